@@ -1,12 +1,55 @@
 #pragma once
-// The visitors' actor controller. So far the queries about one visitor that other systems ask;
-// the visitor's states and behaviour come with the visitor AI.
+// The visitors' actor controller ("visitorai"). One object serves every visitor; each visitor's
+// state lives in its own variables. A visitor decides what to do next from its needs, its hand
+// item, threats, its satisfaction, the park's ways and the way cells it walked lately, and writes
+// navigation requests; the navigation calls back when a move is blocked or runs into something.
+//
+// Files: the settings, the update, the states and the reactions to blocks and collisions in
+// VisitorAIController.cpp; the needs and the actions at interactors in VisitorNeeds.cpp and
+// VisitorActions.cpp; flight, rest, riots, wandering and the ways in VisitorFlight.cpp and
+// VisitorWays.cpp.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/GameObject/VariableTypes.h"
 #include "game/ai/GameActorController.h"
+
+#include <cstdint>
 
 class VisitorAIController : public GameActorController
 {
 public:
+    // The visitor states beyond the actor's own.
+    static constexpr std::int32_t kStateBackToDecide = 7;
+    static constexpr std::int32_t kStateReachStructure = 10;
+    static constexpr std::int32_t kStateLeaveStructure = 11;
+    // The path-query budget of one decision and of one walking update.
+    static constexpr std::int32_t kQueryBudget = 4;
+    // The bounds of "randomwayturnangle", in degrees.
+    static constexpr float kMaxRandomWayTurnAngle = 90.0f;
+
+    VisitorAIController() = default;
+    ~VisitorAIController() override = default;
+
+    // --- Settings ---
+
+    // "usescale" (1.0: how fast a visitor uses up what it consumes), "acceptedsatisfaction" (0.0:
+    // the satisfaction a visitor accepts before it leaves) and "randomwayturnangle" (0.0 degrees,
+    // kept within +-90 although no behaviour turns by it: settings files name it). A missing key
+    // is added with its default; a value that is not a number keeps the default. Always true.
+    bool ReadActorSettings() override;
+    float GetUseScale() const { return m_useScale; }
+    float GetAcceptedSatisfaction() const { return m_acceptedSatisfaction; }
+    float GetRandomWayTurnAngle() const { return m_randomWayTurnAngle; }
+
+    // --- Lifecycle ---
+
+    // False for a null visitor; else the actor's attach.
+    bool AttachObject(const GameObjectPtr& object) override;
+    // VISITTIME advances by the update interval, then the actor's update (indicator and state
+    // machine) — the time also for a network client's or a replay's visitors.
+    void UpdateObject(const GameObjectPtr& object) override;
+
+    // --- Queries other systems ask ---
+
     // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
     // days, 0 to 1; 0 without MAXDURATIONVISIT or for a stay of no ticks.
     static float VisitProgressMax(const GameObjectPtr& visitor);
@@ -16,4 +59,58 @@ public:
     // A visitor that has just come into the park sets off: standing, held on the ground, and its
     // state machine heading for its first state of the visit.
     static void StartVisitor(const GameObjectPtr& visitor);
+
+    // The sections below are filled by the files they name; keep each one's declarations inside
+    // its own section.
+
+    // --- Needs and actions (VisitorNeeds.cpp, VisitorActions.cpp) ---
+
+    // End of the needs and actions.
+    // The flight, rest, riot and way operations follow; the state handlers call both sections
+    // through these members.
+
+    // --- Flight, rest, riots and the ways (VisitorFlight.cpp, VisitorWays.cpp) ---
+    // Each helper answers true when it started something (a path, a turn or an animation). The
+    // list scans clear the collision system's path-query flag before each entry, wrap the list's
+    // cursor after it, and stop after the entry that ran a path query.
+
+    // A hatched, living, meat-eating animal stronger than the visitor (STRENGTH, 0 when absent)
+    // threatens a visitor that has ESCAPEDISTANCE.
+    bool IsThreatenedBy(const GameObjectPtr& object, const GameObjectPtr& other) override;
+    // The id of the first rated threat of LISTESCAPE within ESCAPEDISTANCE (squared POSITION
+    // distance); 0 indoors or when there is none. No path query.
+    virtual std::uint32_t FindEscapeTarget(const GameObjectPtr& visitor);
+    // Away from the first threat within reach: a path away (2 x DISTANCERUN + ESCAPEDISTANCE, or
+    // 2 x ESCAPEDISTANCE), else running off in a random half turn to either side of the heading
+    // (or the other way). Not while hurt or running, without gravity or indoors.
+    bool FleeFromThreat(const GameObjectPtr& visitor);
+    // At SATREST 0.2 or less: rests on the spot (indoors at its interactor), else at PRODREST,
+    // else wanders.
+    bool RestWhenExhausted(const GameObjectPtr& visitor);
+    // A RIOTER below satisfaction 0.5 jumps a fence low enough for it, else fights one weak
+    // enough (STABILITY, weakened by DECAY), within its influence.
+    bool RiotAtFence(const GameObjectPtr& visitor);
+    // Keeps an idle going; a standing visitor wanders 400 to 800 units one time in two, from a
+    // place it would like to go to when one lies in its influence; else the actor's idle.
+    bool IdleOrWander(const GameObjectPtr& object) override;
+    // Back to the first way-side cell of LISTWAYSIDE within the influence.
+    bool ReturnToWayside(const GameObjectPtr& visitor);
+    // On the way: the next unvisited way cell ahead, or a turn to the preferred heading, or a
+    // turn that varies with time and place. Always true (turning in place counts).
+    bool FollowWay(const GameObjectPtr& visitor);
+    // Into a tunnel, bridge or catwalk through its entry piece, unless it is a building that
+    // offers nothing the visitor needs now.
+    bool EnterWayStructure(const GameObjectPtr& visitor, const GameObjectPtr& structure);
+    // Down the stairs of a structure with STAIRHEIGHT that is not the middle of a bridge (fewer
+    // than two linked bridge pieces).
+    bool LeaveByStairs(const GameObjectPtr& visitor, const GameObjectPtr& structure);
+
+    // End of the flight, rest, riots and ways.
+    // What follows belongs to the settings, the update and the states
+    // (VisitorAIController.cpp).
+
+private:
+    float m_useScale = 1.0f;
+    float m_acceptedSatisfaction = 0.0f;
+    float m_randomWayTurnAngle = 0.0f;
 };

@@ -95,10 +95,13 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // visitor environment controller (controller\visitorenvironment); the figure a new user starts
     // with (user\default); the avatar's clothes (user\avatar_crown, user\avatar_raincoat,
     // user\avatar_rainhood); the settings of the plant, animal and staff environment controllers
-    // (controller\plantenvironment, controller\animalenvironment, controller\staffenvironment).
+    // (controller\plantenvironment, controller\animalenvironment, controller\staffenvironment); the
+    // settings of the last way cell list controller (controller\lastwaycelllist), a foot bridge
+    // piece, its stairs and a tunnel piece (passage\bridgepiece, passage\bridgestairs,
+    // passage\tunnelpiece).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 217);
+    EXPECT_EQ(objects, 221);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
