@@ -91,7 +91,7 @@ void BuildSystemImpl::PickUpObject(std::uint32_t id)
     if (SingletonExists<GuiOperatorsGuide>())
     {
         GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
-        guide->SetObject(static_cast<std::int32_t>(id), obj, true);
+        guide->SetObject(static_cast<std::int32_t>(id), obj, false);
         if (guide->IsHidden() || guide->IsHiding())
         {
             guide->Show();

@@ -1,6 +1,7 @@
 // Placed objects: picking up and putting down, keyboard moves and turns, removal with its
 // reselection, the rail chain and the influence sizes.
 #include "BuildFixture.h"
+#include "HandMadeOperatorsGuide.h"
 #include "MinimalApplication.h"
 
 #include "base/Application/BaseApplication.h"
@@ -277,9 +278,15 @@ TEST_F(PlacedObjectsTest, PickingUpReleasesTheGroundAndDroppingFixesItAgain)
     const GameObjectPtr looseChild = Make(L"bench", L"test", NiPoint3(600.0f, 600.0f, 0.0f));
     Put<VariableMap::ULongList>(leveller, "childidlist", {child->GetId(), 987654, looseChild->GetId()});
 
+    GuiOperatorsGuide* guide = HandMadeOperatorsGuide(L"bench", L"test");
+    ASSERT_TRUE(guide->loaded);
     build->PickUpObject(leveller->GetId());
     EXPECT_EQ(build->movedObjectId, leveller->GetId());
     EXPECT_TRUE(build->guideVisible);
+    // The guide tells what is held, without a price: nothing is being bought.
+    EXPECT_EQ(guide->GetObjectId(), static_cast<std::int32_t>(leveller->GetId()));
+    EXPECT_EQ(guide->GetObject().Get(), leveller.Get());
+    EXPECT_FALSE(guide->GetShowValue());
     EXPECT_FALSE(leveller->TestBool(GROUNDFIXED));
     EXPECT_FALSE(child->TestBool(GROUNDFIXED));
     EXPECT_EQ(g_placedCalls.unlocked, (std::vector<std::uint32_t>{leveller->GetId(), child->GetId()}));
