@@ -159,7 +159,8 @@ bool BuildSystemImpl::DropPickedObject()
     if (SingletonExists<GuiOperatorsGuide>())
     {
         GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
-        if (guide->IsShown() && !guide->IsHiding())
+        // Visible also while still on its way in: a quick drop after the pick-up hides it too.
+        if (guide->IsShown() || guide->IsShowing())
         {
             guide->Hide();
         }

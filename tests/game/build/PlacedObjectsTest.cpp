@@ -287,6 +287,7 @@ TEST_F(PlacedObjectsTest, PickingUpReleasesTheGroundAndDroppingFixesItAgain)
     EXPECT_EQ(guide->GetObjectId(), static_cast<std::int32_t>(leveller->GetId()));
     EXPECT_EQ(guide->GetObject().Get(), leveller.Get());
     EXPECT_FALSE(guide->GetShowValue());
+    EXPECT_TRUE(guide->IsShowing() || guide->IsShown());
     EXPECT_FALSE(leveller->TestBool(GROUNDFIXED));
     EXPECT_FALSE(child->TestBool(GROUNDFIXED));
     EXPECT_EQ(g_placedCalls.unlocked, (std::vector<std::uint32_t>{leveller->GetId(), child->GetId()}));
@@ -294,6 +295,8 @@ TEST_F(PlacedObjectsTest, PickingUpReleasesTheGroundAndDroppingFixesItAgain)
     EXPECT_TRUE(build->DropPickedObject());
     EXPECT_EQ(build->movedObjectId, 0u);
     EXPECT_FALSE(build->guideVisible);
+    // Hidden, also while it was still on its way in.
+    EXPECT_FALSE(guide->IsShowing() || guide->IsShown());
     // Levelled at the nearest height step (100), then fixed with its children.
     EXPECT_FLOAT_EQ(leveller->Vec3At(TRANSLATION)->z, 100.0f);
     EXPECT_EQ(g_placedCalls.flattened, std::vector<std::uint32_t>{leveller->GetId()});
