@@ -499,6 +499,17 @@ TEST_F(PlacedObjectsTest, DeletingAFencePieceSelectsALinkedFencePieceElseAJamb)
         EXPECT_FALSE(Exists(removed));
         EXPECT_EQ(GetSelectedObjectId(), c.selected < 0 ? 0u : linked[c.selected]->GetId()) << c.removed;
     }
+
+    // The only linked fence part needs the jamb's link and goes with it: nothing is selected.
+    const GameObjectPtr jamb = Piece("jamb");
+    const GameObjectPtr part = Piece("fence");
+    Put<VariableMap::ULong>(part, "minnumlinks", 1);
+    LinkObjectPtrs(jamb, part);
+    SelectGameObject(jamb->GetId(), false);
+    Focus({jamb});
+    BUILDSYSTEM()->DeleteFocusedObjects();
+    EXPECT_FALSE(Exists(part));
+    EXPECT_EQ(GetSelectedObjectId(), 0u);
 }
 
 TEST_F(PlacedObjectsTest, FocusedObjectsGoInOneUndoStepAndSelectedOnesEachInTheirOwn)
