@@ -30,6 +30,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -237,9 +238,18 @@ TEST_F(PlacedObjectsTest, ARefusedMoveOrTurnIsUndoneAndStillAnswersTrue)
     // A free step goes through.
     EXPECT_TRUE(build->MoveObject(bench->GetId(), -50.0f, 0.0f, 0.0f, false));
     EXPECT_EQ(*bench->Vec3At(TRANSLATION), Vec3f(550.0f, 600.0f, 0.0f));
+    // A value that is not finite moves nothing and leaves the object fixed.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(build->MoveObject(bench->GetId(), nan, 0.0f, 0.0f, false));
+    EXPECT_TRUE(build->MoveObject(bench->GetId(), 0.0f, 0.0f, inf, true));
+    EXPECT_EQ(*bench->Vec3At(TRANSLATION), Vec3f(550.0f, 600.0f, 0.0f));
+    EXPECT_TRUE(bench->TestBool(GROUNDFIXED));
 
     Focus({bench});
     EXPECT_TRUE(build->RotateFocusedObject(0.5f));
+    EXPECT_NEAR(bench->Vec3At(ROTATION)->z, 0.5f, 1e-5f);
+    EXPECT_TRUE(build->RotateFocusedObject(nan));
     EXPECT_NEAR(bench->Vec3At(ROTATION)->z, 0.5f, 1e-5f);
     // With construction blocked a placed object may not stand anywhere: the turn is undone.
     ECOSIM()->ApplySettings({{"construction"}, {0}, {1000}, 0.0f});
