@@ -91,7 +91,7 @@ void BuildSystemImpl::PickUpObject(std::uint32_t id)
     if (SingletonExists<GuiOperatorsGuide>())
     {
         GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
-        guide->SetObject(static_cast<std::int32_t>(id), obj, true);
+        guide->SetObject(static_cast<std::int32_t>(id), obj, false);
         if (guide->IsHidden() || guide->IsHiding())
         {
             guide->Show();
@@ -159,7 +159,8 @@ bool BuildSystemImpl::DropPickedObject()
     if (SingletonExists<GuiOperatorsGuide>())
     {
         GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
-        if (guide->IsShown() && !guide->IsHiding())
+        // Visible also while still on its way in: a quick drop after the pick-up hides it too.
+        if (guide->IsShown() || guide->IsShowing())
         {
             guide->Hide();
         }

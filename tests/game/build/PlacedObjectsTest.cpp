@@ -1,6 +1,7 @@
 // Placed objects: picking up and putting down, keyboard moves and turns, removal with its
 // reselection, the rail chain and the influence sizes.
 #include "BuildFixture.h"
+#include "HandMadeOperatorsGuide.h"
 #include "MinimalApplication.h"
 
 #include "base/Application/BaseApplication.h"
@@ -29,6 +30,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -236,9 +238,18 @@ TEST_F(PlacedObjectsTest, ARefusedMoveOrTurnIsUndoneAndStillAnswersTrue)
     // A free step goes through.
     EXPECT_TRUE(build->MoveObject(bench->GetId(), -50.0f, 0.0f, 0.0f, false));
     EXPECT_EQ(*bench->Vec3At(TRANSLATION), Vec3f(550.0f, 600.0f, 0.0f));
+    // A value that is not finite moves nothing and leaves the object fixed.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(build->MoveObject(bench->GetId(), nan, 0.0f, 0.0f, false));
+    EXPECT_TRUE(build->MoveObject(bench->GetId(), 0.0f, 0.0f, inf, true));
+    EXPECT_EQ(*bench->Vec3At(TRANSLATION), Vec3f(550.0f, 600.0f, 0.0f));
+    EXPECT_TRUE(bench->TestBool(GROUNDFIXED));
 
     Focus({bench});
     EXPECT_TRUE(build->RotateFocusedObject(0.5f));
+    EXPECT_NEAR(bench->Vec3At(ROTATION)->z, 0.5f, 1e-5f);
+    EXPECT_TRUE(build->RotateFocusedObject(nan));
     EXPECT_NEAR(bench->Vec3At(ROTATION)->z, 0.5f, 1e-5f);
     // With construction blocked a placed object may not stand anywhere: the turn is undone.
     ECOSIM()->ApplySettings({{"construction"}, {0}, {1000}, 0.0f});
@@ -277,9 +288,16 @@ TEST_F(PlacedObjectsTest, PickingUpReleasesTheGroundAndDroppingFixesItAgain)
     const GameObjectPtr looseChild = Make(L"bench", L"test", NiPoint3(600.0f, 600.0f, 0.0f));
     Put<VariableMap::ULongList>(leveller, "childidlist", {child->GetId(), 987654, looseChild->GetId()});
 
+    GuiOperatorsGuide* guide = HandMadeOperatorsGuide(L"bench", L"test");
+    ASSERT_TRUE(guide->loaded);
     build->PickUpObject(leveller->GetId());
     EXPECT_EQ(build->movedObjectId, leveller->GetId());
     EXPECT_TRUE(build->guideVisible);
+    // The guide tells what is held, without a price: nothing is being bought.
+    EXPECT_EQ(guide->GetObjectId(), static_cast<std::int32_t>(leveller->GetId()));
+    EXPECT_EQ(guide->GetObject().Get(), leveller.Get());
+    EXPECT_FALSE(guide->GetShowValue());
+    EXPECT_TRUE(guide->IsShowing() || guide->IsShown());
     EXPECT_FALSE(leveller->TestBool(GROUNDFIXED));
     EXPECT_FALSE(child->TestBool(GROUNDFIXED));
     EXPECT_EQ(g_placedCalls.unlocked, (std::vector<std::uint32_t>{leveller->GetId(), child->GetId()}));
@@ -287,6 +305,8 @@ TEST_F(PlacedObjectsTest, PickingUpReleasesTheGroundAndDroppingFixesItAgain)
     EXPECT_TRUE(build->DropPickedObject());
     EXPECT_EQ(build->movedObjectId, 0u);
     EXPECT_FALSE(build->guideVisible);
+    // Hidden, also while it was still on its way in.
+    EXPECT_FALSE(guide->IsShowing() || guide->IsShown());
     // Levelled at the nearest height step (100), then fixed with its children.
     EXPECT_FLOAT_EQ(leveller->Vec3At(TRANSLATION)->z, 100.0f);
     EXPECT_EQ(g_placedCalls.flattened, std::vector<std::uint32_t>{leveller->GetId()});
@@ -489,6 +509,17 @@ TEST_F(PlacedObjectsTest, DeletingAFencePieceSelectsALinkedFencePieceElseAJamb)
         EXPECT_FALSE(Exists(removed));
         EXPECT_EQ(GetSelectedObjectId(), c.selected < 0 ? 0u : linked[c.selected]->GetId()) << c.removed;
     }
+
+    // The only linked fence part needs the jamb's link and goes with it: nothing is selected.
+    const GameObjectPtr jamb = Piece("jamb");
+    const GameObjectPtr part = Piece("fence");
+    Put<VariableMap::ULong>(part, "minnumlinks", 1);
+    LinkObjectPtrs(jamb, part);
+    SelectGameObject(jamb->GetId(), false);
+    Focus({jamb});
+    BUILDSYSTEM()->DeleteFocusedObjects();
+    EXPECT_FALSE(Exists(part));
+    EXPECT_EQ(GetSelectedObjectId(), 0u);
 }
 
 TEST_F(PlacedObjectsTest, FocusedObjectsGoInOneUndoStepAndSelectedOnesEachInTheirOwn)
