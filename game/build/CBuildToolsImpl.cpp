@@ -131,7 +131,8 @@ std::int32_t CBuildToolsImpl::GetSurfacePrice(std::int32_t surface) const
     // otherwise price rock surface 0 by the first height tool.
     for (const auto& [name, tool] : toolTable)
     {
-        const bool paints = tool->m_Kind == TerraformToolKind::kPaint || tool->m_Kind == TerraformToolKind::kPaintAmount;
+        const bool paints =
+            tool->m_Kind == TerraformToolKind::kPaint || tool->m_Kind == TerraformToolKind::kPaintAmount;
         if (paints && tool->m_Surface == surface)
         {
             return tool->m_Price;

@@ -73,12 +73,15 @@ public:
     // price, droppings, waste and way pieces without booking, way ground turned back.
     void ApplyBulldozer();
 
-
-
+    // A click with a path tool: ending or starting a drag, placing a gate, and the placement
+    // test of the tool object under the cursor. These live in their own files and keep to the
+    // section between the two marks below.
+    //
     // --- Path-tool clicks (CBuildToolsApply.cpp) ---
     // --- end of path-tool clicks ---
-
-
+    //
+    // The fields below are read by the build system, the input handler and the path
+    // controllers.
 
     // ---- Fields ----
     ToolTable toolTable;
