@@ -119,7 +119,7 @@ bool BuildSystemImpl::StopTool()
     if (buildFolder.empty())
     {
         // A held object goes down where it stands, or the tool stays.
-        if (movedObjectId != 0 && !DropMovedObject())
+        if (movedObjectId != 0 && !DropPickedObject())
         {
             return false;
         }
@@ -255,7 +255,15 @@ void BuildSystemImpl::FocusObject(const GameObjectPtr& obj, bool editorFlag, boo
     }
     CFocusSystemImpl* focus = FOCUSSYSTEM();
     focus->ClearFocus();
-    focus->AddFocusObject(obj->GetId(), mask, 0);
+    if (obj->TestBool(JAMBLESSRAIL))
+    {
+        // A rail piece is taken with its chain.
+        focus->AddFocusObjects(CollectRailChain(obj), mask, 0);
+    }
+    else
+    {
+        focus->AddFocusObject(obj->GetId(), mask, 0);
+    }
     if (!SingletonExists<TerrainImpl>())
     {
         return;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 class BuildSystemImpl
 {
@@ -66,14 +67,14 @@ public:
     // radiator or a cooling unit, is linked to staff, or an editor dialog is open.
     static bool ShowsInfluenceArea(const GameObjectPtr& obj);
     void ShowInfluenceArea(const GameObjectPtr& obj);
-    // The size keys: the build object, else the held object, else the focused object, when it is
-    // staff with an influence radius, by one terrain cell (the rectangle's sides by two cells, up
-    // to twice the maximum radius) onto the middle of the cell the new size falls in. Size changes
-    // a rectangle's width and height, else the radius (up to the maximum, down to half a cell);
-    // the radius follows the larger side. False when nothing changed.
-    bool ChangeInfluenceSize(bool grow);
-    bool ChangeInfluenceWidth(bool grow);
-    bool ChangeInfluenceHeight(bool grow);
+    // The size keys (BuildSystemInfluence.cpp): the build object, else the held object, else the
+    // focused object, when it is staff with an influence radius, by one terrain cell (the
+    // rectangle's sides by two cells, up to twice the maximum radius) onto the middle of the cell
+    // the new size falls in. The area changes a rectangle's width and height, else the radius (up
+    // to the maximum, down to half a cell); the radius follows the larger side.
+    void ResizeInfluenceArea(bool grow);
+    void ResizeInfluenceWidth(bool grow);
+    void ResizeInfluenceHeight(bool grow);
     // The object the size keys change; null when none.
     GameObjectPtr InfluenceTarget() const;
     // The undo bracket around one left-button action.
@@ -104,12 +105,17 @@ public:
     // Turns the held object, else the build object, to the angle or by it.
     void RotateBuildObject(float angle, bool absolute);
     static float GetRotationZ(const GameObjectPtr& obj);
-    // The editor's keyboard nudging (BuildSystemNudge.cpp). MoveFocused moves obj by (dx, dy) in
-    // its own frame (heading a: (cos a dx - sin a dy, -sin a dx - cos a dy)) and dz upwards;
-    // TurnFocused turns the focused object about its vertical axis. Both keep the collision
-    // system's cells in step; nothing for no object or a value that is not finite.
-    void MoveFocused(const GameObjectPtr& obj, float dx, float dy, float dz);
-    void TurnFocused(float angle);
+    // The keyboard's moves and turns of placed objects (BuildSystemNudge.cpp): each is taken out
+    // of the world, changed, tested and put back, and undone where the object may not stand.
+    // RotateFocusedObject turns the focused object by delta; false without one. MoveObject moves
+    // the object of the id by (dx, dy) turned by a heading a, (cos a dx - sin a dy,
+    // -sin a dx - cos a dy), and dz upwards: a is the object's own heading with ownAxes, else the
+    // camera's. False without the object; true also when the move was refused (a value that is
+    // not finite moves nothing). MoveSelectedObjects moves the editor selection in ascending id
+    // order along the camera's axes.
+    bool RotateFocusedObject(float delta);
+    bool MoveObject(std::uint32_t id, float dx, float dy, float dz, bool ownAxes);
+    void MoveSelectedObjects(float dx, float dy, float dz);
 
     // ---- Placing (BuildSystemPlace.cpp) ----
     // Whether obj may stand where it is (money, build area, water depth, overlaps, levelling);
@@ -118,17 +124,26 @@ public:
     // Places a copy of the build object; clicked (the object under the pointer) goes to the path
     // tools only.
     bool PlaceObject(const GameObjectPtr& clicked);
-    // Puts the held object down where it stands: false, still held, where it may not stand;
-    // true (nothing held afterwards) otherwise.
-    bool DropMovedObject();
-    // The delete key: the focused objects that may be removed are sold and removed in one undo
-    // step and the focus is emptied; then each object of the object-set selection in an undo step
-    // of its own. Nothing in a network client (no transport).
+    // Picking up and putting down (BuildSystemPickUp.cpp). PickUpObject makes a placed object the
+    // held one: released from the ground (with its ground-fixed children), an actor without
+    // gravity and, unless dead, out of its seat, restarted and hanging from the pointer.
+    // DropPickedObject puts it down where it stands: false, still held, where it may not stand;
+    // true (nothing held afterwards, the object selected) otherwise, also when it has vanished.
+    void PickUpObject(std::uint32_t id);
+    bool DropPickedObject();
+    // The delete key and the sell command (BuildSystemDelete.cpp): the focused objects that may
+    // be removed are sold and removed in one undo step, the focus is emptied, the ends of the
+    // rail pieces beside a removed one turn straight and a neighbouring fence or rail piece is
+    // selected (else nothing). DeleteSelectedObjects then removes each object of the object-set
+    // selection in an undo step of its own. A network client removes nothing itself; its own
+    // avatar ends the run.
     void DeleteFocusedObjects();
     void DeleteSelectedObjects();
-    // Whether the player may remove the object: rides' vehicles and rail ends never; anything
-    // while an editor dialog is open; otherwise only inside the build area.
-    static bool CanRemoveObject(const GameObjectPtr& obj);
+    // The add-rail and add-fence commands (BuildSystemRails.cpp): obj's entry becomes current
+    // and a path is started at its front end (a rail) or where it stands (a fence); false, and
+    // the tool stopped, when nothing could be built from there.
+    bool AddRailFromObject(const GameObjectPtr& obj);
+    bool AddFenceFromObject(const GameObjectPtr& obj);
     bool AddToWorld(std::uint32_t id);
     bool RemoveFromWorld(std::uint32_t id);
     static bool IsFixedInWorld(const GameObjectPtr& obj);
@@ -191,6 +206,18 @@ BuildSystemImpl* BUILDSYSTEM();
 
 // The build system's placement test for the object of the id; false when no object has it.
 bool CanPlaceObjectById(BuildSystemImpl& build, std::uint32_t objectId);
+
+// Whether the player may remove the object: rides' vehicles and rail ends never; anything while
+// an editor dialog is open; otherwise only inside the build area, a jamb-less rail with every
+// piece of its chain.
+bool CanRemoveObject(const GameObjectPtr& obj);
+// The furthest a rail chain reaches from its piece in each direction.
+constexpr int kMaxRailChainStep = 500;
+// A jamb-less rail piece's id, then the pieces reached from it in link direction 1, then those in
+// direction 0, each in the order reached and at most kMaxRailChainStep per direction. A chain
+// ends before a piece that touches a building or a pillar and never crosses a pillar; a closed
+// ring lists each piece once. Empty for anything but a jamb-less rail.
+std::vector<std::uint32_t> CollectRailChain(const GameObjectPtr& obj);
 
 // Moves p.x and p.y onto the grid of the interval (truncated to whole units): the centre onto
 // grid points, or, when forced or the footprint's half extents are at least half a cell, the

@@ -89,34 +89,33 @@ GameObjectPtr BuildSystemImpl::InfluenceTarget() const
     return nullptr;
 }
 
-bool BuildSystemImpl::ChangeInfluenceSize(bool grow)
+void BuildSystemImpl::ResizeInfluenceArea(bool grow)
 {
     const GameObjectPtr obj = InfluenceTarget();
     if (!IsResizableInfluence(obj))
     {
-        return false;
+        return;
     }
     if (HasInfluenceRect(obj))
     {
-        const bool width = ChangeInfluenceWidth(grow);
-        const bool height = ChangeInfluenceHeight(grow);
-        return width || height;
+        ResizeInfluenceWidth(grow);
+        ResizeInfluenceHeight(grow);
+        return;
     }
     const std::int64_t step = InfluenceStep();
     const float c = static_cast<float>(step);
     const float radius = GetInfluenceRadius(obj);
     const float value = grow ? std::min(radius + c, GetMaxInfluenceRadius(obj)) : std::max(radius - c, c * 0.5f);
     SetInfluenceRadius(obj, MiddleOfStep(value, step));
-    return true;
 }
 
 namespace
 {
-bool ChangeInfluenceSide(const GameObjectPtr& obj, bool grow, bool width)
+void ResizeInfluenceSide(const GameObjectPtr& obj, bool grow, bool width)
 {
     if (!IsResizableInfluence(obj) || !HasInfluenceRect(obj))
     {
-        return false;
+        return;
     }
     const std::int64_t step = 2 * InfluenceStep();
     const float c2 = static_cast<float>(step);
@@ -133,16 +132,15 @@ bool ChangeInfluenceSide(const GameObjectPtr& obj, bool grow, bool width)
         SetInfluenceRectHeight(obj, changed);
     }
     SetInfluenceRadius(obj, std::max(changed, other));
-    return true;
 }
 } // namespace
 
-bool BuildSystemImpl::ChangeInfluenceWidth(bool grow)
+void BuildSystemImpl::ResizeInfluenceWidth(bool grow)
 {
-    return ChangeInfluenceSide(InfluenceTarget(), grow, true);
+    ResizeInfluenceSide(InfluenceTarget(), grow, true);
 }
 
-bool BuildSystemImpl::ChangeInfluenceHeight(bool grow)
+void BuildSystemImpl::ResizeInfluenceHeight(bool grow)
 {
-    return ChangeInfluenceSide(InfluenceTarget(), grow, false);
+    ResizeInfluenceSide(InfluenceTarget(), grow, false);
 }

@@ -6,7 +6,6 @@
 #include "base/Application/EventSystem.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/Application/LanguageImpl.h"
-#include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/manager/LoadBar.h"
@@ -243,7 +242,7 @@ bool TestImpl::OnUpdate(const EventData&)
         }
         if (nudge.turn != 0.0f)
         {
-            BUILDSYSTEM()->TurnFocused(shift ? nudge.turn * 2.0f : nudge.turn);
+            BUILDSYSTEM()->RotateFocusedObject(shift ? nudge.turn * 2.0f : nudge.turn);
         }
         else
         {
@@ -257,7 +256,8 @@ bool TestImpl::OnUpdate(const EventData&)
 void TestImpl::NudgeFocused(float dx, float dy, float dz)
 {
     BuildSystemImpl* build = BUILDSYSTEM();
-    build->MoveFocused(GAMEOBJECTMANAGER()->ObjectOrNull(BuildSystemImpl::GetFocusedObject()), dx, dy, dz);
+    build->MoveObject(BuildSystemImpl::GetFocusedObject(), dx, dy, dz, true);
+    build->MoveSelectedObjects(dx, dy, dz);
     if (dz != 0.0f && build->buildObjectId != 0)
     {
         build->heightOffset += dz;

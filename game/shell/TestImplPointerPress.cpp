@@ -213,7 +213,7 @@ bool TestImpl::OnMouseLRelease(const EventData&)
             build->dragMode = 0;
             return false;
         }
-        build->DropMovedObject();
+        build->DropPickedObject();
     }
     if (testimplpointer::IsToolSelected())
     {

@@ -1,6 +1,5 @@
 // The size keys: the influence area of the object in hand or in focus grows or shrinks.
 #include "base/Application/EventData.h"
-#include "base/GameObject/ObjectInfluence.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/shell/TestImpl.h"
 #include "game/shell/TestImplPointerShared.h"
@@ -24,21 +23,13 @@ void ResizeInfluence(InfluenceSide side, bool grow)
     switch (side)
     {
     case InfluenceSide::kBoth:
-        if (HasInfluenceRect(build->InfluenceTarget()))
-        {
-            build->ChangeInfluenceWidth(grow);
-            build->ChangeInfluenceHeight(grow);
-        }
-        else
-        {
-            build->ChangeInfluenceSize(grow);
-        }
+        build->ResizeInfluenceArea(grow);
         break;
     case InfluenceSide::kWidth:
-        build->ChangeInfluenceWidth(grow);
+        build->ResizeInfluenceWidth(grow);
         break;
     case InfluenceSide::kHeight:
-        build->ChangeInfluenceHeight(grow);
+        build->ResizeInfluenceHeight(grow);
         break;
     }
 }
