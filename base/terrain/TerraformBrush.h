@@ -43,8 +43,9 @@ struct TerraformBrush
     // Chooses the kind by name (the tool names of the kind table; any other name paints the
     // ground surface of that name), applies the kind's defaults, then reads the tool's settings
     // object (named after the tool, in the data folder of "terrain"), each key only when the
-    // object has it. False when the settings object does not exist (the kind and its defaults
-    // are set all the same); the bulldozer reads no settings and answers true.
+    // object has it; a painting tool's "surface" names the surface it paints by name. False when the settings object
+    // does not exist (the kind and its defaults are set all the same); the bulldozer reads no settings and answers
+    // true.
     bool SetTool(const std::wstring& name);
     // Paints surface `index`: an index past the ground surface table becomes its last surface,
     // and surfaces below 4 become 4.

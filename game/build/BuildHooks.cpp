@@ -38,6 +38,16 @@ void EndTerraformStroke()
     BuildHooks::Tell(&BuildHooks::endTerraformStroke);
 }
 
+void SetTerraformEditing(bool on)
+{
+    BuildHooks::Tell(&BuildHooks::setTerraformEditing, on);
+}
+
+bool ClearWaysUnderBrush()
+{
+    return BuildHooks::Ask(&BuildHooks::clearWaysUnderBrush, false);
+}
+
 bool BeginUndoStep()
 {
     return BuildHooks::Ask(&BuildHooks::beginUndoStep, false);

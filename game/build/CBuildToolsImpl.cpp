@@ -10,7 +10,6 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildControllerSet.h"
-#include "game/build/BuildSystemImpl.h"
 #include "game/build/CPathBuildController.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
@@ -144,13 +143,4 @@ std::int32_t CBuildToolsImpl::GetSurfacePrice(std::int32_t surface) const
 CPathBuildController* CBuildToolsImpl::GetRailController() const
 {
     return controllerSet ? controllerSet->GetController(BuildToolIndex::kRail) : nullptr;
-}
-
-std::uint32_t CBuildToolsImpl::CreateBuildObject(const std::wstring& folder, const std::wstring& tool,
-                                                 const std::wstring& name)
-{
-    (void)tool;
-    BuildSystemImpl* build = BUILDSYSTEM();
-    const NiPoint3 start = build->pendingStartValid ? build->pendingStart : NiPoint3();
-    return build->CreateDefaultChildren(name, folder, start, 0.0f, 0);
 }

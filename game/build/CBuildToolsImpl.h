@@ -47,9 +47,6 @@ public:
     // The record of a tool name; null when the table has none.
     const TerraformBrush* FindTool(const std::wstring& name) const;
     BuildControllerSet* GetControllerSet() const { return controllerSet.get(); }
-    // The build object of a path or ground tool's entry, made by the build system at the next
-    // path's start point; 0 when the type cannot be made.
-    std::uint32_t CreateBuildObject(const std::wstring& folder, const std::wstring& tool, const std::wstring& name);
 
     // ---- Selecting and ending a tool (CBuildToolsSelect.cpp) ----
     // Makes a tool current and gives the id of its new build object, 0 when none was made
