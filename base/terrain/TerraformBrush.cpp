@@ -139,6 +139,12 @@ bool TerraformBrush::SetTool(const std::wstring& name)
     {
         m_Relaxation = Config::GetFloat("relaxation", settings, nullptr, m_Relaxation);
     }
+    if (!chosen && Config::HasString("surface", settings))
+    {
+        // A painting tool named otherwise than its surface (a way entry's ground tool).
+        const std::string surface = Config::GetString("surface", settings, nullptr, "");
+        SetPaintSurface(GroundSurfaceIndex(std::wstring(surface.begin(), surface.end())));
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The tool kinds (TerraformBrush::kind). Kinds 10 to 14 work on cells (positions at cell
 // centres, grid coordinates by floor); all others on grid points (the nearest grid point).
@@ -42,8 +43,9 @@ struct TerraformBrush
     // Chooses the kind by name (the tool names of the kind table; any other name paints the
     // ground surface of that name), applies the kind's defaults, then reads the tool's settings
     // object (named after the tool, in the data folder of "terrain"), each key only when the
-    // object has it. False when the settings object does not exist (the kind and its defaults
-    // are set all the same); the bulldozer reads no settings and answers true.
+    // object has it; a painting tool's "surface" names the surface it paints by name. False when the settings object
+    // does not exist (the kind and its defaults are set all the same); the bulldozer reads no settings and answers
+    // true.
     bool SetTool(const std::wstring& name);
     // Paints surface `index`: an index past the ground surface table becomes its last surface,
     // and surfaces below 4 become 4.
@@ -74,4 +76,8 @@ struct TerraformBrush
     std::int32_t m_Price = 0;       // price of one use
     float m_DefaultHeight = 100.0f; // target height of the water and plateau variants
     bool m_Rectangle = true;        // footprint is a rectangle; false: a circle
+    float m_SizeStep = 100.0f;      // one step of the brush size keys
+    // A bulldozer's targets: the bool variables of which one must be true for an object to be
+    // taken; empty takes everything removable.
+    std::vector<std::wstring> m_TargetList;
 };

@@ -38,6 +38,16 @@ void EndTerraformStroke()
     BuildHooks::Tell(&BuildHooks::endTerraformStroke);
 }
 
+void SetTerraformEditing(bool on)
+{
+    BuildHooks::Tell(&BuildHooks::setTerraformEditing, on);
+}
+
+bool ClearWaysUnderBrush()
+{
+    return BuildHooks::Ask(&BuildHooks::clearWaysUnderBrush, false);
+}
+
 bool BeginUndoStep()
 {
     return BuildHooks::Ask(&BuildHooks::beginUndoStep, false);
@@ -46,6 +56,11 @@ bool BeginUndoStep()
 bool EndUndoStep()
 {
     return BuildHooks::Ask(&BuildHooks::endUndoStep, false);
+}
+
+bool RecordCreation(const GameObjectPtr& object, bool paid, bool withChildren)
+{
+    return BuildHooks::Ask(&BuildHooks::recordCreation, false, object, paid, withChildren);
 }
 
 void ClearInfluenceDisplay()

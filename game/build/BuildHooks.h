@@ -26,10 +26,18 @@ struct BuildHooks : HookTable<BuildHooks>
     void (*unlockGroundUnderObject)(const GameObjectPtr& object) = nullptr;
     // The end of a terraform stroke (the release of a build action with the terraform tool).
     void (*endTerraformStroke)() = nullptr;
+    // The terraform system's editing flag (its mouse callbacks act only while it is set), and
+    // the bulldozer's clearing: the way cells under the terrain's brush turned back into plain
+    // ground and refreshed everywhere (true when a cell changed).
+    void (*setTerraformEditing)(bool on) = nullptr;
+    bool (*clearWaysUnderBrush)() = nullptr;
     // The undo system's step around one build action (what the step placed goes through the
     // game object layer's RecordCreatedObject).
     bool (*beginUndoStep)() = nullptr;
     bool (*endUndoStep)() = nullptr;
+    // An object the open step made, with whether it was paid for (undoing gives the money back)
+    // and whether its children go with it.
+    bool (*recordCreation)(const GameObjectPtr& object, bool paid, bool withChildren) = nullptr;
     // The terrain layer's influence overlay: cleared, drawn for the object, its offset kept
     // within its limits.
     void (*clearInfluenceDisplay)() = nullptr;
@@ -61,8 +69,13 @@ void FlattenUnderObject(const GameObjectPtr& object);
 void LockGroundUnderObject(const GameObjectPtr& object);
 void UnlockGroundUnderObject(const GameObjectPtr& object);
 void EndTerraformStroke();
+// Nothing written; nothing cleared (false).
+void SetTerraformEditing(bool on);
+bool ClearWaysUnderBrush();
 bool BeginUndoStep();
 bool EndUndoStep();
+// Nothing recorded (false).
+bool RecordCreation(const GameObjectPtr& object, bool paid, bool withChildren);
 void ClearInfluenceDisplay();
 void ApplyInfluenceArea(const GameObjectPtr& object);
 void ClampInfluenceOffset(const GameObjectPtr& object);

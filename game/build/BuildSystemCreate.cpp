@@ -96,7 +96,7 @@ bool BuildSystemImpl::CreateObjectFromData(const std::wstring& name, std::uint32
     {
         toolName = ToWide(Config::GetString("buildtool", ref, nullptr, ""));
         ClearInfluenceDisplay();
-        buildObjectId = BUILDTOOLS()->CreateBuildObject(buildFolder, toolName, name);
+        buildObjectId = BUILDTOOLS()->SelectTool(toolName, buildFolder, name);
         if (const GameObjectPtr made = GAMEOBJECTMANAGER()->ObjectOrNull(buildObjectId))
         {
             rotationAngle = GetRotationZ(made);

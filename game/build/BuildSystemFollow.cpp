@@ -8,6 +8,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/build/CSnapSystemImpl.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ bool BuildSystemImpl::OnMouseMove(const NiPoint3& groundPoint)
 {
     if (IsToolWithOwnMoves(toolName))
     {
-        // The path tools' hover and drag come with the build tools.
+        BUILDTOOLS()->OnMouseMove(buildObjectId, groundPoint, GameObjectPtr());
         return true;
     }
     GameObjectManager* manager = GAMEOBJECTMANAGER();

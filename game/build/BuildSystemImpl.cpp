@@ -16,8 +16,10 @@
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "game/build/BuildControllerSet.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemShared.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/build/CSnapSystemImpl.h"
 #include "game/screens/GuiOperatorsGuide.h"
 
@@ -110,6 +112,10 @@ void BuildSystemImpl::SetTool(const std::wstring& folder)
 {
     FOCUSSYSTEM()->ClearFocus();
     DropBuildObject(0);
+    if (SingletonExists<CBuildToolsImpl>() && BUILDTOOLS()->GetControllerSet())
+    {
+        BUILDTOOLS()->GetControllerSet()->Deselect();
+    }
     buildFolder = folder;
     toolName.clear();
 }
@@ -167,6 +173,10 @@ void BuildSystemImpl::DropBuildObject(std::uint32_t id)
     if (id != 0)
     {
         return;
+    }
+    if (SingletonExists<CBuildToolsImpl>())
+    {
+        BUILDTOOLS()->EndTool();
     }
     toolName.clear();
     buildFolder.clear();
@@ -300,6 +310,12 @@ int BuildSystemImpl::SetPlacementOverlayKind(const std::wstring& folder)
 void BuildSystemImpl::BeginBuildAction()
 {
     BeginUndoStep();
+    if (SingletonExists<TerrainImpl>() && TERRAIN()->m_Brush.m_Kind == TerraformToolKind::kBulldozer)
+    {
+        CBuildToolsImpl* tools = BUILDTOOLS();
+        tools->bulldozerArmed = true;
+        tools->ApplyBulldozer();
+    }
 }
 
 bool BuildSystemImpl::EndBuildAction()
@@ -313,6 +329,10 @@ bool BuildSystemImpl::EndBuildAction()
     if (toolName == L"terraformtool")
     {
         EndTerraformStroke();
+    }
+    if (SingletonExists<CBuildToolsImpl>())
+    {
+        BUILDTOOLS()->bulldozerArmed = false;
     }
     return true;
 }
@@ -337,6 +357,10 @@ void BuildSystemImpl::RefreshRailMarks()
     if (toolName != L"railtool" && toolName != L"bridgewaytool")
     {
         return;
+    }
+    if (SingletonExists<CBuildToolsImpl>() && BUILDTOOLS()->GetControllerSet())
+    {
+        BUILDTOOLS()->GetControllerSet()->RefreshCellMarks();
     }
     if (SingletonExists<CursorSystemImpl>())
     {

@@ -18,8 +18,22 @@ void AddBuildSystemLocationHooks(BuildHooks& hooks)
     hooks.unlockGroundUnderObject = [](const GameObjectPtr& object)
     { TERRAFORMSYSTEM()->UnlockGroundUnderObject(object); };
     hooks.endTerraformStroke = [] { TERRAFORMSYSTEM()->EndStroke(); };
+    hooks.setTerraformEditing = [](bool on) { TERRAFORMSYSTEM()->m_Active = on; };
+    hooks.clearWaysUnderBrush = []
+    {
+        TerraformSystem* terraform = TERRAFORMSYSTEM();
+        const bool changed = terraform->ClearWaySurfaces();
+        if (changed)
+        {
+            APPTERRAIN()->NotifyCellsChanged(terraform->m_ChangedCells, 0);
+        }
+        terraform->m_ChangedCells.clear();
+        return changed;
+    };
     hooks.beginUndoStep = [] { return UNDOSYSTEM()->BeginStep(); };
     hooks.endUndoStep = [] { return UNDOSYSTEM()->EndStep(); };
+    hooks.recordCreation = [](const GameObjectPtr& object, bool paid, bool withChildren)
+    { return UNDOSYSTEM()->RecordCreatedObject(object, paid, withChildren); };
     hooks.clearInfluenceDisplay = [] { APPTERRAIN()->ShowInfluenceOverlay(GameObjectPtr()); };
     hooks.applyInfluenceArea = [](const GameObjectPtr& object)
     {

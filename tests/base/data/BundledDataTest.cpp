@@ -98,10 +98,13 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (controller\plantenvironment, controller\animalenvironment, controller\staffenvironment); the
     // settings of the last way cell list controller (controller\lastwaycelllist), a foot bridge
     // piece, its stairs and a tunnel piece (passage\bridgepiece, passage\bridgestairs,
-    // passage\tunnelpiece).
+    // passage\tunnelpiece); the fence catalogue's gates (separator\woodengate with its gate and
+    // post, separator\tollgate with its gate) and the toll gate's roof (upgrade\tollgateroof); the
+    // ways' own ground tools and the way bulldozer (terrain\gravelway, terrain\stoneway,
+    // bulldozer\waybulldozer).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 221);
+    EXPECT_EQ(objects, 230);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -96,6 +96,7 @@ void BuildFixture::SetUp()
     folder.Write("init/test/leveller.ini", "obstacle = 1\nterraformer = 1\ndimension = 100, 100, 50\n");
     folder.Write("init/test/road_f3.ini", "fence = 1\n");
     folder.Write("init/test/road.ini", "buildtool = fencetool\n");
+    folder.Write("init/test/road_j.ini", "jamb = 1\n");
     folder.Write("init/test/roa.ini", "obstacle = 1\n");
     folder.Write("init/test/gate.ini", "gate = 1\n");
     folder.Write("init/test/gate_tool.ini", "gate = 1\nobstacle = 1\n");

@@ -272,6 +272,7 @@ TEST_F(BuildPlaceTest, APathToolsClickPlacesNoCopyOfItsBuildObject)
     BuildSystemImpl* build = BUILDSYSTEM();
     ECOSIM()->SetDeposit(10000);
     build->SetTool(L"test");
+    PointAt(NiPoint3(300.0f, 300.0f, 0.0f));
     ASSERT_TRUE(build->CreateObjectFromData(L"road", 0));
     ASSERT_EQ(build->toolName, L"fencetool");
     ASSERT_NE(build->buildObjectId, 0u);
