@@ -128,6 +128,10 @@ void AnimalEnvironmentController::UpdateCleanness(const GameObjectPtr& animal) c
 
 void AnimalEnvironmentController::UpdatePlants(const GameObjectPtr& object) const
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATPLANTS);
     if (!rating)
@@ -151,6 +155,10 @@ void AnimalEnvironmentController::UpdatePlants(const GameObjectPtr& object) cons
 
 void AnimalEnvironmentController::UpdateGround(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATGROUND);
     if (!rating)
@@ -251,6 +259,10 @@ std::uint32_t AnimalEnvironmentController::CountActiveOfKind(const std::string& 
 
 void AnimalEnvironmentController::UpdateHerdSize(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATHERDSIZE);
     if (!rating)
@@ -304,6 +316,10 @@ void AnimalEnvironmentController::UpdateHerdSize(const GameObjectPtr& object)
 
 void AnimalEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATTEMPERATURE);
     if (!rating)
@@ -377,6 +393,10 @@ void AnimalEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
 
 void AnimalEnvironmentController::UpdateHillyness(const GameObjectPtr& object) const
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATHILLYNESS);
     if (!rating)
@@ -407,6 +427,10 @@ void AnimalEnvironmentController::UpdateHillyness(const GameObjectPtr& object) c
 
 void AnimalEnvironmentController::UpdateFreeSpace(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATFREESPACE);
     if (!rating)
@@ -442,6 +466,10 @@ void AnimalEnvironmentController::UpdateFreeSpace(const GameObjectPtr& object)
 
 void AnimalEnvironmentController::UpdateHeat(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* heatValue = FindValue<VariableMap::Float>(animal, HEAT);
     if (!heatValue)
