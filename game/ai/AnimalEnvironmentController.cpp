@@ -201,8 +201,9 @@ void AnimalEnvironmentController::UpdateGround(const GameObjectPtr& object)
     float value = RangeSatisfactionInt(kAnimalHardnessMargin, low, hardness, high);
     const bool isSoft = IsSoftGround(hardness, low);
 
+    // No neighbour rates above 1: ground that suits fully needs no look around.
     const IAPGrid2D& map = TERRAIN()->GetIndexMap();
-    if (map.m_Width > 0 && cell >= 0)
+    if (value < 1.0f && map.m_Width > 0 && cell >= 0)
     {
         const std::int32_t x = cell % map.m_Width;
         const std::int32_t y = cell / map.m_Width;
