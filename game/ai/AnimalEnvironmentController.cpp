@@ -128,6 +128,10 @@ void AnimalEnvironmentController::UpdateCleanness(const GameObjectPtr& animal) c
 
 void AnimalEnvironmentController::UpdatePlants(const GameObjectPtr& object) const
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATPLANTS);
     if (!rating)
@@ -151,6 +155,10 @@ void AnimalEnvironmentController::UpdatePlants(const GameObjectPtr& object) cons
 
 void AnimalEnvironmentController::UpdateGround(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATGROUND);
     if (!rating)
@@ -193,8 +201,9 @@ void AnimalEnvironmentController::UpdateGround(const GameObjectPtr& object)
     float value = RangeSatisfactionInt(kAnimalHardnessMargin, low, hardness, high);
     const bool isSoft = IsSoftGround(hardness, low);
 
+    // No neighbour rates above 1: ground that suits fully needs no look around.
     const IAPGrid2D& map = TERRAIN()->GetIndexMap();
-    if (map.m_Width > 0 && cell >= 0)
+    if (value < 1.0f && map.m_Width > 0 && cell >= 0)
     {
         const std::int32_t x = cell % map.m_Width;
         const std::int32_t y = cell / map.m_Width;
@@ -251,6 +260,10 @@ std::uint32_t AnimalEnvironmentController::CountActiveOfKind(const std::string& 
 
 void AnimalEnvironmentController::UpdateHerdSize(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATHERDSIZE);
     if (!rating)
@@ -304,6 +317,10 @@ void AnimalEnvironmentController::UpdateHerdSize(const GameObjectPtr& object)
 
 void AnimalEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATTEMPERATURE);
     if (!rating)
@@ -377,6 +394,10 @@ void AnimalEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
 
 void AnimalEnvironmentController::UpdateHillyness(const GameObjectPtr& object) const
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATHILLYNESS);
     if (!rating)
@@ -407,6 +428,10 @@ void AnimalEnvironmentController::UpdateHillyness(const GameObjectPtr& object) c
 
 void AnimalEnvironmentController::UpdateFreeSpace(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* rating = FindValue<VariableMap::Float>(animal, SATFREESPACE);
     if (!rating)
@@ -442,6 +467,10 @@ void AnimalEnvironmentController::UpdateFreeSpace(const GameObjectPtr& object)
 
 void AnimalEnvironmentController::UpdateHeat(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& animal = *object;
     float* heatValue = FindValue<VariableMap::Float>(animal, HEAT);
     if (!heatValue)

@@ -4,7 +4,7 @@
 // space around the animal into its SAT variables (with flags telling on which side a factor
 // misses), and drifts its HEAT towards freezing or sunstroke, warning the player when a death
 // risk begins. The animal AI turns these values into satisfaction, behaviour and deaths. A step
-// runs only when the animal carries its output.
+// runs only when the animal carries its output; every step leaves a null handle alone.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/ai/AIController.h"
 

@@ -69,6 +69,10 @@ void PlantEnvironmentController::UpdateObject(const GameObjectPtr& object)
 
 void PlantEnvironmentController::UpdateGround(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& plant = *object;
     float* rating = FindValue<VariableMap::Float>(plant, SATGROUND);
     if (!rating)
@@ -103,6 +107,10 @@ void PlantEnvironmentController::UpdateGround(const GameObjectPtr& object)
 
 void PlantEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& plant = *object;
     float* rating = FindValue<VariableMap::Float>(plant, SATTEMPERATURE);
     if (!rating)
@@ -146,6 +154,10 @@ void PlantEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
 
 void PlantEnvironmentController::UpdateIrrigation(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& plant = *object;
     float* rating = FindValue<VariableMap::Float>(plant, SATIRRIGATION);
     if (!rating)
@@ -166,6 +178,10 @@ void PlantEnvironmentController::UpdateIrrigation(const GameObjectPtr& object)
 
 void PlantEnvironmentController::UpdateWaterDepth(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& plant = *object;
     float* rating = FindValue<VariableMap::Float>(plant, SATWATERDEPTH);
     if (!rating)
@@ -200,6 +216,10 @@ void PlantEnvironmentController::UpdateWaterDepth(const GameObjectPtr& object)
 
 void PlantEnvironmentController::UpdateSatisfaction(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
     GameObject& plant = *object;
     float* rating = FindValue<VariableMap::Float>(plant, SATISFACTION);
     if (!rating)

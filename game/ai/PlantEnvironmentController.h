@@ -3,7 +3,7 @@
 // the ground, the temperature, the irrigation and the water depth at the plant against the
 // plant's ranges, sets the flags that tell on which side a factor fails, and folds the factors
 // into SATISFACTION, which the plant's decay reads. Every value lives in the plant's variables;
-// a step runs only when the plant carries its output.
+// a step runs only when the plant carries its output, and leaves a null handle alone.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/ai/AIController.h"
 

@@ -5,6 +5,7 @@
 
 #include "base/time/AITime.h"
 #include "game/ai/AnimalEnvironmentController.h"
+#include "game/ai/StaffEnvironmentController.h"
 #include "game/services/MessageSystem.h"
 
 #include <cstdint>
@@ -512,5 +513,21 @@ TEST_F(AnimalEnvironmentControllerTest, AnUpdateRunsEveryStepTheAnimalCarries)
     // Cleanness, plants and hilliness each surveyed with their own range.
     EXPECT_EQ(g_environmentWorld.surveyRanges, (std::vector<float>{0.0f, 200.0f, 300.0f}));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AnimalEnvironmentControllerTest, EveryStepLeavesAMissingAnimalAlone)
+{
+    const GameObjectPtr missing;
+    controller.UpdateCleanness(missing);
+    controller.UpdatePlants(missing);
+    AnimalEnvironmentController::UpdateGround(missing);
+    controller.UpdateHerdSize(missing);
+    AnimalEnvironmentController::UpdateTemperature(missing);
+    controller.UpdateHillyness(missing);
+    AnimalEnvironmentController::UpdateFreeSpace(missing);
+    AnimalEnvironmentController::UpdateHeat(missing);
+    controller.UpdateObject(missing);
+    StaffEnvironmentController::UpdateCleanness(missing, 1.0f, 1.0f);
+    EXPECT_TRUE(g_environmentWorld.surveyRanges.empty());
 }
 } // namespace

@@ -329,4 +329,18 @@ TEST_F(PlantEnvironmentControllerTest, AnUpdateRunsTheStepsAPlantCarriesAndTheAt
         EXPECT_EQ(checked->HasFloat(SATWATERDEPTH), c.sat) << c.what;
     }
 }
+
+TEST_F(PlantEnvironmentControllerTest, EveryStepLeavesAMissingPlantAlone)
+{
+    const GameObjectPtr missing;
+    for (void (*step)(const GameObjectPtr&) :
+         {&PlantEnvironmentController::UpdateGround, &PlantEnvironmentController::UpdateTemperature,
+          &PlantEnvironmentController::UpdateIrrigation, &PlantEnvironmentController::UpdateWaterDepth,
+          &PlantEnvironmentController::UpdateSatisfaction})
+    {
+        step(missing);
+    }
+    controller.UpdateObject(missing);
+    EXPECT_TRUE(controller.AttachObject(missing));
+}
 } // namespace
