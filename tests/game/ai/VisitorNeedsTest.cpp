@@ -38,19 +38,6 @@ constexpr AnimCode kShoppingAnim = 417;
 
 class VisitorNeedsTest : public VisitorFixture
 {
-public:
-    static void Link(const GameObjectPtr& a, const GameObjectPtr& b)
-    {
-        for (const GameObjectPtr& object : {a, b})
-        {
-            if (!object->HasULongList(LINKEDOBJECTS))
-            {
-                object->AddULongList("linkedobjects", {});
-                object->AddBoolList("linkeddirections", {});
-            }
-        }
-        LinkObjectPtrs(a, b);
-    }
 };
 
 TEST_F(VisitorNeedsTest, AnInteractorIsRatedByPlaceHandItemWearDistanceAndHistory)
