@@ -48,6 +48,25 @@ public:
     // machine) — the time also for a network client's or a replay's visitors.
     void UpdateObject(const GameObjectPtr& object) override;
 
+    // --- States and the navigation's calls back ---
+
+    // The visitor's states 0-5, 7, 10, 11, 16, 18 and 22 on the update message, and the consumed
+    // posted message of the global state; nothing on a network client or during a replay.
+    bool OnStateMessage(const GameObjectPtr& object, ActorMessageKind kind, PostedMessage* record,
+                        std::int32_t state) override;
+    // A deciding visitor keeps walking when the wanted heading lies within its TURNTOLERANCE
+    // (degrees), turns on the spot when it does not, and steps away from its own place when it
+    // wants no heading or already faces it; anyone else decides anew. Nothing without visitor or
+    // blocker.
+    void OnMoveBlocked(const GameObjectPtr& object, const GameObjectPtr& blocker, float value,
+                       std::int32_t& animation) override;
+    // A running visitor that runs into something drops its target and decides anew.
+    void OnCollidedWith(const GameObjectPtr& object, const GameObjectPtr& other, float value,
+                        std::int32_t& animation) override;
+    // A child (DEFAULTAGE below 18) runs to a ride or a toilet while that need's satisfaction is
+    // 0.75 or less; everyone else walks.
+    static bool HurriesToNeed(const GameObjectPtr& visitor, NeedCode need);
+
     // --- Queries other systems ask ---
 
     // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
@@ -76,6 +95,23 @@ public:
     // (VisitorAIController.cpp).
 
 private:
+    // The states on the update message (VisitorAIController.cpp).
+    bool OnGlobalUpdate(const GameObjectPtr& object);
+    bool OnDecideUpdate(const GameObjectPtr& object);
+    void DecideWhileStanding(const GameObjectPtr& object);
+    bool OnSeekInteractorUpdate(const GameObjectPtr& object);
+    bool OnHoldUpdate(const GameObjectPtr& object);
+    bool OnWalkUpdate(const GameObjectPtr& object);
+    void CheckTargetSpot(const GameObjectPtr& object);
+    bool OnReachStructureUpdate(const GameObjectPtr& object);
+    bool OnLeaveStructureUpdate(const GameObjectPtr& object);
+    bool OnInteractUpdate(const GameObjectPtr& object);
+    // Walks back to LASTWAYCELL when it lies in the area of influence and is not the visitor's
+    // cell; true when the walk was planned (the walk state is then requested).
+    bool ReturnToLastWayCell(const GameObjectPtr& object);
+    // The visitor steps away from its own place; true when it does (the walk state requested).
+    bool StepAside(const GameObjectPtr& object);
+
     float m_useScale = 1.0f;
     float m_acceptedSatisfaction = 0.0f;
     float m_randomWayTurnAngle = 0.0f;
