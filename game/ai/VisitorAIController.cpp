@@ -32,8 +32,8 @@ constexpr std::int32_t kArrivingState = 2;
 
 constexpr AnimCode kVisitorHang = 161;
 constexpr AnimCode kVisitorGoDoor = 107;
-constexpr NeedCode kVisitorNeedToilet = 35;
-constexpr NeedCode kVisitorNeedRide = 39;
+constexpr NeedCode kVisitorHurryToilet = 35;
+constexpr NeedCode kVisitorHurryRide = 39;
 constexpr std::int32_t kVisitorAdultAge = 18;
 constexpr float kVisitorHurryBelow = 0.75f;
 
@@ -179,7 +179,7 @@ void VisitorAIController::StartVisitor(const GameObjectPtr& visitor)
 
 bool VisitorAIController::HurriesToNeed(const GameObjectPtr& visitor, NeedCode need)
 {
-    if (!visitor || (need != kVisitorNeedRide && need != kVisitorNeedToilet))
+    if (!visitor || (need != kVisitorHurryRide && need != kVisitorHurryToilet))
     {
         return false;
     }
@@ -264,6 +264,12 @@ bool VisitorAIController::OnGlobalUpdate(const GameObjectPtr& object)
     {
         return true;
     }
+    // An interacting visitor is interrupted only to drop its rubbish.
+    if (DropUsedGarbage(object))
+    {
+        ChooseMovementAnimation(object, false);
+        SetAIStateTarget(object, 5);
+    }
     return true;
 }
 
@@ -291,6 +297,11 @@ bool VisitorAIController::OnDecideUpdate(const GameObjectPtr& object)
 
 void VisitorAIController::DecideWhileStanding(const GameObjectPtr& object)
 {
+    if (UseCarriedItem(object))
+    {
+        SetAIStateTarget(object, 5);
+        return;
+    }
     NeedCode need = 0;
     if (SeekNeedSatisfaction(object, need, false))
     {

@@ -2,6 +2,7 @@
 // states), the shared search settings its decisions use and give back, the return to the last way
 // cell, the hurry of children, and the reactions to a blocked move and to a collision.
 #include "ActorFixture.h"
+#include "VisitorFixture.h"
 
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
@@ -482,6 +483,50 @@ TEST_F(VisitorAIControllerTest, ANetworkClientsVisitorsCountTheirVisitButTakeNoD
         EXPECT_EQ(*visitor->Int64At(VISITTIME), 108) << client;
         EXPECT_EQ(Target(visitor), client ? VisitorAIController::kStateBackToDecide : 2) << client;
         EXPECT_EQ(controller.OnStateMessage(visitor, ActorMessageKind::Update, nullptr, 0), !client) << client;
+    }
+}
+
+// With the visitor's own needs and actions.
+class VisitorAIStatesTest : public VisitorFixture
+{
+};
+
+TEST_F(VisitorAIStatesTest, AVisitorWithADrinkInHandDrinksItBeforeItLooksForAnythingElse)
+{
+    GameObjectPtr visitor = Visitor(1, 2, {{37, 0.2f}});
+    HeldItem(visitor, 40, 37, 0.0f);
+    EXPECT_TRUE(controller.OnStateMessage(visitor, ActorMessageKind::Update, nullptr, 2));
+    EXPECT_EQ(Target(visitor), 5);
+    EXPECT_NE(VisitorNav::GetTargetAnim(visitor), kAnimStand);
+}
+
+TEST_F(VisitorAIStatesTest, OnlyUsedRubbishInterruptsAnInteractionAndNothingInterruptsTheHoldingStates)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t state;
+        float decay;
+        bool indoor;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {"used rubbish in hand is dropped", 16, 1.0f, false, 5},
+        {"a fresh item is kept", 16, 0.5f, false, 16},
+        {"indoors nothing is dropped", 16, 1.0f, true, 16},
+        {"a visitor on a structure is left alone", 4, 1.0f, false, 4},
+        {"so is a dying one", 18, 1.0f, false, 18},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr visitor = Visitor(id, c.state, {{51, 0.0f}});
+        HeldItem(visitor, 40 + id, 37, c.decay);
+        *visitor->BoolAt(INDOOR) = c.indoor;
+        ++id;
+        EXPECT_TRUE(controller.OnStateMessage(visitor, ActorMessageKind::Update, nullptr, 0)) << c.name;
+        EXPECT_EQ(Target(visitor), c.after) << c.name;
+        EXPECT_EQ(collision->GetQueryHalfSide(), 0) << c.name;
     }
 }
 } // namespace
