@@ -25,9 +25,11 @@ TEST_F(VisitorBundledDataTest, TheVisitorAIsDesignKeysAreTyped)
 {
     DataImpl* store = DATA();
     const std::vector<std::pair<std::string, std::string>> typed = {
-        {"usescale", "float"},      {"acceptedsatisfaction", "float"}, {"randomwayturnangle", "float"},
-        {"strength", "float"},      {"escapedistance", "float"},       {"maxjumpheight", "float"},
-        {"turntolerance", "float"}, {"rioter", "bool"},                {"defaultage", "long"},
+        {"usescale", "float"},           {"acceptedsatisfaction", "float"},
+        {"randomwayturnangle", "float"}, {"strength", "float"},
+        {"escapedistance", "float"},     {"maxjumpheight", "float"},
+        {"turntolerance", "float"},      {"rioter", "bool"},
+        {"defaultage", "long"},
     };
     for (const auto& [key, type] : typed)
     {
