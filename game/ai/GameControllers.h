@@ -4,6 +4,7 @@
 // attach to it. Their behaviour comes with the systems they serve (aircraft, boats, decay,
 // doors, rails, plants, visitors' and staff members' surroundings, ...).
 #include "base/ai/AIController.h"
+#include "game/ai/LastWayCellListController.h"
 #include "game/ai/VisitorEnvironmentController.h"
 #include "game/ai/VisitorHomeController.h"
 
@@ -35,9 +36,6 @@ class EmitterController : public AIController
 {
 };
 class FeederIndicationController : public AIController
-{
-};
-class LastWayCellListController : public AIController
 {
 };
 class MountedVehicleHomeController : public AIController
