@@ -62,7 +62,7 @@ bool ChooseWayDirection(const GameObjectPtr& visitor)
 
     // A heading that is not a number counts as none.
     const float first = stored && std::isfinite(*stored) ? *stored : -1.0f;
-    float base = first;
+    float base = first < 0.0f ? -1.0f : WrapWayHeading(first);
     float turnOrigin = first;
     if (first < 0.0f)
     {
@@ -70,7 +70,6 @@ bool ChooseWayDirection(const GameObjectPtr& visitor)
         base = WrapWayHeading(rotation ? rotation->z : 0.0f);
         // The turns start from the heading that replaced the missing preference as well.
         turnOrigin = base;
-        SetPreferredDirection(target, base);
     }
 
     MTRand* random = MTRAND();
@@ -82,16 +81,24 @@ bool ChooseWayDirection(const GameObjectPtr& visitor)
     }
     const float signedStep = random->RandomInt(1) == 0 ? -step : step;
 
+    // The probe ahead only changes the heading kept, never the cell found: it runs for the
+    // heading that is kept in the end, not for every candidate that led to a visited cell.
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    const auto aimAlongWay = [&](float heading, float wayHeading)
+    {
+        return IsWayAheadBlocked(*collision, visitor, heading)
+                   ? WrapWayHeading(MidAngle(heading, WrapWayHeading(wayHeading)))
+                   : heading;
+    };
     bool haveFallback = false;
     float fallback = -1.0f;
+    float fallbackWay = -1.0f;
     for (int candidate = 0; candidate < 8; ++candidate)
     {
-        float heading = candidate == 0
-                            ? WrapWayHeading(base)
-                            : WrapWayHeading(turnOrigin + static_cast<float>(kWayDirectionTurns[candidate - 1]) *
-                                                              signedStep);
-        SetPreferredDirection(target, heading);
+        const float heading =
+            candidate == 0
+                ? WrapWayHeading(base)
+                : WrapWayHeading(turnOrigin + static_cast<float>(kWayDirectionTurns[candidate - 1]) * signedStep);
         std::int32_t cell = -1;
         float wayHeading = -1.0f;
         if (!collision->FindWayStepInDirection(kWayDirectionShape, visitor, heading, kWayDirectionWalk, cell,
@@ -99,21 +106,18 @@ bool ChooseWayDirection(const GameObjectPtr& visitor)
         {
             continue;
         }
-        if (IsWayAheadBlocked(*collision, visitor, heading))
-        {
-            heading = WrapWayHeading(MidAngle(heading, WrapWayHeading(wayHeading)));
-            SetPreferredDirection(target, heading);
-        }
         if (!IsInLastWayCellList(visitor, cell))
         {
+            SetPreferredDirection(target, aimAlongWay(heading, wayHeading));
             return true;
         }
         if (!haveFallback)
         {
             haveFallback = true;
             fallback = heading;
+            fallbackWay = wayHeading;
         }
     }
-    SetPreferredDirection(target, haveFallback ? fallback : -1.0f);
+    SetPreferredDirection(target, haveFallback ? aimAlongWay(fallback, fallbackWay) : -1.0f);
     return false;
 }

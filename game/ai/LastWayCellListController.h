@@ -4,8 +4,8 @@
 // moving on instead of turning back. Each update records the actor's way cell and the two cells
 // diagonally ahead of it in LASTWAYCELLLIST, oldest first, at most "maxlistsize" of them.
 #include "base/GameObject/GameObjectPtr.h"
-#include "base/ai/AIController.h"
 #include "base/GameObject/VariableTypes.h"
+#include "base/ai/AIController.h"
 
 #include <cstdint>
 

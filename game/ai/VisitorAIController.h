@@ -135,6 +135,40 @@ public:
     // through these members.
 
     // --- Flight, rest, riots and the ways (VisitorFlight.cpp, VisitorWays.cpp) ---
+    // Each helper answers true when it started something (a path, a turn or an animation). The
+    // list scans clear the collision system's path-query flag before each entry, wrap the list's
+    // cursor after it, and stop after the entry that ran a path query.
+
+    // A hatched, living, meat-eating animal stronger than the visitor (STRENGTH, 0 when absent)
+    // threatens a visitor that has ESCAPEDISTANCE.
+    bool IsThreatenedBy(const GameObjectPtr& object, const GameObjectPtr& other) override;
+    // The id of the first rated threat of LISTESCAPE within ESCAPEDISTANCE (squared POSITION
+    // distance); 0 indoors or when there is none. No path query.
+    virtual std::uint32_t FindEscapeTarget(const GameObjectPtr& visitor);
+    // Away from the first threat within reach: a path away (2 x DISTANCERUN + ESCAPEDISTANCE, or
+    // 2 x ESCAPEDISTANCE), else running off in a random half turn to either side of the heading
+    // (or the other way). Not while hurt or running, without gravity or indoors.
+    bool FleeFromThreat(const GameObjectPtr& visitor);
+    // At SATREST 0.2 or less: rests on the spot (indoors at its interactor), else at PRODREST,
+    // else wanders.
+    bool RestWhenExhausted(const GameObjectPtr& visitor);
+    // A RIOTER below satisfaction 0.5 jumps a fence low enough for it, else fights one weak
+    // enough (STABILITY, weakened by DECAY), within its influence.
+    bool RiotAtFence(const GameObjectPtr& visitor);
+    // Keeps an idle going; a standing visitor wanders 400 to 800 units one time in two, from a
+    // place it would like to go to when one lies in its influence; else the actor's idle.
+    bool IdleOrWander(const GameObjectPtr& object) override;
+    // Back to the first way-side cell of LISTWAYSIDE within the influence.
+    bool ReturnToWayside(const GameObjectPtr& visitor);
+    // On the way: the next unvisited way cell ahead, or a turn to the preferred heading, or a
+    // turn that varies with time and place. Always true (turning in place counts).
+    bool FollowWay(const GameObjectPtr& visitor);
+    // Into a tunnel, bridge or catwalk through its entry piece, unless it is a building that
+    // offers nothing the visitor needs now.
+    bool EnterWayStructure(const GameObjectPtr& visitor, const GameObjectPtr& structure);
+    // Down the stairs of a structure with STAIRHEIGHT that is not the middle of a bridge (fewer
+    // than two linked bridge pieces).
+    bool LeaveByStairs(const GameObjectPtr& visitor, const GameObjectPtr& structure);
 
     // End of the flight, rest, riots and ways.
     // What follows belongs to the settings, the update and the states

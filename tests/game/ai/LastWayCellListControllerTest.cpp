@@ -19,7 +19,7 @@ protected:
     LastWayCellListController controller;
 };
 
-using Cells = std::vector<std::int32_t>;
+using WayList = std::vector<std::int32_t>;
 } // namespace
 
 TEST_F(LastWayCellListControllerTest, UpdateRecordsTheWayCellOnceInABoundedOldestFirstList)
@@ -36,11 +36,11 @@ TEST_F(LastWayCellListControllerTest, UpdateRecordsTheWayCellOnceInABoundedOldes
     {
         const char* what;
         std::uint32_t maxSize;
-        Cells before;
+        WayList before;
         std::int32_t standsOn;
         bool wayMode;
         bool indoor;
-        Cells after;
+        WayList after;
         bool recordsLastCell;
     };
     const Case cases[] = {
@@ -95,8 +95,8 @@ TEST_F(LastWayCellListControllerTest, FindUnvisitedWayCellTriesTheCellThenItsNei
     struct Case
     {
         const char* what;
-        Cells ways;
-        Cells visited;
+        WayList ways;
+        WayList visited;
         std::int32_t from;
         std::int32_t depth;
         std::int32_t found;

@@ -50,7 +50,7 @@ protected:
     PathPosition PlaceOf(std::int32_t cell) const { return collision->GetCellMeshPosition(cell); }
 
     // A walker of the scripted controller on the centre of the cell, facing the heading, in way
-    // mode, with an empty LASTWAYCELLLIST.
+    // mode, with no last way cell and no preferred heading.
     GameObjectPtr WayWalker(std::uint32_t id, std::int32_t cell, float heading)
     {
         const PathPosition place = PlaceOf(cell);
@@ -60,6 +60,9 @@ protected:
         walker->Vec3At(ROTATION)->z = heading;
         walker->EmplaceVariable<VariableMap::Bool>(WAYMODE).first->value = true;
         walker->EmplaceVariable<VariableMap::IntList>(LASTWAYCELLLIST).first->value.clear();
+        walker->EmplaceVariable<VariableMap::Int>(LASTWAYCELL).first->value = -1;
+        walker->EmplaceVariable<VariableMap::Float>(LASTWAYCELLDIRECTION).first->value = -1.0f;
+        walker->EmplaceVariable<VariableMap::Float>(PREFERREDDIRECTION).first->value = -1.0f;
         return walker;
     }
 };
