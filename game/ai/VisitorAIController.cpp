@@ -260,12 +260,19 @@ bool VisitorAIController::OnGlobalUpdate(const GameObjectPtr& object)
     {
         return true;
     }
+    if (FleeFromThreat(object))
+    {
+        ChooseMovementAnimation(object, true);
+        NavigationController::SetWayMode(object, false);
+        SetAIStateTarget(object, 5);
+        return true;
+    }
     if (NavigationController::IsBlending(object))
     {
         return true;
     }
-    // An interacting visitor is interrupted only to drop its rubbish.
-    if (DropUsedGarbage(object))
+    // An interacting visitor is interrupted only to drop its rubbish; anyone else rests first.
+    if ((state != 16 && RestWhenExhausted(object)) || DropUsedGarbage(object))
     {
         ChooseMovementAnimation(object, false);
         SetAIStateTarget(object, 5);
@@ -297,6 +304,13 @@ bool VisitorAIController::OnDecideUpdate(const GameObjectPtr& object)
 
 void VisitorAIController::DecideWhileStanding(const GameObjectPtr& object)
 {
+    if (FleeFromThreat(object))
+    {
+        ChooseMovementAnimation(object, true);
+        // A visitor that could only turn on the spot turns in the interaction state.
+        SetAIStateTarget(object, IsFollowingPath(object) ? 5 : 16);
+        return;
+    }
     if (UseCarriedItem(object))
     {
         SetAIStateTarget(object, 5);
@@ -310,6 +324,13 @@ void VisitorAIController::DecideWhileStanding(const GameObjectPtr& object)
         SetAIStateTarget(object, 5);
         return;
     }
+    if (RiotAtFence(object))
+    {
+        ChooseMovementAnimation(object, true);
+        NavigationController::SetWayMode(object, false);
+        SetAIStateTarget(object, 5);
+        return;
+    }
     const std::int32_t* cell = FindValue<VariableMap::Int>(*object, CELL);
     const bool onWay = cell && COLLISIONSYSTEM()->IsWayCell(*cell);
     if (!onWay)
@@ -318,7 +339,7 @@ void VisitorAIController::DecideWhileStanding(const GameObjectPtr& object)
         {
             return;
         }
-        if (IdleOrWander(object))
+        if (ReturnToWayside(object) || IdleOrWander(object))
         {
             ChooseMovementAnimation(object, false);
             NavigationController::SetWayMode(object, false);
@@ -329,6 +350,15 @@ void VisitorAIController::DecideWhileStanding(const GameObjectPtr& object)
     if (!NavigationController::GetWayMode(object) && ReturnToLastWayCell(object))
     {
         return;
+    }
+    if (FollowWay(object))
+    {
+        ChooseMovementAnimation(object, false);
+        NavigationController::SetWayMode(object, true);
+        if (IsFollowingPath(object))
+        {
+            SetAIStateTarget(object, 5);
+        }
     }
 }
 
@@ -377,6 +407,11 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
         // Boarding and seats decide for a mounted visitor.
         return true;
     }
+    if (EnterWayStructure(object, interactor))
+    {
+        SetAIStateTarget(object, 5);
+        return true;
+    }
     if (interactor->TestBool(BUILDING))
     {
         NavigationController::SetSmoothMode(object, 0);
@@ -394,6 +429,11 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
 bool VisitorAIController::OnHoldUpdate(const GameObjectPtr& object)
 {
     InfluenceSearchScope scope(*this, object);
+    const GameObjectPtr structure = VisitorNamedInteractor(object);
+    if (structure && LeaveByStairs(object, structure))
+    {
+        SetAIStateTarget(object, kStateLeaveStructure);
+    }
     return true;
 }
 
@@ -451,7 +491,7 @@ bool VisitorAIController::OnWalkUpdate(const GameObjectPtr& object)
         return true;
     }
     if (NavigationController::GetGravityMode(object) && IsVisitorFreeToAct(object) &&
-        !NavigationController::IsBlending(object))
+        !NavigationController::IsBlending(object) && FindEscapeTarget(object) == 0)
     {
         CheckTargetSpot(object);
     }
@@ -503,7 +543,8 @@ bool VisitorAIController::OnReachStructureUpdate(const GameObjectPtr& object)
     }
     if (const GameObjectPtr structure = VisitorNamedInteractor(object))
     {
-        SetAIStateTarget(object, 4);
+        const bool onto = structure->TestBool(BRIDGE) && EnterWayStructure(object, structure);
+        SetAIStateTarget(object, onto ? 5 : 4);
     }
     return true;
 }

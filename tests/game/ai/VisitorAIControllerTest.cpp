@@ -3,16 +3,19 @@
 // cell, the hurry of children, and the reactions to a blocked move and to a collision.
 #include "ActorFixture.h"
 #include "VisitorFixture.h"
+#include "VisitorWaysFixture.h"
 
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/ActorControllerPredicates.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/PostedMessage.h"
 #include "base/terrain/GroundGrid.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/MTRand.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorAIController.h"
 
@@ -527,6 +530,53 @@ TEST_F(VisitorAIStatesTest, OnlyUsedRubbishInterruptsAnInteractionAndNothingInte
         EXPECT_TRUE(controller.OnStateMessage(visitor, ActorMessageKind::Update, nullptr, 0)) << c.name;
         EXPECT_EQ(Target(visitor), c.after) << c.name;
         EXPECT_EQ(collision->GetQueryHalfSide(), 0) << c.name;
+    }
+}
+} // namespace
+
+namespace
+{
+// With the visitor's own flight and ways, the controller registered as "visitorai".
+class VisitorAIFlightStatesTest : public VisitorWaysFixture
+{
+};
+
+TEST_F(VisitorAIFlightStatesTest, AFleeingVisitorRunsAlongAPathOrTurnsInPlaceWhenThereIsNone)
+{
+    struct Case
+    {
+        const char* name;
+        float escapeDistance;
+        bool noFlight;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"a path away: it runs along it", 50.0f, false, 5},
+        // A run distance that cancels the escape distance leaves no flight to plan.
+        {"no path away: it only turns to run", 50.0f, true, 16},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr visitor = Visitor(id++, 400.5f, 400.5f);
+        *visitor->LongAt(AISTATE) = 2;
+        *visitor->LongAt(AISTATETARGET) = 2;
+        visitor->AddFloat("influenceradius", 300.0f);
+        visitor->AddFloat("escapedistance", c.escapeDistance);
+        visitor->AddFloat("strength", 2.0f);
+        GameObjectPtr lion = Animal(id++, 100.0f, 100.0f, 3.0f);
+        *lion->PositionAt(POSITION) = At(PositionOf(visitor).x + 2, PositionOf(visitor).y);
+        Escape(visitor, {lion->GetId()}, {1.0f});
+        if (c.noFlight)
+        {
+            visitor->AddFloat("distancerun", -0.5f * c.escapeDistance);
+        }
+        MTRAND()->Seed(128);
+        EXPECT_TRUE(visitors->OnStateMessage(visitor, ActorMessageKind::Update, nullptr, 2)) << c.name;
+        EXPECT_EQ(StateMachine::GetAIStateTarget(visitor), c.state) << c.name;
+        EXPECT_EQ(IsFollowingPath(visitor), c.state == 5) << c.name;
+        EXPECT_EQ(VisitorNav::GetWalkAnim(visitor), kAnimRun) << c.name;
+        collision->RemoveGameObject(visitor->GetId());
     }
 }
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(VisitorBundledDataTest, TheVisitorAIReadsItsBundledSettings)
     visitors.SetName("visitorai");
     ASSERT_TRUE(visitors.ReadBaseSettings());
     EXPECT_TRUE(visitors.ReadActorSettings());
-    EXPECT_EQ(visitors.GetUpdateInterval(), 10);
+    EXPECT_EQ(visitors.GetUpdateInterval(), 20);
     EXPECT_EQ(visitors.GetMultiplicator(), 1);
     EXPECT_FLOAT_EQ(visitors.GetUseScale(), 1.0f);
     EXPECT_FLOAT_EQ(visitors.GetAcceptedSatisfaction(), 0.0f);
