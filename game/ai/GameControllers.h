@@ -4,9 +4,10 @@
 // attach to it. Their behaviour comes with the systems they serve (aircraft, boats, decay,
 // doors, rails, plants, visitors' and staff members' surroundings, ...).
 #include "base/ai/AIController.h"
-#include "game/ai/LastWayCellListController.h"
 #include "game/ai/VisitorEnvironmentController.h"
 #include "game/ai/VisitorHomeController.h"
+// Controllers that moved into files of their own, for the prototypes that name them.
+#include "game/ai/LastWayCellListController.h"
 
 class AircraftController : public AIController
 {

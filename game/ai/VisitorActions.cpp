@@ -342,8 +342,8 @@ bool VisitorAIController::UpdateInteraction(const GameObjectPtr& object, const G
         }
         if (vary && next != animation)
         {
-            NavigationController::PlayAnimation(object, interactor, HalfDistance(object, interactor),
-                                                kVisitorActNoNode, next);
+            NavigationController::PlayAnimation(object, interactor, HalfDistance(object, interactor), kVisitorActNoNode,
+                                                next);
             return true;
         }
     }

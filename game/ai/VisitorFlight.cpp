@@ -3,14 +3,12 @@
 
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/utils/MTRand.h"
 #include "engine/main/math/EngineMath.h"
-#include "engine/main/math/ScalarFunctions.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorListScan.h"
@@ -34,12 +32,6 @@ constexpr AnimCode kFlightRest = 202;
 constexpr float kFlightSideStep = 10.0f;
 constexpr float kFlightExhausted = 0.2f;
 constexpr float kFlightRiotSatisfaction = 0.5f;
-
-GameObjectPtr FlightObjectOfId(std::uint32_t id)
-{
-    GameObjectPtr object;
-    return id != 0 && GAMEOBJECTMANAGER()->GetObject(id, object) ? object : GameObjectPtr();
-}
 
 float FlightFloatOr(GameObject& object, KeyId key, float fallback)
 {
@@ -75,12 +67,6 @@ PathPosition FlightPositionOf(GameObject& object)
 {
     const PathPosition* position = FindValue<VariableMap::Position>(object, POSITION);
     return position ? *position : PathPosition{};
-}
-
-float FlightHeading(float angle)
-{
-    NormalizeAngle(angle);
-    return angle >= EngineMathConstants::TwoPi ? 0.0f : angle;
 }
 } // namespace
 
@@ -123,7 +109,7 @@ std::uint32_t VisitorAIController::FindEscapeTarget(const GameObjectPtr& visitor
         {
             continue;
         }
-        const GameObjectPtr threat = FlightObjectOfId(ids[index]);
+        const GameObjectPtr threat = visitor_scan::ObjectOfId(ids[index]);
         if (threat && IsThreatenedBy(visitor, threat) && IsWithinEscapeDistance(*visitor, *threat))
         {
             return ids[index];
@@ -148,7 +134,7 @@ bool VisitorAIController::FleeFromThreat(const GameObjectPtr& visitor)
         visitor, LISTESCAPE, LISTESCAPEVALUE, LISTESCAPEPOS,
         [&](std::uint32_t id)
         {
-            const GameObjectPtr threat = FlightObjectOfId(id);
+            const GameObjectPtr threat = visitor_scan::ObjectOfId(id);
             if (!threat || !IsThreatenedBy(visitor, threat) || !IsWithinEscapeDistance(*visitor, *threat))
             {
                 return false;
@@ -162,14 +148,14 @@ bool VisitorAIController::FleeFromThreat(const GameObjectPtr& visitor)
                 return true;
             }
             const float pi = EngineMathConstants::Pi;
-            float heading = FlightHeading(NavigationController::GetHeading(visitor) +
-                                          static_cast<float>(MTRAND()->RandomReal(-pi / 2.0, pi / 2.0)));
+            float heading = visitor_scan::WrapHeading(NavigationController::GetHeading(visitor) +
+                                                      static_cast<float>(MTRAND()->RandomReal(-pi / 2.0, pi / 2.0)));
             GameObjectPtr blocker;
             float slide = -1.0f;
             bool blocked = NavigationController::MoveInDirection(visitor, heading, kFlightSideStep, blocker, slide);
             if (blocked)
             {
-                heading = FlightHeading(heading + pi);
+                heading = visitor_scan::WrapHeading(heading + pi);
                 blocked = NavigationController::MoveInDirection(visitor, heading, kFlightSideStep, blocker, slide);
             }
             if (blocked)
@@ -234,7 +220,7 @@ bool VisitorAIController::RiotAtFence(const GameObjectPtr& visitor)
         visitor, LISTFENCE, LISTFENCEVALUE, LISTFENCEPOS,
         [&](std::uint32_t id)
         {
-            const GameObjectPtr fence = FlightObjectOfId(id);
+            const GameObjectPtr fence = visitor_scan::ObjectOfId(id);
             const float* stability = fence ? FindValue<VariableMap::Float>(*fence, STABILITY) : nullptr;
             if (!stability)
             {

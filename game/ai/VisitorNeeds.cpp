@@ -296,8 +296,8 @@ void IrrigateAroundCell(std::int32_t cell, float rise)
 }
 } // namespace
 
-AnimCode VisitorAIController::CanSatisfyNeed(const GameObjectPtr& object, const GameObjectPtr& candidate,
-                                             NeedCode need, float& amount)
+AnimCode VisitorAIController::CanSatisfyNeed(const GameObjectPtr& object, const GameObjectPtr& candidate, NeedCode need,
+                                             float& amount)
 {
     amount = 0.0f;
     if (!object || !candidate || need == 0 || !candidate->TestBool(ACTIVE) || !IsNeedCodeFlagged(need) ||
@@ -343,9 +343,8 @@ AnimCode VisitorAIController::CanSatisfyNeed(const GameObjectPtr& object, const 
     }
 
     // A seat needs the visitor type's movement data for it.
-    bool usable =
-        !AnimCodes::IsMountedClass(animation) ||
-        object->HasVec3(AnimCodes::GetParameterKey(AnimParameterKey::Move, animation));
+    bool usable = !AnimCodes::IsMountedClass(animation) ||
+                  object->HasVec3(AnimCodes::GetParameterKey(AnimParameterKey::Move, animation));
     if (const std::uint32_t parentId = OBJECTSUBORDINATOR()->GetParentId(served.GetId()); parentId != 0)
     {
         const GameObjectPtr parent = VisitorObjectOf(parentId);
@@ -459,8 +458,7 @@ bool VisitorAIController::OnNeedSatisfied(const GameObjectPtr& object, NeedCode 
             PlayDoorSound(interactor);
         }
     }
-    if (need == kVisitorNeedEat || need == kVisitorNeedDrink || need == kVisitorNeedInfo ||
-        need == kVisitorNeedSweetie)
+    if (need == kVisitorNeedEat || need == kVisitorNeedDrink || need == kVisitorNeedInfo || need == kVisitorNeedSweetie)
     {
         const GameObjectPtr held = visitor_hand::HeldItem(object);
         if (held && visitor_hand::Offers(*held, need))

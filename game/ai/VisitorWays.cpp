@@ -4,7 +4,6 @@
 
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/NeedCodes.h"
@@ -13,7 +12,6 @@
 #include "base/time/AITime.h"
 #include "base/utils/MTRand.h"
 #include "engine/main/math/EngineMath.h"
-#include "engine/main/math/ScalarFunctions.h"
 #include "game/ai/ChooseWayDirection.h"
 #include "game/ai/LastWayCellListController.h"
 #include "game/ai/NavigationController.h"
@@ -45,22 +43,10 @@ constexpr double kWaysWanderDistance = 400.0;
 // shopping, info and entertainment.
 constexpr std::array<NeedCode, 8> kWaysWanderNeeds{5, 8, 39, 40, 41, 42, 52, 405};
 
-GameObjectPtr WaysObjectOfId(std::uint32_t id)
-{
-    GameObjectPtr object;
-    return id != 0 && GAMEOBJECTMANAGER()->GetObject(id, object) ? object : GameObjectPtr();
-}
-
 // A uniform real in [0, 1], both ends included.
 double WaysUnitReal()
 {
     return static_cast<double>(MTRAND()->Next()) / 4294967295.0;
-}
-
-float WaysHeading(float angle)
-{
-    NormalizeAngle(angle);
-    return angle >= EngineMathConstants::TwoPi ? 0.0f : angle;
 }
 } // namespace
 
@@ -92,7 +78,8 @@ bool VisitorAIController::IdleOrWander(const GameObjectPtr& object)
                 }
                 const std::vector<std::uint32_t>* list =
                     FindValue<VariableMap::ULongList>(visitor, NeedCodes::GetKey(NeedKey::List, need));
-                const GameObjectPtr first = list && !list->empty() ? WaysObjectOfId(list->front()) : GameObjectPtr();
+                const GameObjectPtr first =
+                    list && !list->empty() ? visitor_scan::ObjectOfId(list->front()) : GameObjectPtr();
                 const PathPosition* there = first ? FindValue<VariableMap::Position>(*first, POSITION) : nullptr;
                 if (!there)
                 {
@@ -170,7 +157,8 @@ bool VisitorAIController::FollowWay(const GameObjectPtr& visitor)
     const double spread = static_cast<double>(AITIME()->m_Count) * (translation ? translation->x : 0.0f) *
                           (translation ? translation->y : 0.0f) * 0.01;
     const double turn = std::isfinite(spread) ? std::fmod(spread, 1.5 * pi) : 0.0;
-    const float heading = WaysHeading(static_cast<float>((rotation ? rotation->z : 0.0f) - 0.75 * pi + turn));
+    const float heading =
+        visitor_scan::WrapHeading(static_cast<float>((rotation ? rotation->z : 0.0f) - 0.75 * pi + turn));
     NavigationController::TurnTo(visitor, heading, GameObjectPtr(), 0, kWaysWalk);
     return true;
 }
@@ -202,7 +190,7 @@ bool VisitorAIController::EnterWayStructure(const GameObjectPtr& visitor, const 
     {
         return false;
     }
-    const GameObjectPtr entry = WaysObjectOfId(FindLinkedObjectWithFlag(structure, flag, 0));
+    const GameObjectPtr entry = visitor_scan::ObjectOfId(FindLinkedObjectWithFlag(structure, flag, 0));
     PathPosition place;
     float heading = -1.0f;
     if (!entry || !NavigationController::FindPassageEntry(visitor, place, entry, heading) ||

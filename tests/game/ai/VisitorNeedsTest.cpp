@@ -38,26 +38,13 @@ constexpr AnimCode kShoppingAnim = 417;
 
 class VisitorNeedsTest : public VisitorFixture
 {
-public:
-    static void Link(const GameObjectPtr& a, const GameObjectPtr& b)
-    {
-        for (const GameObjectPtr& object : {a, b})
-        {
-            if (!object->HasULongList(LINKEDOBJECTS))
-            {
-                object->AddULongList("linkedobjects", {});
-                object->AddBoolList("linkeddirections", {});
-            }
-        }
-        LinkObjectPtrs(a, b);
-    }
 };
 
 TEST_F(VisitorNeedsTest, AnInteractorIsRatedByPlaceHandItemWearDistanceAndHistory)
 {
     // prepare gets the visitor and the interactor and gives the object to rate (null: the
     // interactor).
-    using Prepare = std::function<GameObjectPtr(VisitorNeedsTest&, GameObject& visitor, GameObjectPtr& interactor)>;
+    using Prepare = std::function<GameObjectPtr(VisitorNeedsTest&, GameObject & visitor, GameObjectPtr & interactor)>;
     struct Case
     {
         const char* name;
@@ -269,13 +256,14 @@ TEST_F(VisitorNeedsTest, AnInteractorIsRatedByPlaceHandItemWearDistanceAndHistor
     };
     for (const Case& c : cases)
     {
-        GameObjectPtr visitor =
-            Visitor(1, 2, {{kToilet, 0.5f}, {kEat, 0.5f}, {kDrink, 0.5f}, {kRide, 0.5f}, {kWatch, 0.5f}, {kGarbage, 0.5f}});
+        GameObjectPtr visitor = Visitor(
+            1, 2, {{kToilet, 0.5f}, {kEat, 0.5f}, {kDrink, 0.5f}, {kRide, 0.5f}, {kWatch, 0.5f}, {kGarbage, 0.5f}});
         visitor->AddVec3(("move" + AnimCodes::GetName(kRideAnim)).c_str(), Vec3f());
         GameObjectPtr interactor = Offering(10, c.need, 2.0f);
         GameObjectPtr rated = c.prepare(*this, *visitor, interactor);
         float amount = -1.0f;
-        EXPECT_EQ(controller.CanSatisfyNeed(visitor, rated ? rated : interactor, c.need, amount), c.animation) << c.name;
+        EXPECT_EQ(controller.CanSatisfyNeed(visitor, rated ? rated : interactor, c.need, amount), c.animation)
+            << c.name;
         EXPECT_NEAR(amount, c.amount, 1e-5f) << c.name;
         GAMEOBJECTMANAGER()->Clear();
     }
@@ -395,11 +383,19 @@ TEST_F(VisitorNeedsTest, AUsedItemIsCarriedToTheFirstReachableWasteContainer)
     };
     const Case cases[] = {
         {"the first one", 1.0f, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {false, false, false, false, false}, 20, 7},
-        {"past an unrated and a full one", 1.0f, {0.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {false, true, false, false, false},
-         22, 0},
+        {"past an unrated and a full one",
+         1.0f,
+         {0.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+         {false, true, false, false, false},
+         22,
+         0},
         {"not beyond the fourth entry", 1.0f, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {true, true, true, true, false}, 0, 0},
-        {"not with an item still in use", 0.5f, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {false, false, false, false, false},
-         0, 7},
+        {"not with an item still in use",
+         0.5f,
+         {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+         {false, false, false, false, false},
+         0,
+         7},
     };
     for (const Case& c : cases)
     {
