@@ -1,5 +1,5 @@
 // The visitor controller on the collision system's benchmark location: pass 0 of one AI tick with
-// 5,000 visitors under "visitorai" (interval 20) and "lastwaycelllist" (interval 20, 10 cells
+// 5,000 visitors under "visitorai" (interval 20) and "lastwaycelllist" (interval 10, 12 cells
 // remembered), the bundled intervals. Most visitors walk a planned path and check that their
 // target spot is still usable; one in ten stands deciding (a carried item, the need search, the
 // ways and the return to its last way cell under the budget of 4), one in ten walks in way mode on
@@ -29,8 +29,8 @@ using namespace collisionbench;
 
 constexpr int kBenchVisitors = 5000;
 constexpr std::int32_t kBenchInterval = 20;
-constexpr std::int32_t kBenchWayInterval = 20;
-constexpr std::uint32_t kBenchWayMemory = 10;
+constexpr std::int32_t kBenchWayInterval = 10;
+constexpr std::uint32_t kBenchWayMemory = 12;
 constexpr NeedCode kBenchDrink = 37;
 constexpr NeedCode kBenchToilet = 35;
 
@@ -52,7 +52,6 @@ struct VisitorWorld
         std::mt19937 random(128);
         std::uniform_real_distribution<float> place(1200.0f, 50000.0f);
         std::uniform_real_distribution<float> step(-1500.0f, 1500.0f);
-        const std::int32_t side = world.terrain->GetNumGridPoints();
         for (int i = 0; i < kBenchVisitors; ++i)
         {
             float x = place(random);
@@ -89,8 +88,9 @@ struct VisitorWorld
             *visitor->BoolAt(GRAVITYMODE) = true;
             const std::int32_t cell = world.collision->CellAtPoint(x, y);
             visitor->AddInt("cell", cell);
-            visitor->AddInt("lastwaycell", (i * 7919) % (side * side));
-            visitor->AddFloat("lastwaycelldirection", 1.0f);
+            // The last way cell comes from the way-cell memory as the visitor walks the ways.
+            visitor->AddInt("lastwaycell", -1);
+            visitor->AddFloat("lastwaycelldirection", -1.0f);
             visitor->AddInt64("visittime", 0);
             visitor->controllerName = "visitorai";
             world.collision->AddGameObject(visitor);
