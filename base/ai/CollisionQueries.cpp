@@ -628,7 +628,8 @@ bool CollisionSystemImpl::IsWayStepFree(std::int32_t cell, const std::string& sh
     }
     const cPosition& place = GetCellMeshPosition(cell);
     const NiPoint3 point(static_cast<float>(place.x), static_cast<float>(place.y), 0.0f);
-    if (!TestWaterAt(animationCode, object, point, heading) || !IsWayCell(cell) || IsExterior(cell) ||
+    // The surface tests first: they are table lookups, the water test measures heights.
+    if (!IsWayCell(cell) || IsExterior(cell) || !TestWaterAt(animationCode, object, point, heading) ||
         TestAgentCollisionTo(shapeName, object, place, full))
     {
         return false;

@@ -6,6 +6,8 @@
 #include "base/ai/AIController.h"
 #include "game/ai/VisitorEnvironmentController.h"
 #include "game/ai/VisitorHomeController.h"
+// Controllers that moved into files of their own, for the prototypes that name them.
+#include "game/ai/LastWayCellListController.h"
 
 class AircraftController : public AIController
 {
@@ -35,9 +37,6 @@ class EmitterController : public AIController
 {
 };
 class FeederIndicationController : public AIController
-{
-};
-class LastWayCellListController : public AIController
 {
 };
 class MountedVehicleHomeController : public AIController

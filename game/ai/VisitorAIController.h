@@ -48,6 +48,25 @@ public:
     // machine) — the time also for a network client's or a replay's visitors.
     void UpdateObject(const GameObjectPtr& object) override;
 
+    // --- States and the navigation's calls back ---
+
+    // The visitor's states 0-5, 7, 10, 11, 16, 18 and 22 on the update message, and the consumed
+    // posted message of the global state; nothing on a network client or during a replay.
+    bool OnStateMessage(const GameObjectPtr& object, ActorMessageKind kind, PostedMessage* record,
+                        std::int32_t state) override;
+    // A deciding visitor keeps walking when the wanted heading lies within its TURNTOLERANCE
+    // (degrees), turns on the spot when it does not, and steps away from its own place when it
+    // wants no heading or already faces it; anyone else decides anew. Nothing without visitor or
+    // blocker.
+    void OnMoveBlocked(const GameObjectPtr& object, const GameObjectPtr& blocker, float value,
+                       std::int32_t& animation) override;
+    // A running visitor that runs into something drops its target and decides anew.
+    void OnCollidedWith(const GameObjectPtr& object, const GameObjectPtr& other, float value,
+                        std::int32_t& animation) override;
+    // A child (DEFAULTAGE below 18) runs to a ride or a toilet while that need's satisfaction is
+    // 0.75 or less; everyone else walks.
+    static bool HurriesToNeed(const GameObjectPtr& visitor, NeedCode need);
+
     // --- Queries other systems ask ---
 
     // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
@@ -116,12 +135,63 @@ public:
     // through these members.
 
     // --- Flight, rest, riots and the ways (VisitorFlight.cpp, VisitorWays.cpp) ---
+    // Each helper answers true when it started something (a path, a turn or an animation). The
+    // list scans clear the collision system's path-query flag before each entry, wrap the list's
+    // cursor after it, and stop after the entry that ran a path query.
+
+    // A hatched, living, meat-eating animal stronger than the visitor (STRENGTH, 0 when absent)
+    // threatens a visitor that has ESCAPEDISTANCE.
+    bool IsThreatenedBy(const GameObjectPtr& object, const GameObjectPtr& other) override;
+    // The id of the first rated threat of LISTESCAPE within ESCAPEDISTANCE (squared POSITION
+    // distance); 0 indoors or when there is none. No path query.
+    virtual std::uint32_t FindEscapeTarget(const GameObjectPtr& visitor);
+    // Away from the first threat within reach: a path away (2 x DISTANCERUN + ESCAPEDISTANCE, or
+    // 2 x ESCAPEDISTANCE), else running off in a random half turn to either side of the heading
+    // (or the other way). Not while hurt or running, without gravity or indoors.
+    bool FleeFromThreat(const GameObjectPtr& visitor);
+    // At SATREST 0.2 or less: rests on the spot (indoors at its interactor), else at PRODREST,
+    // else wanders.
+    bool RestWhenExhausted(const GameObjectPtr& visitor);
+    // A RIOTER below satisfaction 0.5 jumps a fence low enough for it, else fights one weak
+    // enough (STABILITY, weakened by DECAY), within its influence.
+    bool RiotAtFence(const GameObjectPtr& visitor);
+    // Keeps an idle going; a standing visitor wanders 400 to 800 units one time in two, from a
+    // place it would like to go to when one lies in its influence; else the actor's idle.
+    bool IdleOrWander(const GameObjectPtr& object) override;
+    // Back to the first way-side cell of LISTWAYSIDE within the influence.
+    bool ReturnToWayside(const GameObjectPtr& visitor);
+    // On the way: the next unvisited way cell ahead, or a turn to the preferred heading, or a
+    // turn that varies with time and place. Always true (turning in place counts).
+    bool FollowWay(const GameObjectPtr& visitor);
+    // Into a tunnel, bridge or catwalk through its entry piece, unless it is a building that
+    // offers nothing the visitor needs now.
+    bool EnterWayStructure(const GameObjectPtr& visitor, const GameObjectPtr& structure);
+    // Down the stairs of a structure with STAIRHEIGHT that is not the middle of a bridge (fewer
+    // than two linked bridge pieces).
+    bool LeaveByStairs(const GameObjectPtr& visitor, const GameObjectPtr& structure);
 
     // End of the flight, rest, riots and ways.
     // What follows belongs to the settings, the update and the states
     // (VisitorAIController.cpp).
 
 private:
+    // The states on the update message (VisitorAIController.cpp).
+    bool OnGlobalUpdate(const GameObjectPtr& object);
+    bool OnDecideUpdate(const GameObjectPtr& object);
+    void DecideWhileStanding(const GameObjectPtr& object);
+    bool OnSeekInteractorUpdate(const GameObjectPtr& object);
+    bool OnHoldUpdate(const GameObjectPtr& object);
+    bool OnWalkUpdate(const GameObjectPtr& object);
+    void CheckTargetSpot(const GameObjectPtr& object);
+    bool OnReachStructureUpdate(const GameObjectPtr& object);
+    bool OnLeaveStructureUpdate(const GameObjectPtr& object);
+    bool OnInteractUpdate(const GameObjectPtr& object);
+    // Walks back to LASTWAYCELL when it lies in the area of influence and is not the visitor's
+    // cell; true when the walk was planned (the walk state is then requested).
+    bool ReturnToLastWayCell(const GameObjectPtr& object);
+    // The visitor steps away from its own place; true when it does (the walk state requested).
+    bool StepAside(const GameObjectPtr& object);
+
     float m_useScale = 1.0f;
     float m_acceptedSatisfaction = 0.0f;
     float m_randomWayTurnAngle = 0.0f;
