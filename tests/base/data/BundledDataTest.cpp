@@ -96,10 +96,13 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // with (user\default); the avatar's clothes (user\avatar_crown, user\avatar_raincoat,
     // user\avatar_rainhood); what visitors use and leave: a toilet block (building\toiletblock), a
     // bush (plant\bush), a waste bin (decoration\wastebin) and the litter of the snack bar's items
-    // (item\colacup, item\burgerwrap, item\icecreamstick).
+    // (item\colacup, item\burgerwrap, item\icecreamstick); the visitor controller's and the last
+    // way cell list's settings (controller\visitorai, controller\lastwaycelllist), the grown-up,
+    // child and rioting visitors (visitor\adult, visitor\child, visitor\rioter), and the ways'
+    // structures (passage\bridgepiece, passage\bridgestairs, passage\tunnelpiece).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 220);
+    EXPECT_EQ(objects, 228);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
