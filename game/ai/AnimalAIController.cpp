@@ -12,14 +12,13 @@
 #include "base/ai/PostedMessage.h"
 #include "base/data/Config.h"
 #include "base/time/CDateImpl.h"
-#include "game/ai/CandidateLists.h"
+#include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace
@@ -31,34 +30,6 @@ constexpr AnimCode kAnimalGoDoor = 107;
 constexpr AnimCode kAnimalWait = 113;
 
 const std::string kAnimalNoNode;
-
-// The collision system's searches confined to the animal's area of influence while the scope
-// lives, optionally with a path-query budget; both are given back when it ends.
-class AnimalSearchScope
-{
-public:
-    AnimalSearchScope(ActorController& controller, const GameObjectPtr& object, std::optional<int> budget = {})
-    {
-        CollisionSystemImpl& collision = *COLLISIONSYSTEM();
-        const float radius = controller.GetInfluenceRadius(object);
-        collision.SetQueryBounds(std::isfinite(radius) ? std::trunc(radius) : 0.0f,
-                                 controller.GetInfluencePosition(object));
-        if (budget)
-        {
-            m_budget.emplace(collision, *budget);
-        }
-    }
-    ~AnimalSearchScope()
-    {
-        m_budget.reset();
-        COLLISIONSYSTEM()->SetQueryBounds(0.0f, PathPosition{});
-    }
-    AnimalSearchScope(const AnimalSearchScope&) = delete;
-    AnimalSearchScope& operator=(const AnimalSearchScope&) = delete;
-
-private:
-    std::optional<ListBudgetScope> m_budget;
-};
 
 bool IsAnimalStanding(AnimCode animation)
 {
@@ -173,7 +144,7 @@ bool AnimalAIController::OnStateMessage(const GameObjectPtr& object, ActorMessag
         return OnWalkToPartnerUpdate(object);
     case 16:
     {
-        AnimalSearchScope scope(*this, object);
+        InfluenceSearchScope scope(*this, object);
         const AnimCode* animation = FindValue<VariableMap::AnimCode>(*object, ANIMATION);
         UpdateInteraction(object, AnimalInteractorOf(object), animation ? *animation : 0);
         return true;
@@ -191,7 +162,7 @@ bool AnimalAIController::OnStateMessage(const GameObjectPtr& object, ActorMessag
 
 bool AnimalAIController::OnGlobalUpdate(const GameObjectPtr& object)
 {
-    AnimalSearchScope scope(*this, object);
+    InfluenceSearchScope scope(*this, object);
     UpdateStatusMessages(object, 0);
     const std::int32_t target = GetAIStateTarget(object);
     // Dying, parked and holding animals are never pre-empted.
@@ -237,7 +208,7 @@ bool AnimalAIController::OnGlobalUpdate(const GameObjectPtr& object)
 
 bool AnimalAIController::OnDecideUpdate(const GameObjectPtr& object)
 {
-    AnimalSearchScope scope(*this, object, kDecideQueryBudget);
+    InfluenceSearchScope scope(*this, object, kDecideQueryBudget);
     if (!NavigationController::GetGravityMode(object))
     {
         return true;
@@ -295,7 +266,7 @@ void AnimalAIController::ApplyPartnerRule(const GameObjectPtr& object, NeedCode 
 
 bool AnimalAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
 {
-    AnimalSearchScope scope(*this, object);
+    InfluenceSearchScope scope(*this, object);
     const GameObjectPtr interactor = AnimalInteractorOf(object);
     if (!interactor)
     {
@@ -327,7 +298,7 @@ bool AnimalAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
 
 bool AnimalAIController::OnWalkUpdate(const GameObjectPtr& object)
 {
-    AnimalSearchScope scope(*this, object, kWalkQueryBudget);
+    InfluenceSearchScope scope(*this, object, kWalkQueryBudget);
     const auto giveUp = [&]
     {
         NavigationController::ResetTarget(object);
@@ -379,7 +350,7 @@ bool AnimalAIController::OnWalkUpdate(const GameObjectPtr& object)
 
 bool AnimalAIController::OnWalkToPartnerUpdate(const GameObjectPtr& object)
 {
-    AnimalSearchScope scope(*this, object, kWalkQueryBudget);
+    InfluenceSearchScope scope(*this, object, kWalkQueryBudget);
     const GameObjectPtr interactor = AnimalInteractorOf(object);
     const AnimCode target = NavigationController::GetTargetAnim(object);
     const auto giveUp = [&]

@@ -25,6 +25,11 @@ void OnTerrainCellWearChanged(std::int32_t cell)
     AppAIHooks::Tell(&AppAIHooks::terrainCellWearChanged, cell);
 }
 
+float GetToiletIrrigation()
+{
+    return AppAIHooks::Ask(&AppAIHooks::toiletIrrigation, 0.0f);
+}
+
 bool SurveyEnvironment(const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey)
 {
     return AppAIHooks::Ask(&AppAIHooks::surveyEnvironment, false, subject, radius, survey);

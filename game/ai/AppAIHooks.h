@@ -24,6 +24,9 @@ struct AppAIHooks : HookTable<AppAIHooks>
     // animal; and the cell's wear changed: it shows the surface variant of that wear.
     GameObjectPtr (*terrainCellObject)(std::int32_t cell) = nullptr;
     void (*terrainCellWearChanged)(std::int32_t cell) = nullptr;
+    // The terrain layer's "toiletirrigation": the irrigation per game day that a visitor's toilet
+    // visit at a plant adds to the cells around it.
+    float (*toiletIrrigation)() = nullptr;
     // The terrain layer's survey of the square of half-side radius around the subject: the
     // requested figures of the record; false when there is nothing to survey there.
     bool (*surveyEnvironment)(const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey) = nullptr;
@@ -37,6 +40,8 @@ std::uint32_t GetFocusedObjectId();
 // No cell object without a terrain; nothing changes shape.
 GameObjectPtr GetTerrainCellObject(std::int32_t cell);
 void OnTerrainCellWearChanged(std::int32_t cell);
+// Without a terrain layer nothing is watered: 0.
+float GetToiletIrrigation();
 // Without a terrain layer the survey fails: the figures are untouched.
 bool SurveyEnvironment(const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey);
 

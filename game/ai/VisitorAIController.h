@@ -48,6 +48,25 @@ public:
     // machine) — the time also for a network client's or a replay's visitors.
     void UpdateObject(const GameObjectPtr& object) override;
 
+    // --- States and the navigation's calls back ---
+
+    // The visitor's states 0-5, 7, 10, 11, 16, 18 and 22 on the update message, and the consumed
+    // posted message of the global state; nothing on a network client or during a replay.
+    bool OnStateMessage(const GameObjectPtr& object, ActorMessageKind kind, PostedMessage* record,
+                        std::int32_t state) override;
+    // A deciding visitor keeps walking when the wanted heading lies within its TURNTOLERANCE
+    // (degrees), turns on the spot when it does not, and steps away from its own place when it
+    // wants no heading or already faces it; anyone else decides anew. Nothing without visitor or
+    // blocker.
+    void OnMoveBlocked(const GameObjectPtr& object, const GameObjectPtr& blocker, float value,
+                       std::int32_t& animation) override;
+    // A running visitor that runs into something drops its target and decides anew.
+    void OnCollidedWith(const GameObjectPtr& object, const GameObjectPtr& other, float value,
+                        std::int32_t& animation) override;
+    // A child (DEFAULTAGE below 18) runs to a ride or a toilet while that need's satisfaction is
+    // 0.75 or less; everyone else walks.
+    static bool HurriesToNeed(const GameObjectPtr& visitor, NeedCode need);
+
     // --- Queries other systems ask ---
 
     // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
@@ -65,6 +84,52 @@ public:
 
     // --- Needs and actions (VisitorNeeds.cpp, VisitorActions.cpp) ---
 
+    // The animation with which the interactor (a door stands for its building) serves the need,
+    // and how much the visitor makes of its offer: 0 while the visitor holds something else to
+    // eat, drink or read, a place is full, closed, worn, too far (800 units outdoors), watched
+    // already, too old for it, refused by the economy, or a ride used before by a visitor that
+    // has had enough rides; a crowded building rates lower. Animation 0 when it cannot serve it.
+    AnimCode CanSatisfyNeed(const GameObjectPtr& object, const GameObjectPtr& interactor, NeedCode need,
+                            float& amount) override;
+    // The action is about to start: the visitor interacts (state 16), operates with the
+    // economy's leave and the machine's sound, or stands when the animation does not fit here.
+    void OnStartAction(const GameObjectPtr& object, const GameObjectPtr& interactor, std::int32_t& animation) override;
+    // The action goes on (true) or ends with a new state request (false): a watched object that
+    // moves is followed with the eyes, a performing one cheered or photographed now and then; a
+    // hand item is used up once its need is full; services wear while they serve.
+    bool UpdateInteraction(const GameObjectPtr& object, const GameObjectPtr& interactor, AnimCode animation) override;
+    // Consuming wears the interactor down (at the controller's use scale), a toilet visit at a
+    // plant waters its cell and the eight around it; then the actor's skill progress. Nothing on
+    // a network client.
+    void UpdateSkillProgress(const GameObjectPtr& object, NeedCode need, float amount) override;
+    // The actor's feedback; then, once at the target, the visitor stands up and decides anew, the
+    // interactor is stopped or released, and a hand item of the need is used up (and, indoors,
+    // thrown away). Resting visitors get up at once; shopping and garbage end elsewhere.
+    bool OnNeedSatisfied(const GameObjectPtr& object, NeedCode need) override;
+    // After throwing away (407): into the waste container, or as litter (the item's successor)
+    // where nothing lies near. After operating or shopping at an interactor: the shop and cash
+    // machine take their turn and the visitor steps away from the counter. Else the actor's.
+    void ChooseIdleAnimation(const GameObjectPtr& object, std::int32_t& animation) override;
+    // Never while mounted; a used item in hand first goes to a waste container; else the actor's
+    // search of the candidate lists. need: the need chosen (0 for the waste container).
+    bool SeekNeedSatisfaction(const GameObjectPtr& object, NeedCode& need, bool cellsOnly) override;
+    // A used-up item in hand is carried to the first reachable waste container of the garbage
+    // list (at most 4 entries, the scan ends after a path search).
+    bool SeekWasteContainer(const GameObjectPtr& visitor);
+    // Used-up items are thrown out of the inventory; then the hand item is eaten, drunk or read
+    // when it serves a need (drink, eat, sweetie, info in that order). Otherwise the next item
+    // with a graphic is taken into the hand and the answer is false.
+    bool UseCarriedItem(const GameObjectPtr& visitor);
+    // A visitor outdoors whose garbage satisfaction has run out drops its used-up hand item.
+    static bool DropUsedGarbage(const GameObjectPtr& visitor);
+
+private:
+    // The ends of ChooseIdleAnimation: the hand item into the container or left as litter; the
+    // shop, cash machine or paid show at the counter, then a step away from it.
+    static void ThrowAwayHeldItem(const GameObjectPtr& visitor, const GameObjectPtr& container);
+    void FinishAtCounter(const GameObjectPtr& visitor, const GameObjectPtr& interactor);
+
+public:
     // End of the needs and actions.
     // The flight, rest, riot and way operations follow; the state handlers call both sections
     // through these members.
@@ -110,6 +175,23 @@ public:
     // (VisitorAIController.cpp).
 
 private:
+    // The states on the update message (VisitorAIController.cpp).
+    bool OnGlobalUpdate(const GameObjectPtr& object);
+    bool OnDecideUpdate(const GameObjectPtr& object);
+    void DecideWhileStanding(const GameObjectPtr& object);
+    bool OnSeekInteractorUpdate(const GameObjectPtr& object);
+    bool OnHoldUpdate(const GameObjectPtr& object);
+    bool OnWalkUpdate(const GameObjectPtr& object);
+    void CheckTargetSpot(const GameObjectPtr& object);
+    bool OnReachStructureUpdate(const GameObjectPtr& object);
+    bool OnLeaveStructureUpdate(const GameObjectPtr& object);
+    bool OnInteractUpdate(const GameObjectPtr& object);
+    // Walks back to LASTWAYCELL when it lies in the area of influence and is not the visitor's
+    // cell; true when the walk was planned (the walk state is then requested).
+    bool ReturnToLastWayCell(const GameObjectPtr& object);
+    // The visitor steps away from its own place; true when it does (the walk state requested).
+    bool StepAside(const GameObjectPtr& object);
+
     float m_useScale = 1.0f;
     float m_acceptedSatisfaction = 0.0f;
     float m_randomWayTurnAngle = 0.0f;

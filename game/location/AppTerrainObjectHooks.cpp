@@ -43,6 +43,7 @@ void AddAppTerrainAIHooks(AppAIHooks& hooks)
 {
     hooks.terrainCellObject = [](std::int32_t cell) { return APPTERRAIN()->GetCellGameObject(cell); };
     hooks.terrainCellWearChanged = [](std::int32_t cell) { APPTERRAIN()->ApplyCellWear(cell); };
+    hooks.toiletIrrigation = [] { return APPTERRAIN()->toiletIrrigation; };
     hooks.surveyEnvironment = [](const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey)
     { return APPTERRAIN()->SurveyEnvironment(subject, radius, survey); };
 }

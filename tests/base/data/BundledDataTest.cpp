@@ -95,16 +95,19 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // visitor environment controller (controller\visitorenvironment); the figure a new user starts
     // with (user\default); the avatar's clothes (user\avatar_crown, user\avatar_raincoat,
     // user\avatar_rainhood); the settings of the plant, animal and staff environment controllers
-    // (controller\plantenvironment, controller\animalenvironment, controller\staffenvironment); the
-    // settings of the last way cell list controller (controller\lastwaycelllist), a foot bridge
-    // piece, its stairs and a tunnel piece (passage\bridgepiece, passage\bridgestairs,
-    // passage\tunnelpiece); the fence catalogue's gates (separator\woodengate with its gate and
-    // post, separator\tollgate with its gate) and the toll gate's roof (upgrade\tollgateroof); the
-    // ways' own ground tools and the way bulldozer (terrain\gravelway, terrain\stoneway,
-    // bulldozer\waybulldozer).
+    // (controller\plantenvironment, controller\animalenvironment, controller\staffenvironment);
+    // what visitors use and leave: a toilet block (building\toiletblock), a bush (plant\bush), a
+    // waste bin (decoration\wastebin) and the litter of the snack bar's items (item\colacup,
+    // item\burgerwrap, item\icecreamstick); the visitor controller's and the last way cell list's
+    // settings (controller\visitorai, controller\lastwaycelllist), the grown-up, child and rioting
+    // visitors (visitor\adult, visitor\child, visitor\rioter), and the ways' structures
+    // (passage\bridgepiece, passage\bridgestairs, passage\tunnelpiece); the fence catalogue's gates
+    // (separator\woodengate with its gate and post, separator\tollgate with its gate) and the toll
+    // gate's roof (upgrade\tollgateroof); the ways' own ground tools and the way bulldozer
+    // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 230);
+    EXPECT_EQ(objects, 240);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -11,6 +11,7 @@
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/Network/RecordSystem.h"
 #include "base/ai/StateMachine.h"
 
@@ -56,6 +57,19 @@ protected:
         *actor->BoolAt(AISTATECHANGE) = false;
         actor->controllerName = "actor";
         return actor;
+    }
+    // Links the two both ways, giving each its link lists first.
+    static void Link(const GameObjectPtr& a, const GameObjectPtr& b)
+    {
+        for (const GameObjectPtr& object : {a, b})
+        {
+            if (!object->HasULongList(LINKEDOBJECTS))
+            {
+                object->AddULongList("linkedobjects", {});
+                object->AddBoolList("linkeddirections", {});
+            }
+        }
+        LinkObjectPtrs(a, b);
     }
     static std::int32_t State(const GameObjectPtr& actor) { return *actor->LongAt(AISTATE); }
     static std::int32_t Target(const GameObjectPtr& actor) { return StateMachine::GetAIStateTarget(actor); }

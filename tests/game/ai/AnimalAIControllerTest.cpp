@@ -85,18 +85,6 @@ protected:
         object->AddFloat(NeedName("offer", need).c_str(), offer);
         return object;
     }
-    static void Link(const GameObjectPtr& a, const GameObjectPtr& b)
-    {
-        for (const GameObjectPtr& object : {a, b})
-        {
-            if (!object->HasULongList(LINKEDOBJECTS))
-            {
-                object->AddULongList("linkedobjects", {});
-                object->AddBoolList("linkeddirections", {});
-            }
-        }
-        LinkObjectPtrs(a, b);
-    }
 };
 
 TEST_F(AnimalAIControllerTest, SatisfiersServeWithinReachOfTheRightKindAndSex)

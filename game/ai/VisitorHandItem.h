@@ -1,0 +1,44 @@
+#pragma once
+// What the visitor's needs and actions share about the item in a visitor's hand and about what an
+// object offers. Not for other files.
+#include "base/GameObject/FindValue.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/ai/StateMachine.h"
+#include "game/objects/AppGameObject.h"
+
+#include <string>
+
+namespace visitor_hand
+{
+// The hand slot of visitors.
+inline const std::string kSlot = "rightgrip";
+
+// The item the visitor holds in its right hand; null when it holds none.
+inline GameObjectPtr HeldItem(const GameObjectPtr& visitor)
+{
+    GameObjectPtr item;
+    AppGameObject::FindHeldItem(item, visitor, kSlot, false);
+    return item;
+}
+
+// The object has the need's "offer" variable.
+inline bool Offers(GameObject& object, NeedCode need)
+{
+    return FindValue<VariableMap::Float>(object, NeedCodes::GetKey(NeedKey::Offer, need)) != nullptr;
+}
+
+// An item is used up (or a container emptied) once its DECAY reaches 1; false without DECAY.
+inline bool IsUsedUp(GameObject& object)
+{
+    const float* decay = FindValue<VariableMap::Float>(object, DECAY);
+    return decay && *decay >= 1.0f;
+}
+
+// The visitor decides anew, or, inside a building, goes back to its interactor.
+inline void RequestNextDecision(const GameObjectPtr& visitor)
+{
+    StateMachine::SetAIStateTarget(visitor, visitor->TestBool(INDOOR) ? 3 : 2);
+}
+} // namespace visitor_hand
