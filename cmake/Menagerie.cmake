@@ -42,9 +42,20 @@ function(menagerie_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     menagerie_test_environment(${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "MENAGERIE_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}" FIXTURES_REQUIRED home_watch)
+    # One CTest test per suite, listed when CTest runs (cmake/MenagerieSuiteTests.cmake).
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(suite_program [==[$<TARGET_FILE:${name}>]==])
+set(suite_list [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(suite_include [==[${include_file}]==])
+set(suite_runner [==[${PROJECT_SOURCE_DIR}/tests/support/run_suite.sh]==])
+set(suite_launcher [==[${MENAGERIE_TEST_ENV}]==])
+set(suite_folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(suite_source [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
+set(suite_label [==[${name}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/MenagerieSuiteTests.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # menagerie_benchmark(<name> SOURCES <files>... [LIBS <targets>...])
