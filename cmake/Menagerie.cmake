@@ -29,10 +29,11 @@ function(menagerie_test_environment target)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${MENAGERIE_TEST_ENV}")
 endfunction()
 
-# menagerie_test(<name> [LIBS <targets>...])
-# One GoogleTest executable from every .cpp below the calling folder, registered with CTest.
+# menagerie_test(<name> [LIBS <targets>...] [ALONE <suites>...])
+# One GoogleTest executable from every .cpp below the calling folder, registered with CTest one
+# suite per test; the ALONE suites (each test must be the only one of its process) test by test.
 function(menagerie_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;ALONE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -53,6 +54,7 @@ set(suite_launcher [==[${MENAGERIE_TEST_ENV}]==])
 set(suite_folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(suite_source [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
 set(suite_label [==[${name}]==])
+set(suite_alone [==[${ARG_ALONE}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/MenagerieSuiteTests.cmake]==])
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

@@ -6,7 +6,8 @@
 # Set by the including file (suite_include): suite_program, suite_list (the generated
 # registrations, remade when the program or these files are newer), suite_runner (the skip-aware
 # launcher), suite_launcher (the environment prefix, a list), suite_folder (working folder),
-# suite_source (MENAGERIE_TEST_SOURCE), suite_label (the program's name, as the tests' label).
+# suite_source (MENAGERIE_TEST_SOURCE), suite_label (the program's name, as the tests' label),
+# suite_alone (suites registered test by test).
 if(NOT EXISTS "${suite_program}")
     add_test("${suite_program}_NOT_BUILT" "${suite_program}_NOT_BUILT")
     return()
@@ -24,25 +25,42 @@ if(NOT EXISTS "${suite_list}" OR "${suite_program}" IS_NEWER_THAN "${suite_list}
     # comment after it); test lines are indented. Other lines (gtest_main's greeting) are neither.
     string(REPLACE ";" "\\;" listing "${listing}")
     string(REPLACE "\n" ";" lines "${listing}")
-    set(suites "")
+    # A suite of suite_alone (tests that must be the only test of their process) is registered
+    # test by test, as Suite.Test.
+    set(names "")
+    set(suite "")
+    set(alone -1)
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "  #.*$" "" line "${line}")
+        # (CTest reads this file under old policies: no IN_LIST.)
         if(line MATCHES "^([^ ].*)\\.$")
             set(suite "${CMAKE_MATCH_1}")
-            if(NOT suite MATCHES "^DISABLED_")
-                list(APPEND suites "${suite}")
+            list(FIND suite_alone "${suite}" alone)
+            if(suite MATCHES "^DISABLED_")
+                set(suite "")
+            elseif(alone EQUAL -1)
+                list(APPEND names "${suite}")
+            endif()
+        elseif(line MATCHES "^  ([^ ]+)$" AND NOT suite STREQUAL "" AND NOT alone EQUAL -1)
+            set(test "${CMAKE_MATCH_1}")
+            if(NOT test MATCHES "^DISABLED_")
+                list(APPEND names "${suite}.${test}")
             endif()
         endif()
     endforeach()
     set(content "")
-    foreach(suite IN LISTS suites)
+    foreach(name IN LISTS names)
         set(command "")
         foreach(part IN LISTS suite_launcher)
             string(APPEND command " [==[${part}]==]")
         endforeach()
-        string(APPEND content "add_test([==[${suite}]==]${command} [==[${suite_runner}]==] [==[${suite_program}]==] "
-               "[==[--gtest_filter=${suite}.*]==])\n"
-               "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${suite_folder}]==] "
+        set(filter "${name}")
+        if(NOT name MATCHES "\\.")
+            set(filter "${name}.*")
+        endif()
+        string(APPEND content "add_test([==[${name}]==]${command} [==[${suite_runner}]==] [==[${suite_program}]==] "
+               "[==[--gtest_filter=${filter}]==])\n"
+               "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${suite_folder}]==] "
                "SKIP_RETURN_CODE 77 ENVIRONMENT [==[MENAGERIE_TEST_SOURCE=${suite_source}]==] "
                "FIXTURES_REQUIRED home_watch LABELS [==[${suite_label}]==])\n")
     endforeach()
