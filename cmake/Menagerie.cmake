@@ -29,10 +29,11 @@ function(menagerie_test_environment target)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${MENAGERIE_TEST_ENV}")
 endfunction()
 
-# menagerie_test(<name> [LIBS <targets>...])
-# One GoogleTest executable from every .cpp below the calling folder, registered with CTest.
+# menagerie_test(<name> [LIBS <targets>...] [ALONE <suites>...])
+# One GoogleTest executable from every .cpp below the calling folder, registered with CTest one
+# suite per test; the ALONE suites (each test must be the only one of its process) test by test.
 function(menagerie_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;ALONE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -42,9 +43,21 @@ function(menagerie_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     menagerie_test_environment(${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "MENAGERIE_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}" FIXTURES_REQUIRED home_watch)
+    # One CTest test per suite, listed when CTest runs (cmake/MenagerieSuiteTests.cmake).
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(suite_program [==[$<TARGET_FILE:${name}>]==])
+set(suite_list [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(suite_include [==[${include_file}]==])
+set(suite_runner [==[${PROJECT_SOURCE_DIR}/tests/support/run_suite.sh]==])
+set(suite_launcher [==[${MENAGERIE_TEST_ENV}]==])
+set(suite_folder [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(suite_source [==[${CMAKE_CURRENT_SOURCE_DIR}]==])
+set(suite_label [==[${name}]==])
+set(suite_alone [==[${ARG_ALONE}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/MenagerieSuiteTests.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # menagerie_benchmark(<name> SOURCES <files>... [LIBS <targets>...])

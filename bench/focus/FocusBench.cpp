@@ -3,7 +3,10 @@
 //  - FocusLayerCollection: one collection of the focus layer under a 400-unit footprint on the
 //    worker pool, as every drawn frame runs it (goal 1.5 ms).
 //  - AreaVisualisationUpdate: the timer listeners' update of the area layers for a focused object
-//    with 500 kindred objects, then the rebuild of both layers the next draw makes (goal 2 ms).
+//    with 500 kindred objects, then the refresh of both layers the next draw makes (goal 2 ms);
+//    nothing moved, so the rectangles are the last ones and neither layer is rebuilt.
+//  - AreaVisualisationUpdateMoved: the same while one kindred object moves at every update, so the
+//    area layer is rebuilt each time (the cost of a change).
 #include "FixtureTerrain.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -73,7 +76,7 @@ void FocusLayerCollection(benchmark::State& run)
 }
 BENCHMARK(FocusLayerCollection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void AreaVisualisationUpdate(benchmark::State& run)
+void AreaVisualisationRun(benchmark::State& run, bool moveOne)
 {
     RegisterEngineLibraries();
     LibraryLifecycleRegistry::RunInits();
@@ -106,8 +109,15 @@ void AreaVisualisationUpdate(benchmark::State& run)
     focus->CreateLayers(1);
     focus->AttachAreaEffects(ground.GetRoot());
     focus->AddFocusObject(g_kindred[262], CFocusSystemImpl::kMainList, 0);
+    GameObjectPtr moving;
+    GAMEOBJECTMANAGER()->GetObject(g_kindred[7], moving);
+    std::int32_t step = 0;
     for (auto _ : run)
     {
+        if (moveOne)
+        {
+            moving->PositionAtByName("position")->x = 400 + 7 * 960 + 100 * (++step % 2);
+        }
         focus->UpdateAreaVisualisation();
         focus->UpdateMainAreaVisualisation();
         focus->GetAreaLayer()->Refresh();
@@ -121,5 +131,15 @@ void AreaVisualisationUpdate(benchmark::State& run)
     ground.Release();
     LibraryLifecycleRegistry::RunShutdowns();
 }
+void AreaVisualisationUpdate(benchmark::State& run)
+{
+    AreaVisualisationRun(run, false);
+}
 BENCHMARK(AreaVisualisationUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void AreaVisualisationUpdateMoved(benchmark::State& run)
+{
+    AreaVisualisationRun(run, true);
+}
+BENCHMARK(AreaVisualisationUpdateMoved)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

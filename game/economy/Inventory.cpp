@@ -6,6 +6,8 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 
+#include <algorithm>
+
 namespace
 {
 // Calls test(item) for the owner's items in list order until it returns true; that item's id,

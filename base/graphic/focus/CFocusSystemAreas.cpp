@@ -179,7 +179,7 @@ void CFocusSystemImpl::UpdateFocusLayer(NiCamera* camera, float frameTime)
     layer.layerDirty = false;
 }
 
-bool CFocusSystemImpl::AddInfluenceRect(TerrainAreaLayer& layer, const GameObjectPtr& object)
+bool CFocusSystemImpl::AddInfluenceRect(std::vector<LayerRect>& rects, const GameObjectPtr& object)
 {
     if (!HasAreaOfInfluence(object))
     {
@@ -199,7 +199,11 @@ bool CFocusSystemImpl::AddInfluenceRect(TerrainAreaLayer& layer, const GameObjec
     {
         width = height = static_cast<float>(snap.Reach(GetInfluenceRadius(object)) * 2);
     }
-    layer.AddRect(centre, width, height);
+    LayerRect rect;
+    rect.centre = centre;
+    rect.halfWidth = width / 2.0f;
+    rect.halfHeight = height / 2.0f;
+    rects.push_back(rect);
     return true;
 }
 
@@ -211,9 +215,10 @@ void CFocusSystemImpl::UpdateAreaVisualisation()
     {
         return;
     }
-    m_areaLayer->ClearShapes();
+    std::vector<LayerRect> rects;
     if (!HasAreaOfInfluence(focused))
     {
+        m_areaLayer->ReplaceRects(rects);
         return;
     }
     if (focused->HasVec3(TRANSLATION))
@@ -238,8 +243,9 @@ void CFocusSystemImpl::UpdateAreaVisualisation()
         {
             continue;
         }
-        AddInfluenceRect(*m_areaLayer, other);
+        AddInfluenceRect(rects, other);
     }
+    m_areaLayer->ReplaceRects(rects);
 }
 
 void CFocusSystemImpl::UpdateMainAreaVisualisation()
@@ -250,16 +256,12 @@ void CFocusSystemImpl::UpdateMainAreaVisualisation()
     {
         return;
     }
-    m_mainAreaLayer->ClearShapes();
-    if (!HasAreaOfInfluence(focused))
-    {
-        return;
-    }
-    if (focused->HasVec3(TRANSLATION))
+    std::vector<LayerRect> rects;
+    if (AddInfluenceRect(rects, focused) && focused->HasVec3(TRANSLATION))
     {
         m_mainAreaLayer->SetCentre(*focused->Vec3At(TRANSLATION));
     }
-    AddInfluenceRect(*m_mainAreaLayer, focused);
+    m_mainAreaLayer->ReplaceRects(rects);
 }
 
 void CFocusSystemImpl::UpdateDebugAreaVisualisation()
@@ -316,6 +318,14 @@ void CFocusSystemImpl::StartAreaVisualisation()
         events->AddListener(kMainAreaListener,
                             NewCallback<FocusTimerListener>(this, &CFocusSystemImpl::OnMainAreaTimer), evtTimer, 0, 0,
                             1, 0);
+    }
+    // A new placement reads the cells and the ground anew, whatever the last one showed.
+    for (TerrainAreaLayer* layer : {m_areaLayer.get(), m_mainAreaLayer.get()})
+    {
+        if (layer)
+        {
+            layer->RequireRefill();
+        }
     }
     m_areaVisualisationActive = true;
 }

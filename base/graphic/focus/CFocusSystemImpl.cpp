@@ -437,6 +437,7 @@ void CFocusSystemImpl::AttachAreaEffects(NiNode* terrainRoot)
         if (layer)
         {
             layer->SetTerrainRoot(root);
+            layer->RequireRefill();
         }
     }
 }

@@ -189,8 +189,8 @@ private:
     bool OnMainAreaTimer(const EventData& event);
     bool OnDebugAreaTimer(const EventData& event);
     void ReleaseFocusTexture();
-    // One object's influence rectangle into a layer; false when it has no area.
-    bool AddInfluenceRect(TerrainAreaLayer& layer, const GameObjectPtr& object);
+    // One object's influence rectangle onto the list; false when it has no area.
+    bool AddInfluenceRect(std::vector<LayerRect>& rects, const GameObjectPtr& object);
 
     mutable std::recursive_mutex m_lock;
     std::vector<std::uint32_t> m_mainList;

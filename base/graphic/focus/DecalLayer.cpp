@@ -255,6 +255,11 @@ void DecalLayer::Refresh()
 {
     if (!m_dirty)
     {
+        if (m_boundsStale)
+        {
+            UpdateBounds();
+            m_boundsStale = false;
+        }
         return;
     }
     CreateBatches();
@@ -278,6 +283,7 @@ void DecalLayer::Refresh()
         UpdateBounds();
     }
     m_dirty = false;
+    m_boundsStale = false;
 }
 
 void DecalLayer::Render(NiCamera* camera)

@@ -58,7 +58,7 @@ public:
     std::int32_t GetGeometryBytes() const;
 
     // The rebuild before a draw: empties the batches, builds, flags the data changed and sets the
-    // bounds; only while dirty.
+    // bounds; only while dirty. A clean layer whose centre or radius changed only gets the bounds.
     void Refresh();
     void SetDirty() { m_dirty = true; }
     bool IsDirty() const { return m_dirty; }
@@ -66,9 +66,18 @@ public:
     const std::vector<NiPointer<NiTriShape>>& GetBatches() const { return m_batches; }
     const NiColor& GetColor() const { return m_color; }
     float GetAlpha() const { return m_alpha; }
-    void SetCentre(const NiPoint3& centre) { m_centre = centre; }
+    // A new centre or radius reaches the batches' bounds at the next refresh, rebuilt or not.
+    void SetCentre(const NiPoint3& centre)
+    {
+        m_boundsStale = m_boundsStale || !(centre == m_centre);
+        m_centre = centre;
+    }
     const NiPoint3& GetCentre() const { return m_centre; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius)
+    {
+        m_boundsStale = m_boundsStale || radius != m_radius;
+        m_radius = radius;
+    }
     float GetRadius() const { return m_radius; }
     void SetTextureScales(float u, float v)
     {
@@ -95,6 +104,7 @@ protected:
     std::int32_t m_triangleRoom = 0;
     std::int32_t m_vertexRoom = 0;
     bool m_dirty = true;
+    bool m_boundsStale = false;
     bool m_batchesCreated = false;
     NiColor m_color{1.0f, 1.0f, 1.0f};
     float m_alpha = 0.5f;

@@ -140,6 +140,21 @@ void TerrainAreaLayer::AddCell(std::int32_t cell)
     m_dirty = true;
 }
 
+bool TerrainAreaLayer::ReplaceRects(const std::vector<LayerRect>& rects)
+{
+    if (!m_refillDue && rects == m_shapes)
+    {
+        return false;
+    }
+    m_refillDue = false;
+    ClearShapes();
+    for (const LayerRect& rect : rects)
+    {
+        AddRect(rect.centre, rect.halfWidth * 2.0f, rect.halfHeight * 2.0f);
+    }
+    return true;
+}
+
 bool TerrainAreaLayer::Build()
 {
     if (!m_shapes.empty() && !m_cells.empty())

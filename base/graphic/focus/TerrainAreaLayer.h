@@ -22,6 +22,7 @@ struct LayerRect
 
     // Whether a bounding sphere (x, y, radius) reaches the rectangle.
     bool TestBound(float x, float y, float radius) const;
+    bool operator==(const LayerRect&) const = default;
 };
 
 class TerrainAreaLayer : public DecalLayer
@@ -40,6 +41,14 @@ public:
     void AddRect(const NiPoint3& centre, float width, float height);
     // A square of two cells around grid point `cell`, and that cell (none outside the grid).
     void AddCell(std::int32_t cell);
+    // The rectangles become `rects` (each as AddRect adds it), unless they are the ones the layer
+    // holds, in the same order: then cells and geometry stay as they are. The area timer refills
+    // the same rectangles every few ticks while nothing moves, and a rebuild copies tens of
+    // thousands of triangles. True when they were replaced.
+    bool ReplaceRects(const std::vector<LayerRect>& rects);
+    // The next ReplaceRects replaces even equal rectangles: their cells and the ground's heights
+    // are read anew (a new ground, a new placement).
+    void RequireRefill() { m_refillDue = true; }
 
     const std::vector<LayerRect>& GetShapes() const { return m_shapes; }
     // The cells of the area, each once, in the order they were added.
@@ -58,4 +67,5 @@ private:
     // One flag per grid point, set for the cells of m_cells: a look-up per triangle pair.
     std::vector<std::uint8_t> m_cellFlags;
     float m_heightOffset = 0.0f;
+    bool m_refillDue = true;
 };

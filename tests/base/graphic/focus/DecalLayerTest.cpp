@@ -217,6 +217,65 @@ TEST_F(DecalLayerTest, CellsAreListedOnceAndAClearForgetsThemForTheNextBuild)
     EXPECT_EQ(LayerTriangles(layer), 0u);
 }
 
+TEST_F(DecalLayerTest, RefillingTheSameRectanglesKeepsTheGeometryUnlessARefillIsRequired)
+{
+    TerrainAreaLayer layer(8, 10.0f);
+    LayerRect a;
+    a.centre = NiPoint3(250.0f, 250.0f, 0.0f);
+    a.halfWidth = a.halfHeight = 100.0f;
+    LayerRect b = a;
+    b.centre.x = 450.0f;
+    ASSERT_TRUE(layer.ReplaceRects({a, b}));
+    const std::vector<std::uint32_t> cells = layer.GetCells();
+    ASSERT_FALSE(cells.empty());
+    const auto cell = static_cast<std::int32_t>(cells.front());
+    const std::vector<NiPoint3> points = {{240, 240, 5}, {260, 240, 5}, {240, 260, 5}, {260, 260, 5}};
+    NiPointer<NiNode> root = MakeAreaScene(points, {cell, cell, cell, cell}, {AreaPair{{0, 1, 2, 3, 1, 2}}});
+    layer.SetTerrainRoot(root);
+    layer.Refresh();
+    ASSERT_EQ(LayerTriangles(layer), 2u);
+
+    // The same rectangles in the same order: no rebuild, but a moved centre reaches the bounds.
+    EXPECT_FALSE(layer.ReplaceRects({a, b}));
+    EXPECT_FALSE(layer.IsDirty());
+    EXPECT_EQ(layer.GetCells(), cells);
+    layer.SetCentre(NiPoint3(300.0f, 200.0f, 0.0f));
+    layer.Refresh();
+    EXPECT_EQ(layer.GetBatches().front()->GetModelData()->GetBound().m_kCenter, NiPoint3(300.0f, 200.0f, 0.0f));
+    EXPECT_EQ(LayerTriangles(layer), 2u);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<LayerRect> rects;
+        bool requireRefill;
+        std::uint32_t triangles;
+    };
+    LayerRect wider = a;
+    wider.halfWidth = 300.0f;
+    const Case cases[] = {
+        {"another order", {b, a}, false, 2},
+        {"a wider rectangle", {wider, b}, false, 2},
+        {"one rectangle fewer", {b}, false, 0},
+        {"none", {}, false, 0},
+        {"the same after a required refill", {}, true, 0},
+        {"the first ones again", {a, b}, false, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.requireRefill)
+        {
+            layer.RequireRefill();
+        }
+        EXPECT_TRUE(layer.ReplaceRects(c.rects));
+        EXPECT_EQ(layer.GetShapes(), c.rects);
+        EXPECT_TRUE(layer.IsDirty());
+        layer.Refresh();
+        EXPECT_EQ(LayerTriangles(layer), c.triangles);
+    }
+}
+
 TEST_F(DecalLayerTest, ARectangleBesideTheTerrainCoversNoCellAndDrawsNothing)
 {
     TerrainAreaLayer layer(8, 10.0f);

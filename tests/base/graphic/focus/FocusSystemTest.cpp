@@ -471,9 +471,31 @@ TEST_F(FocusSystemTest, TheAreaLayersShowTheFocusedObjectAndItsKindred)
     EXPECT_FLOAT_EQ(own.halfWidth, 150.0f); // (50 + 100) x 2 wide
     EXPECT_EQ(focus->GetMainAreaLayer()->GetCentre(), NiPoint3(250.0f, 250.0f, 0.0f));
 
-    // Only while the visualisation runs are its layers drawn; stopping clears the flag.
+    // Nothing moved: the timers' next refill rebuilds neither layer; one kindred object that
+    // moves rebuilds the area layer alone.
+    focus->GetAreaLayer()->Refresh();
+    focus->GetMainAreaLayer()->Refresh();
+    focus->UpdateAreaVisualisation();
+    focus->UpdateMainAreaVisualisation();
+    EXPECT_FALSE(focus->GetAreaLayer()->IsDirty());
+    EXPECT_FALSE(focus->GetMainAreaLayer()->IsDirty());
+    GameObjectPtr moved;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->GetObject(22, moved));
+    *moved->PositionAtByName("position") = PathPosition{550, 250, 0};
+    focus->UpdateAreaVisualisation();
+    focus->UpdateMainAreaVisualisation();
+    EXPECT_TRUE(focus->GetAreaLayer()->IsDirty());
+    EXPECT_FALSE(focus->GetMainAreaLayer()->IsDirty());
+
+    // Only while the visualisation runs are its layers drawn; stopping clears the flag. A start
+    // reads the ground anew, unchanged rectangles or not.
+    focus->GetAreaLayer()->Refresh();
     EXPECT_FALSE(focus->IsAreaVisualisationActive());
     focus->StartAreaVisualisation();
+    focus->UpdateAreaVisualisation();
+    focus->UpdateMainAreaVisualisation();
+    EXPECT_TRUE(focus->GetAreaLayer()->IsDirty());
+    EXPECT_TRUE(focus->GetMainAreaLayer()->IsDirty());
     EXPECT_TRUE(focus->IsAreaVisualisationActive());
     focus->StopAreaVisualisation();
     EXPECT_FALSE(focus->IsAreaVisualisationActive());
