@@ -30,7 +30,7 @@ float WrapWayHeading(float angle)
     return angle >= EngineMathConstants::TwoPi ? 0.0f : angle;
 }
 
-// Written anew each time: the queries between may add variables to the visitor.
+// Through the variable map: no reference into it is kept across the collision queries.
 void SetPreferredDirection(GameObject& visitor, float heading)
 {
     visitor.EmplaceVariable<VariableMap::Float>(PREFERREDDIRECTION).first->value = heading;

@@ -5,6 +5,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/ChooseWayDirection.h"
 
@@ -130,4 +131,50 @@ TEST_F(ChooseWayDirectionTest, TheFirstSideAndTheSmallTurnAreRandom)
     }
     EXPECT_GT(turned, kJitterCalls / 8 - 60);
     EXPECT_LT(turned, kJitterCalls / 8 + 60);
+}
+
+TEST_F(ChooseWayDirectionTest, ABlockedMoveAheadAimsHalfwayToTheWay)
+{
+    // The visitor stands 45 off the middle line of its cell facing east along it; a post just
+    // ahead on its left blocks the straight step of 10, not the walk to the middle of the east
+    // cell.
+    Way({east});
+    const PathPosition middle = PlaceOf(here);
+    const PathPosition next = PlaceOf(east);
+    const float x = static_cast<float>(middle.x) + 0.5f;
+    const float y = static_cast<float>(middle.y) + 45.5f;
+    const float wayHeading =
+        HeadingAngle(NiPoint3(static_cast<float>(next.x), static_cast<float>(next.y), 0.0f), NiPoint3(x, y, 0.0f));
+    std::vector<float> free;
+    std::vector<float> blocked;
+    for (const bool post : {false, true})
+    {
+        if (post)
+        {
+            MakeObstacle(40, x + 10.0f, y + 10.0f, 2.0f, 2.0f);
+        }
+        GameObjectPtr walker = WayWalker(post ? 12 : 11, here, 0.0f);
+        ASSERT_TRUE(collision->SetObjectTranslation(walker, NiPoint3(x, y, 0.0f)));
+        // Still counted on its cell, whatever the partition says of the point.
+        *walker->IntAt(CELL) = here;
+        for (std::uint32_t seed = 1; seed <= 16; ++seed)
+        {
+            MTRAND()->Seed(seed);
+            *walker->FloatAt(PREFERREDDIRECTION) = 0.0f;
+            ASSERT_TRUE(ChooseWayDirection(walker)) << seed;
+            (post ? blocked : free).push_back(Preferred(walker));
+        }
+        collision->RemoveGameObject(walker->GetId());
+    }
+    int straight = 0;
+    for (std::size_t i = 0; i < free.size(); ++i)
+    {
+        // Calls that kept the heading (no small random turn) compare.
+        if (free[i] == 0.0f)
+        {
+            ++straight;
+            EXPECT_NEAR(blocked[i], wayHeading / 2.0f, 1e-4f) << i;
+        }
+    }
+    EXPECT_GT(straight, 8);
 }
