@@ -58,6 +58,11 @@ bool EndUndoStep()
     return BuildHooks::Ask(&BuildHooks::endUndoStep, false);
 }
 
+bool RecordCreation(const GameObjectPtr& object, bool paid, bool withChildren)
+{
+    return BuildHooks::Ask(&BuildHooks::recordCreation, false, object, paid, withChildren);
+}
+
 void ClearInfluenceDisplay()
 {
     BuildHooks::Tell(&BuildHooks::clearInfluenceDisplay);

@@ -35,6 +35,9 @@ struct BuildHooks : HookTable<BuildHooks>
     // game object layer's RecordCreatedObject).
     bool (*beginUndoStep)() = nullptr;
     bool (*endUndoStep)() = nullptr;
+    // An object the open step made, with whether it was paid for (undoing gives the money back)
+    // and whether its children go with it.
+    bool (*recordCreation)(const GameObjectPtr& object, bool paid, bool withChildren) = nullptr;
     // The terrain layer's influence overlay: cleared, drawn for the object, its offset kept
     // within its limits.
     void (*clearInfluenceDisplay)() = nullptr;
@@ -71,6 +74,8 @@ void SetTerraformEditing(bool on);
 bool ClearWaysUnderBrush();
 bool BeginUndoStep();
 bool EndUndoStep();
+// Nothing recorded (false).
+bool RecordCreation(const GameObjectPtr& object, bool paid, bool withChildren);
 void ClearInfluenceDisplay();
 void ApplyInfluenceArea(const GameObjectPtr& object);
 void ClampInfluenceOffset(const GameObjectPtr& object);

@@ -19,6 +19,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
@@ -245,14 +246,14 @@ bool BuildSystemImpl::OverlapsVertically(const GameObjectPtr& obj, const GameObj
 
 bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
 {
-    (void)clicked;
     if (IsPathTool(toolName))
     {
         // A path tool's click lays path pieces through the build tools, never a copy of its build
-        // object; until the build tools take the click, nothing is laid.
+        // object.
         BeginUndoStep();
-        PlaySound(kSoundRefused);
-        return false;
+        const bool applied = BUILDTOOLS()->ApplyTool(buildObjectId, clicked);
+        PlaySound(applied ? kSoundPlaced : kSoundRefused);
+        return applied;
     }
     const GameObjectPtr p = GAMEOBJECTMANAGER()->ObjectOrNull(buildObjectId);
     if (!p)

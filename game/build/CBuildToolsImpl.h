@@ -75,6 +75,21 @@ public:
     // section between the two marks below.
     //
     // --- Path-tool clicks (CBuildToolsApply.cpp) ---
+    // The left-button click of a path tool: a running drag ends (the previewed piece is built); a
+    // way starts at the pointer; a fence-like tool starts its drag on a free end, on a jamb or on
+    // the ground, or places its gate (then buildObjectId becomes the next gate's). Whether
+    // something was built or a drag started; a refusal after the placement test deselects the
+    // controller set.
+    bool ApplyTool(std::uint32_t& buildObjectId, const GameObjectPtr& objectUnderCursor);
+    // Whether the tool object may stand where it is, snapped onto target (null: none); shows the
+    // operator's guide hint of the first check that fails, hint 0 when it may.
+    bool CanPlaceToolObject(const GameObjectPtr& obj, const GameObjectPtr& target);
+    // An object of the type stretched along the target between its emitter ends; its id, 0 when
+    // none was built (parts are not stretched yet: always 0, the type's absence logged).
+    std::uint32_t CreateSnappedObject(const std::wstring& name, const std::wstring& folder,
+                                      const GameObjectPtr& target);
+    // Takes the object and all its descendants out of the graphic system.
+    static void RemoveFromGraphics(const GameObjectPtr& obj);
     // --- end of path-tool clicks ---
     //
     // The fields below are read by the build system, the input handler and the path

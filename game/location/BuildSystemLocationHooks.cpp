@@ -32,6 +32,8 @@ void AddBuildSystemLocationHooks(BuildHooks& hooks)
     };
     hooks.beginUndoStep = [] { return UNDOSYSTEM()->BeginStep(); };
     hooks.endUndoStep = [] { return UNDOSYSTEM()->EndStep(); };
+    hooks.recordCreation = [](const GameObjectPtr& object, bool paid, bool withChildren)
+    { return UNDOSYSTEM()->RecordCreatedObject(object, paid, withChildren); };
     hooks.clearInfluenceDisplay = [] { APPTERRAIN()->ShowInfluenceOverlay(GameObjectPtr()); };
     hooks.applyInfluenceArea = [](const GameObjectPtr& object)
     {
