@@ -94,10 +94,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // the three items it hands out (item\umbrella, item\scarf, item\cap); the settings of the
     // visitor environment controller (controller\visitorenvironment); the figure a new user starts
     // with (user\default); the avatar's clothes (user\avatar_crown, user\avatar_raincoat,
-    // user\avatar_rainhood).
+    // user\avatar_rainhood); the fence catalogue's gates (separator\woodengate with its gate and
+    // post, separator\tollgate with its gate) and the toll gate's roof (upgrade\tollgateroof).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 214);
+    EXPECT_EQ(objects, 223);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

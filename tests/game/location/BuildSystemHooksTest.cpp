@@ -1,6 +1,8 @@
 // The build system reaching the terraform and undo systems through the hooks this module fills.
 #include "LocationFixture.h"
 
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/location/BuildSystemLocationHooks.h"
@@ -25,7 +27,11 @@ protected:
         LocationFixture::TearDown();
     }
     std::string ExtraTypes() const override { return "gridsnapdefaultactive = bool\n"; }
-    void WriteData() override { folder.Write("init/buildsystem.ini", "gridsnapdefaultactive = 1\n"); }
+    void WriteData() override
+    {
+        folder.Write("init/buildsystem.ini", "gridsnapdefaultactive = 1\n");
+        folder.Write("init/test/gate.ini", "gate = 1\n");
+    }
 };
 } // namespace
 
@@ -43,4 +49,15 @@ TEST_F(BuildSystemHooksTest, TheGridSnapDefaultAndTheUndoStepReachTheirSystems)
     EXPECT_TRUE(UNDOSYSTEM()->HasOpenStep());
     build->EndBuildAction();
     EXPECT_TRUE(UNDOSYSTEM()->HasOpenStep());
+}
+
+TEST_F(BuildSystemHooksTest, APaidCreationIsRecordedInTheOpenStepOnly)
+{
+    GameObjectPtr gate;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(gate, L"gate", L"test", 0));
+    EXPECT_FALSE(RecordCreation(gate, true, true)) << "no open step";
+    ASSERT_TRUE(BeginUndoStep());
+    EXPECT_TRUE(RecordCreation(gate, true, true));
+    EXPECT_TRUE(EndUndoStep()) << "the step recorded something and stays";
+    EXPECT_EQ(UNDOSYSTEM()->GetUndoCount(), 1u);
 }
