@@ -161,7 +161,7 @@ void CBuildToolsImpl::OnMouseMove(std::uint32_t buildObjectId, NiPoint3 point, c
     }
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
     CSnapSystemImpl* snap = SNAPSYSTEM();
-    bool ok = true;
+    bool ok = false;
     {
         VisibleWhileMoving visible(*tool);
         if (snap->snapped)
@@ -238,6 +238,7 @@ void CBuildToolsImpl::OnMouseMove(std::uint32_t buildObjectId, NiPoint3 point, c
                 }
             }
         }
+        ok = CanPlaceToolObject(tool, manager->ObjectOrNull(caught));
     }
     build->UpdatePlacementMarks(ok, tool, GameObjectPtr());
 }

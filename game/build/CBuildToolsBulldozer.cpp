@@ -1,5 +1,6 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
@@ -19,18 +20,13 @@
 
 namespace
 {
-// Whether a target list lets the bulldozer take the object: an empty list takes everything, a
-// list only what has one of its bool variables set.
-bool BulldozerTargets(GameObject& object, const std::vector<std::wstring>& targets)
+// Whether the object has one of the target list's bool variables set (the names looked up once
+// per step; the caller lets an empty list take everything).
+bool BulldozerTargets(GameObject& object, const std::vector<KeyId>& targets)
 {
-    if (targets.empty())
+    for (const KeyId key : targets)
     {
-        return true;
-    }
-    for (const std::wstring& name : targets)
-    {
-        const std::string key(name.begin(), name.end());
-        if (object.HasBoolByName(key.c_str()) && *object.BoolAtByName(key.c_str()))
+        if (key != 0 && object.TestBool(key))
         {
             return true;
         }
@@ -56,6 +52,16 @@ void CBuildToolsImpl::ApplyBulldozer()
     static const std::vector<std::wstring> kNoTargets;
     const TerraformBrush* tool = FindTool(toolKey);
     const std::vector<std::wstring>& targets = tool ? tool->m_TargetList : kNoTargets;
+    std::vector<KeyId> targetKeys;
+    for (const std::wstring& name : targets)
+    {
+        KeyId key = 0;
+        // A name no object has ever carried has no key: it takes nothing.
+        if (KEYREGISTRY()->FindKeyId(std::string(name.begin(), name.end()), key))
+        {
+            targetKeys.push_back(key);
+        }
+    }
     GameObjectManager* manager = GAMEOBJECTMANAGER();
 
     // Each destruction takes the object's linked pieces with it, and rail chains overlap: the
@@ -67,7 +73,8 @@ void CBuildToolsImpl::ApplyBulldozer()
     for (std::uint32_t id : found)
     {
         const GameObjectPtr object = manager->ObjectOrNull(id);
-        if (!object || !CanRemoveObject(object))
+        // The cheap tests first: the build area test of a rail walks its chain.
+        if (!object || (!targets.empty() && !BulldozerTargets(*object, targetKeys)))
         {
             continue;
         }
@@ -75,7 +82,7 @@ void CBuildToolsImpl::ApplyBulldozer()
         {
             continue;
         }
-        if (!BulldozerTargets(*object, targets))
+        if (!CanRemoveObject(object))
         {
             continue;
         }

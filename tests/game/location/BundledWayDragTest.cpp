@@ -253,3 +253,45 @@ TEST_F(BundledWayDragTest, ABuildObjectThatVanishesDuringTheDragBuildsNothing)
     set.Deselect();
     EXPECT_TRUE(PreviewCells().empty());
 }
+
+namespace
+{
+TEST_F(BundledWayDragTest, TheBundledToolTableGivesTheWayEntriesTheirSurfacesAndTheBulldozersTheirTargets)
+{
+    CBuildToolsImpl* tools = BUILDTOOLS();
+    const struct
+    {
+        const wchar_t* entry;
+        const wchar_t* ground;
+        std::int32_t price;
+    } ways[] = {{L"gravelway", L"pathgravel", kGravelPrice}, {L"stoneway", L"pathstone", 12}};
+    for (const auto& w : ways)
+    {
+        const TerraformBrush* entry = tools->FindTool(w.entry);
+        const TerraformBrush* ground = tools->FindTool(w.ground);
+        ASSERT_NE(entry, nullptr) << w.entry;
+        ASSERT_NE(ground, nullptr) << w.ground;
+        EXPECT_EQ(entry->m_Kind, TerraformToolKind::kPaint) << w.entry;
+        EXPECT_EQ(entry->m_Surface, ground->m_Surface) << w.entry;
+        EXPECT_EQ(tools->GetSurfacePrice(ground->m_Surface), w.price) << w.entry;
+    }
+    ASSERT_NE(tools->FindTool(L"bulldozer"), nullptr);
+    EXPECT_EQ(tools->FindTool(L"bulldozer")->m_Kind, TerraformToolKind::kBulldozer);
+    EXPECT_TRUE(tools->FindTool(L"bulldozer")->m_TargetList.empty());
+    ASSERT_NE(tools->FindTool(L"waybulldozer"), nullptr);
+    EXPECT_EQ(tools->FindTool(L"waybulldozer")->m_TargetList, std::vector<std::wstring>{L"waytool"});
+
+    // The way entry chosen through the build tools: its build object under the pointer and the
+    // square brush of its ground tool.
+    PointAt(3200.0f, 3000.0f);
+    TERRAIN()->m_Brush.m_Rectangle = false;
+    const GameObjectPtr made =
+        GAMEOBJECTMANAGER()->ObjectOrNull(tools->SelectTool(L"waytool", L"guidance", L"stoneway"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetName(), L"stoneway");
+    EXPECT_EQ(TERRAIN()->m_Brush.m_Surface, tools->FindTool(L"pathstone")->m_Surface);
+    EXPECT_TRUE(TERRAIN()->m_Brush.m_Rectangle);
+    tools->EndTool();
+    GAMEOBJECTMANAGER()->RemoveObject(made->GetId());
+}
+} // namespace
