@@ -6,6 +6,8 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "game/ai/LastWayCellListController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -70,6 +72,46 @@ TEST_F(LastWayCellListControllerTest, UpdateRecordsTheWayCellOnceInABoundedOldes
         EXPECT_FLOAT_EQ(*walker->FloatAt(LASTWAYCELLDIRECTION), k.recordsLastCell ? 1.25f : 0.5f) << k.what;
     }
     controller.UpdateObject(GameObjectPtr());
+}
+
+TEST_F(LastWayCellListControllerTest, UpdateAlsoRecordsTheWayCellsFourUnitsOffEitherSideOfTheHeading)
+{
+    // Way all around; the cell's mesh position lies on a corner of the fixture's grid, so the
+    // two points four units off it fall into cells of their own for most headings.
+    const std::int32_t here = GridPoint(4, 4);
+    std::vector<std::int32_t> around;
+    for (std::int32_t r = 3; r <= 5; ++r)
+    {
+        for (std::int32_t c = 3; c <= 5; ++c)
+        {
+            around.push_back(GridPoint(c, r));
+        }
+    }
+    Way(around);
+    controller.SetMaxListSize(5);
+    const PathPosition place = PlaceOf(here);
+    const float turn = 1.3f * 3.14159265f / 2.0f;
+    int besideHere = 0;
+    std::uint32_t id = 10;
+    for (const float heading : {0.0f, 0.8f, 1.6f, 2.4f, 3.2f, 4.0f, 4.8f, 5.6f})
+    {
+        WayList expected{here};
+        for (const float angle : {turn - heading, -turn - heading})
+        {
+            const std::int32_t cell = collision->CellAtPoint(static_cast<float>(place.x) + 4.0f * std::cos(angle),
+                                                             static_cast<float>(place.y) + 4.0f * std::sin(angle));
+            if (cell >= 0 && std::find(expected.begin(), expected.end(), cell) == expected.end())
+            {
+                expected.push_back(cell);
+                ++besideHere;
+            }
+        }
+        GameObjectPtr walker = WayWalker(id++, here, heading);
+        controller.UpdateObject(walker);
+        EXPECT_EQ(*walker->IntListAt(LASTWAYCELLLIST), expected) << heading;
+        collision->RemoveGameObject(walker->GetId());
+    }
+    EXPECT_GT(besideHere, 4) << "the fixture puts the points beside the cell";
 }
 
 TEST_F(LastWayCellListControllerTest, IsInLastWayCellListReadsTheList)

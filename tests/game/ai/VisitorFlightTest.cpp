@@ -241,6 +241,42 @@ TEST_F(VisitorFlightTest, AVisitorRestsAtRestSatisfactionOfATenthOrFifthAndNotAb
     EXPECT_FALSE(visitors->RestWhenExhausted(GameObjectPtr()));
 }
 
+TEST_F(VisitorFlightTest, AnExhaustedVisitorWithNoRestingPlaceToReachIdlesOn)
+{
+    // A post where the visitor stands: it can neither lie down there nor find a path out.
+    const std::string rest = NeedCodes::MakeKeyName("sat", 10);
+    const std::string place = NeedCodes::MakeKeyName("prod", 10);
+    struct Case
+    {
+        const char* what;
+        bool hasPlace;
+        bool placeOnMesh;
+    };
+    const Case cases[] = {
+        {"a resting place it cannot reach", true, true},
+        {"a resting place off the mesh", true, false},
+        {"no resting place", false, false},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr visitor = Visitor(id, 400.5f, 400.5f);
+        MakeObstacle(id + 100, 400.5f, 400.5f, 6.0f, 6.0f);
+        visitor->AddFloat(rest.c_str(), 0.1f);
+        if (c.hasPlace)
+        {
+            visitor->AddPosition(place.c_str(), c.placeOnMesh ? At(600, 600) : PathPosition{});
+        }
+        // Idling already: the idle goes on, no rest is asked for.
+        *visitor->AnimCodeAt(TARGETANIM) = 441;
+        EXPECT_TRUE(visitors->RestWhenExhausted(visitor)) << c.what;
+        EXPECT_EQ(*visitor->AnimCodeAt(TARGETANIM), 441) << c.what;
+        collision->RemoveGameObject(visitor->GetId());
+        collision->RemoveGameObject(id + 100);
+        ++id;
+    }
+}
+
 TEST_F(VisitorFlightTest, ARioterJumpsAFenceLowEnoughOrFightsOneWeakEnough)
 {
     struct Case

@@ -128,6 +128,52 @@ TEST_F(VisitorWaysTest, AStandingVisitorWandersFromWhereItWouldLikeToGoAndAnOthe
     EXPECT_FALSE(visitors->IdleOrWander(GameObjectPtr()));
 }
 
+TEST_F(VisitorWaysTest, AStandingVisitorWandersWhenItsCoinFallsToZeroAndTheWanderFitsOnTheMesh)
+{
+    // Each decision replayed on a generator of its own: the coin of one in two first, then the
+    // heading and the distance of the wander. From near a corner most wanders toward the far
+    // side stay well inside the mesh; those near its edges are not judged.
+    GameObjectPtr visitor = Visitor(10, 60.5f, 60.5f);
+    const PathPosition start = PositionOf(visitor);
+    constexpr double kUnit = 4294967295.0;
+    constexpr std::int32_t kLow = 100;
+    constexpr std::int32_t kHigh = 700;
+    int heads = 0;
+    int judgedWanders = 0;
+    constexpr std::uint32_t kSeeds = 600;
+    for (std::uint32_t seed = 1; seed <= kSeeds; ++seed)
+    {
+        MTRand replay;
+        replay.Seed(seed);
+        const bool head = replay.RandomInt(1) == 0;
+        const double u1 = replay.Next() / kUnit;
+        const double u2 = replay.Next() / kUnit;
+        const PathPosition goal = collision->MeshPositionAhead(start, static_cast<float>((u2 + 1.0) * 400.0),
+                                                               static_cast<float>(2.0 * kWaysTestPi * u1));
+        const bool wellInside =
+            collision->IsPositionOnMesh(goal) && goal.x >= kLow && goal.x <= kHigh && goal.y >= kLow && goal.y <= kHigh;
+        heads += head ? 1 : 0;
+
+        MTRAND()->Seed(seed);
+        *visitor->AnimCodeAt(TARGETANIM) = 110;
+        *visitor->PositionAt(TARGETPOS) = start;
+        ASSERT_TRUE(visitors->IdleOrWander(visitor)) << seed;
+        if (!head)
+        {
+            EXPECT_FALSE(Wandered(visitor)) << "no wander on a coin of 1: " << seed;
+        }
+        else if (wellInside)
+        {
+            ++judgedWanders;
+            ASSERT_TRUE(Wandered(visitor)) << seed;
+            EXPECT_LE(Distance(*visitor->PositionAt(TARGETPOS), goal), 2.0) << seed;
+        }
+    }
+    EXPECT_GT(heads, static_cast<int>(kSeeds) * 2 / 5);
+    EXPECT_LT(heads, static_cast<int>(kSeeds) * 3 / 5);
+    EXPECT_GT(judgedWanders, 40);
+}
+
 TEST_F(VisitorWaysTest, ReturnToWaysideGoesToTheFirstRatedWaySideCellWithinTheInfluence)
 {
     WriteData("environment/cellwayside.ini", "cellwayside = 1\n");
