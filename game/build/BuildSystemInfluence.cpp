@@ -10,6 +10,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
+#include "game/build/CBuildToolsImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,8 @@ GameObjectPtr BuildSystemImpl::InfluenceTarget() const
 
 void BuildSystemImpl::ResizeInfluenceArea(bool grow)
 {
+    // The one resize key also steps the current terrain tool's size.
+    BUILDTOOLS()->ChangeToolSize(grow);
     const GameObjectPtr obj = InfluenceTarget();
     if (!IsResizableInfluence(obj))
     {
