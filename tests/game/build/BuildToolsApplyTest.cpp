@@ -74,6 +74,10 @@ protected:
         folder.Write("init/test/crate.ini", solid + "dimension = 40, 20, 30\n");
         folder.Write("init/test/part.ini", "fence = 1\n" + solid + "dimension = 200, 10, 100\n");
         folder.Write("init/test/wroad.ini", "buildtool = waytool\n");
+        // A rail entry and its pieces (the first follows the cursor).
+        folder.Write("init/test/rroad.ini", "jamblessrail = 1\nbuildtool = railtool\n");
+        folder.Write("init/test/rpiece.ini",
+                     "jamblessrail = 1\nobstacle = 1\ncollisiontype = obstacle\ndimension = 50, 10, 10\n");
         // The fence entry of the fixture ("road") starts at its jamb.
         folder.Write("init/test/road_j.ini", "jamb = 1\n" + solid + "dimension = 10, 10, 60\n");
     }
@@ -355,6 +359,34 @@ TEST_F(BuildToolsApplyTest, ThePlacementTestRunsItsChecksInOrderAndTheFirstFaili
              return GameObjectPtr();
          },
          PlacementHint::kNotOnBorder},
+        {"a border gate its depth across from the edge, though farther than its length",
+         [](const GameObjectPtr& obj)
+         {
+             SetBool(obj, "snaptoborder");
+             SetBool(obj, "gate");
+             obj->Vec3At(DIMENSION)->x = 5.0f;
+             COLLISIONSYSTEM()->SetObjectTranslation(obj, NiPoint3(10.0f, 600.0f, 0.0f));
+             return GameObjectPtr();
+         },
+         PlacementHint::kToolHelp},
+        {"a collider before a border object off the border",
+         [&](const GameObjectPtr& obj)
+         {
+             SetBool(obj, "snaptoborder");
+             bench = makeAt(L"crate", 600.0f, 600.0f);
+             return GameObjectPtr();
+         },
+         PlacementHint::kCollider, true},
+        {"a building gate above the ground before outside the park",
+         [](const GameObjectPtr& obj)
+         {
+             SetBool(obj, "gate");
+             SetBool(obj, "building");
+             COLLISIONSYSTEM()->SetObjectTranslation(obj, NiPoint3(5.0f, 600.0f, 0.0f));
+             obj->Vec3At(TRANSLATION)->z = 5.5f;
+             return GameObjectPtr();
+         },
+         PlacementHint::kBuildOnGround},
     };
     for (const Case& c : cases)
     {
@@ -586,16 +618,19 @@ TEST_F(BuildToolsApplyTest, AFenceStartsOnTheGroundOrOnAJambButNotOnAFencePart)
     EXPECT_EQ(tools->controllerSet->GetCurrentIndex(), BuildToolIndex::kNone);
     Disarm();
 
-    // On a jamb: the build object stands on it, turned as it is.
+    // On a jamb: the build object stands on it, turned as it is, lowered by the depth of the jamb
+    // that followed the cursor (not its own).
     const GameObjectPtr standing = Make(L"road_j", L"test", NiPoint3(300.0f, 600.0f, 0.0f));
     COLLISIONSYSTEM()->SetObjectRotation(standing, kPi / 2.0f);
     PointAt(NiPoint3(300.0f, 600.0f, 0.0f));
     fenceId = Arm(L"fencetool", L"road", L"road_j", NiPoint3(300.0f, 600.0f, 0.0f));
     const GameObjectPtr onJamb = Object(tools->toolObjectId);
     ASSERT_TRUE(onJamb);
+    onJamb->AddFloat("deepness", 3.0f);
+    Object(fenceId)->AddFloat("deepness", 7.0f);
     COLLISIONSYSTEM()->SetObjectTranslation(onJamb, NiPoint3(305.0f, 600.0f, 0.0f));
     EXPECT_EQ(tools->ApplyTool(fenceId, standing), fencesDrag);
-    EXPECT_EQ(*Object(fenceId)->Vec3At(TRANSLATION), NiPoint3(300.0f, 600.0f, 0.0f));
+    EXPECT_EQ(*Object(fenceId)->Vec3At(TRANSLATION), NiPoint3(300.0f, 600.0f, -3.0f));
     EXPECT_FLOAT_EQ(Object(fenceId)->Vec3At(ROTATION)->z, kPi / 2.0f);
 }
 
@@ -788,4 +823,41 @@ TEST_F(BuildToolsApplyTest, ARailGateStandsAndARailIsStartedFromItsFrontEnd)
     GAMEOBJECTMANAGER()->CollectObjectIds(posts, L"post", L"test");
     EXPECT_TRUE(posts.empty());
     EXPECT_TRUE(Logged(debug, L"post cannot be stretched along rgate_gate"));
+}
+
+TEST_F(BuildToolsApplyTest, ARailStartsOnAFreeBackEndTurnedRoundFromItsFirstPiece)
+{
+    CBuildToolsImpl* tools = BUILDTOOLS();
+    CSnapSystemImpl* snap = SNAPSYSTEM();
+    // A lone rail piece from its back end at x 250 to its front end at x 550.
+    const GameObjectPtr lone = Make(L"rpiece", L"test", NiPoint3(400.0f, 400.0f, 0.0f));
+    ASSERT_TRUE(lone);
+    Linkable(lone);
+    lone->Vec3At(DIMENSION)->x = 150.0f;
+    // Registered again with its length.
+    COLLISIONSYSTEM()->RemoveGameObject(lone->GetId());
+    COLLISIONSYSTEM()->AddGameObject(lone);
+    SetVec3(lone, "backtranslation", NiPoint3(250.0f, 400.0f, 0.0f));
+    SetVec3(lone, "fronttranslation", NiPoint3(550.0f, 400.0f, 0.0f));
+    // The first piece follows the cursor beside the back end.
+    PointAt(NiPoint3(270.0f, 430.0f, 0.0f));
+    std::uint32_t railId = Arm(L"railtool", L"rroad", L"rpiece", NiPoint3(270.0f, 430.0f, 0.0f));
+    const GameObjectPtr first = Object(tools->toolObjectId);
+    const GameObjectPtr rail = Object(railId);
+    ASSERT_TRUE(first && rail);
+    Linkable(first);
+    COLLISIONSYSTEM()->SetObjectRotation(rail, 1.0f);
+
+    const bool started = tools->ApplyTool(railId, GameObjectPtr());
+    ASSERT_EQ(snap->startObjectId, lone->GetId());
+    ASSERT_EQ(snap->startSide, SnapSide::kBack);
+    // The rail starts at the end, turned like the first piece and round by half a turn.
+    EXPECT_EQ(*rail->Vec3At(TRANSLATION), snap->snapPoint);
+    const float expected = first->Vec3At(ROTATION)->z + kPi;
+    const float heading = rail->Vec3At(ROTATION)->z;
+    EXPECT_NEAR(std::cos(heading), std::cos(expected), 1e-4f);
+    EXPECT_NEAR(std::sin(heading), std::sin(expected), 1e-4f);
+    // The first piece goes only with a drag that runs.
+    EXPECT_EQ(tools->toolObjectId == 0, started);
+    Disarm();
 }
