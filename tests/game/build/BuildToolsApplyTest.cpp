@@ -451,6 +451,10 @@ TEST_F(BuildToolsApplyTest, AGateOnItsOwnStandsWithItsJambsChildAndPriceAndTheNe
         const GameObjectPtr jamb = Object(id);
         EXPECT_TRUE(AppGameObject::IsActive(jamb));
         places.push_back(*jamb->Vec3At(TRANSLATION));
+        // Turned a quarter turn back from the gate.
+        const float heading = jamb->Vec3At(ROTATION)->z;
+        EXPECT_NEAR(std::cos(heading), 0.0f, 1e-4f);
+        EXPECT_NEAR(std::sin(heading), -1.0f, 1e-4f);
         const std::vector<std::uint32_t>& links = *jamb->ULongListAt(LINKEDOBJECTS);
         EXPECT_EQ(links, std::vector<std::uint32_t>{gate->GetId()});
         EXPECT_NE(std::find(g_toolRecorded.begin(), g_toolRecorded.end(), std::make_pair(id, false)),
