@@ -633,9 +633,13 @@ TEST_F(BuildToolsApplyTest, AFenceStartsOnTheGroundOrOnAJambButNotOnAFencePart)
     onJamb->AddFloat("deepness", 3.0f);
     Object(fenceId)->AddFloat("deepness", 7.0f);
     COLLISIONSYSTEM()->SetObjectTranslation(onJamb, NiPoint3(305.0f, 600.0f, 0.0f));
+    const std::uint32_t onJambId = onJamb->GetId();
     EXPECT_EQ(tools->ApplyTool(fenceId, standing), fencesDrag);
     EXPECT_EQ(*Object(fenceId)->Vec3At(TRANSLATION), NiPoint3(300.0f, 600.0f, -3.0f));
     EXPECT_FLOAT_EQ(Object(fenceId)->Vec3At(ROTATION)->z, kPi / 2.0f);
+    // Here too the jamb that follows the cursor goes only with a drag that runs.
+    EXPECT_EQ(tools->toolObjectId == 0, fencesDrag);
+    EXPECT_EQ(Object(onJambId) == nullptr, fencesDrag);
 }
 
 TEST_F(BuildToolsApplyTest, AWayStartsAtThePointerAndTheNextClickOnlyEndsTheDrag)
