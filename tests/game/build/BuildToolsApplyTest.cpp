@@ -56,9 +56,11 @@ protected:
                                                      "defaultjamb = wfence\nemitterfolder = test\n"
                                                      "emitteroffset = 10, 5, 0\ndefaultchild = test\\sign\n");
         folder.Write("init/test/wfence_j.ini", "jamb = 1\n" + solid + "size = 20, 20, 220\n");
-        // A gate whose default jamb names a type that does not exist.
+        // A gate whose default jamb and default child name types that do not exist.
         folder.Write("init/test/ngate_gate.ini",
-                     "gate = 1\n" + solid + "size = 200, 20, 200\ndefaultjamb = nofence\nemitterfolder = test\n");
+                     "gate = 1\n" + solid +
+                         "size = 200, 20, 200\ndefaultjamb = nofence\nemitterfolder = test\n"
+                         "defaultchild = test\\nosign\n");
         // A toll gate that sells: two items the AI knows and one it does not, three upgrades of
         // which the data opens the first.
         folder.Write("init/test/toll.ini", "gate = 1\nbuildtool = fencetool\n");
@@ -515,6 +517,10 @@ TEST_F(BuildToolsApplyTest, DefaultJambsOnlyUpTo100AboveTheGroundAndOfATypeThatE
         GAMEOBJECTMANAGER()->CollectObjectIds(jambs, L"wfence_j", L"test");
         EXPECT_EQ(jambs.size(), made);
         EXPECT_EQ(Logged(debug, L"nofence_j in test not found"), c.missingType);
+        // The missing child is logged and not made; the gate stands without it.
+        EXPECT_EQ(Logged(debug, L"Invalid defaultchild (test\\nosign) of ngate_gate"), c.missingType);
+        EXPECT_EQ(gate->HasULongList(CHILDIDLIST) ? gate->ULongListAt(CHILDIDLIST)->size() : 0u,
+                  c.missingType ? 0u : 1u);
         Disarm();
         x += 250.0f;
     }
