@@ -56,9 +56,11 @@ protected:
                                                      "defaultjamb = wfence\nemitterfolder = test\n"
                                                      "emitteroffset = 10, 5, 0\ndefaultchild = test\\sign\n");
         folder.Write("init/test/wfence_j.ini", "jamb = 1\n" + solid + "size = 20, 20, 220\n");
-        // A gate whose default jamb names a type that does not exist.
+        // A gate whose default jamb and default child name types that do not exist.
         folder.Write("init/test/ngate_gate.ini",
-                     "gate = 1\n" + solid + "size = 200, 20, 200\ndefaultjamb = nofence\nemitterfolder = test\n");
+                     "gate = 1\n" + solid +
+                         "size = 200, 20, 200\ndefaultjamb = nofence\nemitterfolder = test\n"
+                         "defaultchild = test\\nosign\n");
         // A toll gate that sells: two items the AI knows and one it does not, three upgrades of
         // which the data opens the first.
         folder.Write("init/test/toll.ini", "gate = 1\nbuildtool = fencetool\n");
@@ -74,6 +76,10 @@ protected:
         folder.Write("init/test/crate.ini", solid + "dimension = 40, 20, 30\n");
         folder.Write("init/test/part.ini", "fence = 1\n" + solid + "dimension = 200, 10, 100\n");
         folder.Write("init/test/wroad.ini", "buildtool = waytool\n");
+        // A rail entry and its pieces (the first follows the cursor).
+        folder.Write("init/test/rroad.ini", "jamblessrail = 1\nbuildtool = railtool\n");
+        folder.Write("init/test/rpiece.ini",
+                     "jamblessrail = 1\nobstacle = 1\ncollisiontype = obstacle\ndimension = 50, 10, 10\n");
         // The fence entry of the fixture ("road") starts at its jamb.
         folder.Write("init/test/road_j.ini", "jamb = 1\n" + solid + "dimension = 10, 10, 60\n");
     }
@@ -355,6 +361,34 @@ TEST_F(BuildToolsApplyTest, ThePlacementTestRunsItsChecksInOrderAndTheFirstFaili
              return GameObjectPtr();
          },
          PlacementHint::kNotOnBorder},
+        {"a border gate its depth across from the edge, though farther than its length",
+         [](const GameObjectPtr& obj)
+         {
+             SetBool(obj, "snaptoborder");
+             SetBool(obj, "gate");
+             obj->Vec3At(DIMENSION)->x = 5.0f;
+             COLLISIONSYSTEM()->SetObjectTranslation(obj, NiPoint3(10.0f, 600.0f, 0.0f));
+             return GameObjectPtr();
+         },
+         PlacementHint::kToolHelp},
+        {"a collider before a border object off the border",
+         [&](const GameObjectPtr& obj)
+         {
+             SetBool(obj, "snaptoborder");
+             bench = makeAt(L"crate", 600.0f, 600.0f);
+             return GameObjectPtr();
+         },
+         PlacementHint::kCollider, true},
+        {"a building gate above the ground before outside the park",
+         [](const GameObjectPtr& obj)
+         {
+             SetBool(obj, "gate");
+             SetBool(obj, "building");
+             COLLISIONSYSTEM()->SetObjectTranslation(obj, NiPoint3(5.0f, 600.0f, 0.0f));
+             obj->Vec3At(TRANSLATION)->z = 5.5f;
+             return GameObjectPtr();
+         },
+         PlacementHint::kBuildOnGround},
     };
     for (const Case& c : cases)
     {
@@ -419,6 +453,10 @@ TEST_F(BuildToolsApplyTest, AGateOnItsOwnStandsWithItsJambsChildAndPriceAndTheNe
         const GameObjectPtr jamb = Object(id);
         EXPECT_TRUE(AppGameObject::IsActive(jamb));
         places.push_back(*jamb->Vec3At(TRANSLATION));
+        // Turned a quarter turn back from the gate.
+        const float heading = jamb->Vec3At(ROTATION)->z;
+        EXPECT_NEAR(std::cos(heading), 0.0f, 1e-4f);
+        EXPECT_NEAR(std::sin(heading), -1.0f, 1e-4f);
         const std::vector<std::uint32_t>& links = *jamb->ULongListAt(LINKEDOBJECTS);
         EXPECT_EQ(links, std::vector<std::uint32_t>{gate->GetId()});
         EXPECT_NE(std::find(g_toolRecorded.begin(), g_toolRecorded.end(), std::make_pair(id, false)),
@@ -479,6 +517,10 @@ TEST_F(BuildToolsApplyTest, DefaultJambsOnlyUpTo100AboveTheGroundAndOfATypeThatE
         GAMEOBJECTMANAGER()->CollectObjectIds(jambs, L"wfence_j", L"test");
         EXPECT_EQ(jambs.size(), made);
         EXPECT_EQ(Logged(debug, L"nofence_j in test not found"), c.missingType);
+        // The missing child is logged and not made; the gate stands without it.
+        EXPECT_EQ(Logged(debug, L"Invalid defaultchild (test\\nosign) of ngate_gate"), c.missingType);
+        EXPECT_EQ(gate->HasULongList(CHILDIDLIST) ? gate->ULongListAt(CHILDIDLIST)->size() : 0u,
+                  c.missingType ? 0u : 1u);
         Disarm();
         x += 250.0f;
     }
@@ -586,17 +628,24 @@ TEST_F(BuildToolsApplyTest, AFenceStartsOnTheGroundOrOnAJambButNotOnAFencePart)
     EXPECT_EQ(tools->controllerSet->GetCurrentIndex(), BuildToolIndex::kNone);
     Disarm();
 
-    // On a jamb: the build object stands on it, turned as it is.
+    // On a jamb: the build object stands on it, turned as it is, lowered by the depth of the jamb
+    // that followed the cursor (not its own).
     const GameObjectPtr standing = Make(L"road_j", L"test", NiPoint3(300.0f, 600.0f, 0.0f));
     COLLISIONSYSTEM()->SetObjectRotation(standing, kPi / 2.0f);
     PointAt(NiPoint3(300.0f, 600.0f, 0.0f));
     fenceId = Arm(L"fencetool", L"road", L"road_j", NiPoint3(300.0f, 600.0f, 0.0f));
     const GameObjectPtr onJamb = Object(tools->toolObjectId);
     ASSERT_TRUE(onJamb);
+    onJamb->AddFloat("deepness", 3.0f);
+    Object(fenceId)->AddFloat("deepness", 7.0f);
     COLLISIONSYSTEM()->SetObjectTranslation(onJamb, NiPoint3(305.0f, 600.0f, 0.0f));
+    const std::uint32_t onJambId = onJamb->GetId();
     EXPECT_EQ(tools->ApplyTool(fenceId, standing), fencesDrag);
-    EXPECT_EQ(*Object(fenceId)->Vec3At(TRANSLATION), NiPoint3(300.0f, 600.0f, 0.0f));
+    EXPECT_EQ(*Object(fenceId)->Vec3At(TRANSLATION), NiPoint3(300.0f, 600.0f, -3.0f));
     EXPECT_FLOAT_EQ(Object(fenceId)->Vec3At(ROTATION)->z, kPi / 2.0f);
+    // Here too the jamb that follows the cursor goes only with a drag that runs.
+    EXPECT_EQ(tools->toolObjectId == 0, fencesDrag);
+    EXPECT_EQ(Object(onJambId) == nullptr, fencesDrag);
 }
 
 TEST_F(BuildToolsApplyTest, AWayStartsAtThePointerAndTheNextClickOnlyEndsTheDrag)
@@ -788,4 +837,41 @@ TEST_F(BuildToolsApplyTest, ARailGateStandsAndARailIsStartedFromItsFrontEnd)
     GAMEOBJECTMANAGER()->CollectObjectIds(posts, L"post", L"test");
     EXPECT_TRUE(posts.empty());
     EXPECT_TRUE(Logged(debug, L"post cannot be stretched along rgate_gate"));
+}
+
+TEST_F(BuildToolsApplyTest, ARailStartsOnAFreeBackEndTurnedRoundFromItsFirstPiece)
+{
+    CBuildToolsImpl* tools = BUILDTOOLS();
+    CSnapSystemImpl* snap = SNAPSYSTEM();
+    // A lone rail piece from its back end at x 250 to its front end at x 550.
+    const GameObjectPtr lone = Make(L"rpiece", L"test", NiPoint3(400.0f, 400.0f, 0.0f));
+    ASSERT_TRUE(lone);
+    Linkable(lone);
+    lone->Vec3At(DIMENSION)->x = 150.0f;
+    // Registered again with its length.
+    COLLISIONSYSTEM()->RemoveGameObject(lone->GetId());
+    COLLISIONSYSTEM()->AddGameObject(lone);
+    SetVec3(lone, "backtranslation", NiPoint3(250.0f, 400.0f, 0.0f));
+    SetVec3(lone, "fronttranslation", NiPoint3(550.0f, 400.0f, 0.0f));
+    // The first piece follows the cursor beside the back end.
+    PointAt(NiPoint3(270.0f, 430.0f, 0.0f));
+    std::uint32_t railId = Arm(L"railtool", L"rroad", L"rpiece", NiPoint3(270.0f, 430.0f, 0.0f));
+    const GameObjectPtr first = Object(tools->toolObjectId);
+    const GameObjectPtr rail = Object(railId);
+    ASSERT_TRUE(first && rail);
+    Linkable(first);
+    COLLISIONSYSTEM()->SetObjectRotation(rail, 1.0f);
+
+    const bool started = tools->ApplyTool(railId, GameObjectPtr());
+    ASSERT_EQ(snap->startObjectId, lone->GetId());
+    ASSERT_EQ(snap->startSide, SnapSide::kBack);
+    // The rail starts at the end, turned like the first piece and round by half a turn.
+    EXPECT_EQ(*rail->Vec3At(TRANSLATION), snap->snapPoint);
+    const float expected = first->Vec3At(ROTATION)->z + kPi;
+    const float heading = rail->Vec3At(ROTATION)->z;
+    EXPECT_NEAR(std::cos(heading), std::cos(expected), 1e-4f);
+    EXPECT_NEAR(std::sin(heading), std::sin(expected), 1e-4f);
+    // The first piece goes only with a drag that runs.
+    EXPECT_EQ(tools->toolObjectId == 0, started);
+    Disarm();
 }
