@@ -17,6 +17,7 @@
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/MTRand.h"
+#include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorHandItem.h"
 #include "game/economy/EcoSimImpl.h"
@@ -482,15 +483,12 @@ void VisitorAIController::FinishAtCounter(const GameObjectPtr& visitor, const Ga
         SetAIStateTarget(visitor, 3);
         return;
     }
-    // The visitor steps away from the counter.
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    collision->SetQueryBounds(GetInfluenceRadius(visitor), PathPosition{});
-    const PathPosition* position = FindValue<VariableMap::Position>(guest, POSITION);
-    if (position)
+    // The visitor steps away from the counter, within its area of influence.
+    const InfluenceSearchScope area(*this, visitor);
+    if (const PathPosition* position = FindValue<VariableMap::Position>(guest, POSITION))
     {
         NavigationController::GoToIfNear(kVisitorCounterStepAway, visitor, *position, kVisitorActStepAway);
     }
     ChooseMovementAnimation(visitor, false);
     SetAIStateTarget(visitor, kVisitorActWalk);
-    collision->SetQueryBounds(0.0f, PathPosition{});
 }

@@ -5,6 +5,7 @@
 #include "VisitorFixture.h"
 
 #include "base/GameObject/GameObjectManager.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
@@ -340,6 +341,39 @@ TEST_F(VisitorActionsTest, ACounterTakesItsTurnAndTheVisitorStepsAway)
     controller.ChooseIdleAnimation(alone, animation);
     EXPECT_EQ(animation, kAnimStand);
     EXPECT_EQ(Target(alone), 16);
+}
+
+// Records the collision system's search area while the visitor picks its walk.
+class StepAwayProbeController : public VisitorAIController
+{
+public:
+    void ChooseMovementAnimation(const GameObjectPtr& object, bool hurry) override
+    {
+        seenHalfSide = COLLISIONSYSTEM()->GetQueryHalfSide();
+        seenCentreCell = COLLISIONSYSTEM()->GetQueryCentre().cell;
+        VisitorAIController::ChooseMovementAnimation(object, hurry);
+    }
+    std::int32_t seenHalfSide = -2;
+    std::int32_t seenCentreCell = -2;
+};
+
+TEST_F(VisitorActionsTest, AVisitorStepsAwayFromACounterWithinItsAreaOfInfluence)
+{
+    StepAwayProbeController probe;
+    probe.SetName("actor");
+    probe.SetUpdateInterval(8);
+    GameObjectPtr visitor = Visitor(14, 16, {{kMoney, 0.1f}});
+    *visitor->FloatAt(INFLUENCERADIUS) = 400.75f;
+    const PathPosition position = *visitor->PositionAt(POSITION);
+    ASSERT_NE(position.cell, PathPosition{}.cell);
+    GameObjectPtr cashMachine = Offering(30, kMoney, 1.0f);
+    *visitor->ULongAt(INTERACTORID) = cashMachine->GetId();
+    std::int32_t animation = kOperate;
+    probe.ChooseIdleAnimation(visitor, animation);
+    EXPECT_EQ(Target(visitor), 5);
+    EXPECT_EQ(probe.seenHalfSide, 400);
+    EXPECT_EQ(probe.seenCentreCell, position.cell) << "the area lies around the visitor's place of influence";
+    EXPECT_EQ(COLLISIONSYSTEM()->GetQueryHalfSide(), 0) << "the area is switched off again";
 }
 
 TEST_F(VisitorActionsTest, OnlyAVisitorOutdoorsWithNoGarbageSatisfactionLeftDropsItsUsedItem)
