@@ -5,7 +5,6 @@
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "game/build/BuildSystemImpl.h"
-#include "game/build/CBuildToolsImpl.h"
 #include "game/build/BuildSystemShared.h"
 
 #include <unordered_set>
@@ -34,9 +33,9 @@ bool AddFromObject(BuildSystemImpl& build, const GameObjectPtr& obj, KeyId point
     build.SelectBuildObject(obj);
     if (obj)
     {
-        // The build tools' pointer move takes the point with obj under the pointer, so the tool
-        // of the entry just made current starts its path at obj; the click that follows builds.
-        BUILDTOOLS()->OnMouseMove(build.buildObjectId, Vec3Or0(obj, point), obj);
+        // The build system's pointer move hands the point to the tool of the entry just made
+        // current; the click that follows builds from there.
+        build.OnMouseMove(Vec3Or0(obj, point));
         if (build.PlaceObject(obj))
         {
             return true;

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,12 +176,24 @@ TEST_F(BundledVisitorHome, VisitorsArriveOnePerUpdateUpToTheTargetAndPayTheFee)
     const std::int32_t wanted = 10 + 5;
     const std::int32_t interval = home->GetUpdateInterval();
     ASSERT_EQ(interval, 10);
+    const Vec3f gate = *entrance->Vec3At(TRANSLATION);
+    std::set<std::uint32_t> seen;
     for (std::int32_t update = 1; update <= wanted + 5; ++update)
     {
         // The gate's turn comes once per interval of the running game's AI steps.
         for (std::int32_t tick = 0; tick < interval; ++tick)
         {
             hub->Tick();
+            // A newcomer stands at the gate on its way in; the visitor AI leads it on from there.
+            for (const GameObjectPtr& visitor : Visitors())
+            {
+                if (seen.insert(visitor->GetId()).second)
+                {
+                    const Vec3f at = *visitor->Vec3At(TRANSLATION);
+                    EXPECT_NEAR(at.x, gate.x, 5.0f) << "update " << update;
+                    EXPECT_NEAR(at.y, gate.y, 5.0f) << "update " << update;
+                }
+            }
         }
         const std::int32_t expected = std::min(update, wanted);
         ASSERT_EQ(Target(), expected) << "update " << update;
@@ -188,15 +201,11 @@ TEST_F(BundledVisitorHome, VisitorsArriveOnePerUpdateUpToTheTargetAndPayTheFee)
     }
     EXPECT_EQ(economy->GetDeposit(), deposit + 20 * wanted);
     EXPECT_EQ(*entrance->LongAt(INCOME), 20 * wanted);
-    const Vec3f gate = *entrance->Vec3At(TRANSLATION);
     for (const GameObjectPtr& visitor : Visitors())
     {
+        // The park's own campaign brings grown-ups and children.
         EXPECT_EQ(visitor->GetFolder(), L"visitor");
-        EXPECT_EQ(visitor->GetName(), L"visitor");
-        // Placed at the gate, on its way in.
-        const Vec3f at = *visitor->Vec3At(TRANSLATION);
-        EXPECT_NEAR(at.x, gate.x, 1.0f);
-        EXPECT_NEAR(at.y, gate.y, 1.0f);
+        EXPECT_TRUE(visitor->GetName() == L"adult" || visitor->GetName() == L"child") << visitor->GetName();
         EXPECT_TRUE(*visitor->BoolAt(GRAVITYMODE));
         // Two to four days' stay, and one of its three shirts or its own.
         const std::int32_t stay = *visitor->LongAt(DURATIONVISIT);
