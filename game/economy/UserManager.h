@@ -197,6 +197,17 @@ public:
     // avatar's "applocation" and "appstate" when the file was written). False when the file
     // cannot be read or keeps no place; the outputs are then untouched.
     bool ReadUserPlace(std::uint32_t id, std::wstring& location, std::string& state);
+    // The developer's user windows. The load window ("Load User") lists the settings folder's
+    // user files; the save window ("Save User") writes the avatar there is as the user the
+    // chosen name gives. Nothing happens on cancel or without the GUI.
+    void LoadUserFromDialog();
+    void SaveUserToDialog();
+    // What the windows' choice leads to. Loading reads the file of a known user, named exactly as
+    // the table names it, in place of the avatar there is ("could not load #" in the debug log
+    // otherwise). Saving takes the user's name from "name-id", else the whole title ("Error
+    // while saving #" when the write fails). True when done.
+    bool LoadChosenUserFile(const std::wstring& fileName);
+    bool SaveChosenUserFile(const std::wstring& fileName);
     // The current avatar's name: its OBJECTNAME while it exists, else the last one stored.
     std::wstring GetAvatarName() const;
     // The setting "maxusernamelength": -1 is no limit.
@@ -209,6 +220,9 @@ public:
 private:
     std::vector<std::int32_t>* QuestIdList(bool create) const;
     std::wstring UserFilePath(std::uint32_t id) const;
+    // The current user's file read anew in place of the avatar there is; a file that cannot be
+    // read keeps this run from writing that user.
+    bool ReadCurrentUser();
     bool ReadUserDocument(XMLDocument& document, std::uint32_t stampId, const std::wstring& path);
     void ResolveUserObjectIds(const GameObjectPtr& avatar,
                               const std::unordered_map<std::uint32_t, std::uint32_t>& newIds);

@@ -231,6 +231,11 @@ bool UserManager::LoadLastUser()
         LogConsoleFormat(LOGSOURCE(), L"No user to load found, loading default user");
         return loaded;
     }
+    return ReadCurrentUser();
+}
+
+bool UserManager::ReadCurrentUser()
+{
     // The user read anew replaces the avatar there is (with what it owns): two avatars would both
     // answer for the user.
     GameObjectPtr previous;

@@ -9,6 +9,7 @@
 #include "base/utils/PathHelpers.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
+#include "game/screens/ScreensHooks.h"
 #include "platform/win32/PathResolver.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +314,105 @@ TEST_F(UserFiles, NewUsersTakeTheFirstFreeIdAndDefaultIsAlwaysOne)
     std::ofstream(SettingsFile(L"eve-4.usr")) << "x";
     ASSERT_TRUE(users->Initialize());
     EXPECT_EQ(users->RegisterUser(L"fay"), 5u) << "users 1, 2 and 4: 4 is taken";
+}
+
+TEST_F(UserFiles, TheDevelopersLoadWindowReadsOnlyAKnownUsersOwnFile)
+{
+    // The avatar is taken away as in a run: through the screens' hook the object layer fills.
+    ScreensHooks screens;
+    AddAppGameObjectScreensHooks(screens);
+    ScreensHooks::Install(screens);
+    struct ResetScreens
+    {
+        ~ResetScreens() { ScreensHooks::Reset(); }
+    } resetScreens;
+    UserManager* users = USERMANAGER();
+    ASSERT_TRUE(users->CreateUser(L"Anna"));
+    const std::uint32_t anna = users->GetCurrentUserId();
+    GameObjectPtr avatar;
+    ASSERT_TRUE(users->GetAvatar(avatar));
+    *avatar->WStringAt(OBJECTNAME) = L"Annabel";
+    ASSERT_TRUE(users->SaveCurrentUser());
+    ASSERT_TRUE(users->CreateUser(L"Bob"));
+    const std::uint32_t bob = users->GetCurrentUserId();
+    const std::wstring annaFile = L"Anna-" + std::to_wstring(anna) + L".usr";
+
+    const struct
+    {
+        std::wstring chosen;
+        bool loads;
+    } cases[] = {
+        {L"anna-" + std::to_wstring(anna) + L".usr", false}, // the table's name differs in case
+        {L"Anna-" + std::to_wstring(bob) + L".usr", false},  // the id is Bob's
+        {L"Cleo-77.usr", false},                             // no such user
+        {L"Anna.usr", false},                                // no id
+        {L"..\\elsewhere\\" + annaFile, true},               // only the settings folder's file is read
+        {annaFile, true},
+    };
+    // Each avatar read replaces the one there is: the count of objects stays.
+    const std::size_t objectCount = GAMEOBJECTMANAGER()->GetObjectCount();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.chosen));
+        const int refusedBefore = CountDebug(L"could not load " + c.chosen);
+        EXPECT_EQ(users->LoadChosenUserFile(c.chosen), c.loads);
+        ASSERT_TRUE(users->GetAvatar(avatar));
+        if (c.loads)
+        {
+            EXPECT_EQ(users->GetCurrentUserId(), anna);
+            EXPECT_EQ(*avatar->WStringAt(OBJECTNAME), L"Annabel");
+            EXPECT_TRUE(users->SaveCurrentUser()) << "the user read is the one this run writes";
+            // Bob again for the next case.
+            users->SetCurrentUserId(bob);
+            ASSERT_TRUE(users->LoadLastUser());
+        }
+        else
+        {
+            EXPECT_EQ(CountDebug(L"could not load " + c.chosen), refusedBefore + 1);
+            EXPECT_EQ(users->GetCurrentUserId(), bob) << "a refused choice changes no user";
+            EXPECT_NE(*avatar->WStringAt(OBJECTNAME), L"Annabel");
+        }
+        EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), objectCount);
+    }
+}
+
+TEST_F(UserFiles, TheDevelopersSaveWindowWritesTheAvatarAsTheChosenUser)
+{
+    UserManager* users = USERMANAGER();
+    ASSERT_TRUE(users->CreateUser(L"Anna"));
+    GameObjectPtr avatar;
+    ASSERT_TRUE(users->GetAvatar(avatar));
+    *avatar->WStringAt(OBJECTNAME) = L"Copied";
+
+    const struct
+    {
+        std::wstring chosen;
+        std::wstring user; // empty: refused
+    } cases[] = {
+        {L"Dora-40.usr", L"Dora"}, // "name-id": the name counts, the id is the table's
+        {L"Emil.usr", L"Emil"},    // no id: the whole title
+        {L"..-3.usr", L""},        // a name that gives no file of its own
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.chosen));
+        const std::size_t before = users->GetUsers().size();
+        const bool saved = users->SaveChosenUserFile(c.chosen);
+        EXPECT_EQ(saved, !c.user.empty());
+        if (!saved)
+        {
+            EXPECT_EQ(CountDebug(L"Error while saving " + c.chosen), 1);
+            EXPECT_EQ(users->GetUsers().size(), before) << "nothing entered the user table";
+            continue;
+        }
+        std::uint32_t id = 0;
+        ASSERT_TRUE(users->FindUserId(c.user, id));
+        EXPECT_EQ(users->GetCurrentUserId(), id);
+        EXPECT_TRUE(std::filesystem::exists(SettingsFile(c.user + L"-" + std::to_wstring(id) + L".usr")));
+        EXPECT_FALSE(std::filesystem::exists(SettingsFile(c.chosen)));
+        // Read back as that user, the avatar is the one written.
+        ASSERT_TRUE(users->LoadLastUser());
+        ASSERT_TRUE(users->GetAvatar(avatar));
+        EXPECT_EQ(*avatar->WStringAt(OBJECTNAME), L"Copied");
+    }
 }
