@@ -505,6 +505,20 @@ TEST_F(FocusSystemTest, TheAreaLayersShowTheFocusedObjectAndItsKindred)
     TERRAIN()->GetGroundGrid().Surfaces().At(40).highlight = 0.5f;
     focus->UpdateDebugAreaVisualisation();
     EXPECT_EQ(focus->GetDebugAreaLayer()->GetCells(), (std::vector<std::uint32_t>{12, 40}));
+
+    // A new ground of the same cell size gives the same rectangles other cells (a wider grid):
+    // its attachment makes the next refill read them anew.
+    focus->GetMainAreaLayer()->Refresh();
+    const std::vector<std::uint32_t> oldCells = focus->GetMainAreaLayer()->GetCells();
+    const LayerRect held = focus->GetMainAreaLayer()->GetShapes().at(0);
+    testsupport::DropFixtureTerrain();
+    ASSERT_NE(testsupport::MakeFixtureTerrain(2, 10, 100.0f), nullptr);
+    focus->AttachAreaEffects(nullptr);
+    focus->UpdateMainAreaVisualisation();
+    TerrainAreaLayer fresh(8, 0.0f);
+    fresh.AddRect(held.centre, held.halfWidth * 2.0f, held.halfHeight * 2.0f);
+    ASSERT_NE(fresh.GetCells(), oldCells);
+    EXPECT_EQ(focus->GetMainAreaLayer()->GetCells(), fresh.GetCells());
 }
 
 TEST_F(FocusSystemTest, TheListsCanBeClearedWhileAnotherThreadDraws)
