@@ -55,6 +55,8 @@ public:
     {
         (void)object;
         ++idles;
+        idleHalfSide = COLLISIONSYSTEM()->GetQueryHalfSide();
+        idleCentreCell = COLLISIONSYSTEM()->GetQueryCentre().cell;
         return false;
     }
     bool found = false;
@@ -64,6 +66,8 @@ public:
     int seenBudget = 0;
     std::int32_t seenHalfSide = 0;
     std::int32_t seenCentreCell = 0;
+    std::int32_t idleHalfSide = 0;
+    std::int32_t idleCentreCell = 0;
 };
 
 class VisitorAIControllerTest : public ActorFixture<ProbeVisitorController>
@@ -326,6 +330,28 @@ TEST_F(VisitorAIControllerTest, AVisitorOffTheWayReturnsToItsLastWayCellWhenItLi
         EXPECT_EQ(collision->GetQueryHalfSide(), 0) << c.name;
         GAMEOBJECTMANAGER()->RemoveObject(id++);
     }
+}
+
+TEST_F(VisitorAIControllerTest, AFailedReturnToTheLastWayCellLeavesTheDecisionItsAreaOfInfluence)
+{
+    const std::int32_t wayCell = GridCell(3, 3);
+    LayGrid({wayCell});
+    // Something stands on the last way cell: the visitor cannot stand there.
+    const PathPosition blocked = collision->GetCellMeshPosition(wayCell);
+    MakeObstacle(40, static_cast<float>(blocked.x), static_cast<float>(blocked.y), 60.0f, 60.0f);
+    GameObjectPtr visitor = Visitor(1, 2);
+    *visitor->IntAt(CELL) = GridCell(1, 1);
+    visitor->AddInt("lastwaycell", wayCell);
+    visitor->AddFloat("lastwaycelldirection", 1.0f);
+    ASSERT_TRUE(controller.IsCellInInfluence(visitor, blocked));
+
+    EXPECT_TRUE(Update(visitor, 2));
+    EXPECT_NE(Target(visitor), 5);
+    // The wandering that follows searches the visitor's own area, not an unbounded one.
+    ASSERT_EQ(controller.idles, 1);
+    EXPECT_EQ(controller.idleHalfSide, 300);
+    EXPECT_EQ(controller.idleCentreCell, -1);
+    EXPECT_EQ(collision->GetQueryHalfSide(), 0);
 }
 
 TEST_F(VisitorAIControllerTest, AWatcherFollowsAMovedInteractorWhileAnyOtherTargetIsDropped)
