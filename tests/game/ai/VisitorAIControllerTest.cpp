@@ -190,9 +190,11 @@ TEST_F(VisitorAIControllerTest, AStartingVisitorSetsOffUnlessItHangs)
         *visitor->BoolAt(GRAVITYMODE) = false;
         *visitor->AnimCodeAt(TARGETANIM) = c.target;
         *visitor->BoolAt(INDOOR) = c.indoor;
+        *visitor->UShortAt(SMOOTHMODE) = 0;
         EXPECT_TRUE(Update(visitor, 1)) << c.name;
         EXPECT_EQ(Target(visitor), c.state) << c.name;
         EXPECT_EQ(VisitorNav::GetGravityMode(visitor), c.gravity) << c.name;
+        EXPECT_EQ(*visitor->UShortAt(SMOOTHMODE), c.gravity ? 2 : 0) << c.name;
     }
 }
 
@@ -383,6 +385,43 @@ TEST_F(VisitorAIControllerTest, AWatcherFollowsAMovedInteractorWhileAnyOtherTarg
             EXPECT_EQ(Target(visitor), 2);
             EXPECT_EQ(VisitorNav::GetTargetAnim(visitor), kAnimStand);
         }
+    }
+}
+
+TEST_F(VisitorAIControllerTest, ASeekingVisitorWithoutItsInteractorDecidesAnewAndKeepsItsSmoothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool interactor;
+        bool building;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"its interactor is gone: it decides anew", false, false, 2},
+        // A bare box offers no door to walk to.
+        {"a building whose door it cannot reach leaves it seeking", true, true, 3},
+        {"anything else leaves it seeking", true, false, 3},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        const std::uint32_t interactorId = 70 + id;
+        GameObjectPtr visitor = Visitor(id++, 3);
+        *visitor->UShortAt(SMOOTHMODE) = 2;
+        *visitor->BoolAt(WAYMODE) = true;
+        if (c.interactor)
+        {
+            GameObjectPtr thing = MakeThing(interactorId, 400.0f, 300.0f, 0.0f, Vec3f(20.0f, 20.0f, 20.0f));
+            thing->AddBool("building", c.building);
+            *visitor->ULongAt(INTERACTORID) = interactorId;
+            *visitor->PositionAt(INTERACTORPOS) = PositionOf(thing);
+        }
+        EXPECT_TRUE(Update(visitor, 3)) << c.name;
+        EXPECT_EQ(Target(visitor), c.state) << c.name;
+        // The door is approached without smoothing; the smoothing comes back whatever happened.
+        EXPECT_EQ(*visitor->UShortAt(SMOOTHMODE), 2) << c.name;
+        EXPECT_TRUE(VisitorNav::GetWayMode(visitor)) << c.name;
     }
 }
 
