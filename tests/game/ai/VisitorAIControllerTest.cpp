@@ -152,6 +152,12 @@ TEST_F(VisitorAIControllerTest, TheDispatchHandlesTheVisitorsStatesAndLeavesOthe
     EXPECT_EQ(Target(visitor), 2);
 
     EXPECT_TRUE(Update(visitor, 22));
+    // A dead visitor's body rots as every actor's does.
+    GameObjectPtr body = Visitor(2, 18);
+    body->AddFloat("decay", 0.0f);
+    body->AddFloat("decayspeed", 1.0f);
+    EXPECT_TRUE(Update(body, 18));
+    EXPECT_GT(*body->FloatAt(DECAY), 0.0f);
     // The animal's partner walk and any kind but the update are not the visitor's.
     EXPECT_FALSE(Update(visitor, 6));
     EXPECT_FALSE(controller.OnStateMessage(visitor, ActorMessageKind::EnterState, nullptr, 2));
