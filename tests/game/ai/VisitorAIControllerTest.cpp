@@ -510,6 +510,16 @@ TEST_F(VisitorAIControllerTest, ABlockedVisitorWithoutAHeadingStepsAsideAndAWalk
     EXPECT_EQ(animation, 0);
     EXPECT_EQ(collision->GetQueryHalfSide(), 0);
 
+    // Blocked while it already faces the way it wants: turning would not help, it steps away.
+    GameObjectPtr facing = Visitor(5, 2);
+    facing->AddFloat("turntolerance", 10.0f);
+    facing->Vec3At(ROTATION)->z = 1.0f;
+    animation = 0;
+    controller.OnMoveBlocked(facing, blocker, 1.0f, animation);
+    EXPECT_EQ(Target(facing), 5);
+    EXPECT_EQ(animation, 0);
+    EXPECT_EQ(collision->GetQueryHalfSide(), 0);
+
     // A walking visitor stops and decides anew.
     GameObjectPtr walker = Visitor(3, 5);
     walker->AddFloat("turntolerance", 10.0f);
