@@ -382,14 +382,18 @@ bool VisitorAIController::ReturnToLastWayCell(const GameObjectPtr& object)
     }
     const float* heading = FindValue<VariableMap::Float>(*object, LASTWAYCELLDIRECTION);
     const float direction = heading && std::isfinite(*heading) ? *heading : -1.0f;
+    // The decision's own area is widened for this walk only and given back afterwards, not
+    // cleared: the way-side return, wandering and way following that may come next search within
+    // the influence too.
+    CollisionSystemImpl& collision = *COLLISIONSYSTEM();
     const float radius = GetInfluenceRadius(object);
-    InfluenceSearchScope wider(2.0f * radius, VisitorQueryStartCentre());
+    collision.SetQueryBounds(2.0f * radius, VisitorQueryStartCentre());
     const bool planned = NavigationController::GoTo(object, place, direction, kAnimStand, GameObjectPtr(), 0, true);
     if (planned)
     {
         SetAIStateTarget(object, 5);
     }
-    wider.SetArea(radius, VisitorQueryStartCentre());
+    collision.SetQueryBounds(radius, VisitorQueryStartCentre());
     return planned;
 }
 

@@ -55,6 +55,8 @@ public:
     {
         (void)object;
         ++idles;
+        idleHalfSide = COLLISIONSYSTEM()->GetQueryHalfSide();
+        idleCentreCell = COLLISIONSYSTEM()->GetQueryCentre().cell;
         return false;
     }
     bool found = false;
@@ -64,6 +66,8 @@ public:
     int seenBudget = 0;
     std::int32_t seenHalfSide = 0;
     std::int32_t seenCentreCell = 0;
+    std::int32_t idleHalfSide = 0;
+    std::int32_t idleCentreCell = 0;
 };
 
 class VisitorAIControllerTest : public ActorFixture<ProbeVisitorController>
@@ -148,6 +152,12 @@ TEST_F(VisitorAIControllerTest, TheDispatchHandlesTheVisitorsStatesAndLeavesOthe
     EXPECT_EQ(Target(visitor), 2);
 
     EXPECT_TRUE(Update(visitor, 22));
+    // A dead visitor's body rots as every actor's does.
+    GameObjectPtr body = Visitor(2, 18);
+    body->AddFloat("decay", 0.0f);
+    body->AddFloat("decayspeed", 1.0f);
+    EXPECT_TRUE(Update(body, 18));
+    EXPECT_GT(*body->FloatAt(DECAY), 0.0f);
     // The animal's partner walk and any kind but the update are not the visitor's.
     EXPECT_FALSE(Update(visitor, 6));
     EXPECT_FALSE(controller.OnStateMessage(visitor, ActorMessageKind::EnterState, nullptr, 2));
@@ -186,9 +196,11 @@ TEST_F(VisitorAIControllerTest, AStartingVisitorSetsOffUnlessItHangs)
         *visitor->BoolAt(GRAVITYMODE) = false;
         *visitor->AnimCodeAt(TARGETANIM) = c.target;
         *visitor->BoolAt(INDOOR) = c.indoor;
+        *visitor->UShortAt(SMOOTHMODE) = 0;
         EXPECT_TRUE(Update(visitor, 1)) << c.name;
         EXPECT_EQ(Target(visitor), c.state) << c.name;
         EXPECT_EQ(VisitorNav::GetGravityMode(visitor), c.gravity) << c.name;
+        EXPECT_EQ(*visitor->UShortAt(SMOOTHMODE), c.gravity ? 2 : 0) << c.name;
     }
 }
 
@@ -328,6 +340,28 @@ TEST_F(VisitorAIControllerTest, AVisitorOffTheWayReturnsToItsLastWayCellWhenItLi
     }
 }
 
+TEST_F(VisitorAIControllerTest, AFailedReturnToTheLastWayCellLeavesTheDecisionItsAreaOfInfluence)
+{
+    const std::int32_t wayCell = GridCell(3, 3);
+    LayGrid({wayCell});
+    // Something stands on the last way cell: the visitor cannot stand there.
+    const PathPosition blocked = collision->GetCellMeshPosition(wayCell);
+    MakeObstacle(40, static_cast<float>(blocked.x), static_cast<float>(blocked.y), 60.0f, 60.0f);
+    GameObjectPtr visitor = Visitor(1, 2);
+    *visitor->IntAt(CELL) = GridCell(1, 1);
+    visitor->AddInt("lastwaycell", wayCell);
+    visitor->AddFloat("lastwaycelldirection", 1.0f);
+    ASSERT_TRUE(controller.IsCellInInfluence(visitor, blocked));
+
+    EXPECT_TRUE(Update(visitor, 2));
+    EXPECT_NE(Target(visitor), 5);
+    // The wandering that follows searches the visitor's own area, not an unbounded one.
+    ASSERT_EQ(controller.idles, 1);
+    EXPECT_EQ(controller.idleHalfSide, 300);
+    EXPECT_EQ(controller.idleCentreCell, -1);
+    EXPECT_EQ(collision->GetQueryHalfSide(), 0);
+}
+
 TEST_F(VisitorAIControllerTest, AWatcherFollowsAMovedInteractorWhileAnyOtherTargetIsDropped)
 {
     for (const AnimCode animation : {AnimCode{414}, AnimCode{201}})
@@ -357,6 +391,43 @@ TEST_F(VisitorAIControllerTest, AWatcherFollowsAMovedInteractorWhileAnyOtherTarg
             EXPECT_EQ(Target(visitor), 2);
             EXPECT_EQ(VisitorNav::GetTargetAnim(visitor), kAnimStand);
         }
+    }
+}
+
+TEST_F(VisitorAIControllerTest, ASeekingVisitorWithoutItsInteractorDecidesAnewAndKeepsItsSmoothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool interactor;
+        bool building;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"its interactor is gone: it decides anew", false, false, 2},
+        // A bare box offers no door to walk to.
+        {"a building whose door it cannot reach leaves it seeking", true, true, 3},
+        {"anything else leaves it seeking", true, false, 3},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        const std::uint32_t interactorId = 70 + id;
+        GameObjectPtr visitor = Visitor(id++, 3);
+        *visitor->UShortAt(SMOOTHMODE) = 2;
+        *visitor->BoolAt(WAYMODE) = true;
+        if (c.interactor)
+        {
+            GameObjectPtr thing = MakeThing(interactorId, 400.0f, 300.0f, 0.0f, Vec3f(20.0f, 20.0f, 20.0f));
+            thing->AddBool("building", c.building);
+            *visitor->ULongAt(INTERACTORID) = interactorId;
+            *visitor->PositionAt(INTERACTORPOS) = PositionOf(thing);
+        }
+        EXPECT_TRUE(Update(visitor, 3)) << c.name;
+        EXPECT_EQ(Target(visitor), c.state) << c.name;
+        // The door is approached without smoothing; the smoothing comes back whatever happened.
+        EXPECT_EQ(*visitor->UShortAt(SMOOTHMODE), 2) << c.name;
+        EXPECT_TRUE(VisitorNav::GetWayMode(visitor)) << c.name;
     }
 }
 
@@ -436,6 +507,16 @@ TEST_F(VisitorAIControllerTest, ABlockedVisitorWithoutAHeadingStepsAsideAndAWalk
     std::int32_t animation = 0;
     controller.OnMoveBlocked(visitor, blocker, -1.0f, animation);
     EXPECT_EQ(Target(visitor), 5);
+    EXPECT_EQ(animation, 0);
+    EXPECT_EQ(collision->GetQueryHalfSide(), 0);
+
+    // Blocked while it already faces the way it wants: turning would not help, it steps away.
+    GameObjectPtr facing = Visitor(5, 2);
+    facing->AddFloat("turntolerance", 10.0f);
+    facing->Vec3At(ROTATION)->z = 1.0f;
+    animation = 0;
+    controller.OnMoveBlocked(facing, blocker, 1.0f, animation);
+    EXPECT_EQ(Target(facing), 5);
     EXPECT_EQ(animation, 0);
     EXPECT_EQ(collision->GetQueryHalfSide(), 0);
 
