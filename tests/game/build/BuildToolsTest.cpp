@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
@@ -47,6 +48,10 @@ protected:
         folder.Write("init/test/tile.ini", "obstacle = 0\n");
         folder.Write("init/test/turnstile.ini", "buildtool = fencetool\ngate = 1\nobstacle = 1\n");
         folder.Write("init/test/turnstile_gate.ini", "gate = 1\nobstacle = 1\nrandomdirection = 1\n");
+        // Rail pieces 100 and 20 long (a linear piece costs its price per hundred of length).
+        folder.Write("init/test/track.ini", "jamblessrail = 1\nobstacle = 1\ndimension = 50, 5, 5\nprice = 20\n");
+        folder.Write("init/test/shorttrack.ini",
+                     "jamblessrail = 1\nobstacle = 1\ndimension = 10, 5, 5\nprice = 20\n");
     }
 
     void SetUp() override
@@ -350,6 +355,39 @@ TEST_F(BuildToolsTest, TheBulldozerSellsAtThePurchasePriceAndSparesStaffHomes)
     EXPECT_EQ(ECOSIM()->GetDeposit(), before + 100);
     // An empty target list clears the ways too.
     EXPECT_EQ(g_waysCleared, 1);
+}
+
+TEST_F(BuildToolsTest, TheBulldozerTakesAWholeRailAndRefundsEachPieceAtItsPurchasePrice)
+{
+    CELLPARTITIONSYSTEM();
+    // Only the first piece lies under the brush; the chain brings the others.
+    const struct
+    {
+        const wchar_t* type;
+        std::int64_t refund;
+    } cases[] = {{L"track", 3 * 20}, {L"shorttrack", 3 * 4}};
+    for (const auto& c : cases)
+    {
+        std::vector<GameObjectPtr> rail;
+        for (const float x : {600.0f, 900.0f, 1200.0f})
+        {
+            GameObjectPtr piece = Fixed(c.type, NiPoint3(x, 600.0f, 0.0f));
+            ASSERT_TRUE(piece);
+            if (!rail.empty())
+            {
+                LinkObjectPtrs(rail.back(), piece);
+            }
+            rail.push_back(piece);
+        }
+        const std::int64_t before = ECOSIM()->GetDeposit();
+        Bulldoze(L"bulldozer", NiPoint3(600.0f, 600.0f, 0.0f));
+        for (const GameObjectPtr& piece : rail)
+        {
+            EXPECT_FALSE(Object(piece->GetId())) << c.type;
+        }
+        EXPECT_EQ(ECOSIM()->GetDeposit(), before + c.refund) << c.type;
+        tools->EndTool();
+    }
 }
 
 TEST_F(BuildToolsTest, TheBulldozerRemovesLitterAndWayTilesWithoutBookingAndKeepsWaysForOtherTargets)
