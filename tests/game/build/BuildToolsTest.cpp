@@ -291,6 +291,17 @@ TEST_F(BuildToolsTest, AGateEntryIsReplacedByItsGateTurnedOnQuarterTurnsWithGrid
     EXPECT_EQ(tools->SelectTool(L"fencetool", L"test", L"gate"), 0u);
 }
 
+TEST_F(BuildToolsTest, AFenceEntryWithoutItsJambLeavesNoObjectBehind)
+{
+    PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+    // "roa" exists, "roa_j" does not: the entry made first must not stay in the world unseen.
+    EXPECT_EQ(tools->SelectTool(L"fencetool", L"test", L"roa"), 0u);
+    EXPECT_EQ(tools->toolObjectId, 0u);
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+    EXPECT_TRUE(testsupport::FileContains(folder.Path() / "log" / "error.log", "roa_j in test not found"));
+}
+
 TEST_F(BuildToolsTest, IsDraggingAsksForTheRailFamilyOrTheToolItself)
 {
     PointAt(NiPoint3(600.0f, 400.0f, 0.0f));
