@@ -50,8 +50,7 @@ protected:
         folder.Write("init/test/turnstile_gate.ini", "gate = 1\nobstacle = 1\nrandomdirection = 1\n");
         // Rail pieces 100 and 20 long (a linear piece costs its price per hundred of length).
         folder.Write("init/test/track.ini", "jamblessrail = 1\nobstacle = 1\ndimension = 50, 5, 5\nprice = 20\n");
-        folder.Write("init/test/shorttrack.ini",
-                     "jamblessrail = 1\nobstacle = 1\ndimension = 10, 5, 5\nprice = 20\n");
+        folder.Write("init/test/shorttrack.ini", "jamblessrail = 1\nobstacle = 1\ndimension = 10, 5, 5\nprice = 20\n");
     }
 
     void SetUp() override
