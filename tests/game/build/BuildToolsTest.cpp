@@ -290,6 +290,23 @@ TEST_F(BuildToolsTest, AGateEntryIsReplacedByItsGateTurnedOnQuarterTurnsWithGrid
     EXPECT_EQ(tools->SelectTool(L"fencetool", L"test", L"gate"), 0u);
 }
 
+TEST_F(BuildToolsTest, DroppingAGateBuildObjectEndsTheToolWhoseObjectItWas)
+{
+    // A gate is build object and tool object at once: the build system removes it first, and
+    // the build tools then end a tool whose object is already gone.
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->SetTool(L"test");
+    PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+    ASSERT_TRUE(build->CreateObjectFromData(L"turnstile", 0));
+    ASSERT_NE(build->buildObjectId, 0u);
+    EXPECT_EQ(tools->toolObjectId, build->buildObjectId);
+    build->DropBuildObject(0);
+    EXPECT_EQ(tools->toolObjectId, 0u);
+    EXPECT_TRUE(tools->currentTool.empty());
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+}
+
 TEST_F(BuildToolsTest, AFenceEntryWithoutItsJambLeavesNoObjectBehind)
 {
     PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
