@@ -39,6 +39,9 @@ protected:
                                                "waytileobject = bool\n");
         folder.Write("init/terrain/raise.ini", "price = 20\nmaxradius = 500\n");
         folder.Write("init/terrain/lower.ini", "price = 20\n");
+        // Two painting tools of one surface: the first by name prices it.
+        folder.Write("init/terrain/aapaint.ini", "surface = sand\nprice = 7\n");
+        folder.Write("init/terrain/zzpaint.ini", "surface = sand\nprice = 9\n");
         folder.Write("init/bulldozer/bulldozer.ini", "buildtool = bulldozertool\n");
         folder.Write("init/bulldozer/waysonly.ini", "buildtool = bulldozertool\ntooltargetlist = waytool\n");
         folder.Write("init/test/gravel.ini", "buildtool = waytool\ndimension = 20, 20, 1\n");
@@ -134,6 +137,9 @@ TEST_F(BuildToolsTest, TheTableHoldsTheTerrainAndBulldozerToolsOnceAndShutdownEm
     EXPECT_EQ(TERRAIN()->m_Brush.m_Surface, 4);
     // A height tool prices no surface.
     EXPECT_EQ(tools->GetSurfacePrice(0), 0);
+    ASSERT_NE(tools->FindTool(L"zzpaint"), nullptr);
+    EXPECT_EQ(tools->FindTool(L"aapaint")->m_Surface, tools->FindTool(L"zzpaint")->m_Surface);
+    EXPECT_EQ(tools->GetSurfacePrice(tools->FindTool(L"zzpaint")->m_Surface), 7);
 
     const std::size_t count = tools->GetToolTable().size();
     const BuildControllerSet* set = tools->GetControllerSet();
