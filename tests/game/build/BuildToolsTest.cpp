@@ -423,6 +423,35 @@ TEST_F(BuildToolsTest, TheBulldozerTakesAWholeRailAndRefundsEachPieceAtItsPurcha
     }
 }
 
+TEST_F(BuildToolsTest, ThePressArmsTheBulldozerAndRunsItOnceAndAMoveWithoutTheButtonTakesNothing)
+{
+    CELLPARTITIONSYSTEM();
+    const GameObjectPtr first = Fixed(L"bench", NiPoint3(600.0f, 600.0f, 0.0f));
+    const GameObjectPtr second = Fixed(L"bench", NiPoint3(1000.0f, 600.0f, 0.0f));
+    PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
+    tools->SelectTool(L"bulldozertool", L"bulldozer", L"bulldozer");
+    tools->OnMouseMove(0, NiPoint3(600.0f, 600.0f, 0.0f), GameObjectPtr());
+    // Not armed: the brush only follows.
+    EXPECT_TRUE(Object(first->GetId()));
+
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->BeginBuildAction();
+    EXPECT_TRUE(tools->bulldozerArmed);
+    EXPECT_FALSE(Object(first->GetId()));
+    // Armed, but the left button is not held.
+    tools->OnMouseMove(0, NiPoint3(1000.0f, 600.0f, 0.0f), GameObjectPtr());
+    EXPECT_TRUE(Object(second->GetId()));
+    build->EndBuildAction();
+    EXPECT_FALSE(tools->bulldozerArmed);
+
+    // Another tool's press arms nothing.
+    tools->SelectTool(L"terraformtool", L"terrain", L"raise");
+    build->BeginBuildAction();
+    EXPECT_FALSE(tools->bulldozerArmed);
+    build->EndBuildAction();
+    EXPECT_TRUE(Object(second->GetId()));
+}
+
 TEST_F(BuildToolsTest, TheBulldozerRemovesLitterAndWayTilesWithoutBookingAndKeepsWaysForOtherTargets)
 {
     CELLPARTITIONSYSTEM();
