@@ -252,6 +252,8 @@ std::uint32_t CBuildToolsImpl::SelectFenceLikeTool(const std::wstring& folder, c
     const GameObjectPtr tool = NewToolObject(entry->GetName() + (firstPart ? L"_f" : L"_j"), entry->GetFolder());
     if (!tool)
     {
+        // Nobody would hold the entry's id: it would stay in the world unseen, colliding.
+        manager->RemoveObject(entry->GetId());
         return 0;
     }
     toolObjectId = tool->GetId();

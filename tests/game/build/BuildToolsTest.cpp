@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
@@ -38,6 +39,9 @@ protected:
                                                "waytileobject = bool\n");
         folder.Write("init/terrain/raise.ini", "price = 20\nmaxradius = 500\n");
         folder.Write("init/terrain/lower.ini", "price = 20\n");
+        // Two painting tools of one surface: the first by name prices it.
+        folder.Write("init/terrain/aapaint.ini", "surface = sand\nprice = 7\n");
+        folder.Write("init/terrain/zzpaint.ini", "surface = sand\nprice = 9\n");
         folder.Write("init/bulldozer/bulldozer.ini", "buildtool = bulldozertool\n");
         folder.Write("init/bulldozer/waysonly.ini", "buildtool = bulldozertool\ntooltargetlist = waytool\n");
         folder.Write("init/test/gravel.ini", "buildtool = waytool\ndimension = 20, 20, 1\n");
@@ -47,6 +51,9 @@ protected:
         folder.Write("init/test/tile.ini", "obstacle = 0\n");
         folder.Write("init/test/turnstile.ini", "buildtool = fencetool\ngate = 1\nobstacle = 1\n");
         folder.Write("init/test/turnstile_gate.ini", "gate = 1\nobstacle = 1\nrandomdirection = 1\n");
+        // Rail pieces 100 and 20 long (a linear piece costs its price per hundred of length).
+        folder.Write("init/test/track.ini", "jamblessrail = 1\nobstacle = 1\ndimension = 50, 5, 5\nprice = 20\n");
+        folder.Write("init/test/shorttrack.ini", "jamblessrail = 1\nobstacle = 1\ndimension = 10, 5, 5\nprice = 20\n");
     }
 
     void SetUp() override
@@ -130,6 +137,9 @@ TEST_F(BuildToolsTest, TheTableHoldsTheTerrainAndBulldozerToolsOnceAndShutdownEm
     EXPECT_EQ(TERRAIN()->m_Brush.m_Surface, 4);
     // A height tool prices no surface.
     EXPECT_EQ(tools->GetSurfacePrice(0), 0);
+    ASSERT_NE(tools->FindTool(L"zzpaint"), nullptr);
+    EXPECT_EQ(tools->FindTool(L"aapaint")->m_Surface, tools->FindTool(L"zzpaint")->m_Surface);
+    EXPECT_EQ(tools->GetSurfacePrice(tools->FindTool(L"zzpaint")->m_Surface), 7);
 
     const std::size_t count = tools->GetToolTable().size();
     const BuildControllerSet* set = tools->GetControllerSet();
@@ -286,6 +296,34 @@ TEST_F(BuildToolsTest, AGateEntryIsReplacedByItsGateTurnedOnQuarterTurnsWithGrid
     EXPECT_EQ(tools->SelectTool(L"fencetool", L"test", L"gate"), 0u);
 }
 
+TEST_F(BuildToolsTest, DroppingAGateBuildObjectEndsTheToolWhoseObjectItWas)
+{
+    // A gate is build object and tool object at once: the build system removes it first, and
+    // the build tools then end a tool whose object is already gone.
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->SetTool(L"test");
+    PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+    ASSERT_TRUE(build->CreateObjectFromData(L"turnstile", 0));
+    ASSERT_NE(build->buildObjectId, 0u);
+    EXPECT_EQ(tools->toolObjectId, build->buildObjectId);
+    build->DropBuildObject(0);
+    EXPECT_EQ(tools->toolObjectId, 0u);
+    EXPECT_TRUE(tools->currentTool.empty());
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+}
+
+TEST_F(BuildToolsTest, AFenceEntryWithoutItsJambLeavesNoObjectBehind)
+{
+    PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+    // "roa" exists, "roa_j" does not: the entry made first must not stay in the world unseen.
+    EXPECT_EQ(tools->SelectTool(L"fencetool", L"test", L"roa"), 0u);
+    EXPECT_EQ(tools->toolObjectId, 0u);
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+    EXPECT_TRUE(testsupport::FileContains(folder.Path() / "log" / "error.log", "roa_j in test not found"));
+}
+
 TEST_F(BuildToolsTest, IsDraggingAsksForTheRailFamilyOrTheToolItself)
 {
     PointAt(NiPoint3(600.0f, 400.0f, 0.0f));
@@ -350,6 +388,68 @@ TEST_F(BuildToolsTest, TheBulldozerSellsAtThePurchasePriceAndSparesStaffHomes)
     EXPECT_EQ(ECOSIM()->GetDeposit(), before + 100);
     // An empty target list clears the ways too.
     EXPECT_EQ(g_waysCleared, 1);
+}
+
+TEST_F(BuildToolsTest, TheBulldozerTakesAWholeRailAndRefundsEachPieceAtItsPurchasePrice)
+{
+    CELLPARTITIONSYSTEM();
+    // Only the first piece lies under the brush; the chain brings the others.
+    const struct
+    {
+        const wchar_t* type;
+        std::int64_t refund;
+    } cases[] = {{L"track", 3 * 20}, {L"shorttrack", 3 * 4}};
+    for (const auto& c : cases)
+    {
+        std::vector<GameObjectPtr> rail;
+        for (const float x : {600.0f, 900.0f, 1200.0f})
+        {
+            GameObjectPtr piece = Fixed(c.type, NiPoint3(x, 600.0f, 0.0f));
+            ASSERT_TRUE(piece);
+            if (!rail.empty())
+            {
+                LinkObjectPtrs(rail.back(), piece);
+            }
+            rail.push_back(piece);
+        }
+        const std::int64_t before = ECOSIM()->GetDeposit();
+        Bulldoze(L"bulldozer", NiPoint3(600.0f, 600.0f, 0.0f));
+        for (const GameObjectPtr& piece : rail)
+        {
+            EXPECT_FALSE(Object(piece->GetId())) << c.type;
+        }
+        EXPECT_EQ(ECOSIM()->GetDeposit(), before + c.refund) << c.type;
+        tools->EndTool();
+    }
+}
+
+TEST_F(BuildToolsTest, ThePressArmsTheBulldozerAndRunsItOnceAndAMoveWithoutTheButtonTakesNothing)
+{
+    CELLPARTITIONSYSTEM();
+    const GameObjectPtr first = Fixed(L"bench", NiPoint3(600.0f, 600.0f, 0.0f));
+    const GameObjectPtr second = Fixed(L"bench", NiPoint3(1000.0f, 600.0f, 0.0f));
+    PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
+    tools->SelectTool(L"bulldozertool", L"bulldozer", L"bulldozer");
+    tools->OnMouseMove(0, NiPoint3(600.0f, 600.0f, 0.0f), GameObjectPtr());
+    // Not armed: the brush only follows.
+    EXPECT_TRUE(Object(first->GetId()));
+
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->BeginBuildAction();
+    EXPECT_TRUE(tools->bulldozerArmed);
+    EXPECT_FALSE(Object(first->GetId()));
+    // Armed, but the left button is not held.
+    tools->OnMouseMove(0, NiPoint3(1000.0f, 600.0f, 0.0f), GameObjectPtr());
+    EXPECT_TRUE(Object(second->GetId()));
+    build->EndBuildAction();
+    EXPECT_FALSE(tools->bulldozerArmed);
+
+    // Another tool's press arms nothing.
+    tools->SelectTool(L"terraformtool", L"terrain", L"raise");
+    build->BeginBuildAction();
+    EXPECT_FALSE(tools->bulldozerArmed);
+    build->EndBuildAction();
+    EXPECT_TRUE(Object(second->GetId()));
 }
 
 TEST_F(BuildToolsTest, TheBulldozerRemovesLitterAndWayTilesWithoutBookingAndKeepsWaysForOtherTargets)
