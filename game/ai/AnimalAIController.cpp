@@ -107,17 +107,10 @@ void AnimalAIController::UpdateObject(const GameObjectPtr& object)
 bool AnimalAIController::OnStateMessage(const GameObjectPtr& object, ActorMessageKind kind, PostedMessage* record,
                                         std::int32_t state)
 {
-    if (!object || IsDrivenFromOutside())
+    bool answer = false;
+    if (!IsOwnStateUpdate(object, kind, record, state, answer))
     {
-        return false;
-    }
-    if (state == 0 && kind == ActorMessageKind::Posted)
-    {
-        return record && record->code == 3;
-    }
-    if (kind != ActorMessageKind::Update)
-    {
-        return false;
+        return answer;
     }
     switch (state)
     {

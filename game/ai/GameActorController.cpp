@@ -65,6 +65,22 @@ bool GameActorController::IsDrivenFromOutside() const
     return ActorController::IsDrivenFromOutside() || RECORDSYSTEM()->IsReplayActive();
 }
 
+bool GameActorController::IsOwnStateUpdate(const GameObjectPtr& object, ActorMessageKind kind,
+                                           const PostedMessage* record, std::int32_t state, bool& answer) const
+{
+    answer = false;
+    if (!object || IsDrivenFromOutside())
+    {
+        return false;
+    }
+    if (state == 0 && kind == ActorMessageKind::Posted)
+    {
+        answer = record && record->code == 3;
+        return false;
+    }
+    return kind == ActorMessageKind::Update;
+}
+
 bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessageKind kind, PostedMessage* record,
                                          std::int32_t state)
 {

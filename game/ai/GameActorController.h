@@ -97,6 +97,12 @@ public:
 protected:
     // Also while the replay recorder plays.
     bool IsDrivenFromOutside() const override;
+    // What the animal and visitor controllers' states answer before they look at the state: true
+    // when the message is an update their states run on; otherwise false with the reply in answer
+    // (nothing without the object or while driven from outside, a posted message in state 0 taken
+    // only with code 3, other kinds not taken).
+    bool IsOwnStateUpdate(const GameObjectPtr& object, ActorMessageKind kind, const PostedMessage* record,
+                          std::int32_t state, bool& answer) const;
     // The first step of an action's start: an animation that cannot be played where the actor
     // stands (strict: with the body test) becomes standing, in water its water form; true then.
     bool StandUnlessPlayableHere(const GameObjectPtr& object, const GameObjectPtr& interactor, std::int32_t& animation,
