@@ -4,6 +4,7 @@
 // caller's), and the placement of a kiosk with its default child and three attachments.
 #include "CollisionWorld.h"
 #include "TempFolder.h"
+#include "bench/support/BuildBenchPark.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -32,43 +33,23 @@ class BenchBuild
 {
 public:
     BenchBuild()
+        : m_park("obstacle = bool\nbuilding = bool\n"
+                 "dimension = vec3float\nprice = long\ndefaultchild = string\n"
+                 "defaultattachmentlist = string_vector\nparentnodename = string\ngridsnap = bool\n"
+                 "colorfortexset0 = color4\n",
+                 {"construction", "plant", "animal", "salary"})
     {
-        SetLogFolder(m_folder.ProgramPath() + L"\\");
-        GameObjectHooks objects;
-        AddDataStoreHooks(objects);
-        AddAppGameObjectHooks(objects);
-        GameObjectHooks::Install(objects);
-        const std::vector<std::string> accounts = {"construction", "plant", "animal", "salary"};
-        ECOSIM()->ApplySettings({accounts, std::vector<std::int32_t>(accounts.size(), INT32_MIN),
-                                 std::vector<std::int32_t>(accounts.size(), 0), 0.0f});
-        m_folder.Write("init/datatypes.ini",
-                       "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
-                       "maxterrainheight = float\nplateaustepheight = float\nobstacle = bool\nbuilding = bool\n"
-                       "dimension = vec3float\nprice = long\ndefaultchild = string\n"
-                       "defaultattachmentlist = string_vector\nparentnodename = string\ngridsnap = bool\n"
-                       "colorfortexset0 = color4\n");
-        m_folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\n"
-                                           "minterrainheight = -200\nmaxterrainheight = 10000\n"
-                                           "plateaustepheight = 100\n");
-        m_folder.Write("init/test/bench.ini", "obstacle = 1\ndimension = 40, 20, 30\nprice = 100\n"
-                                              "colorfortexset0 = 1, 1, 1, 1\n");
-        m_folder.Write("init/test/kiosk.ini", "obstacle = 1\nbuilding = 1\ndimension = 60, 20, 50\nprice = 300\n"
-                                              "defaultchild = test\\sign\n"
-                                              "defaultattachmentlist = test\\awning, test\\lamp, test\\lamp2\n");
-        m_folder.Write("init/test/sign.ini", "obstacle = 0\n");
+        m_park.Folder().Write("init/test/bench.ini", "obstacle = 1\ndimension = 40, 20, 30\nprice = 100\n"
+                                                     "colorfortexset0 = 1, 1, 1, 1\n");
+        m_park.Folder().Write("init/test/kiosk.ini", "obstacle = 1\nbuilding = 1\ndimension = 60, 20, 50\nprice = 300\n"
+                                                     "defaultchild = test\\sign\n"
+                                                     "defaultattachmentlist = test\\awning, test\\lamp, test\\lamp2\n");
+        m_park.Folder().Write("init/test/sign.ini", "obstacle = 0\n");
         for (const char* name : {"awning", "lamp", "lamp2"})
         {
-            m_folder.Write(std::string("init/test/") + name + ".ini", "obstacle = 0\nparentnodename = roof\n");
+            m_park.Folder().Write(std::string("init/test/") + name + ".ini", "obstacle = 0\nparentnodename = roof\n");
         }
-        DataImpl* store = DATA();
-        store->SetProgramFolder(m_folder.ProgramPath());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        store->Init();
-        TerrainImpl* terrain = TERRAIN();
-        terrain->m_WaterSimulationFailed = false;
-        terrain->Initialize(8, 17, 200.0f, 1);
-        testsupport::StartCollisionWorld();
+        m_park.Load(8, 17);
         GameObjectManager* manager = GAMEOBJECTMANAGER();
         for (int i = 0; i < kPlacedObjects; ++i)
         {
@@ -86,16 +67,9 @@ public:
         GRAPHICSYSTEM()->mouseWorldPosition = NiPoint3(400.0f, 400.0f, 0.0f);
         build->CreateObjectFromData(L"bench", 0);
     }
-    ~BenchBuild()
-    {
-        GAMEOBJECTMANAGER()->Clear();
-        DestroySingletons();
-        GameObjectHooks::Reset();
-        testsupport::StopCollisionWorld();
-    }
 
 private:
-    testsupport::TempFolder m_folder;
+    benchsupport::BuildBenchPark m_park;
 };
 
 BenchBuild& Build()

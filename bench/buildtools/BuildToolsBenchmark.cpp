@@ -7,6 +7,7 @@
 //   to (snap to the border, catch by an object nearby, placement marks).
 #include "CollisionWorld.h"
 #include "TempFolder.h"
+#include "bench/support/BuildBenchPark.h"
 
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -40,50 +41,23 @@ class BenchPark
 {
 public:
     BenchPark()
+        : m_park("obstacle = bool\njamb = bool\n"
+                 "dimension = vec3float\nprice = long\nbuildtool = string\ngridsnap = bool\n"
+                 "collisiontype = string\ncollisioncontextadd = string_vector\nmaxradius = float\n"
+                 "tooltargetlist = string_vector\n",
+                 {"construction", "facilitysale"})
     {
-        SetLogFolder(m_folder.ProgramPath() + L"\\");
-        GameObjectHooks objects;
-        AddDataStoreHooks(objects);
-        AddAppGameObjectHooks(objects);
-        GameObjectHooks::Install(objects);
-        const std::vector<std::string> accounts = {"construction", "facilitysale"};
-        ECOSIM()->ApplySettings({accounts, std::vector<std::int32_t>(accounts.size(), INT32_MIN),
-                                 std::vector<std::int32_t>(accounts.size(), 0), 0.0f});
-        m_folder.Write("init/datatypes.ini",
-                       "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
-                       "maxterrainheight = float\nplateaustepheight = float\nobstacle = bool\njamb = bool\n"
-                       "dimension = vec3float\nprice = long\nbuildtool = string\ngridsnap = bool\n"
-                       "collisiontype = string\ncollisioncontextadd = string_vector\nmaxradius = float\n"
-                       "tooltargetlist = string_vector\n");
-        m_folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\n"
-                                           "minterrainheight = -200\nmaxterrainheight = 10000\n"
-                                           "plateaustepheight = 100\n");
-        m_folder.Write("init/test/crate.ini", "obstacle = 1\ndimension = 4, 4, 5\nprice = 20\n"
-                                              "collisiontype = standard\ncollisioncontextadd = standard\n");
-        m_folder.Write("init/test/fence.ini", "buildtool = fencetool\n");
-        m_folder.Write("init/test/fence_j.ini", "obstacle = 1\njamb = 1\ngridsnap = 1\ndimension = 5, 5, 20\n"
-                                                "collisiontype = standard\ncollisioncontextadd = standard\n");
-        m_folder.Write("init/bulldozer/bulldozer.ini", "buildtool = bulldozertool\n");
-        m_folder.Write("init/bulldozer/spare.ini", "buildtool = bulldozertool\ntooltargetlist = fence\n");
-        DataImpl* store = DATA();
-        store->SetProgramFolder(m_folder.ProgramPath());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        store->Init();
-        TerrainImpl* terrain = TERRAIN();
-        terrain->m_WaterSimulationFailed = false;
-        terrain->Initialize(1, 9, 200.0f, 1);
-        testsupport::StartCollisionWorld();
+        m_park.Folder().Write("init/test/crate.ini", "obstacle = 1\ndimension = 4, 4, 5\nprice = 20\n"
+                                                     "collisiontype = standard\ncollisioncontextadd = standard\n");
+        m_park.Folder().Write("init/test/fence.ini", "buildtool = fencetool\n");
+        m_park.Folder().Write("init/test/fence_j.ini", "obstacle = 1\njamb = 1\ngridsnap = 1\ndimension = 5, 5, 20\n"
+                                                       "collisiontype = standard\ncollisioncontextadd = standard\n");
+        m_park.Folder().Write("init/bulldozer/bulldozer.ini", "buildtool = bulldozertool\n");
+        m_park.Folder().Write("init/bulldozer/spare.ini", "buildtool = bulldozertool\ntooltargetlist = fence\n");
+        m_park.Load(1, 9);
         CELLPARTITIONSYSTEM();
         BUILDTOOLS()->Initialize();
         ECOSIM()->SetDeposit(1000000);
-    }
-    ~BenchPark()
-    {
-        GAMEOBJECTMANAGER()->Clear();
-        DestroySingletons();
-        GameObjectHooks::Reset();
-        testsupport::StopCollisionWorld();
     }
 
     static GameObjectPtr Place(const wchar_t* name, float x, float y)
@@ -118,7 +92,7 @@ public:
     }
 
 private:
-    testsupport::TempFolder m_folder;
+    benchsupport::BuildBenchPark m_park;
 };
 
 BenchPark& Park()

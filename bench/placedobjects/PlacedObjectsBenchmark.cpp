@@ -5,6 +5,7 @@
 // is laid again outside the timing for every run.
 #include "CollisionWorld.h"
 #include "TempFolder.h"
+#include "bench/support/BuildBenchPark.h"
 
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -38,42 +39,16 @@ class BenchRail
 {
 public:
     BenchRail()
+        : m_park("obstacle = bool\n"
+                 "jamblessrail = bool\ndimension = vec3float\nprice = long\nfrontrotation = float\n"
+                 "backrotation = float\n",
+                 {"construction", "facilitysale"})
     {
-        SetLogFolder(m_folder.ProgramPath() + L"\\");
-        GameObjectHooks objects;
-        AddDataStoreHooks(objects);
-        AddAppGameObjectHooks(objects);
-        GameObjectHooks::Install(objects);
-        const std::vector<std::string> accounts = {"construction", "facilitysale"};
-        ECOSIM()->ApplySettings({accounts, std::vector<std::int32_t>(accounts.size(), INT32_MIN),
-                                 std::vector<std::int32_t>(accounts.size(), 0), 0.0f});
-        m_folder.Write("init/datatypes.ini",
-                       "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
-                       "maxterrainheight = float\nplateaustepheight = float\nobstacle = bool\n"
-                       "jamblessrail = bool\ndimension = vec3float\nprice = long\nfrontrotation = float\n"
-                       "backrotation = float\n");
-        m_folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\n"
-                                           "minterrainheight = -200\nmaxterrainheight = 10000\n"
-                                           "plateaustepheight = 100\n");
-        m_folder.Write("init/test/rail_f.ini", "obstacle = 1\njamblessrail = 1\ndimension = 10, 4, 5\nprice = 20\n"
-                                               "frontrotation = 0.1\nbackrotation = 0.1\n");
-        DataImpl* store = DATA();
-        store->SetProgramFolder(m_folder.ProgramPath());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        store->Init();
-        TerrainImpl* terrain = TERRAIN();
-        terrain->m_WaterSimulationFailed = false;
-        terrain->Initialize(1, 9, 200.0f, 1);
-        testsupport::StartCollisionWorld();
+        m_park.Folder().Write("init/test/rail_f.ini",
+                              "obstacle = 1\njamblessrail = 1\ndimension = 10, 4, 5\nprice = 20\n"
+                              "frontrotation = 0.1\nbackrotation = 0.1\n");
+        m_park.Load(1, 9);
         CELLPARTITIONSYSTEM();
-    }
-    ~BenchRail()
-    {
-        GAMEOBJECTMANAGER()->Clear();
-        DestroySingletons();
-        GameObjectHooks::Reset();
-        testsupport::StopCollisionWorld();
     }
 
     // A rail winding over the mesh, each piece linked to the one before; the middle piece.
@@ -107,7 +82,7 @@ public:
     }
 
 private:
-    testsupport::TempFolder m_folder;
+    benchsupport::BuildBenchPark m_park;
 };
 
 BenchRail& Rail()

@@ -5,6 +5,7 @@
 // among 60 other objects.
 #include "CollisionWorld.h"
 #include "TempFolder.h"
+#include "bench/support/BuildBenchPark.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -33,32 +34,15 @@ class BenchSnap
 {
 public:
     BenchSnap()
+        : m_park("obstacle = bool\n"
+                 "collisiontype = string\ndimension = vec3float\n")
     {
-        SetLogFolder(m_folder.ProgramPath() + L"\\");
-        GameObjectHooks objects;
-        AddDataStoreHooks(objects);
-        AddAppGameObjectHooks(objects);
-        GameObjectHooks::Install(objects);
-        m_folder.Write("init/datatypes.ini",
-                       "groundtorockheight = float\ndefaultterrainheight = float\nminterrainheight = float\n"
-                       "maxterrainheight = float\nplateaustepheight = float\nobstacle = bool\n"
-                       "collisiontype = string\ndimension = vec3float\n");
-        m_folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\n"
-                                           "minterrainheight = -200\nmaxterrainheight = 10000\n"
-                                           "plateaustepheight = 100\n");
         for (const char* name : {"part", "gate", "rail", "bench"})
         {
-            m_folder.Write(std::string("init/snap/") + name + ".ini", "obstacle = 1\ncollisiontype = obstacle\n");
+            m_park.Folder().Write(std::string("init/snap/") + name + ".ini",
+                                  "obstacle = 1\ncollisiontype = obstacle\n");
         }
-        DataImpl* store = DATA();
-        store->SetProgramFolder(m_folder.ProgramPath());
-        store->AddObjectFolder(L"init");
-        store->AddTypeFolder(L"init");
-        store->Init();
-        TerrainImpl* terrain = TERRAIN();
-        terrain->m_WaterSimulationFailed = false;
-        terrain->Initialize(16, 17, 200.0f, 1);
-        testsupport::StartCollisionWorld();
+        m_park.Load(16, 17);
 
         // A grid of candidates around (200, 200): bridge parts first, the plain part last.
         for (int i = 0; i < kCandidateSide * kCandidateSide && i < 200; ++i)
@@ -92,10 +76,6 @@ public:
         lastPart.Release();
         lone.Release();
         railPiece.Release();
-        GAMEOBJECTMANAGER()->Clear();
-        DestroySingletons();
-        GameObjectHooks::Reset();
-        testsupport::StopCollisionWorld();
     }
 
     GameObjectPtr gate;
@@ -135,7 +115,7 @@ private:
         return object;
     }
 
-    testsupport::TempFolder m_folder;
+    benchsupport::BuildBenchPark m_park;
 };
 
 BenchSnap& Snap()
