@@ -196,7 +196,7 @@ TEST_F(SingleInstanceTest, ASecondProcessLeavesAndTheLockEndsWithTheFirst)
     EXPECT_EQ(CheckInChild(), 0) << "the application's end released the mutex";
 }
 
-class RendererCreationTest : public ::testing::Test
+class ApplicationRendererTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -224,7 +224,7 @@ protected:
     bool m_started = false;
 };
 
-TEST_F(RendererCreationTest, AFullScreenSizeTheDisplayLacksFallsBackTo1024x768)
+TEST_F(ApplicationRendererTest, AFullScreenSizeTheDisplayLacksFallsBackTo1024x768)
 {
     d3d9::SetAdapterModes({{1024, 768, 60, D3DFMT_UNKNOWN}, {800, 600, 60, D3DFMT_UNKNOWN}});
     StartApplication app;
@@ -237,7 +237,7 @@ TEST_F(RendererCreationTest, AFullScreenSizeTheDisplayLacksFallsBackTo1024x768)
     EXPECT_NE(renderer->GetCreationParameters().m_uiUseFlags & NiDX9Renderer::USE_MULTITHREADED, 0u);
 }
 
-TEST_F(RendererCreationTest, TheClientSizeFollowsTheBackBufferAndNoSyncPresentsAtOnce)
+TEST_F(ApplicationRendererTest, TheClientSizeFollowsTheBackBufferAndNoSyncPresentsAtOnce)
 {
     struct Case
     {
@@ -261,7 +261,7 @@ TEST_F(RendererCreationTest, TheClientSizeFollowsTheBackBufferAndNoSyncPresentsA
     }
 }
 
-TEST_F(RendererCreationTest, NoRendererAtAnySizeIsAFailureAndTheDebugPathNeedsItsFactory)
+TEST_F(ApplicationRendererTest, NoRendererAtAnySizeIsAFailureAndTheDebugPathNeedsItsFactory)
 {
     d3d9::SetAdapterModes({{800, 600, 60, D3DFMT_UNKNOWN}});
     {

@@ -73,7 +73,7 @@ struct Need
     float speed;
 };
 
-class NeedControllerTest : public AIFixture
+class BaseNeedControllerTest : public AIFixture
 {
 protected:
     void SetUp() override
@@ -141,7 +141,7 @@ protected:
 };
 } // namespace
 
-TEST_F(NeedControllerTest, SettingsAndTheDecreaseIntervalRepair)
+TEST_F(BaseNeedControllerTest, SettingsAndTheDecreaseIntervalRepair)
 {
     const struct
     {
@@ -199,7 +199,7 @@ TEST_F(NeedControllerTest, SettingsAndTheDecreaseIntervalRepair)
     EXPECT_FALSE(KEYREGISTRY()->FindKeyId("exertionstand", unused));
 }
 
-TEST_F(NeedControllerTest, NeedsDecayOnTheirDecreaseInterval)
+TEST_F(BaseNeedControllerTest, NeedsDecayOnTheirDecreaseInterval)
 {
     const struct
     {
@@ -232,7 +232,7 @@ TEST_F(NeedControllerTest, NeedsDecayOnTheirDecreaseInterval)
     }
 }
 
-TEST_F(NeedControllerTest, RisesAndDecreasesClipAndReportWhatTheyChanged)
+TEST_F(BaseNeedControllerTest, RisesAndDecreasesClipAndReportWhatTheyChanged)
 {
     enum Op
     {
@@ -311,7 +311,7 @@ TEST_F(NeedControllerTest, RisesAndDecreasesClipAndReportWhatTheyChanged)
     }
 }
 
-TEST_F(NeedControllerTest, DecayStepsMoveUrgentNeedsForwardOnePlaceAtATime)
+TEST_F(BaseNeedControllerTest, DecayStepsMoveUrgentNeedsForwardOnePlaceAtATime)
 {
     const struct
     {
@@ -355,7 +355,7 @@ TEST_F(NeedControllerTest, DecayStepsMoveUrgentNeedsForwardOnePlaceAtATime)
     EXPECT_NEAR(Sat(eater, 37), 1.0f - 2.0f * 0.5f * 0.1f, 1e-6f);
 }
 
-TEST_F(NeedControllerTest, TheRiseStepWalksTheWorkingSet)
+TEST_F(BaseNeedControllerTest, TheRiseStepWalksTheWorkingSet)
 {
     auto controller = MakeController();
     // 10 has no speed, 36 rises by nothing, 37 rises by speed x update step.
@@ -379,7 +379,7 @@ TEST_F(NeedControllerTest, TheRiseStepWalksTheWorkingSet)
     EXPECT_EQ(controller->full, (std::vector<NeedCode>{36}));
 }
 
-TEST_F(NeedControllerTest, AnObjectInStateEighteenKeepsItsNeeds)
+TEST_F(BaseNeedControllerTest, AnObjectInStateEighteenKeepsItsNeeds)
 {
     auto controller = MakeController();
     controller->collect = {36};
@@ -398,7 +398,7 @@ TEST_F(NeedControllerTest, AnObjectInStateEighteenKeepsItsNeeds)
     }
 }
 
-TEST_F(NeedControllerTest, TheBundledSettingsReadCleanly)
+TEST_F(BaseNeedControllerTest, TheBundledSettingsReadCleanly)
 {
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
     const std::filesystem::path data =

@@ -17,6 +17,11 @@
 
 namespace
 {
+// Its own suite name: the d3dx9 layer's tests have an EffectTest suite of their own.
+class EffectFileTest : public EffectTest
+{
+};
+
 // Every value parameter is read by the vertex shader, so a device keeps them all but "Unused".
 const char* const kParameterEffect = R"(
 row_major float4x4 RowWVP : WorldViewProj;
@@ -131,7 +136,7 @@ TEST(EffectSemanticsTest, SemanticsNameTheEngineValues)
     }
 }
 
-TEST_F(EffectTest, ParametersTakeTheirSourceFromSemanticsAndAnnotations)
+TEST_F(EffectFileTest, ParametersTakeTheirSourceFromSemanticsAndAnnotations)
 {
     m_kFolder->Write("params.fx", kParameterEffect);
     NiD3DXEffectFactory::UseRenderer(m_kServices.get());
@@ -213,7 +218,7 @@ TEST_F(EffectTest, ParametersTakeTheirSourceFromSemanticsAndAnnotations)
     EXPECT_EQ(LookUpGlobalShaderConstant("GlobalScale"), nullptr);
 }
 
-TEST_F(EffectTest, WithoutADeviceEveryParameterIsKept)
+TEST_F(EffectFileTest, WithoutADeviceEveryParameterIsKept)
 {
     m_kFolder->Write("params.fx", kParameterEffect);
     NiD3DXEffectFile* file = Obtain("params.fx");
@@ -230,7 +235,7 @@ TEST_F(EffectTest, WithoutADeviceEveryParameterIsKept)
     EXPECT_NE(file->ParameterNamed("RowWVP")->GetHandle(), nullptr);
 }
 
-TEST_F(EffectTest, TechniquesAreGroupedByShaderNameAndDescribed)
+TEST_F(EffectFileTest, TechniquesAreGroupedByShaderNameAndDescribed)
 {
     m_kFolder->Write("lit.fx", kTechniqueEffect);
     NiD3DXEffectFactory::UseRenderer(m_kServices.get());
@@ -288,7 +293,7 @@ TEST_F(EffectTest, TechniquesAreGroupedByShaderNameAndDescribed)
     EXPECT_STREQ(kept->ImplementationRequirements(2)->NameText(), "LitLow");
 }
 
-TEST_F(EffectTest, EveryBundledEffectReadsWithItsShadersAndSources)
+TEST_F(EffectFileTest, EveryBundledEffectReadsWithItsShadersAndSources)
 {
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
     const std::filesystem::path folder = std::filesystem::weakly_canonical(

@@ -136,7 +136,7 @@ std::vector<std::uint8_t> Gradient(UINT w, UINT h, bool alpha)
     return bgra;
 }
 
-TEST(ImageFiles, DxtEncodeDecodeStaysClose)
+TEST(DxtImageFiles, DxtEncodeDecodeStaysClose)
 {
     for (DWORD format : {kDxt1, kDxt3, kDxt5})
     {

@@ -56,7 +56,7 @@ std::vector<Vec> RandomConvex(std::mt19937& rng, int spread)
 }
 } // namespace
 
-TEST(Geometry, OutlineValidity)
+TEST(PathGeometry, OutlineValidity)
 {
     EXPECT_TRUE(IsStrictlyConvexClockwise({{-10, -10}, {-10, 10}, {10, 10}, {10, -10}}));
     EXPECT_FALSE(IsStrictlyConvexClockwise({{-10, -10}, {10, -10}, {10, 10}, {-10, 10}})); // counter-clockwise
@@ -67,7 +67,7 @@ TEST(Geometry, OutlineValidity)
     EXPECT_TRUE(IsStrictlyConvexClockwise(ConvexHull({{0, 0}, {5, 9}, {9, 1}, {3, 3}}).points));
 }
 
-TEST(Geometry, ExpansionMatchesPairwiseOverlapOfTheShapes)
+TEST(PathGeometry, ExpansionMatchesPairwiseOverlapOfTheShapes)
 {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> place(-40, 40);
@@ -90,7 +90,7 @@ TEST(Geometry, ExpansionMatchesPairwiseOverlapOfTheShapes)
     }
 }
 
-TEST(Geometry, SegmentEntryAgreesWithSampling)
+TEST(PathGeometry, SegmentEntryAgreesWithSampling)
 {
     std::mt19937 rng(777);
     std::uniform_int_distribution<int> coord(-60, 60);
@@ -129,7 +129,7 @@ TEST(Geometry, SegmentEntryAgreesWithSampling)
     }
 }
 
-TEST(Geometry, TouchingIsNotEntering)
+TEST(PathGeometry, TouchingIsNotEntering)
 {
     const Polygon square = ConvexHull({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
     struct Case
