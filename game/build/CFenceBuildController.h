@@ -17,8 +17,6 @@ class CFenceBuildController : public CPathBuildController
 public:
     // The bend variants the path base tries: the preferred corner, then the other one.
     static constexpr std::uint32_t kBendVariantCount = 2;
-    // A slope change between neighbouring grid samples above this sets a post.
-    static constexpr float kSlopeChangeLimit = 0.5f;
 
     CFenceBuildController();
     ~CFenceBuildController() override;
