@@ -86,8 +86,7 @@ public:
                            const std::wstring& folder, bool parts, bool useEndType);
     // One part per segment from the build object's FENCEPARTLIST, the first whose step size in
     // FENCESTEPSIZELIST lies within 10 of the segment's length; a part already of that name stays.
-    void ResizeSteppedParts(const std::vector<NiPoint3>& points, std::vector<std::uint32_t>& parts,
-                            GameObjectPtr obj);
+    void ResizeSteppedParts(const std::vector<NiPoint3>& points, std::vector<std::uint32_t>& parts, GameObjectPtr obj);
     // Jamb i onto point i (sunk by DEEPNESS, or grid-snapped onto the ground), facing along the
     // fence; the first jamb faces back.
     void PlaceJambs(const std::vector<std::uint32_t>& jambs, const std::vector<NiPoint3>& points);
