@@ -66,6 +66,14 @@ std::wstring SplitFenceBaseName(const std::wstring& partName)
     return partName.size() >= 2 ? partName.substr(0, partName.size() - 2) : std::wstring();
 }
 
+// Where the fence's own jamb type of the part lives: beside the part, or, for a wall whose parts
+// lie in their own folders, with the wall's build object in the tool's folder.
+std::wstring SplitJambFolder(const std::wstring& jambName, const GameObjectPtr& part, const std::wstring& toolFolder)
+{
+    const bool besidePart = SingletonExists<DataImpl>() && DataObjectExists(jambName, part->GetFolder());
+    return besidePart || toolFolder.empty() ? part->GetFolder() : toolFolder;
+}
+
 // The DIMENSION z of a type, read from a throw-away object; false when the store lacks the type.
 bool SplitTypeHeight(const std::wstring& name, const std::wstring& folder, float& height)
 {
@@ -82,6 +90,29 @@ bool SplitTypeHeight(const std::wstring& name, const std::wstring& folder, float
     height = CFenceBuildController::HeightOf(probe);
     GAMEOBJECTMANAGER()->RemoveObject(probe->GetId());
     return true;
+}
+
+// The jamb linked to the part that stands nearest the point (horizontally); 0 when none is.
+std::uint32_t SplitLinkedJambNearest(const GameObjectPtr& part, const NiPoint3& point)
+{
+    std::uint32_t nearest = 0;
+    float best = 0.0f;
+    const std::vector<std::uint32_t>* links = FindVariable<VariableMap::ULongList>(part, LINKEDOBJECTS);
+    for (const std::uint32_t id : links ? *links : std::vector<std::uint32_t>())
+    {
+        const GameObjectPtr linked = snapsystem::FindObject(id);
+        if (!snapsystem::Is(linked, JAMB))
+        {
+            continue;
+        }
+        const float distance = snapsystem::HorizontalDistance(Vec3Or0(linked, TRANSLATION), point);
+        if (nearest == 0 || distance < best)
+        {
+            nearest = id;
+            best = distance;
+        }
+    }
+    return nearest;
 }
 
 // Of the two objects at the part's ends, which one stands at its back end: the nearer one to
@@ -154,6 +185,7 @@ void CBuildToolsImpl::InsertJambIntoFence(std::vector<std::uint32_t>* createdJam
         if (CFenceBuildController::HeightOf(part) >= CFenceBuildController::HeightOf(obj))
         {
             jambName = SplitFenceBaseName(partName) + L"_j";
+            jambFolder = SplitJambFolder(jambName, part, toolFolder);
         }
         else
         {
@@ -164,6 +196,7 @@ void CBuildToolsImpl::InsertJambIntoFence(std::vector<std::uint32_t>* createdJam
     else
     {
         jambName = (partName.size() >= 2 ? partName.substr(0, partName.size() - 2) : std::wstring()) + L"_j";
+        jambFolder = SplitJambFolder(jambName, part, toolFolder);
         const std::vector<std::string>* targets = FindVariable<VariableMap::StringList>(obj, EMITTERTARGET);
         const std::vector<std::string>* folders = FindVariable<VariableMap::StringList>(obj, EMITTERFOLDER);
         if (targets && folders && !targets->empty() && !folders->empty())
@@ -250,7 +283,8 @@ void CBuildToolsImpl::InsertJambIntoFence(std::vector<std::uint32_t>* createdJam
         link(obj->GetId(), backJamb);
     }
 
-    if (GetLinkCount(part) >= 2)
+    // A wall's sides are rows of steps that already hold the jambs at both their ends.
+    if (!part->TestBool(FENCEPART) && GetLinkCount(part) >= 2)
     {
         const std::uint32_t first = GetLinkedObjectIdById(part->GetId(), 0);
         const std::uint32_t second = GetLinkedObjectIdById(part->GetId(), 1);
@@ -321,8 +355,10 @@ std::uint32_t CBuildToolsImpl::BuildFenceSide(const GameObjectPtr& part, std::ui
 std::uint32_t CBuildToolsImpl::BuildSteppedFenceSide(const GameObjectPtr& part, std::uint32_t jambId, bool fromBack,
                                                      const NiPoint3& a, const NiPoint3& b)
 {
-    const std::uint32_t firstEnd = fromBack ? FindLinkedObjectByDirection(part, JAMB, false) : jambId;
-    const std::uint32_t lastEnd = fromBack ? jambId : FindLinkedObjectByDirection(part, JAMB, true);
+    // The part's own end jambs by where they stand: the link directions of a fence part do not
+    // tell its ends apart (every jamb is linked to its parts the same way).
+    const std::uint32_t firstEnd = fromBack ? SplitLinkedJambNearest(part, a) : jambId;
+    const std::uint32_t lastEnd = fromBack ? jambId : SplitLinkedJambNearest(part, b);
 
     const std::wstring wallName = SplitFenceBaseName(part->GetName());
     GameObjectPtr wall;
@@ -369,11 +405,8 @@ std::uint32_t CBuildToolsImpl::BuildSteppedFenceSide(const GameObjectPtr& part, 
     std::vector<std::uint32_t> newJambs;
     if (points.size() > 2)
     {
-        // The wall's jambs stand beside its parts; a data set that keeps them with the wall's
-        // build object is served from there.
-        const std::wstring jambFolder =
-            DataObjectExists(wallName + L"_j", part->GetFolder()) ? part->GetFolder() : toolFolder;
-        layout.ResizePreviewList(wallName, newJambs, points.size() - 2, jambFolder, false, false);
+        layout.ResizePreviewList(wallName, newJambs, points.size() - 2,
+                                 SplitJambFolder(wallName + L"_j", part, toolFolder), false, false);
     }
     std::vector<std::uint32_t> jambs{firstEnd};
     jambs.insert(jambs.end(), newJambs.begin(), newJambs.end());

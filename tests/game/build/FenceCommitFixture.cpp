@@ -45,6 +45,13 @@ void FenceCommitFixture::WriteData()
     // A stepped wall whose build object names no step sizes.
     folder.Write("init/test/wall.ini", "buildtool = fencetool\n");
     folder.Write("init/test/wall_f.ini", "fence = 1\nfencepart = 1\n" + solid + "size = 200, 10, 160\n");
+    // A stone wall of parts 200 long: its part type, the part in its separator folder and the
+    // wall's jamb beside its build object.
+    folder.Write("init/test/stone.ini", "buildtool = fencetool\nfencepartlist = stone_f200\n");
+    folder.Write("init/test/stone_j.ini", "jamb = 1\n" + solid + "size = 20, 20, 200\nprice = 15\n");
+    folder.Write("init/fence/stone_f200.ini", "fence = 1\nsize = 200, 20, 160\n");
+    folder.Write("init/separator/stone_f200/stone_f200.ini",
+                 "fence = 1\nfencepart = 1\n" + solid + "size = 200, 20, 160\nprice = 50\n");
     folder.Write("init/test/nowall_f.ini", "fence = 1\nfencepart = 1\n" + solid + "size = 200, 10, 160\n");
     folder.Write("init/test/catwalk_f.ini", "fence = 1\ncatwalk = 1\n" + solid + "size = 200, 10, 20\n");
     folder.Write("init/test/bush.ini", "plant = 1\n" + solid + "size = 40, 40, 100\nprice = 40\n");

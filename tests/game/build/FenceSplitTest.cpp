@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CSnapSystemImpl.h"
 #include "game/objects/AppGameObject.h"
@@ -184,6 +185,67 @@ TEST_F(FenceSplitTest, WithoutItsJambTypeThePartStaysWholeAndNothingIsLinked)
     BUILDTOOLS()->InsertJambIntoFence(&created, GameObjectPtr(), part);
     BUILDTOOLS()->InsertJambIntoFence(&created, gate, GameObjectPtr());
     EXPECT_TRUE(created.empty());
+}
+
+TEST_F(FenceSplitTest, AWallPartIsSplitIntoStepsWithJambsBetweenThem)
+{
+    // One wall part from x 200 to 1000 between two of the wall's jambs; a jamb goes in at 600.
+    GameObjectPtr part;
+    GAMEOBJECTMANAGER()->CreateObject(part, L"stone_f200", L"separator\\stone_f200", 0);
+    ASSERT_TRUE(part);
+    SetVec3(part, "backtranslation", NiPoint3(200.0f, 400.0f, 0.0f));
+    SetVec3(part, "fronttranslation", NiPoint3(1000.0f, 400.0f, 0.0f));
+    COLLISIONSYSTEM()->SetObjectTranslation(part, NiPoint3(600.0f, 400.0f, 0.0f));
+    AppGameObject::Activate(part, true);
+    std::vector<std::uint32_t> ends;
+    for (const float x : {200.0f, 1000.0f})
+    {
+        const GameObjectPtr end = PreviewJamb(L"stone_j", NiPoint3(x, 400.0f, 0.0f));
+        AppGameObject::Activate(end, true);
+        LinkObjects(end->GetId(), part->GetId());
+        ends.push_back(end->GetId());
+    }
+    const GameObjectPtr jamb = PreviewJamb(L"stone_j", NiPoint3(600.0f, 400.0f, 0.0f));
+    std::vector<std::uint32_t> created;
+    recorded.clear();
+    BUILDTOOLS()->InsertJambIntoFence(&created, jamb, part);
+    ASSERT_EQ(created.size(), 1u);
+
+    // Each side is two steps of 200 with a new jamb between them: four parts, five jambs, every
+    // part between the two jambs at its ends.
+    std::vector<std::uint32_t> parts;
+    GAMEOBJECTMANAGER()->CollectObjectIds(parts, L"stone_f200", L"separator\\stone_f200");
+    ASSERT_EQ(parts.size(), 4u);
+    // (The inserted jamb itself is a preview that the commit drops.)
+    std::vector<std::uint32_t> jambs = ObjectsOf(L"stone_j");
+    jambs.erase(std::remove(jambs.begin(), jambs.end(), jamb->GetId()), jambs.end());
+    ASSERT_EQ(jambs.size(), 5u);
+    std::vector<float> posts;
+    for (const std::uint32_t id : jambs)
+    {
+        posts.push_back(Object(id)->Vec3At(TRANSLATION)->x);
+    }
+    std::sort(posts.begin(), posts.end());
+    EXPECT_EQ(posts, (std::vector<float>{200.0f, 400.0f, 600.0f, 800.0f, 1000.0f}));
+    for (const std::uint32_t id : parts)
+    {
+        const GameObjectPtr side = Object(id);
+        EXPECT_TRUE(AppGameObject::IsActive(side));
+        const float back = side->Vec3At(BACKTRANSLATION)->x;
+        const float front = side->Vec3At(FRONTTRANSLATION)->x;
+        int atEnds = 0;
+        for (const std::uint32_t linked : Links(side))
+        {
+            const float x = Object(linked)->Vec3At(TRANSLATION)->x;
+            atEnds += std::fabs(x - back) < 1.0f || std::fabs(x - front) < 1.0f ? 1 : 0;
+        }
+        EXPECT_EQ(atEnds, 2) << back << " to " << front;
+        // Each new part and new jamb is in the undo step.
+        EXPECT_NE(std::find(recorded.begin(), recorded.end(), std::make_pair(id, false)), recorded.end());
+    }
+    EXPECT_EQ(Links(created[0]).size(), 2u);
+    EXPECT_EQ(Links(ends[0]).size(), 1u);
+    EXPECT_EQ(Links(ends[1]).size(), 1u);
 }
 
 TEST_F(FenceSplitTest, AWallSideNeedsAWallToolWithStepSizes)
