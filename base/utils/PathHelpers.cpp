@@ -369,6 +369,12 @@ void GetFileTitle(std::wstring& out, const std::wstring& path, bool lowerCase)
     }
 }
 
+std::wstring StripPath(const std::wstring& path)
+{
+    const std::size_t pos = path.find_last_of(L'\\');
+    return pos == std::wstring::npos ? path : path.substr(pos + 1);
+}
+
 void GetFileFolder(std::wstring& out, const std::wstring& path, bool lowerCase)
 {
     std::wstring drive;

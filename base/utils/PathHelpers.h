@@ -41,6 +41,8 @@ std::wstring GetExecutableFolder();
 
 void GetFileExtension(std::wstring& out, const std::wstring& path);
 void GetFileTitle(std::wstring& out, const std::wstring& path, bool lowerCase);
+// The part after the last backslash (a data path's object name); the whole text when there is none.
+std::wstring StripPath(const std::wstring& path);
 void GetFileFolder(std::wstring& out, const std::wstring& path, bool lowerCase);
 void SplitFilePath(std::wstring& title, const std::wstring& path, std::wstring& folder, bool lowerCase);
 void SplitFilePathA(std::wstring& title, std::wstring& folder, const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/utils/StringConvert.h"
+#include "game/build/CFenceBuildController.h"
 #include "game/build/CPathBuildController.h"
 #include "game/build/CWayBuildController.h"
 
@@ -22,6 +23,7 @@ constexpr ControllerToolName kControllerTools[] = {
 
 BuildControllerSet::BuildControllerSet()
 {
+    m_controllers[static_cast<std::size_t>(BuildToolIndex::kFence)] = std::make_unique<CFenceBuildController>();
     m_controllers[static_cast<std::size_t>(BuildToolIndex::kWay)] = std::make_unique<CWayBuildController>();
 }
 

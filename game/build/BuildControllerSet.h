@@ -2,7 +2,7 @@
 // The six path build controllers, one of each kind, indexed by BuildToolIndex, and which of them
 // is current for which build object. The build tools hold one set for the life of the game and
 // drive the current controller through it, so that no caller needs to know which controller
-// belongs to which tool. The way controller is made here; the slots of the fence, bridge,
+// belongs to which tool. The fence and way controllers are made here; the slots of the bridge,
 // catwalk, rail and bridgeway controllers stay empty until those controllers exist, and the set
 // answers false for them. Main thread only.
 #include "base/GameObject/GameObjectPtr.h"

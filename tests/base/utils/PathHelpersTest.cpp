@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -92,6 +93,22 @@ TEST(PathHelpers, JoinPathAddsOneSeparatorOnlyWhereNeeded)
     for (const JoinCase& c : cases)
     {
         EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder;
+    }
+}
+
+TEST(PathHelpers, StripPathKeepsWhatFollowsTheLastBackslashOnly)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"separator\\fencepart", L"fencepart"},
+        {L"init\\fence\\gate", L"gate"},
+        {L"fencepart", L"fencepart"},
+        {L"fence/gate", L"fence/gate"},
+        {L"fence\\", L""},
+        {L"", L""},
+    };
+    for (const auto& [path, name] : cases)
+    {
+        EXPECT_EQ(StripPath(path), name) << path;
     }
 }
 
