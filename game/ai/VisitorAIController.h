@@ -7,7 +7,9 @@
 // Files: the settings, the update, the states and the reactions to blocks and collisions in
 // VisitorAIController.cpp; the needs and the actions at interactors in VisitorNeeds.cpp and
 // VisitorActions.cpp; flight, rest, riots, wandering and the ways in VisitorFlight.cpp and
-// VisitorWays.cpp.
+// VisitorWays.cpp; boarding, riding and seats in VisitorBoarding.cpp and VisitorRiding.cpp;
+// purchases and satisfaction in VisitorPurchases.cpp and VisitorSatisfaction.cpp; status messages,
+// the guest book and leaving in VisitorStatus.cpp and VisitorGuestBook.cpp.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/VariableTypes.h"
 #include "game/ai/GameActorController.h"
@@ -78,6 +80,48 @@ public:
     // A visitor that has just come into the park sets off: standing, held on the ground, and its
     // state machine heading for its first state of the visit.
     static void StartVisitor(const GameObjectPtr& visitor);
+
+    // --- Boarding, riding and seats (VisitorBoarding.cpp, VisitorRiding.cpp) ---
+    // Ids in WAITLIST and the seat counts outlive the visitors they count: every id is looked up
+    // again when it is used, and no visitor pointer is kept from one step to the next.
+
+    // Takes the first free mount node behind the occupied ones (the front node when all are free;
+    // only nodes that have a name) when the visitor buys something there, or wants one of toilet,
+    // watch, ride or entertainment that the ride serves (an offer above 0 unless
+    // needsPositiveOffer is false), or seeks shelter. The node's count rises, the visitor joins
+    // the WAITLIST and sits down with the ride's ANIMMOUNTED.
+    bool TryEnterRide(const GameObjectPtr& object, const GameObjectPtr& ride, bool needsPositiveOffer) override;
+    // What a visitor does on reaching an interactor in state 3: a mount node, a free single seat,
+    // nothing at a passage, buying at a shop, or walking into an indoor interactor that serves a
+    // need it wants. True when the visitor now uses the interactor or walks to it.
+    bool UseInteractorOnArrival(const GameObjectPtr& visitor, const GameObjectPtr& target);
+    // A visitor on a waiting place of an open ride station boards the first vehicle that stands in
+    // the station (ANIMATION 198): the linked engines first, then the station's own vehicles.
+    static bool BoardWaitingVehicle(const GameObjectPtr& visitor, const GameObjectPtr& interactor);
+    // Boards one open vehicle: the visitor's place in the station's WAITLIST picks the free seat
+    // over all coupled cars (the first in line the first free seat); a car without seat lists
+    // gives its first free single seat. The waiting place is released, the visitor is outdoors and
+    // the ride's KIND joins its USEDRIDELIST.
+    static bool BoardVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle, const GameObjectPtr& station,
+                             const GameObjectPtr& interactor);
+    // Steps into a vehicle through an enter animation: false when it is full (MAXINTERACTORCOUNT);
+    // else it is counted, plays "operate", and a ride's KIND joins the visitor's USEDRIDELIST.
+    static bool MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle);
+    // The building an object belongs to: itself, a linked building, or the building of a linked
+    // fence; null when there is none.
+    static GameObjectPtr FindOwningBuilding(const GameObjectPtr& object);
+    // A mounted visitor's decision: true while it stays on (keepDeciding false when it began
+    // something at a seat that the interaction state carries on); false when it got off, stood
+    // up or the mount is gone. Riders stay until their need is met or the vehicle is closed, and
+    // get off only while the vehicle stands in its station.
+    bool UpdateMountedVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount, bool& keepDeciding);
+    // A visitor on a seat of a building or a waiting place of a station: a used-up hand item goes,
+    // something may be bought, consumed, watched, the toilet or a rest used (keepWaiting false);
+    // at a ride station it waits and moves up in the queue (keepWaiting true). False when it
+    // leaves by the door.
+    bool UpdateSeatedVisitor(bool& keepWaiting, const GameObjectPtr& visitor, const GameObjectPtr& interactor);
+
+    // End of boarding, riding and seats.
 
     // The sections below are filled by the files they name; keep each one's declarations inside
     // its own section.
@@ -171,6 +215,17 @@ public:
     bool LeaveByStairs(const GameObjectPtr& visitor, const GameObjectPtr& structure);
 
     // End of the flight, rest, riots and ways.
+
+    // --- Purchases and satisfaction (VisitorPurchases.cpp, VisitorSatisfaction.cpp) ---
+
+    // End of the purchases and satisfaction.
+    // The status messages, the guest book and leaving follow; the update and the deciding state
+    // call them.
+
+    // --- Status messages, guest book and leaving (VisitorStatus.cpp, VisitorGuestBook.cpp) ---
+
+    // End of the status messages, guest book and leaving.
+
     // What follows belongs to the settings, the update and the states
     // (VisitorAIController.cpp).
 
