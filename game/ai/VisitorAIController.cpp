@@ -401,10 +401,13 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
     }
     if (NavigationController::IsMountedAnimation(object))
     {
-        // Boarding and seats decide for a mounted visitor.
+        if (BoardWaitingVehicle(object, interactor))
+        {
+            SetAIStateTarget(object, 2);
+        }
         return true;
     }
-    if (EnterWayStructure(object, interactor))
+    if (UseInteractorOnArrival(object, interactor) || EnterWayStructure(object, interactor))
     {
         SetAIStateTarget(object, 5);
         return true;

@@ -107,6 +107,9 @@ public:
     // Steps into a vehicle through an enter animation: false when it is full (MAXINTERACTORCOUNT);
     // else it is counted, plays "operate", and a ride's KIND joins the visitor's USEDRIDELIST.
     static bool MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle);
+    // Whether the vehicle takes one more (below its MAXINTERACTORCOUNT, or without one); asked
+    // before the fee is taken, so that nobody pays for a full vehicle.
+    static bool HasRoomFor(const GameObjectPtr& vehicle);
     // The building an object belongs to: itself, a linked building, or the building of a linked
     // fence; null when there is none.
     static GameObjectPtr FindOwningBuilding(const GameObjectPtr& object);
