@@ -282,7 +282,15 @@ bool VisitorAIController::OnDecideUpdate(const GameObjectPtr& object)
     }
     if (NavigationController::IsMountedAnimation(object))
     {
-        // A mounted visitor is steered by its mount: it takes no decision of its own.
+        bool keepDeciding = true;
+        if (UpdateMountedVisitor(object, VisitorInteractorOf(object), keepDeciding))
+        {
+            SetAIStateTarget(object, keepDeciding ? 2 : 16);
+        }
+        else
+        {
+            SetAIStateTarget(object, 5);
+        }
         return true;
     }
     if (!IsVisitorReadyToDecide(NavigationController::GetTargetAnim(object)))
@@ -401,9 +409,18 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
     }
     if (NavigationController::IsMountedAnimation(object))
     {
+        bool keepWaiting = true;
         if (BoardWaitingVehicle(object, interactor))
         {
             SetAIStateTarget(object, 2);
+        }
+        else if (UpdateSeatedVisitor(keepWaiting, object, interactor))
+        {
+            SetAIStateTarget(object, keepWaiting ? 3 : 16);
+        }
+        else
+        {
+            SetAIStateTarget(object, 5);
         }
         return true;
     }

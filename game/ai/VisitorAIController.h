@@ -124,6 +124,17 @@ public:
     // leaves by the door.
     bool UpdateSeatedVisitor(bool& keepWaiting, const GameObjectPtr& visitor, const GameObjectPtr& interactor);
 
+private:
+    // The rider's animation on a vehicle with seats: sick, scared, cheering, applauding a
+    // passage, watching, the toilet, a rest, the ride itself or a serious face; 0 for none.
+    AnimCode ChooseRiderAnimation(const GameObjectPtr& visitor, const GameObjectPtr& mount);
+    // A visitor on a seat that is no vehicle: consumes its hand item, watches, uses the toilet or
+    // rests; else it stands up and gives the place back (false).
+    bool UpdateSittingVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount, bool& keepDeciding);
+    // A waiting visitor moves to the front of the run of free places directly ahead of its own.
+    static void MoveUpInQueue(const GameObjectPtr& visitor, const GameObjectPtr& station);
+
+public:
     // End of boarding, riding and seats.
 
     // The sections below are filled by the files they name; keep each one's declarations inside

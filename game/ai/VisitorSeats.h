@@ -63,13 +63,16 @@ inline std::string NodeNameOf(GameObject& visitor)
     return name ? *name : std::string();
 }
 
-// The index of the named node in the object's names; the size of the list when it is not there.
+// No node: beyond every count list.
+inline constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
+
+// The index of the named node in the object's names; kNoNode when it is not there.
 inline std::size_t NodeIndex(GameObject& object, const std::string& name)
 {
     const std::vector<std::string>* names = FindValue<VariableMap::StringList>(object, MOUNTNODENAMELIST);
-    if (!names)
+    if (!names || std::find(names->begin(), names->end(), name) == names->end())
     {
-        return 0;
+        return kNoNode;
     }
     return static_cast<std::size_t>(std::find(names->begin(), names->end(), name) - names->begin());
 }
