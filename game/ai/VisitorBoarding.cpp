@@ -47,12 +47,6 @@ std::int32_t ChooseBoardingNode(const std::vector<std::int32_t>& counts, std::si
     return -1;
 }
 
-AnimCode MountedAnimationOf(GameObject& object)
-{
-    const std::uint32_t* animation = FindValue<VariableMap::ULong>(object, ANIMMOUNTED);
-    return animation ? static_cast<AnimCode>(*animation) : 0;
-}
-
 // The objects below the interactor in the attachment hierarchy, that still exist.
 std::vector<GameObjectPtr> BoardingDescendants(const GameObjectPtr& object)
 {
