@@ -366,7 +366,7 @@ bool VisitorAIController::BoardVehicle(const GameObjectPtr& visitor, const GameO
     return true;
 }
 
-bool VisitorAIController::HasRoomFor(const GameObjectPtr& vehicle)
+bool VisitorAIController::VehicleHasRoom(const GameObjectPtr& vehicle)
 {
     if (!vehicle)
     {
@@ -379,7 +379,7 @@ bool VisitorAIController::HasRoomFor(const GameObjectPtr& vehicle)
 
 bool VisitorAIController::MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle)
 {
-    if (!visitor || !HasRoomFor(vehicle))
+    if (!visitor || !VehicleHasRoom(vehicle))
     {
         return false;
     }
