@@ -46,8 +46,9 @@ public:
 
     // False for a null visitor; else the actor's attach.
     bool AttachObject(const GameObjectPtr& object) override;
-    // VISITTIME advances by the update interval, then the actor's update (indicator and state
-    // machine) — the time also for a network client's or a replay's visitors.
+    // The satisfaction, the weather items and the hand layer, VISITTIME advanced by the update
+    // interval, then the actor's update (indicator and state machine) — all but the last also for
+    // a network client's or a replay's visitors.
     void UpdateObject(const GameObjectPtr& object) override;
 
     // --- States and the navigation's calls back ---
@@ -71,12 +72,6 @@ public:
 
     // --- Queries other systems ask ---
 
-    // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
-    // days, 0 to 1; 0 without MAXDURATIONVISIT or for a stay of no ticks.
-    static float VisitProgressMax(const GameObjectPtr& visitor);
-    // Whether the visitor wants a roof: not while it carries a roofing item; yes when its type
-    // minds the weather (MAXWEATHER) and the weather is bad (0.9 or more).
-    static bool NeedsRoofing(const GameObjectPtr& visitor);
     // A visitor that has just come into the park sets off: standing, held on the ground, and its
     // state machine heading for its first state of the visit.
     static void StartVisitor(const GameObjectPtr& visitor);
@@ -157,8 +152,8 @@ public:
     // hand item is used up once its need is full; services wear while they serve.
     bool UpdateInteraction(const GameObjectPtr& object, const GameObjectPtr& interactor, AnimCode animation) override;
     // Consuming wears the interactor down (at the controller's use scale), a toilet visit at a
-    // plant waters its cell and the eight around it; then the actor's skill progress. Nothing on
-    // a network client.
+    // plant waters its cell and the eight around it, watching records the kind watched; then the
+    // actor's skill progress. Nothing on a network client.
     void UpdateSkillProgress(const GameObjectPtr& object, NeedCode need, float amount) override;
     // The actor's feedback; then, once at the target, the visitor stands up and decides anew, the
     // interactor is stopped or released, and a hand item of the need is used up (and, indoors,
@@ -186,6 +181,9 @@ private:
     // shop, cash machine or paid show at the counter, then a step away from it.
     static void ThrowAwayHeldItem(const GameObjectPtr& visitor, const GameObjectPtr& container);
     void FinishAtCounter(const GameObjectPtr& visitor, const GameObjectPtr& interactor);
+    // With something bought in hand: to the first place of the relax list, when it is rated, lies
+    // in the influence and serves relax; true when the walk was planned (walk state requested).
+    bool WalkToRelaxWith(const GameObjectPtr& visitor);
 
 public:
     // End of the needs and actions.
@@ -231,6 +229,52 @@ public:
     // End of the flight, rest, riots and ways.
 
     // --- Purchases and satisfaction (VisitorPurchases.cpp, VisitorSatisfaction.cpp) ---
+
+    // Buys one item for the first wanted need (object-served, at or below its seek threshold) that
+    // an affordable item on sale serves: a roofing item first when the visitor seeks shelter, then
+    // a warming one when it is cold or a cooling one when it is hot (the carried items of the
+    // other kind go), then any other, each drawn at random. The bought item is made at the
+    // visitor, added to its inventory and equipped where it fits; the shop's variety is rated and
+    // shopping satisfied. The id of the new item; 0 when nothing was bought or it could not be
+    // made (the price stays paid then). An item type without a registered object is never paid
+    // for, and a shop with more on-sale flags than items sells nothing.
+    static std::uint32_t PurchaseItem(const GameObjectPtr& visitor, const GameObjectPtr& shop);
+    // The visitor wants to get out of the rain: it carries no roofing item, its type minds the
+    // weather (MAXWEATHER) and the weather is 0.9 or worse.
+    static bool VisitorSeeksShelter(const GameObjectPtr& visitor);
+    // The umbrella opens from weather 0.9 and closes below 0.8 (in between it stays as it is);
+    // outside rain a decoration item is carried.
+    static void UpdateWeatherItems(const GameObjectPtr& visitor);
+    // A visitor with layered animations holds the left-hand layer (600, weight 1) while something
+    // is in its "leftgrip" slot, and no layer otherwise.
+    static void UpdateHandLayerAnimation(const GameObjectPtr& visitor);
+    // SATISFACTION as the product of what the visitor lacks (needs of the first pass, waiting,
+    // adrenalin, and unless it riots the diversity ratings, which recover by SPEEDDIVERSITY, the
+    // park's ratings and a threat), 0 with a severe disease and 0.4 times with another; the value
+    // is appended to LISTSATISFACTION. Nothing without SATISFACTION.
+    void UpdateSatisfaction(const GameObjectPtr& visitor);
+    // 1 unless the visitor waits in line or on a ride that stands (349, 532, 542) with a MAXWAITTIME
+    // above 0; then 1 - MOVETIME / MAXWAITTIME, 0 from MAXWAITTIME on.
+    static float WaitSatisfaction(const GameObjectPtr& visitor);
+    // How much of its planned stay (DURATIONVISIT, or its longest stay MAXDURATIONVISIT) the visitor
+    // has spent: VISITTIME against that many game days, 0 to 1; 0 without MAXDURATIONVISIT or for a
+    // stay of no ticks.
+    static float VisitProgress(const GameObjectPtr& visitor);
+    static float VisitProgressMax(const GameObjectPtr& visitor);
+    // The adrenalin rating: SATADRENALIN, raised by twice the share of the visit still ahead (at
+    // most 1); a rating below a tenth of the visitor's level is lifted by 1 - that tenth.
+    static float AdrenalinSatisfaction(const GameObjectPtr& visitor);
+    // After boarding or entering: the share of the building's services at or below the visitor's
+    // level that are open, when it falls short of MINDIVERSITY, becomes SATDIVERSITYCOMFORT and a
+    // guest-book entry.
+    static void UpdateComfortDiversity(const GameObjectPtr& visitor, const GameObjectPtr& building);
+    // At a building's door, whether or not the actor gets in: the open services' entertainment
+    // offers raise its entertainment satisfaction, at most to 1.
+    static void AddBuildingEntertainment(const GameObjectPtr& actor, const GameObjectPtr& building);
+    // While watching: the first kind of animal not yet in WATCHEDSPECIESLIST that the visitor
+    // sees at its interactor (the animal, its watch list, the open items of the building it
+    // belongs to, or from a vehicle its watch list) joins the list.
+    static void RecordWatchedSpecies(const GameObjectPtr& visitor);
 
     // End of the purchases and satisfaction.
     // The status messages, the guest book and leaving follow; the update and the deciding state

@@ -143,15 +143,19 @@ bool VisitorAIController::TryEnterRide(const GameObjectPtr& object, const GameOb
     {
         return false;
     }
-    bool accepted = false;
+    bool accepted = PurchaseItem(object, ride) != 0;
     for (NeedCode need : {kBoardToilet, kBoardWatch, kBoardRide, kBoardEntertainment})
     {
+        if (accepted)
+        {
+            break;
+        }
         float amount = 0.0f;
         if (CanSatisfyNeed(object, ride, need, amount) == 0 || (needsPositiveOffer && !(amount > 0.0f)))
         {
             continue;
         }
-        if (WantsNeed(*object, need) || NeedsRoofing(object))
+        if (WantsNeed(*object, need) || VisitorSeeksShelter(object))
         {
             accepted = true;
             break;
@@ -195,6 +199,13 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
         {
             continue;
         }
+        if (PurchaseItem(visitor, target) != 0)
+        {
+            RaiseCount(*seat, INTERACTORCOUNT);
+            RaiseCount(*seat, INTERACTORCOUNTTHISMONTH);
+            NavigationController::PlayAnimationNow(visitor, seat, -1, kBoardNoNode, MountedAnimationOf(*seat));
+            return true;
+        }
         for (NeedCode need : {kBoardToilet, kBoardWatch, kBoardRide})
         {
             float amount = 0.0f;
@@ -202,7 +213,7 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
             {
                 continue;
             }
-            if (WantsNeed(*visitor, need) || NeedsRoofing(visitor))
+            if (WantsNeed(*visitor, need) || VisitorSeeksShelter(visitor))
             {
                 RaiseCount(*seat, INTERACTORCOUNT);
                 NavigationController::PlayAnimationNow(visitor, seat, -1, kBoardNoNode, MountedAnimationOf(*seat));
@@ -217,7 +228,7 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
     if (interactor.HasStringList(PROVIDEITEMLIST))
     {
         // A shop serves by selling; nothing else is done at its counter.
-        return false;
+        return PurchaseItem(visitor, target) != 0;
     }
     float urgency = 0.0f;
     const AnimCode animation = GetBestNeedForInteractor(visitor, target, urgency);
@@ -249,6 +260,7 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
         heading = turn + 0.5f * kBoardPi;
     }
     NavigationController::GoTo(visitor, position, heading, animation, target, 0, true);
+    UpdateComfortDiversity(visitor, target);
     return true;
 }
 
@@ -362,6 +374,7 @@ bool VisitorAIController::BoardVehicle(const GameObjectPtr& visitor, const GameO
     {
         *indoor = false;
     }
+    UpdateComfortDiversity(visitor, station);
     RecordUsedRide(guest, *station);
     return true;
 }

@@ -418,6 +418,10 @@ bool VisitorAIController::UpdateSeatedVisitor(bool& keepWaiting, const GameObjec
     DropUsedHandItem(visitor, held);
     if (!station || IsOpen(*station))
     {
+        if (!held && station && PurchaseItem(visitor, station) != 0)
+        {
+            held = visitor_hand::HeldItem(visitor);
+        }
         if (held && MountedAnimationOf(place) == kRideSit)
         {
             for (const auto& [need, animation] : kRideConsuming)
