@@ -10,6 +10,7 @@
 #include "base/utils/MTRand.h"
 #include "game/ai/GameActorController.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/VisitorAIController.h"
 #include "game/economy/EcoSimImpl.h"
 
 #include <cmath>
@@ -457,6 +458,8 @@ bool GameActorController::EnterThroughDoor(const GameObjectPtr& object, const Ga
                 animation = kAnimStand;
                 entered = true;
             }
+            // Trying the door is enough to see what the building offers.
+            VisitorAIController::AddBuildingEntertainment(object, building);
             if (entered)
             {
                 AddToCount(building, INTERACTORCOUNT, 1);

@@ -18,6 +18,13 @@ bool IsFoodNeed(NeedCode need)
 }
 } // namespace
 
+bool IsFirstPassNeed(NeedCode need)
+{
+    return need == 2 || (need >= 4 && need <= 6) || (need >= 8 && need <= 10) || need == 12 || need == 14 ||
+           (need >= 16 && need <= 32) || (need >= 35 && need <= 38) || need == 40 || (need >= 43 && need <= 68) ||
+           need == 400 || need == 405;
+}
+
 bool AreFoodNeedsBelow(const GameObjectPtr& object, NeedCode& need, float threshold)
 {
     need = 0;

@@ -16,7 +16,7 @@ void AddAppAIEconomyHooks(EconomyHooks& hooks)
     hooks.addBlogEntry = [](const GameObjectPtr& object, const std::string& label, const std::wstring& substitution,
                             const std::wstring& author, float satisfaction, std::int32_t level)
     { APPAI()->AddBlogEntry(object, label, substitution, author, satisfaction, level); };
-    hooks.visitorNeedsRoofing = &VisitorAIController::NeedsRoofing;
+    hooks.visitorNeedsRoofing = &VisitorAIController::VisitorSeeksShelter;
     hooks.computeMaintenance = [](const GameObjectPtr& object) { return APPAI()->ComputeMaintenance(object); };
     hooks.isPathAnimation = &NavigationController::IsPathAnimation;
     hooks.isMountedAnimation = &NavigationController::IsMountedAnimation;

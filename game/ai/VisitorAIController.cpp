@@ -7,17 +7,14 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
-#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/ActorControllerPredicates.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/PostedMessage.h"
 #include "base/ai/StateMachine.h"
 #include "base/data/Config.h"
-#include "base/time/CDateImpl.h"
 #include "base/utils/GeometryHelpers.h"
 #include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
-#include "game/economy/Inventory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +23,6 @@
 
 namespace
 {
-constexpr float kBadWeather = 0.9f;
 constexpr AnimCode kArrivingAnimation = 110;
 constexpr std::int32_t kArrivingState = 2;
 
@@ -135,35 +131,14 @@ void VisitorAIController::UpdateObject(const GameObjectPtr& object)
     {
         return;
     }
+    UpdateSatisfaction(object);
+    UpdateWeatherItems(object);
+    UpdateHandLayerAnimation(object);
     if (std::int64_t* visitTime = FindValue<VariableMap::Int64>(*object, VISITTIME))
     {
         *visitTime += GetUpdateInterval();
     }
     GameActorController::UpdateObject(object);
-}
-
-float VisitorAIController::VisitProgressMax(const GameObjectPtr& visitor)
-{
-    if (!visitor || !visitor->HasLong(MAXDURATIONVISIT))
-    {
-        return 0.0f;
-    }
-    const std::int64_t total = GLOBALDATE()->m_TicksPerDay * *visitor->LongAt(MAXDURATIONVISIT);
-    if (total <= 0)
-    {
-        return 0.0f;
-    }
-    const std::int64_t spent = visitor->HasInt64(VISITTIME) ? *visitor->Int64At(VISITTIME) : 0;
-    return std::min(static_cast<float>(static_cast<double>(spent) / static_cast<double>(total)), 1.0f);
-}
-
-bool VisitorAIController::NeedsRoofing(const GameObjectPtr& visitor)
-{
-    if (!visitor || Inventory::FindItemWithFlag(visitor->GetId(), ROOFING) != 0)
-    {
-        return false;
-    }
-    return visitor->HasFloat(MAXWEATHER) && AIWEATHERSYSTEM()->m_Weather >= kBadWeather;
 }
 
 void VisitorAIController::StartVisitor(const GameObjectPtr& visitor)
@@ -282,7 +257,15 @@ bool VisitorAIController::OnDecideUpdate(const GameObjectPtr& object)
     }
     if (NavigationController::IsMountedAnimation(object))
     {
-        // A mounted visitor is steered by its mount: it takes no decision of its own.
+        bool keepDeciding = true;
+        if (UpdateMountedVisitor(object, VisitorInteractorOf(object), keepDeciding))
+        {
+            SetAIStateTarget(object, keepDeciding ? 2 : 16);
+        }
+        else
+        {
+            SetAIStateTarget(object, 5);
+        }
         return true;
     }
     if (!IsVisitorReadyToDecide(NavigationController::GetTargetAnim(object)))
@@ -401,10 +384,22 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
     }
     if (NavigationController::IsMountedAnimation(object))
     {
-        // Boarding and seats decide for a mounted visitor.
+        bool keepWaiting = true;
+        if (BoardWaitingVehicle(object, interactor))
+        {
+            SetAIStateTarget(object, 2);
+        }
+        else if (UpdateSeatedVisitor(keepWaiting, object, interactor))
+        {
+            SetAIStateTarget(object, keepWaiting ? 3 : 16);
+        }
+        else
+        {
+            SetAIStateTarget(object, 5);
+        }
         return true;
     }
-    if (EnterWayStructure(object, interactor))
+    if (UseInteractorOnArrival(object, interactor) || EnterWayStructure(object, interactor))
     {
         SetAIStateTarget(object, 5);
         return true;

@@ -7,7 +7,9 @@
 // Files: the settings, the update, the states and the reactions to blocks and collisions in
 // VisitorAIController.cpp; the needs and the actions at interactors in VisitorNeeds.cpp and
 // VisitorActions.cpp; flight, rest, riots, wandering and the ways in VisitorFlight.cpp and
-// VisitorWays.cpp.
+// VisitorWays.cpp; boarding, riding and seats in VisitorBoarding.cpp and VisitorRiding.cpp;
+// purchases and satisfaction in VisitorPurchases.cpp and VisitorSatisfaction.cpp; status messages,
+// the guest book and leaving in VisitorStatus.cpp and VisitorGuestBook.cpp.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/VariableTypes.h"
 #include "game/ai/GameActorController.h"
@@ -44,8 +46,9 @@ public:
 
     // False for a null visitor; else the actor's attach.
     bool AttachObject(const GameObjectPtr& object) override;
-    // VISITTIME advances by the update interval, then the actor's update (indicator and state
-    // machine) — the time also for a network client's or a replay's visitors.
+    // The satisfaction, the weather items and the hand layer, VISITTIME advanced by the update
+    // interval, then the actor's update (indicator and state machine) — all but the last also for
+    // a network client's or a replay's visitors.
     void UpdateObject(const GameObjectPtr& object) override;
 
     // --- States and the navigation's calls back ---
@@ -69,15 +72,70 @@ public:
 
     // --- Queries other systems ask ---
 
-    // How much of its longest stay the visitor has spent: VISITTIME against MAXDURATIONVISIT game
-    // days, 0 to 1; 0 without MAXDURATIONVISIT or for a stay of no ticks.
-    static float VisitProgressMax(const GameObjectPtr& visitor);
-    // Whether the visitor wants a roof: not while it carries a roofing item; yes when its type
-    // minds the weather (MAXWEATHER) and the weather is bad (0.9 or more).
-    static bool NeedsRoofing(const GameObjectPtr& visitor);
     // A visitor that has just come into the park sets off: standing, held on the ground, and its
     // state machine heading for its first state of the visit.
     static void StartVisitor(const GameObjectPtr& visitor);
+
+    // --- Boarding, riding and seats (VisitorBoarding.cpp, VisitorRiding.cpp) ---
+    // Ids in WAITLIST and the seat counts outlive the visitors they count: every id is looked up
+    // again when it is used, and no visitor pointer is kept from one step to the next.
+
+    // Takes the first free mount node behind the occupied ones (the front node when all are free;
+    // only nodes that have a name) when the visitor buys something there, or wants one of toilet,
+    // watch, ride or entertainment that the ride serves (an offer above 0 unless
+    // needsPositiveOffer is false), or seeks shelter. The node's count rises, the visitor joins
+    // the WAITLIST and sits down with the ride's ANIMMOUNTED.
+    bool TryEnterRide(const GameObjectPtr& object, const GameObjectPtr& ride, bool needsPositiveOffer) override;
+    // What a visitor does on reaching an interactor in state 3: a mount node, a free single seat,
+    // nothing at a passage, buying at a shop, or walking into an indoor interactor that serves a
+    // need it wants. True when the visitor now uses the interactor or walks to it.
+    bool UseInteractorOnArrival(const GameObjectPtr& visitor, const GameObjectPtr& target);
+    // A visitor on a waiting place of an open ride station boards the first vehicle that stands in
+    // the station (ANIMATION 198): the linked engines first, then the station's own vehicles.
+    static bool BoardWaitingVehicle(const GameObjectPtr& visitor, const GameObjectPtr& interactor);
+    // Boards one open vehicle: the visitor's place in the station's WAITLIST picks the free seat
+    // over all coupled cars (the first in line the first free seat); a car without seat lists
+    // gives its first free single seat. The waiting place is released, the visitor is outdoors and
+    // the ride's KIND joins its USEDRIDELIST.
+    static bool BoardVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle, const GameObjectPtr& station,
+                             const GameObjectPtr& interactor);
+    // Steps into a vehicle through an enter animation: false when it is full (MAXINTERACTORCOUNT);
+    // else it is counted, plays "operate", and a ride's KIND joins the visitor's USEDRIDELIST.
+    static bool MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle);
+    // Whether the vehicle takes one more (below its MAXINTERACTORCOUNT, or without one); asked
+    // before the fee is taken, so that nobody pays for a full vehicle.
+    static bool VehicleHasRoom(const GameObjectPtr& vehicle);
+    // The building an object belongs to: itself, a linked building, or the building of a linked
+    // fence; null when there is none.
+    static GameObjectPtr FindOwningBuilding(const GameObjectPtr& object);
+    // A mounted visitor's decision: true while it stays on (keepDeciding false when it began
+    // something at a seat that the interaction state carries on); false when it got off, stood
+    // up or the mount is gone. Riders stay until their need is met or the vehicle is closed, and
+    // get off only while the vehicle stands in its station.
+    bool UpdateMountedVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount, bool& keepDeciding);
+    // A visitor on a seat of a building or a waiting place of a station: a used-up hand item goes,
+    // something may be bought, consumed, watched, the toilet or a rest used (keepWaiting false);
+    // at a ride station it waits and moves up in the queue (keepWaiting true). False when it
+    // leaves by the door.
+    bool UpdateSeatedVisitor(bool& keepWaiting, const GameObjectPtr& visitor, const GameObjectPtr& interactor);
+
+private:
+    // The rider's animation on a vehicle with seats: sick, scared, cheering, applauding a
+    // passage, watching, the toilet, a rest, the ride itself or a serious face; 0 for none.
+    AnimCode ChooseRiderAnimation(const GameObjectPtr& visitor, const GameObjectPtr& mount);
+    // A visitor on a seat that is no vehicle: consumes its hand item, watches, uses the toilet or
+    // rests; else it stands up and gives the place back (false).
+    bool UpdateSittingVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount, bool& keepDeciding);
+    // What a visitor does at its seat: consumes its hand item (seated on a "sit" place: drink, eat,
+    // sweetie, info), else watches, uses the toilet or rests there when it wants to (served then
+    // true); 0 when nothing.
+    AnimCode ChooseSeatActivity(const GameObjectPtr& visitor, const GameObjectPtr& place, const GameObjectPtr& held,
+                                bool& served);
+    // A waiting visitor moves to the front of the run of free places directly ahead of its own.
+    static void MoveUpInQueue(const GameObjectPtr& visitor, const GameObjectPtr& station);
+
+public:
+    // End of boarding, riding and seats.
 
     // The sections below are filled by the files they name; keep each one's declarations inside
     // its own section.
@@ -99,8 +157,8 @@ public:
     // hand item is used up once its need is full; services wear while they serve.
     bool UpdateInteraction(const GameObjectPtr& object, const GameObjectPtr& interactor, AnimCode animation) override;
     // Consuming wears the interactor down (at the controller's use scale), a toilet visit at a
-    // plant waters its cell and the eight around it; then the actor's skill progress. Nothing on
-    // a network client.
+    // plant waters its cell and the eight around it, watching records the kind watched; then the
+    // actor's skill progress. Nothing on a network client.
     void UpdateSkillProgress(const GameObjectPtr& object, NeedCode need, float amount) override;
     // The actor's feedback; then, once at the target, the visitor stands up and decides anew, the
     // interactor is stopped or released, and a hand item of the need is used up (and, indoors,
@@ -128,6 +186,9 @@ private:
     // shop, cash machine or paid show at the counter, then a step away from it.
     static void ThrowAwayHeldItem(const GameObjectPtr& visitor, const GameObjectPtr& container);
     void FinishAtCounter(const GameObjectPtr& visitor, const GameObjectPtr& interactor);
+    // With something bought in hand: to the first place of the relax list, when it is rated, lies
+    // in the influence and serves relax; true when the walk was planned (walk state requested).
+    bool WalkToRelaxWith(const GameObjectPtr& visitor);
 
 public:
     // End of the needs and actions.
@@ -171,6 +232,63 @@ public:
     bool LeaveByStairs(const GameObjectPtr& visitor, const GameObjectPtr& structure);
 
     // End of the flight, rest, riots and ways.
+
+    // --- Purchases and satisfaction (VisitorPurchases.cpp, VisitorSatisfaction.cpp) ---
+
+    // Buys one item for the first wanted need (object-served, at or below its seek threshold) that
+    // an affordable item on sale serves: a roofing item first when the visitor seeks shelter, then
+    // a warming one when it is cold or a cooling one when it is hot (the carried items of the
+    // other kind go), then any other, each drawn at random. The bought item is made at the
+    // visitor, added to its inventory and equipped where it fits; the shop's variety is rated and
+    // shopping satisfied. The id of the new item; 0 when nothing was bought or it could not be
+    // made (the price stays paid then). An item type without a registered object is never paid
+    // for, and a shop with more on-sale flags than items sells nothing.
+    static std::uint32_t PurchaseItem(const GameObjectPtr& visitor, const GameObjectPtr& shop);
+    // The visitor wants to get out of the rain: it carries no roofing item, its type minds the
+    // weather (MAXWEATHER) and the weather is 0.9 or worse.
+    static bool VisitorSeeksShelter(const GameObjectPtr& visitor);
+    // The umbrella opens from weather 0.9 and closes below 0.8 (in between it stays as it is);
+    // outside rain a decoration item is carried.
+    static void UpdateWeatherItems(const GameObjectPtr& visitor);
+    // A visitor with layered animations holds the left-hand layer (600, weight 1) while something
+    // is in its "leftgrip" slot, and no layer otherwise.
+    static void UpdateHandLayerAnimation(const GameObjectPtr& visitor);
+    // SATISFACTION as the product of what the visitor lacks (needs of the first pass, waiting,
+    // adrenalin, and unless it riots the diversity ratings, which recover by SPEEDDIVERSITY, the
+    // park's ratings and a threat), 0 with a severe disease and 0.4 times with another; the value
+    // is appended to LISTSATISFACTION. Nothing without SATISFACTION.
+    void UpdateSatisfaction(const GameObjectPtr& visitor);
+    // 1 unless the visitor waits in line or on a ride that stands (349, 532, 542) with a MAXWAITTIME
+    // above 0; then 1 - MOVETIME / MAXWAITTIME, 0 from MAXWAITTIME on.
+    static float WaitSatisfaction(const GameObjectPtr& visitor);
+    // How much of its planned stay (DURATIONVISIT, or its longest stay MAXDURATIONVISIT) the visitor
+    // has spent: VISITTIME against that many game days, 0 to 1; 0 without MAXDURATIONVISIT or for a
+    // stay of no ticks.
+    static float VisitProgress(const GameObjectPtr& visitor);
+    static float VisitProgressMax(const GameObjectPtr& visitor);
+    // The adrenalin rating: SATADRENALIN, raised by twice the share of the visit still ahead (at
+    // most 1); a rating below a tenth of the visitor's level is lifted by 1 - that tenth.
+    static float AdrenalinSatisfaction(const GameObjectPtr& visitor);
+    // After boarding or entering: the share of the building's services at or below the visitor's
+    // level that are open, when it falls short of MINDIVERSITY, becomes SATDIVERSITYCOMFORT and a
+    // guest-book entry.
+    static void UpdateComfortDiversity(const GameObjectPtr& visitor, const GameObjectPtr& building);
+    // At a building's door, whether or not the actor gets in: the open services' entertainment
+    // offers raise its entertainment satisfaction, at most to 1.
+    static void AddBuildingEntertainment(const GameObjectPtr& actor, const GameObjectPtr& building);
+    // While watching: the first kind of animal not yet in WATCHEDSPECIESLIST that the visitor
+    // sees at its interactor (the animal, its watch list, the open items of the building it
+    // belongs to, or from a vehicle its watch list) joins the list.
+    static void RecordWatchedSpecies(const GameObjectPtr& visitor);
+
+    // End of the purchases and satisfaction.
+    // The status messages, the guest book and leaving follow; the update and the deciding state
+    // call them.
+
+    // --- Status messages, guest book and leaving (VisitorStatus.cpp, VisitorGuestBook.cpp) ---
+
+    // End of the status messages, guest book and leaving.
+
     // What follows belongs to the settings, the update and the states
     // (VisitorAIController.cpp).
 

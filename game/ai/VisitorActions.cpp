@@ -6,6 +6,7 @@
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectSubordinator.h"
@@ -49,6 +50,7 @@ constexpr AnimCode kVisitorActEnterHorseLeft = 450;
 constexpr AnimCode kVisitorActEnterSeat = 484;
 constexpr AnimCode kVisitorActStepAway = 106;
 constexpr NeedCode kVisitorActNeedWatch = 40;
+constexpr NeedCode kVisitorActNeedRelax = 38;
 constexpr NeedCode kVisitorActNeedShopping = 42;
 constexpr NeedCode kVisitorActNeedMoney = 43;
 constexpr NeedCode kVisitorActNeedGarbage = 51;
@@ -228,9 +230,12 @@ void VisitorAIController::OnStartAction(const GameObjectPtr& object, const GameO
     {
         if (animation == kVisitorActEnterHorseLeft || animation == kVisitorActEnterSeat)
         {
-            // Boarding a horse or a seat (the seat taken, then the fee) comes with the visitors'
-            // seats and rides: until then the visitor stays where it is and pays nothing.
-            StandInstead(object, animation);
+            // The room is asked for before the fee is taken: nobody pays for a full vehicle.
+            if (!interactor || !VehicleHasRoom(interactor) || !ECOSIM()->PayFee(object, interactor) ||
+                !MountVehicle(object, interactor))
+            {
+                StandInstead(object, animation);
+            }
         }
         return;
     }
@@ -442,6 +447,7 @@ void VisitorAIController::FinishAtCounter(const GameObjectPtr& visitor, const Ga
 {
     GameObject& guest = *visitor;
     GameObject& counter = *interactor;
+    const std::uint32_t bought = PurchaseItem(visitor, interactor);
     if (counter.TestBool(BUILDING) && !counter.HasStringList(PROVIDEITEMLIST))
     {
         if (visitor_hand::Offers(counter, kVisitorActNeedShopping))
@@ -477,6 +483,10 @@ void VisitorAIController::FinishAtCounter(const GameObjectPtr& visitor, const Ga
         SetAIStateTarget(visitor, kVisitorActInteract);
         return;
     }
+    if (bought != 0 && Inventory::IsItemEquipped(visitor->GetId(), bought, 0) && WalkToRelaxWith(visitor))
+    {
+        return;
+    }
     if (guest.TestBool(INDOOR))
     {
         NavigationController::PlayAnimation(visitor, interactor, 0, kVisitorActNoNode, kAnimStand);
@@ -491,4 +501,42 @@ void VisitorAIController::FinishAtCounter(const GameObjectPtr& visitor, const Ga
     }
     ChooseMovementAnimation(visitor, false);
     SetAIStateTarget(visitor, kVisitorActWalk);
+}
+
+bool VisitorAIController::WalkToRelaxWith(const GameObjectPtr& visitor)
+{
+    GameObject& guest = *visitor;
+    const std::vector<std::uint32_t>* places =
+        FindValue<VariableMap::ULongList>(guest, NeedCodes::GetKey(NeedKey::List, kVisitorActNeedRelax));
+    const std::vector<float>* ratings =
+        FindValue<VariableMap::FloatList>(guest, NeedCodes::GetKey(NeedKey::ListValue, kVisitorActNeedRelax));
+    if (!guest.HasFloat(NeedCodes::GetKey(NeedKey::Need, kVisitorActNeedRelax)) || !places || !ratings ||
+        places->empty() || ratings->empty() || !(ratings->front() > 0.0f))
+    {
+        return false;
+    }
+    const GameObjectPtr place = GAMEOBJECTMANAGER()->ObjectOrNull(places->front());
+    if (!place)
+    {
+        return false;
+    }
+    float amount = 0.0f;
+    const AnimCode animation = CanSatisfyNeed(visitor, place, kVisitorActNeedRelax, amount);
+    const PathPosition* position = FindValue<VariableMap::Position>(*place, POSITION);
+    if (animation == 0 || !(amount > 0.0f) || !position || !IsCellInInfluence(visitor, *position))
+    {
+        return false;
+    }
+    bool walking = false;
+    {
+        const InfluenceSearchScope area(*this, visitor, kQueryBudget);
+        walking = NavigationController::GoToInteractor(visitor, place, animation);
+    }
+    if (!walking)
+    {
+        return false;
+    }
+    ChooseMovementAnimation(visitor, false);
+    SetAIStateTarget(visitor, kVisitorActWalk);
+    return true;
 }

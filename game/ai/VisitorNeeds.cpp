@@ -400,6 +400,10 @@ void VisitorAIController::UpdateSkillProgress(const GameObjectPtr& object, NeedC
                                                          UpdateShareOfDay(GetUpdateInterval())));
         }
     }
+    else if (need == kVisitorNeedWatch)
+    {
+        RecordWatchedSpecies(object);
+    }
     GameActorController::UpdateSkillProgress(object, need, amount);
 }
 

@@ -64,7 +64,7 @@ TEST_F(AppAIEconomyHooksTest, AShopSellsTheHubsItemsAndKeepsItsGuestBook)
     // The umbrella is bought only in bad weather; buying books its cost and its price.
     EXPECT_FALSE(ECOSIM()->PayItem(visitor, shop, 1));
     AIWEATHERSYSTEM()->m_Weather = 0.95f;
-    EXPECT_TRUE(VisitorAIController::NeedsRoofing(visitor));
+    EXPECT_TRUE(VisitorAIController::VisitorSeeksShelter(visitor));
     ASSERT_TRUE(ECOSIM()->PayItem(visitor, shop, 1));
     EXPECT_EQ(ECOSIM()->GetDeposit(), 4 - 3);
     EXPECT_EQ(*visitor->LongAt(MONEY), 46);
