@@ -30,14 +30,6 @@ constexpr float kStarvingThreshold = 0.25f;
 constexpr std::size_t kActorCandidates = 20;
 constexpr std::size_t kStaffCandidates = 100;
 
-// The needs looked at before all others.
-bool IsFirstPassNeed(NeedCode need)
-{
-    return need == 2 || (need >= 4 && need <= 6) || (need >= 8 && need <= 10) || need == 12 || need == 14 ||
-           (need >= 16 && need <= 32) || (need >= 35 && need <= 38) || need == 40 || (need >= 43 && need <= 68) ||
-           need == 400 || need == 405;
-}
-
 // Served by objects (and cells turned into objects) from candidate lists rather than anywhere.
 bool IsObjectServed(NeedCode need)
 {

@@ -56,3 +56,10 @@ bool IsWaterNeedBelow(const GameObjectPtr& object, float threshold)
         object ? FindValue<VariableMap::Float>(*object, NeedCodes::GetKey(NeedKey::Sat, kNeedWater)) : nullptr;
     return satisfaction && *satisfaction <= threshold;
 }
+
+bool IsFirstPassNeed(NeedCode need)
+{
+    return need == 2 || (need >= 4 && need <= 6) || (need >= 8 && need <= 10) || need == 12 || need == 14 ||
+           (need >= 16 && need <= 32) || (need >= 35 && need <= 38) || need == 40 || (need >= 43 && need <= 68) ||
+           need == 400 || need == 405;
+}

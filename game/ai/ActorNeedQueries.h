@@ -1,6 +1,6 @@
 #pragma once
 // Questions about an actor's needs that several controllers ask (the decisions, the animals, the
-// diseases): whether it is short of food or of water.
+// diseases): whether it is short of food or of water, which needs are looked at first.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/VariableTypes.h"
 
@@ -10,3 +10,5 @@
 bool AreFoodNeedsBelow(const GameObjectPtr& object, NeedCode& need, float threshold);
 // The satisfaction of water is at or below the threshold; false without it.
 bool IsWaterNeedBelow(const GameObjectPtr& object, float threshold);
+// The needs the decisions look at before all others (the animal's contentment weighs only these).
+bool IsFirstPassNeed(NeedCode need);
