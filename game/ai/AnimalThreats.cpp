@@ -279,7 +279,8 @@ bool AnimalAIController::Injure(const GameObjectPtr& object, const GameObjectPtr
         std::string* disease = FindValue<VariableMap::String>(prey, DISEASE);
         if (disease && !prey.TestBool(ENVIRONMENTANIMAL))
         {
-            if (*reserve > 0.0f && disease->empty())
+            // A hit that does no damage leaves no cut either.
+            if (damage > 0.0f && *reserve > 0.0f && disease->empty())
             {
                 *disease = "cut";
             }
