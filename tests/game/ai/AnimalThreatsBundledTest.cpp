@@ -29,9 +29,9 @@ protected:
 TEST_F(AnimalThreatsBundledTest, TheKeysOfThreatsAndHitsAreTyped)
 {
     const std::pair<const char*, const char*> typed[] = {
-        {"strength", "float"},        {"escapedistance", "float"},   {"distancerun2stand", "float"},
+        {"strength", "float"},         {"escapedistance", "float"},    {"distancerun2stand", "float"},
         {"interactdistance", "float"}, {"hitstrengthfactor", "float"}, {"needflesh", "float"},
-        {"offerflesh", "float"},      {"offerfish", "float"},
+        {"offerflesh", "float"},       {"offerfish", "float"},
     };
     for (const auto& [key, type] : typed)
     {

@@ -146,8 +146,7 @@ TEST_F(AnimalThreatsTest, OnlyALivingStrongerMeatEaterOfAnotherKindThreatens)
     const std::vector<Case> cases = {
         {"a stronger lion", [&](std::uint32_t id) { return Carnivore(id, "lion", 3.0f, 100.0f, 100.0f); }, true},
         {"of equal strength", [&](std::uint32_t id) { return Carnivore(id, "lion", 1.0f, 100.0f, 100.0f); }, false},
-        {"a stronger zebra", [&](std::uint32_t id) { return Carnivore(id, "zebra", 3.0f, 100.0f, 100.0f); },
-         false},
+        {"a stronger zebra", [&](std::uint32_t id) { return Carnivore(id, "zebra", 3.0f, 100.0f, 100.0f); }, false},
         {"a stronger grazer", [&](std::uint32_t id) { return Animal(id, "rhino", 3.0f, 100.0f, 100.0f); }, false},
         {"a dead lion",
          [&](std::uint32_t id)
@@ -318,8 +317,6 @@ TEST_F(AnimalThreatsTest, ADecisionFleesAlongAPathAway)
     Escape(zebra, {lion->GetId()}, {1.0f});
     EXPECT_TRUE(controller.OnStateMessage(zebra, ActorMessageKind::Update, nullptr, 2));
     EXPECT_EQ(Target(zebra), 5) << "a path away is walked";
-
-
 }
 
 TEST_F(AnimalThreatsTest, AHitTakesTheDamageFromTheReserveAndCutsInjuresOrSparesTheVictim)
@@ -340,11 +337,10 @@ TEST_F(AnimalThreatsTest, AHitTakesTheDamageFromTheReserveAndCutsInjuresOrSpares
         {"damage 0.5 of 1 cuts", 1.0f, 1.0f, 1.0f, false, 0.0f, 0.5f, "cut", 0},
         {"damage 0.5 of 0.3 injures", 1.0f, 1.0f, 0.3f, false, 0.0f, 0.0f, "injury", 1},
         {"a decorative victim loses its reserve only", 1.0f, 1.0f, 0.3f, true, 0.0f, 0.0f, "", 0},
-        {"a weak attacker does nothing to a strong victim, not even a cut", 0.2f, 2.0f, 1.0f, false, 0.0f, 1.0f, "",
-         0},
+        {"a weak attacker does nothing to a strong victim, not even a cut", 0.2f, 2.0f, 1.0f, false, 0.0f, 1.0f, "", 0},
         {"the attacker's own meat adds a thousandth", 0.5f, 0.6f, 1.0f, false, 100.0f, 0.7f, "cut", 0},
-        {"a reserve that is no number counts as full", 1.0f, 1.0f, std::numeric_limits<float>::quiet_NaN(), false,
-         0.0f, 0.5f, "cut", 0},
+        {"a reserve that is no number counts as full", 1.0f, 1.0f, std::numeric_limits<float>::quiet_NaN(), false, 0.0f,
+         0.5f, "cut", 0},
     };
     std::uint32_t id = 10;
     for (const Case& c : cases)
