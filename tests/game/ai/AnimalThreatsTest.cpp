@@ -190,11 +190,11 @@ TEST_F(AnimalThreatsTest, ANegativeEscapeDistanceSeesNothingAndIsReportedOnce)
     GameObjectPtr lion = Carnivore(2, "lion", 3.0f, 100.0f, 100.0f);
     PlaceNear(lion, zebra, 0, 0);
     Escape(zebra, {lion->GetId()}, {1.0f});
-    errors.clear();
+    debug.clear();
     EXPECT_FALSE(controller.IsThreatenedBy(zebra, lion));
     EXPECT_EQ(controller.FindEscapeTarget(zebra), 0u);
     EXPECT_FALSE(controller.Flee(zebra));
-    EXPECT_EQ(CountError(L"ESCAPEDISTANCE"), 1);
+    EXPECT_EQ(CountDebug(L"ESCAPEDISTANCE"), 1);
 }
 
 TEST_F(AnimalThreatsTest, TheEscapeTargetIsTheFirstRatedLiveThreatWithinTheDistance)
