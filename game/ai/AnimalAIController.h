@@ -6,7 +6,8 @@
 //
 // Files: the states and the update in AnimalAIController.cpp, the judging of satisfiers and the
 // actions at them in AnimalNeeds.cpp and AnimalActions.cpp, reproduction in
-// AnimalReproduction.cpp, growth, ageing and death in AnimalGrowth.cpp.
+// AnimalReproduction.cpp, growth, ageing and death in AnimalGrowth.cpp, contentment and training
+// in AnimalSatisfaction.cpp, threats, flight and fighting in AnimalThreats.cpp.
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/VariableTypes.h"
 #include "game/ai/GameActorController.h"
@@ -38,9 +39,9 @@ public:
 
     // The actor's attach, then the fur dirt once.
     bool AttachObject(const GameObjectPtr& object) override;
-    // Fur dirt, growth, the sale value, then the actor's update (indicator and state machine) —
-    // also for a network client's or a replay's animals. A young replaced by its grown-up form
-    // ends the update: the old object is gone.
+    // Fur dirt, growth, satisfaction, training level, the sale value, then the actor's update
+    // (indicator and state machine) — also for a network client's or a replay's animals. A young
+    // replaced by its grown-up form ends the update: the old object is gone.
     void UpdateObject(const GameObjectPtr& object) override;
     // The animal's states 0-6, 16, 18, 19 and 22 on the update message; nothing on a network
     // client or during a replay.
@@ -90,6 +91,34 @@ public:
     // The animal's first linked object plays a mounted animation on it (its INTERACTORID is the
     // animal).
     static bool IsCarryingRider(const GameObjectPtr& object);
+
+    // --- Satisfaction and training (AnimalSatisfaction.cpp) ---
+
+    // SATISFACTION (only when the animal has it) from its low needs, a stranded water animal, a
+    // threat in sight, the environment satisfactions, HEAT and disease.
+    virtual void UpdateSatisfaction(const GameObjectPtr& object);
+    // TRAINLEVEL := the mean satisfaction of the training needs the animal has; 0 without any.
+    virtual void UpdateTrainLevel(const GameObjectPtr& object);
+    // The means for the information panels (milk alone while suckling; food; fur, hooves and
+    // teeth care); 0 when the animal has none of the needs.
+    static float GetFoodSatisfaction(const GameObjectPtr& object);
+    static float GetCareSatisfaction(const GameObjectPtr& object);
+
+    // --- Threats, flight and fighting (AnimalThreats.cpp) ---
+
+    // A living, stronger carnivore of another kind that is no egg, for an animal with
+    // ESCAPEDISTANCE.
+    bool IsThreatenedBy(const GameObjectPtr& object, const GameObjectPtr& other) override;
+    // The id of the first listed threat within ESCAPEDISTANCE cells; 0 when none.
+    virtual std::uint32_t FindEscapeTarget(const GameObjectPtr& object);
+    // Runs from the first threat in range: a path away, else a side step and a turn to run.
+    // True when a flight started; at most one path search per call.
+    bool Flee(const GameObjectPtr& object);
+    // Hits the prey when it is within reach, else runs after it (animation 121, WalkToPartner).
+    virtual bool PursuePrey(const GameObjectPtr& object, const GameObjectPtr& victim, std::int32_t& animation);
+    // A hit when the step of reach along the attacker's heading is blocked by the victim: the
+    // victim plays its hurt animation and loses SATREST; it may be cut, injured or left to die.
+    virtual bool Injure(const GameObjectPtr& object, const GameObjectPtr& victim);
 
     // --- Reproduction, growth, ageing and death (AnimalReproduction.cpp, AnimalGrowth.cpp) ---
 
@@ -143,6 +172,8 @@ public:
     // age, thirst, starvation, else debility.
     static const wchar_t* CauseOfDeath(const GameObjectPtr& object);
 
+    // --- Status messages, idling, following and shelter (AnimalStatus.cpp, AnimalIdle.cpp) ---
+
 private:
     // The animal's states on the update message (AnimalAIController.cpp).
     bool OnGlobalUpdate(const GameObjectPtr& object);
@@ -153,7 +184,14 @@ private:
     // After a successful need search in Decide or Walk: a partner is told to wait and run to
     // (WalkToPartner); anything else is walked to (or run to, a feeder).
     void ApplyPartnerRule(const GameObjectPtr& object, NeedCode need, bool fromDecide);
+    // A flight started: run, walking the path away (Walk) or turned on the spot (Interact).
+    void RunFromThreat(const GameObjectPtr& object);
+
+    // ESCAPEDISTANCE is present and not negative; a negative one is reported once and sees
+    // nothing (AnimalThreats.cpp).
+    bool HasEscapeDistance(const GameObjectPtr& object);
 
     float m_useScale = 1.0f;
     float m_hitStrengthFactor = 1.0f;
+    bool m_reportedBadEscapeDistance = false;
 };

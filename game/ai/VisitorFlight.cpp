@@ -7,8 +7,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
-#include "base/utils/MTRand.h"
-#include "engine/main/math/EngineMath.h"
+#include "game/ai/ActorFlight.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorListScan.h"
@@ -22,14 +21,11 @@ namespace
 constexpr std::int32_t kFlightDeadState = 18;
 constexpr NeedCode kFlightNeedRest = 10;
 constexpr NeedCode kFlightNeedFlesh = 21;
-constexpr AnimCode kFlightStand = 110;
 constexpr AnimCode kFlightFight = 117;
 constexpr AnimCode kFlightHurt = 118;
 constexpr AnimCode kFlightRun = 121;
 constexpr AnimCode kFlightJumpUp = 146;
 constexpr AnimCode kFlightRest = 202;
-// The step a visitor with no path away tries to either side before it runs off that way.
-constexpr float kFlightSideStep = 10.0f;
 constexpr float kFlightExhausted = 0.2f;
 constexpr float kFlightRiotSatisfaction = 0.5f;
 
@@ -37,30 +33,6 @@ float FlightFloatOr(GameObject& object, KeyId key, float fallback)
 {
     const float* value = FindValue<VariableMap::Float>(object, key);
     return value ? *value : fallback;
-}
-
-// A key that only data names (no fixed id): 0 while nothing has registered it, which no object
-// then carries.
-KeyId FlightNamedKey(const std::string& name)
-{
-    KeyId key = 0;
-    return KEYREGISTRY()->FindKeyId(name, key) ? key : 0;
-}
-
-// The squared distance between the two POSITIONs is at most ESCAPEDISTANCE squared.
-bool IsWithinEscapeDistance(GameObject& visitor, GameObject& threat)
-{
-    const float* escape = FindValue<VariableMap::Float>(visitor, ESCAPEDISTANCE);
-    const PathPosition* here = FindValue<VariableMap::Position>(visitor, POSITION);
-    const PathPosition* there = FindValue<VariableMap::Position>(threat, POSITION);
-    if (!escape || !here || !there)
-    {
-        return false;
-    }
-    const double dx = static_cast<double>(there->x) - here->x;
-    const double dy = static_cast<double>(there->y) - here->y;
-    const double reach = static_cast<double>(*escape);
-    return dx * dx + dy * dy <= reach * reach;
 }
 
 PathPosition FlightPositionOf(GameObject& object)
@@ -94,28 +66,7 @@ std::uint32_t VisitorAIController::FindEscapeTarget(const GameObjectPtr& visitor
     {
         return 0;
     }
-    const std::vector<std::uint32_t>* listed = FindValue<VariableMap::ULongList>(*visitor, LISTESCAPE);
-    const std::vector<float>* rated = FindValue<VariableMap::FloatList>(*visitor, LISTESCAPEVALUE);
-    if (!listed || !rated)
-    {
-        return 0;
-    }
-    // Copies: the threat questions are virtual and may touch the visitor's variables.
-    const std::vector<std::uint32_t> ids = *listed;
-    const std::vector<float> values = *rated;
-    for (std::size_t index = 0; index < ids.size() && index < values.size(); ++index)
-    {
-        if (!(values[index] > 0.0f))
-        {
-            continue;
-        }
-        const GameObjectPtr threat = visitor_scan::ObjectOfId(ids[index]);
-        if (threat && IsThreatenedBy(visitor, threat) && IsWithinEscapeDistance(*visitor, *threat))
-        {
-            return ids[index];
-        }
-    }
-    return 0;
+    return FindListedThreat(*this, visitor);
 }
 
 bool VisitorAIController::FleeFromThreat(const GameObjectPtr& visitor)
@@ -130,41 +81,7 @@ bool VisitorAIController::FleeFromThreat(const GameObjectPtr& visitor)
     {
         return false;
     }
-    return visitor_scan::ScanVisitorList<VariableMap::ULongList>(
-        visitor, LISTESCAPE, LISTESCAPEVALUE, LISTESCAPEPOS,
-        [&](std::uint32_t id)
-        {
-            const GameObjectPtr threat = visitor_scan::ObjectOfId(id);
-            if (!threat || !IsThreatenedBy(visitor, threat) || !IsWithinEscapeDistance(*visitor, *threat))
-            {
-                return false;
-            }
-            const float escape = *FindValue<VariableMap::Float>(*visitor, ESCAPEDISTANCE);
-            const float* run = FindValue<VariableMap::Float>(*visitor, FlightNamedKey("distancerun"));
-            const float flight = run ? 2.0f * *run + escape : 2.0f * escape;
-            const PathPosition from = *FindValue<VariableMap::Position>(*threat, POSITION);
-            if (NavigationController::GoToIfNear(flight, visitor, from, kFlightStand))
-            {
-                return true;
-            }
-            const float pi = EngineMathConstants::Pi;
-            float heading = visitor_scan::WrapHeading(NavigationController::GetHeading(visitor) +
-                                                      static_cast<float>(MTRAND()->RandomReal(-pi / 2.0, pi / 2.0)));
-            GameObjectPtr blocker;
-            float slide = -1.0f;
-            bool blocked = NavigationController::MoveInDirection(visitor, heading, kFlightSideStep, blocker, slide);
-            if (blocked)
-            {
-                heading = visitor_scan::WrapHeading(heading + pi);
-                blocked = NavigationController::MoveInDirection(visitor, heading, kFlightSideStep, blocker, slide);
-            }
-            if (blocked)
-            {
-                return false;
-            }
-            NavigationController::TurnTo(visitor, heading, GameObjectPtr(), 0, kFlightRun);
-            return true;
-        });
+    return RunFromListedThreat(*this, visitor, FindFlightKey("distancerun"));
 }
 
 bool VisitorAIController::RestWhenExhausted(const GameObjectPtr& visitor)
@@ -196,7 +113,7 @@ bool VisitorAIController::RestWhenExhausted(const GameObjectPtr& visitor)
     {
         return true;
     }
-    const PathPosition* place = FindValue<VariableMap::Position>(target, FlightNamedKey("prodrest"));
+    const PathPosition* place = FindValue<VariableMap::Position>(target, FindFlightKey("prodrest"));
     if (place && COLLISIONSYSTEM()->IsPositionOnMesh(*place) &&
         NavigationController::GoTo(visitor, *place, -1.0f, kFlightRest, GameObjectPtr(), 0, true))
     {
