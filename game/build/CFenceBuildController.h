@@ -72,6 +72,45 @@ public:
     // place and the files can grow apart.
 
     // --- Preview objects and the check (CFenceBuildControllerPreview.cpp, CFenceBuildControllerCheck.cpp) ---
+    // Brings the preview objects in line with pathPoints, places them, reports the length to the
+    // cost display, focuses the last jamb and checks the preview; the build object is let go.
+    // False without an object or a build object.
+    bool ShowPreview(GameObjectPtr obj) override;
+    // One jamb per point (one fewer when the first segment is narrower than a jamb) and one part
+    // between each pair of jambs, or the stepped parts of a wall; no parts under two jambs.
+    void SyncPreviewObjects(const std::vector<NiPoint3>& points, GameObjectPtr obj);
+    // Makes the list hold count objects of the type name "_f" (parts) or name "_j" (jambs) from
+    // the folder, only ever changing its end; a jamb list that grows by one to at least two
+    // takes the end jamb type when useEndType. A type the data lacks stops the growth.
+    void ResizePreviewList(const std::wstring& name, std::vector<std::uint32_t>& ids, std::size_t count,
+                           const std::wstring& folder, bool parts, bool useEndType);
+    // One part per segment from the build object's FENCEPARTLIST, the first whose step size in
+    // FENCESTEPSIZELIST lies within 10 of the segment's length; a part already of that name stays.
+    void ResizeSteppedParts(const std::vector<NiPoint3>& points, std::vector<std::uint32_t>& parts, GameObjectPtr obj);
+    // Jamb i onto point i (sunk by DEEPNESS, or grid-snapped onto the ground), facing along the
+    // fence; the first jamb faces back.
+    void PlaceJambs(const std::vector<std::uint32_t>& jambs, const std::vector<NiPoint3>& points);
+    // Part i stretched between jambs i and i + 1 (a jambless rail or bridgeway between points i and
+    // i + 1), raised by MINHEIGHT and turned along it.
+    void PlaceParts(const std::vector<std::uint32_t>& parts, const std::vector<std::uint32_t>& jambs,
+                    const std::vector<NiPoint3>& points);
+    // Sets the part's end points, half-length and height for the stretch from a to b, each end kept
+    // CONNECTIONDISTANCE from its point when asked; moved to the stretch's middle when asked.
+    // DIMENSION x is at least 1; a and b on one point give no direction.
+    static void StretchPartBetween(const NiPoint3& a, const GameObjectPtr& part, const NiPoint3& b,
+                                   bool useConnectionDistance, bool moveObject);
+    // The object's "size" vec3; zero, with a debug line, when it has none.
+    static NiPoint3 GetSizeVariable(const GameObjectPtr& obj);
+    // The text before the last backslash; empty when there is none.
+    static std::wstring PathFolderPart(const std::wstring& path);
+    // (x, y) scaled to length 1; (0, 0) when it has no length.
+    static void Normalize2D(float& x, float& y);
+    // Whether the routed path meets the object attached at its start (or end) within the limit
+    // (degrees; below 0 from MAXZANGLE and MAXZANGLE2, else 90); false also clears pathValid.
+    bool CheckSmoothJoin(GameObjectPtr obj, bool atStart, float limit);
+    // Whether the previewed parts or jambs are blocked by what they overlap; colours the preview
+    // and the object in the way, fills the focus lists and shows the guide's hint (6 or 0).
+    virtual bool CheckBlockingObjects(std::uint32_t buildObjectId, float tolerance);
 
     // (end of the preview objects and the check)
     // The commit side declares the base's Cancel slot, which drops the preview; the build
