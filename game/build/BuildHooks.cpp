@@ -1,10 +1,14 @@
 #include "game/build/BuildHooks.h"
 
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/BuildSystemShared.h"
+#include "game/build/CFenceBuildController.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -128,6 +132,17 @@ void AddBuildSystemObjectLayerHooks(AppGameObjectHooks& hooks)
 {
     hooks.buildObjectId = [] { return BUILDSYSTEM()->buildObjectId; };
     hooks.snapsRotations = [] { return BUILDSYSTEM()->snapRotation90; };
+    // A fence or rail part registered anew stands between its two ends again: the graphic set-up
+    // gave it the length of its model. A part whose ends were never set keeps that.
+    hooks.rebuildFence = [](const GameObjectPtr& object)
+    {
+        const Vec3f* back = FindVariable<VariableMap::Vec3>(object, BACKTRANSLATION);
+        const Vec3f* front = FindVariable<VariableMap::Vec3>(object, FRONTTRANSLATION);
+        if (back && front && !(*back == *front))
+        {
+            CFenceBuildController::StretchPartBetween(*back, object, *front, false, false);
+        }
+    };
 }
 
 void AddBuildSystemScreensHooks(ScreensHooks& hooks)

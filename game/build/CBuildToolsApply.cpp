@@ -20,6 +20,7 @@
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
 #include "game/build/CBuildToolsImpl.h"
+#include "game/build/CFenceBuildController.h"
 #include "game/build/CPathBuildController.h"
 #include "game/build/CSnapSystemImpl.h"
 #include "game/build/CSnapSystemImplShared.h"
@@ -404,17 +405,7 @@ bool StartFenceDrag(CBuildToolsImpl& tools, const GameObjectPtr& build, const Ga
 // then the next gate follows the cursor.
 bool PlaceGate(CBuildToolsImpl& tools, std::uint32_t& buildObjectId, const GameObjectPtr& tool, std::uint32_t start)
 {
-    BuildControllerSet* controllerSet = tools.controllerSet.get();
     const GameObjectPtr target = snapsystem::FindObject(start);
-    if (Is(target, FENCE) && !target->TestBool(JAMBLESSRAIL))
-    {
-        // The gate would go into the fence part between two new jambs; splitting fence parts is
-        // not part of the game yet, so such a gate is refused and nothing is built or booked.
-        LogDebugFormat(LOGSOURCE(), L"# cannot go into the fence part #: fence parts are not split", tool->GetName(),
-                       target->GetName());
-        controllerSet->Deselect();
-        return false;
-    }
     if (SingletonExists<CollisionSystemImpl>())
     {
         COLLISIONSYSTEM()->RemoveGameObject(tool->GetId());
@@ -425,7 +416,19 @@ bool PlaceGate(CBuildToolsImpl& tools, std::uint32_t& buildObjectId, const GameO
     ECOSIM()->BookObjectPrice(tool, "construction", true, false);
 
     bool railGate = false;
-    if (Is(target, JAMBLESSRAIL))
+    if (Is(target, FENCE) && !target->TestBool(JAMBLESSRAIL))
+    {
+        // Into a fence part: the part is split at the gate's two ends.
+        if (tool->TestBool(JAMBLESSRAIL))
+        {
+            LinkObjects(target->GetId(), tool->GetId());
+        }
+        else
+        {
+            tools.InsertJambIntoFence(nullptr, tool, target);
+        }
+    }
+    else if (Is(target, JAMBLESSRAIL))
     {
         LinkObjectPtrs(target, tool);
     }
@@ -638,12 +641,31 @@ std::uint32_t CBuildToolsImpl::CreateSnappedObject(const std::wstring& name, con
     {
         return 0;
     }
-    // The object would be stretched along the target between its two emitter ends; stretching a
-    // part between two points is not part of the game yet, so nothing is built.
-    LogDebugFormat(LOGSOURCE(), L"# cannot be stretched along #: parts are not stretched", name,
-                   target ? target->GetName() : std::wstring());
-    GAMEOBJECTMANAGER()->RemoveObject(obj->GetId());
-    return 0;
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    const float heading = snapsystem::HeadingOf(target) + (Is(target, CATWALK) ? kApplyPi / 2.0f : 0.0f);
+    collision->SetObjectRotation(obj, heading);
+    const float turned = snapsystem::HeadingOf(obj);
+    const NiPoint3 u(std::cos(turned), std::sin(turned), 0.0f);
+    const NiPoint3 v(-std::sin(turned), std::cos(turned), 0.0f);
+    const float reach = Vec3Or0(target, DIMENSION).x;
+    const NiPoint3 offset = Vec3Or0(target, EMITTEROFFSET);
+    const NiPoint3 centre = Vec3Or0(target, TRANSLATION) - v * offset.y + NiPoint3(0.0f, 0.0f, offset.z);
+    const NiPoint3 back = centre - u * (reach + offset.x);
+    const NiPoint3 front = centre + u * (reach + offset.x);
+    CFenceBuildController::StretchPartBetween(back, obj, front, false, true);
+    AppGameObject::Activate(obj, true);
+    RecordCreation(obj, false, true);
+    if (target)
+    {
+        LinkObjectPtrs(target, obj);
+    }
+    const CSnapSystemImpl* snap = SNAPSYSTEM();
+    if (snap->endObjectId != 0)
+    {
+        LinkObjects(snap->endObjectId, obj->GetId());
+        AppGameObject::ResetPartRotation(snap->endObjectId, snap->endSide != SnapSide::kBack);
+    }
+    return obj->GetId();
 }
 
 void CBuildToolsImpl::RemoveFromGraphics(const GameObjectPtr& obj)

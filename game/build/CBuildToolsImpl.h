@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class BuildControllerSet;
 class CPathBuildController;
@@ -84,13 +85,28 @@ public:
     // Whether the tool object may stand where it is, snapped onto target (null: none); shows the
     // operator's guide hint of the first check that fails, hint 0 when it may.
     bool CanPlaceToolObject(const GameObjectPtr& obj, const GameObjectPtr& target);
-    // An object of the type stretched along the target between its emitter ends; its id, 0 when
-    // none was built (parts are not stretched yet: always 0, the type's absence logged).
+    // An object of the type stretched along the target between its emitter ends, active,
+    // recorded in the undo step and linked to the target (and to the snap system's end object);
+    // its id, 0 (logged) when the data store lacks the type.
     std::uint32_t CreateSnappedObject(const std::wstring& name, const std::wstring& folder,
                                       const GameObjectPtr& target);
     // Takes the object and all its descendants out of the graphic system.
     static void RemoveFromGraphics(const GameObjectPtr& obj);
     // --- end of path-tool clicks ---
+    //
+    // --- Splitting fence parts (CBuildToolsSplit.cpp) ---
+    // Splits the fence part at obj, a jamb or a gate standing on it: new jambs on the part's axis
+    // (one at a jamb, two at a gate's ends), two new sides from the part's ends to them, the links
+    // rewired and the part destroyed unsold. The created jambs' ids are appended to createdJambs
+    // (when given); the snap system's startObjectId becomes the jamb (0 for a gate). Nothing
+    // happens without obj or part.
+    void InsertJambIntoFence(std::vector<std::uint32_t>* createdJambs, const GameObjectPtr& obj,
+                             const GameObjectPtr& part);
+    // The side of the part from its back end (fromBack) or from the jamb to its front end: one
+    // stretched part for a simple fence, a row of stepped parts and jambs for a wall. The id of
+    // the new part nearest the jamb, 0 when none was built (logged).
+    std::uint32_t BuildFenceSide(const GameObjectPtr& part, std::uint32_t jambId, bool fromBack);
+    // --- end of splitting fence parts ---
     //
     // The fields below are read by the build system, the input handler and the path
     // controllers.
@@ -116,8 +132,17 @@ private:
     // max(extent x, extent y).
     void RebuildBulldozerShape();
     std::uint32_t SelectFenceLikeTool(const std::wstring& folder, const std::wstring& key, const NiPoint3& start);
+    // BuildFenceSide of a stepped wall part from a to b (CBuildToolsSplit.cpp).
+    std::uint32_t BuildSteppedFenceSide(const GameObjectPtr& part, std::uint32_t jambId, bool fromBack,
+                                        const NiPoint3& a, const NiPoint3& b);
 
     std::unique_ptr<iAgentShape, ShapeDeleter> bulldozerShape;
 };
 
 CBuildToolsImpl* BUILDTOOLS();
+
+// A jamb of the type (name, folder) on the fence part's axis at point, moved offset along the
+// part towards its front end (negative: towards its back end), on the ground, turned like the
+// part, active and recorded in the open undo step; its id, 0 (logged) when the type is missing.
+std::uint32_t CreateFenceJamb(const std::wstring& name, const std::wstring& folder, const GameObjectPtr& part,
+                              const NiPoint3& point, float offset);

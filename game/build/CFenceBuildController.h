@@ -10,6 +10,7 @@
 #include "game/build/CPathBuildController.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 class CFenceBuildController : public CPathBuildController
@@ -117,5 +118,41 @@ public:
     // controller set calls it on deselection.
 
     // --- Commit, cancel, booking and links (CFenceBuildControllerCommit.cpp) ---
+    // Builds the previewed piece: joined to the objects at both ends (an end jamb reused or
+    // replaced by a taller one, a fence part split), plants under it sold, every jamb and part
+    // booked on "construction" and recorded in one undo step, parts linked to their jambs. The
+    // next piece starts at the new end; the tool stops when that end has no free end. False
+    // (the preview kept) while "construction" is blocked; a piece from an object back to the
+    // same object builds nothing.
+    bool Commit(GameObjectPtr obj) override;
+    // Drops the preview (a catwalk start's doors refreshed first, the collider's colour given
+    // back); always true.
     bool Cancel() override;
+    // Removes the cursor jamb and every preview object, clears the snap system's ends and the
+    // cost display.
+    void DropPreview();
+    // Removes the listed objects with their children and descendants and empties the list.
+    static void DestroyPreviewList(std::vector<std::uint32_t>& ids);
+    // BookParts for every listed object that exists, from the last to the first.
+    void BookList(const std::vector<std::uint32_t>& ids);
+    // Turns a preview object into a built one: out of the preview graphics, active, recorded as
+    // paid in the undo step (its children unpaid) and its price booked on "construction".
+    virtual void BookParts(const GameObjectPtr& object);
+    // Takes the doors of the structure linked to the object away and makes them anew (a jamb
+    // only while it has a free end); every object once, doors themselves left alone.
+    virtual void RefreshDoors(const GameObjectPtr& object, std::set<std::uint32_t>& visited);
+    // Whether "construction" may pay for the preview (the guide shows the hint when not).
+    virtual bool CheckCosts(GameObjectPtr obj);
+    // Links part i to jambs i and i + 1, the first part to the snap system's start object and
+    // the last to its end object where they are set.
+    virtual void LinkParts();
+    // Whether a stands on b: on a fence part's centre line between its ends, else within 1 of it
+    // (the sum of the three axis distances).
+    static bool LiesOnObject(const GameObjectPtr& a, const GameObjectPtr& b);
+    // The joint angles (heading and, for pitching rails, pitch) of a at the end where it touches
+    // b; nothing when they do not touch. Out-of-range angles are logged and reset to 0.
+    static void UpdateJointRotation(const GameObjectPtr& a, const GameObjectPtr& b);
+    // The object's height: its DIMENSION z, or half its model's size z while the graphic set-up
+    // has not given it a DIMENSION yet (a fresh preview object).
+    static float HeightOf(const GameObjectPtr& object);
 };

@@ -75,6 +75,8 @@ protected:
         folder.Write("init/test/post.ini", solid + "dimension = 20, 10, 50\nprice = 10\n");
         folder.Write("init/test/crate.ini", solid + "dimension = 40, 20, 30\n");
         folder.Write("init/test/part.ini", "fence = 1\n" + solid + "dimension = 200, 10, 100\n");
+        // A wooden fence's part: a gate on it is put between two new jambs of the fence's type.
+        folder.Write("init/test/wfence_f.ini", "fence = 1\n" + solid + "dimension = 200, 10, 100\n");
         folder.Write("init/test/wroad.ini", "buildtool = waytool\n");
         // A rail entry and its pieces (the first follows the cursor).
         folder.Write("init/test/rroad.ini", "jamblessrail = 1\nbuildtool = railtool\n");
@@ -593,7 +595,7 @@ TEST_F(BuildToolsApplyTest, AClickThatCannotStartAnythingChangesNothing)
     EXPECT_TRUE(Object(jambId));
 }
 
-TEST_F(BuildToolsApplyTest, AFenceStartsOnTheGroundOrOnAJambButNotOnAFencePart)
+TEST_F(BuildToolsApplyTest, AFenceStartsOnTheGroundOnAFencePartOrOnAJamb)
 {
     CBuildToolsImpl* tools = BUILDTOOLS();
     const bool fencesDrag = tools->controllerSet->GetController(BuildToolIndex::kFence) != nullptr;
@@ -615,17 +617,19 @@ TEST_F(BuildToolsApplyTest, AFenceStartsOnTheGroundOrOnAJambButNotOnAFencePart)
     EXPECT_EQ(Object(jamb->GetId()) == nullptr, started);
     Disarm();
 
-    // On a fence part (not at a free end): refused, the jamb stays with the cursor.
+    // On a fence part (not at a free end): the jamb is caught by the part and the drag starts on
+    // it (the commit splits the part there); without a fence controller nothing starts.
     const GameObjectPtr part = Make(L"part", L"test", NiPoint3(600.0f, 300.0f, 0.0f));
     PointAt(NiPoint3(600.0f, 300.0f, 0.0f));
     fenceId = Arm(L"fencetool", L"road", L"road_j", NiPoint3(600.0f, 300.0f, 0.0f));
     const std::uint32_t onPartId = tools->toolObjectId;
     ASSERT_NE(onPartId, 0u);
     COLLISIONSYSTEM()->SetObjectTranslation(Object(onPartId), NiPoint3(600.0f, 300.0f, 0.0f));
-    EXPECT_FALSE(tools->ApplyTool(fenceId, GameObjectPtr()));
-    EXPECT_EQ(tools->toolObjectId, onPartId);
-    EXPECT_TRUE(Object(onPartId));
-    EXPECT_EQ(tools->controllerSet->GetCurrentIndex(), BuildToolIndex::kNone);
+    EXPECT_EQ(tools->ApplyTool(fenceId, GameObjectPtr()), fencesDrag);
+    EXPECT_EQ(SNAPSYSTEM()->startObjectId, part->GetId());
+    EXPECT_EQ(tools->toolObjectId == 0, fencesDrag);
+    EXPECT_EQ(Object(onPartId) == nullptr, fencesDrag);
+    EXPECT_EQ(tools->controllerSet->GetCurrentIndex(), fencesDrag ? BuildToolIndex::kFence : BuildToolIndex::kNone);
     Disarm();
 
     // On a jamb: the build object stands on it, turned as it is, lowered by the depth of the jamb
@@ -749,47 +753,84 @@ TEST_F(BuildToolsApplyTest, APathToolsClickThroughTheBuildSystemPlacesTheGate)
     EXPECT_EQ(ECOSIM()->GetDeposit(), 100000 - 70);
 }
 
-TEST_F(BuildToolsApplyTest, AGateOntoAFencePartIsRefusedUntilPartsCanBeSplit)
+TEST_F(BuildToolsApplyTest, AGateOntoAFencePartSplitsItBetweenTwoJambsAndIsBooked)
 {
     CBuildToolsImpl* tools = BUILDTOOLS();
-    const GameObjectPtr part = Make(L"part", L"test", NiPoint3(400.0f, 400.0f, 0.0f));
+    const GameObjectPtr part = Make(L"wfence_f", L"test", NiPoint3(400.0f, 400.0f, 0.0f));
     SetVec3(part, "backtranslation", NiPoint3(200.0f, 400.0f, 0.0f));
     SetVec3(part, "fronttranslation", NiPoint3(600.0f, 400.0f, 0.0f));
     Linkable(part);
+    std::vector<std::uint32_t> ends;
     for (const float x : {200.0f, 600.0f})
     {
         const GameObjectPtr end = Linkable(Make(L"wfence_j", L"test", NiPoint3(x, 400.0f, 0.0f)));
-        if (x < 400.0f)
-        {
-            LinkObjectPtrs(part, end);
-        }
-        else
-        {
-            LinkObjectPtrs(end, part);
-        }
+        LinkObjectPtrs(end, part);
+        ends.push_back(end->GetId());
     }
+    const std::uint32_t partId = part->GetId();
     std::uint32_t buildId = Arm(L"fencetool", L"wgate", L"wgate_gate", NiPoint3(400.0f, 400.0f, 0.0f));
     const GameObjectPtr gate = Object(buildId);
     ASSERT_TRUE(gate);
-    EXPECT_FALSE(tools->ApplyTool(buildId, part));
-    EXPECT_EQ(SNAPSYSTEM()->startObjectId, part->GetId());
-    EXPECT_FALSE(AppGameObject::IsActive(gate));
-    EXPECT_EQ(tools->toolObjectId, gate->GetId());
-    EXPECT_EQ(ECOSIM()->GetDeposit(), 100000);
-    EXPECT_TRUE(g_toolRecorded.empty());
+    EXPECT_TRUE(tools->ApplyTool(buildId, part));
+    EXPECT_TRUE(AppGameObject::IsActive(gate));
+    EXPECT_EQ(ECOSIM()->GetDeposit(), 100000 - 70);
+    ASSERT_FALSE(g_toolRecorded.empty());
+    EXPECT_EQ(g_toolRecorded.front(), std::make_pair(gate->GetId(), true));
+    // The part is gone; two jambs of the fence's own type stand at the gate's ends (the gate
+    // reaches 100 from its centre, its emitter 10 further), each holding the gate and a side.
+    EXPECT_FALSE(Object(partId));
+    std::vector<std::uint32_t> jambs;
+    GAMEOBJECTMANAGER()->CollectObjectIds(jambs, L"wfence_j", L"test");
+    std::vector<float> xs;
+    for (const std::uint32_t id : jambs)
+    {
+        if (id != ends[0] && id != ends[1])
+        {
+            xs.push_back(Object(id)->Vec3At(TRANSLATION)->x);
+            const std::vector<std::uint32_t>& links = *Object(id)->ULongListAt(LINKEDOBJECTS);
+            EXPECT_NE(std::find(links.begin(), links.end(), gate->GetId()), links.end());
+            EXPECT_EQ(links.size(), 2u);
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{290.0f, 510.0f}));
+    std::vector<std::uint32_t> sides;
+    GAMEOBJECTMANAGER()->CollectObjectIds(sides, L"wfence_f", L"test");
+    EXPECT_EQ(sides.size(), 2u);
+    // The next gate follows the pointer.
+    EXPECT_NE(buildId, gate->GetId());
 }
 
-TEST_F(BuildToolsApplyTest, ASnappedObjectIsNotBuiltWithoutStretchingAndGraphicsLoseTheWholeTree)
+TEST_F(BuildToolsApplyTest, ASnappedObjectIsStretchedAlongItsTargetAndGraphicsLoseTheWholeTree)
 {
     CBuildToolsImpl* tools = BUILDTOOLS();
-    const GameObjectPtr target = Make(L"part", L"test", NiPoint3(400.0f, 400.0f, 0.0f));
+    const GameObjectPtr target = Linkable(Make(L"part", L"test", NiPoint3(400.0f, 400.0f, 0.0f)));
     const std::size_t objects = GAMEOBJECTMANAGER()->GetObjectCount();
     debug.clear();
     EXPECT_EQ(tools->CreateSnappedObject(L"nothing", L"test", target), 0u);
     EXPECT_TRUE(Logged(debug, L"nothing in test not found"));
-
-    EXPECT_EQ(tools->CreateSnappedObject(L"post", L"test", target), 0u);
     EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), objects);
+
+    // The snap system's end object is joined too, its joint angle at that end reset.
+    const GameObjectPtr next = Linkable(Make(L"part", L"test", NiPoint3(800.0f, 400.0f, 0.0f)));
+    next->AddFloat("frontrotation", 0.7f);
+    SNAPSYSTEM()->endObjectId = next->GetId();
+    SNAPSYSTEM()->endSide = SnapSide::kFront;
+    const std::uint32_t id = tools->CreateSnappedObject(L"post", L"test", target);
+    SNAPSYSTEM()->endObjectId = 0;
+    const GameObjectPtr post = Object(id);
+    ASSERT_TRUE(post);
+    // Along the target's full length (its DIMENSION x is 200 either side of its centre).
+    EXPECT_EQ(*post->Vec3At(BACKTRANSLATION), NiPoint3(200.0f, 400.0f, 0.0f));
+    EXPECT_EQ(*post->Vec3At(FRONTTRANSLATION), NiPoint3(600.0f, 400.0f, 0.0f));
+    EXPECT_EQ(*post->Vec3At(TRANSLATION), NiPoint3(400.0f, 400.0f, 0.0f));
+    EXPECT_TRUE(AppGameObject::IsActive(post));
+    const std::vector<std::uint32_t>& links = *target->ULongListAt(LINKEDOBJECTS);
+    EXPECT_NE(std::find(links.begin(), links.end(), id), links.end());
+    const std::vector<std::uint32_t>& nextLinks = *next->ULongListAt(LINKEDOBJECTS);
+    EXPECT_NE(std::find(nextLinks.begin(), nextLinks.end(), id), nextLinks.end());
+    EXPECT_FLOAT_EQ(*next->FloatAtByName("frontrotation"), 0.0f);
+    EXPECT_NE(std::find(g_toolRecorded.begin(), g_toolRecorded.end(), std::make_pair(id, false)), g_toolRecorded.end());
 
     GraphicSystemImpl* graphics = GRAPHICSYSTEM();
     graphics->allObjects = true;
@@ -832,11 +873,13 @@ TEST_F(BuildToolsApplyTest, ARailGateStandsAndARailIsStartedFromItsFrontEnd)
     EXPECT_EQ(build->pendingStart, NiPoint3(500.0f, 400.0f, 0.0f));
     EXPECT_FALSE(build->pendingStartValid);
     EXPECT_GE(g_toolStepsEnded, 1);
-    // The emitter is not built, and nothing of it is left.
+    // The emitter stands along the gate, linked to it.
     std::vector<std::uint32_t> posts;
     GAMEOBJECTMANAGER()->CollectObjectIds(posts, L"post", L"test");
-    EXPECT_TRUE(posts.empty());
-    EXPECT_TRUE(Logged(debug, L"post cannot be stretched along rgate_gate"));
+    ASSERT_EQ(posts.size(), 1u);
+    const std::vector<std::uint32_t>& links = *Object(posts[0])->ULongListAt(LINKEDOBJECTS);
+    EXPECT_EQ(links, std::vector<std::uint32_t>{gate->GetId()});
+    EXPECT_TRUE(AppGameObject::IsActive(Object(posts[0])));
 }
 
 TEST_F(BuildToolsApplyTest, ARailStartsOnAFreeBackEndTurnedRoundFromItsFirstPiece)
