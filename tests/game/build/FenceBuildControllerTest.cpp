@@ -370,6 +370,24 @@ TEST_F(FenceBuildControllerTest, ASmoothFenceMayNotTurnSharplyOffTheJambItStarts
     }
 }
 
+TEST_F(FenceBuildControllerTest, WithoutACursorJambTheCursorPointOnlySnapsToTheGrid)
+{
+    CSnapSystemImpl* snap = SNAPSYSTEM();
+    CFenceBuildController fence;
+    // No cursor jamb: the grid alone, and the end attachment let go.
+    snap->endObjectId = 5;
+    NiPoint3 point(437.0f, 262.0f, 0.0f);
+    fence.SnapPoint(fencer, &point);
+    EXPECT_EQ(snap->endObjectId, 0u);
+    EXPECT_EQ(point, NiPoint3(437.0f, 262.0f, 0.0f));
+    BUILDSYSTEM()->gridSnapActive = true;
+    fence.SnapPoint(fencer, &point);
+    // The build object's footprint of 200 puts its edges on grid lines.
+    EXPECT_EQ(point.x, 400.0f);
+    EXPECT_EQ(point.y, 300.0f);
+    BUILDSYSTEM()->gridSnapActive = false;
+}
+
 TEST_F(FenceBuildControllerTest, TheEndLetsGoOfAJambTheEdgeDragHasLeftAndThePartsAddUpTheirLength)
 {
     CSnapSystemImpl* snap = SNAPSYSTEM();
