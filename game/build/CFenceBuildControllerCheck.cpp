@@ -228,8 +228,8 @@ bool CFenceBuildController::CheckBlockingObjects(std::uint32_t buildObjectId, fl
             {
                 if (a != 0 && b != 0)
                 {
-                    const bool sharedNeighbour = !aIsFence && !bIsFence && FenceListHas(aLinks, x) &&
-                                                 FenceListHas(bLinks, x);
+                    const bool sharedNeighbour =
+                        !aIsFence && !bIsFence && FenceListHas(aLinks, x) && FenceListHas(bLinks, x);
                     if (sharedNeighbour || FenceListHas(aLinks, b) || a == b)
                     {
                         blocker = other;

@@ -270,8 +270,9 @@ void CFenceBuildController::ResizeSteppedParts(const std::vector<NiPoint3>& poin
     {
         const float length = PreviewHorizontalDistance(points[j], points[j + 1]);
         std::size_t k = 0;
-        const auto within = std::find_if(steps->begin(), steps->end(), [&](float step)
-                                         { return step <= length + kStepSizeReach && step >= length - kStepSizeReach; });
+        const auto within = std::find_if(
+            steps->begin(), steps->end(),
+            [&](float step) { return step <= length + kStepSizeReach && step >= length - kStepSizeReach; });
         if (within != steps->end())
         {
             k = static_cast<std::size_t>(within - steps->begin());
@@ -442,8 +443,7 @@ void CFenceBuildController::StretchPartBetween(const NiPoint3& a, const GameObje
     back = NiPoint3(a.x + u.x * c, a.y + u.y * c, a.z + u.z * c);
     if (moveObject)
     {
-        COLLISIONSYSTEM()->SetObjectTranslation(part,
-                                                NiPoint3(a.x + u.x * l, a.y + u.y * l, std::min(a.z, b.z)));
+        COLLISIONSYSTEM()->SetObjectTranslation(part, NiPoint3(a.x + u.x * l, a.y + u.y * l, std::min(a.z, b.z)));
     }
     float x = std::hypot(u.x * l, u.y * l);
     if (!(x > kPreviewTinyLength))

@@ -2,6 +2,7 @@
 
 #include "tools/scenegen/ControllerScenes.h"
 #include "tools/scenegen/DetailScenes.h"
+#include "tools/scenegen/FenceScenes.h"
 #include "tools/scenegen/ParkEffects.h"
 #include "tools/scenegen/SceneBuilders.h"
 
@@ -24,5 +25,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildBoulderScene());
     AddDetailScenes(scenes);
     AddWayTileScenes(scenes);
+    AddTestFenceScenes(scenes);
     return scenes;
 }

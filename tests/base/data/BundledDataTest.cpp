@@ -104,10 +104,17 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (passage\bridgepiece, passage\bridgestairs, passage\tunnelpiece); the fence catalogue's gates
     // (separator\woodengate with its gate and post, separator\tollgate with its gate) and the toll
     // gate's roof (upgrade\tollgateroof); the ways' own ground tools and the way bulldozer
-    // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer).
+    // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer); the wooden fence's post,
+    // last post, rail piece and gate (fence\woodfence_j, fence\woodfenceend_j, fence\woodfence_f,
+    // fence\woodfence_gate) and the catalogue wooden fence's (separator\woodenfence_j,
+    // separator\woodenfenceend_j, separator\woodenfence_f, separator\woodenfence_gate); the stepped
+    // stone wall with its post and two pieces (fence\stonewall, fence\stonewall_j,
+    // fence\stonewall_long, fence\stonewall_short) and the pieces as the wall tool lays them
+    // (separator\stonewall_long, separator\stonewall_short); the magenta fence with its post and
+    // rail piece (separator\testfence, separator\testfence_j, separator\testfence_f).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 240);
+    EXPECT_EQ(objects, 257);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -289,6 +296,15 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"jamblessrail", "bool"},
         {"rail", "bool"},
         {"gate", "bool"},
+        {"fencestepsizelist", "float_vector"},
+        {"fencepart", "bool"},
+        {"maxheightchange", "float"},
+        {"buildedge", "bool"},
+        {"buildedgeswitchdistance", "float"},
+        {"buildedgemindistance", "float"},
+        {"gripheight", "float"},
+        {"deepness", "float"},
+        {"connectiondistance", "float"},
         {"influenceradius", "float"},
         {"maxinfluenceradius", "float"},
         {"defaultinfluenceradius", "float"},

@@ -1,6 +1,8 @@
-// The fence preview's check on the fixture's flat ground: a picket fence from (200, 400) to
-// (600, 400) with a post in the middle is tested against objects placed around it; what blocks,
-// what is let through, the colours, the outlines and the guide's hint.
+// The fence preview's check on the fixture's flat ground: a picket fence from (250, 400) to
+// (650, 400) with a post in the middle is tested against objects placed around it; what blocks,
+// what is let through, the colours, the outlines and the guide's hint. The fence keeps its jambs
+// off the fixture's 200-unit cell borders, where an overlap query finds only what is filed in the
+// cells its rectangle covers.
 #include "FenceFixture.h"
 
 #include "base/GameObject/GameObject.h"
@@ -45,8 +47,9 @@ protected:
         folder.Write("init/test/slab.ini", solid + "dimension = 20, 20, 2\nsize = 40, 40, 5\n"
                                                    "colorfortexset0 = 1, 1, 1, 1\n");
         folder.Write("init/test/flatslab.ini", solid + "dimension = 20, 20, 2\nsize = 40, 40, 0.5\n");
-        folder.Write("init/test/wicket.ini", "gate = 1\n" + solid + "dimension = 20, 20, 40\n"
-                                                                      "colorfortexset0 = 1, 1, 1, 1\n");
+        folder.Write("init/test/wicket.ini", "gate = 1\n" + solid +
+                                                 "dimension = 20, 20, 40\n"
+                                                 "colorfortexset0 = 1, 1, 1, 1\n");
     }
 
     // The preview of the posts at the given x on y = 400, placed as ShowPreview places it.
@@ -105,30 +108,28 @@ TEST_F(FenceCheckTest, WhatStandsUnderTheFenceDecidesWhetherItMayBeBuilt)
     };
     const std::vector<Case> cases = {
         {"nothing", [] { return GameObjectPtr(); }, 1.0f, false, false},
-        {"a plant under a part", [] { return Put(L"bush", 300.0f, 400.0f); }, 1.0f, false, false},
+        {"a plant under a part", [] { return Put(L"bush", 350.0f, 400.0f); }, 1.0f, false, false},
         {"a plant's child under a part",
          []
          {
              const GameObjectPtr bush = Put(L"bush", 700.0f, 700.0f);
-             const GameObjectPtr blossom = Put(L"blossom", 300.0f, 400.0f);
-             blossom->AddULong("parentid", bush->GetId());
+             const GameObjectPtr blossom = Put(L"blossom", 350.0f, 400.0f);
+             *blossom->ULongAt(PARENTID) = bush->GetId();
              return GameObjectPtr();
          },
          1.0f, false, false},
-        {"a crate at the part's height", [] { return Put(L"crate", 300.0f, 400.0f); }, 1.0f, true, false},
+        {"a crate at the part's height", [] { return Put(L"crate", 350.0f, 400.0f); }, 1.0f, true, false},
         // The slab's own height (5) reaches the part from 2 below; a tolerance of 1 alone would not.
-        {"an object 2 below with size 5", [] { return Put(L"slab", 300.0f, 400.0f, -2.0f); }, 1.0f, true, false},
-        {"an object 2 below with size 0.5", [] { return Put(L"flatslab", 300.0f, 400.0f, -2.0f); }, 1.0f, false,
-         false},
-        {"an object 2 above at a tolerance of 3", [] { return Put(L"crate", 300.0f, 400.0f, 2.0f); }, 3.0f, true,
+        {"an object 2 below with size 5", [] { return Put(L"slab", 350.0f, 400.0f, -2.0f); }, 1.0f, true, false},
+        {"an object 2 below with size 0.5", [] { return Put(L"flatslab", 350.0f, 400.0f, -2.0f); }, 1.0f, false, false},
+        {"an object 2 above at a tolerance of 3", [] { return Put(L"crate", 350.0f, 400.0f, 2.0f); }, 3.0f, true,
          false},
         // High above the parts, but a jamb stands in whatever it overlaps.
-        {"a crate high above the middle post", [] { return Put(L"crate", 400.0f, 400.0f, 50.0f); }, 1.0f, true,
-         true},
+        {"a crate high above the middle post", [] { return Put(L"crate", 450.0f, 400.0f, 50.0f); }, 1.0f, true, true},
         {"the build system's own object",
          []
          {
-             BUILDSYSTEM()->buildObjectId = Put(L"crate", 300.0f, 400.0f)->GetId();
+             BUILDSYSTEM()->buildObjectId = Put(L"crate", 350.0f, 400.0f)->GetId();
              return GameObjectPtr();
          },
          1.0f, false, false},
@@ -137,7 +138,7 @@ TEST_F(FenceCheckTest, WhatStandsUnderTheFenceDecidesWhetherItMayBeBuilt)
     {
         SCOPED_TRACE(c.what);
         BUILDSYSTEM()->buildObjectId = 0;
-        Preview({200, 400, 600});
+        Preview({250, 450, 650});
         const GameObjectPtr blocker = c.place();
         EXPECT_EQ(Check(c.tolerance), c.blocked);
         if (c.blocked)
@@ -175,8 +176,8 @@ TEST_F(FenceCheckTest, WhatStandsUnderTheFenceDecidesWhetherItMayBeBuilt)
 
 TEST_F(FenceCheckTest, TheColliderGetsItsColourBackOnTheNextCheck)
 {
-    Preview({200, 400, 600});
-    const GameObjectPtr crate = Put(L"crate", 300.0f, 400.0f);
+    Preview({250, 450, 650});
+    const GameObjectPtr crate = Put(L"crate", 350.0f, 400.0f);
     ASSERT_TRUE(Check());
     EXPECT_EQ(controller->savedColliderColour.r, 0.5f);
     COLLISIONSYSTEM()->RemoveGameObject(crate->GetId());
@@ -224,7 +225,7 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
         {"from a gate back to the same gate", true,
          [](const GameObjectPtr& a, const GameObjectPtr& b)
          {
-             const GameObjectPtr gate = Put(L"wicket", 400.0f, 700.0f);
+             const GameObjectPtr gate = Put(L"wicket", 450.0f, 700.0f);
              LinkObjects(a->GetId(), gate->GetId());
              LinkObjects(b->GetId(), gate->GetId());
              return gate;
@@ -232,12 +233,12 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
         {"a gate beside the start jamb", false,
          [](const GameObjectPtr& a, const GameObjectPtr&)
          {
-             const GameObjectPtr gate = Put(L"wicket", 180.0f, 400.0f);
+             const GameObjectPtr gate = Put(L"wicket", 230.0f, 400.0f);
              LinkObjects(a->GetId(), gate->GetId());
              return GameObjectPtr();
          }},
         {"an unlinked gate beside the start jamb", true,
-         [](const GameObjectPtr&, const GameObjectPtr&) { return Put(L"wicket", 180.0f, 400.0f); }},
+         [](const GameObjectPtr&, const GameObjectPtr&) { return Put(L"wicket", 230.0f, 400.0f); }},
         {"links to objects that are gone", false,
          [](const GameObjectPtr& a, const GameObjectPtr& b)
          {
@@ -252,10 +253,10 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Preview({200, 400, 600});
+        Preview({250, 450, 650});
         // Existing jambs the fence starts and ends on.
-        const GameObjectPtr a = Put(L"picket_j", 200.0f, 400.0f);
-        const GameObjectPtr b = Put(L"picket_j", 600.0f, 400.0f);
+        const GameObjectPtr a = Put(L"picket_j", 250.0f, 400.0f);
+        const GameObjectPtr b = Put(L"picket_j", 650.0f, 400.0f);
         SNAPSYSTEM()->startObjectId = a->GetId();
         SNAPSYSTEM()->endObjectId = b->GetId();
         const GameObjectPtr blocker = c.ends(a, b);

@@ -1,8 +1,9 @@
 #pragma once
-// The build fixture with fence types: "picket" (jamb, end jamb, part with a connection distance of
-// 5, all solid and coloured), "capped" (a jamb with a default child), "bare" (no jamb or part
-// data), "partless" (a jamb but no part) and a stepped "wall" whose parts lie in the separator
-// folders. The controller under test has the jamb width of the picket.
+// The build fixture with fence types: "picket" (a post at least every 200; jamb, end jamb, part
+// with a connection distance of 5, all solid and coloured), "capped" (a jamb with a default
+// child), "bare" (no jamb or part data), "partless" (a jamb but no part) and a stepped "wall"
+// whose parts lie in the separator folders. The controller under test has the jamb width of the
+// picket.
 #include "BuildFixture.h"
 
 #include "base/GameObject/GameObject.h"
@@ -19,11 +20,14 @@ class FenceFixture : public BuildFixture
 protected:
     void WriteData() override
     {
-        folder.Write("init/datatypes.ini", folder.Read("init/datatypes.ini") +
-                                               "connectiondistance = float\nminheight = float\nsmoothpath = bool\n"
-                                               "maxzangle = float\nmaxzangle2 = float\npillar = bool\n");
+        folder.Write("init/datatypes.ini",
+                     folder.Read("init/datatypes.ini") +
+                         "connectiondistance = float\nminheight = float\nsmoothpath = bool\n"
+                         "maxzangle = float\nmaxzangle2 = float\npillar = bool\nmaxdistance = float\n");
         const std::string solid = "obstacle = 1\ncollisiontype = obstacle\ncolorfortexset0 = 1, 1, 1, 1\n";
-        folder.Write("init/test/picket.ini", "buildtool = fencetool\ndimension = 10, 10, 50\nsize = 20, 20, 1\n");
+        folder.Write("init/test/picket.ini",
+                     "buildtool = fencetool\ndimension = 10, 10, 50\nsize = 20, 20, 1\nmaxdistance = 200\n"
+                     "collisiontype = standard\ncollisionradius = 10\n");
         folder.Write("init/test/picket_j.ini", "jamb = 1\n" + solid + "dimension = 10, 10, 60\nsize = 20, 20, 120\n");
         folder.Write("init/test/picketend_j.ini",
                      "jamb = 1\n" + solid + "dimension = 12, 12, 70\nsize = 24, 24, 140\n");
@@ -31,8 +35,9 @@ protected:
                                                    "dimension = 50, 4, 40\nsize = 100, 8, 80\n"
                                                    "connectiondistance = 5\n");
         folder.Write("init/test/capped.ini", "buildtool = fencetool\ndimension = 10, 10, 50\n");
-        folder.Write("init/test/capped_j.ini", "jamb = 1\n" + solid + "dimension = 10, 10, 60\n"
-                                                                      "defaultchild = test\\knob\n");
+        folder.Write("init/test/capped_j.ini", "jamb = 1\n" + solid +
+                                                   "dimension = 10, 10, 60\n"
+                                                   "defaultchild = test\\knob\n");
         folder.Write("init/test/capped_f.ini", "fence = 1\n" + solid + "dimension = 50, 4, 40\nsize = 100, 8, 80\n");
         folder.Write("init/test/knob.ini", "obstacle = 0\n");
         folder.Write("init/test/bare.ini", "buildtool = fencetool\n");

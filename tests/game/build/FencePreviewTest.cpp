@@ -8,7 +8,9 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "game/build/BuildControllerSet.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/build/CSnapSystemImpl.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
@@ -242,9 +244,13 @@ TEST_F(FencePreviewTest, AWallWithoutUsableStepDataBuildsNoPartsAndSaysWhy)
         {"no part list", false, true, {100.0f}, {}, L"No fence part data given?!"},
         {"no step list", true, false, {}, {"brick100"}, L"No fence step data given?!"},
         {"empty step list", true, true, {}, {"brick100"}, L"no suitable part found for stepped fence build?"},
-        {"more steps than parts", true, true, {100.0f, 200.0f}, {"brick100"},
+        {"more steps than parts",
+         true,
+         true,
+         {100.0f, 200.0f},
+         {"brick100"},
          L"no suitable part found for stepped fence build?"},
-        {"a part the data lacks", true, true, {100.0f}, {"nosuchbrick"}, L"nosuchbrick in separator\\nosuchbrick"},
+        {"a part the data lacks", true, true, {200.0f}, {"nosuchbrick"}, L"nosuchbrick in separator\\nosuchbrick"},
     };
     for (const Case& c : cases)
     {
@@ -286,14 +292,27 @@ TEST_F(FencePreviewTest, APartIsStretchedBetweenItsEndsKeepingItsConnectionDista
     // The part is 80 high and keeps 5 from each end.
     const std::vector<Case> cases = {
         {"level, long", {100, 200, 0}, {300, 200, 0}, true, {105, 200, 0}, {295, 200, 0}, {200, 200, 0}, 95.0f, 40.0f},
-        {"no connection distance", {100, 200, 0}, {300, 200, 0}, false, {100, 200, 0}, {300, 200, 0},
-         {200, 200, 0}, 100.0f, 40.0f},
+        {"no connection distance",
+         {100, 200, 0},
+         {300, 200, 0},
+         false,
+         {100, 200, 0},
+         {300, 200, 0},
+         {200, 200, 0},
+         100.0f,
+         40.0f},
         // Half-length 10 is not more than 5 + 10: it stays whole.
         {"short", {100, 200, 0}, {120, 200, 0}, true, {105, 200, 0}, {115, 200, 0}, {110, 200, 0}, 10.0f, 40.0f},
-        {"sloped", {100, 200, 0}, {100, 400, 40}, false, {100, 200, 0}, {100, 400, 40}, {100, 300, 0}, 100.0f,
-         60.0f},
+        {"sloped", {100, 200, 0}, {100, 400, 40}, false, {100, 200, 0}, {100, 400, 40}, {100, 300, 0}, 100.0f, 60.0f},
         // No length: no direction, the least half-length.
-        {"one point", {100, 200, 10}, {100, 200, 10}, true, {100, 200, 10}, {100, 200, 10}, {100, 200, 10}, 1.0f,
+        {"one point",
+         {100, 200, 10},
+         {100, 200, 10},
+         true,
+         {100, 200, 10},
+         {100, 200, 10},
+         {100, 200, 10},
+         1.0f,
          40.0f},
         {"vertical", {100, 200, 0}, {100, 200, 30}, true, {100, 200, 5}, {100, 200, 25}, {100, 200, 0}, 1.0f, 50.0f},
     };
@@ -306,7 +325,8 @@ TEST_F(FencePreviewTest, APartIsStretchedBetweenItsEndsKeepingItsConnectionDista
         const NiPoint3 back = *part->Vec3At(BACKTRANSLATION);
         const NiPoint3 front = *part->Vec3At(FRONTTRANSLATION);
         const NiPoint3 centre = *part->Vec3At(TRANSLATION);
-        for (const auto& [got, want] : {std::pair{back, c.back}, std::pair{front, c.front}, std::pair{centre, c.centre}})
+        for (const auto& [got, want] :
+             {std::pair{back, c.back}, std::pair{front, c.front}, std::pair{centre, c.centre}})
         {
             EXPECT_NEAR(got.x, want.x, 1e-3f);
             EXPECT_NEAR(got.y, want.y, 1e-3f);
@@ -472,4 +492,46 @@ TEST_F(FencePreviewTest, ShowPreviewPlacesFocusesAndLetsTheBuildObjectGo)
     EXPECT_EQ(outlined.size(), 5u);
     EXPECT_EQ(BUILDSYSTEM()->shownHint, PlacementHint::kToolHelp);
     EXPECT_FALSE(controller->previewBlocked);
+}
+
+TEST_F(FencePreviewTest, ADragShowsItsPreviewAndLeavingTheToolLeavesNothingForTheSave)
+{
+    BUILDSYSTEM()->gridSnapInterval = 100.0f;
+    ASSERT_TRUE(BUILDTOOLS()->Initialize());
+    BuildControllerSet* set = BUILDTOOLS()->GetControllerSet();
+    ASSERT_TRUE(set);
+    const GameObjectPtr picket = Make(L"picket", L"test", NiPoint3(200.0f, 200.0f, 0.0f));
+    BUILDSYSTEM()->buildFolder = L"test";
+    BUILDSYSTEM()->buildObjectId = picket->GetId();
+    set->SelectForObject(picket);
+    PointAt(NiPoint3(200.0f, 200.0f, 0.0f));
+    ASSERT_TRUE(set->BeginDrag());
+    auto* fence = static_cast<CFenceBuildController*>(set->GetCurrent());
+    ASSERT_TRUE(fence);
+    // The drag's update for the end the pointer picked last (the fixture has no camera to pick with).
+    fence->lastEndPoint = NiPoint3(600.0f, 200.0f, 0.0f);
+    ASSERT_TRUE(fence->UpdateEndPoint(picket, false));
+    // A post every 200: three jambs, two parts, none of them registered with the collision system.
+    EXPECT_EQ(NamesOf(fence->jambIds), (std::vector<std::wstring>{L"picket_j", L"picket_j", L"picket_j"}));
+    EXPECT_EQ(NamesOf(fence->partIds), (std::vector<std::wstring>{L"picket_f", L"picket_f"}));
+    ASSERT_EQ(fence->pathPoints.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(Object(fence->jambIds[i])->Vec3At(TRANSLATION)->x, fence->pathPoints[i].x);
+        EXPECT_FALSE(Object(fence->jambIds[i])->placed);
+    }
+    EXPECT_FALSE(Object(fence->partIds[0])->placed);
+    EXPECT_FALSE(fence->previewBlocked);
+    EXPECT_FALSE(fence->buildObject);
+
+    // The save leaves the tool first; it then writes every object the manager still holds.
+    BUILDSYSTEM()->StopTool();
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        const std::wstring& name = object->GetName();
+        EXPECT_TRUE(name != L"picket_j" && name != L"picket_f" && name != L"picket") << id;
+    }
+    EXPECT_TRUE(fence->jambIds.empty());
+    EXPECT_TRUE(fence->partIds.empty());
+    BUILDTOOLS()->Shutdown();
 }

@@ -58,9 +58,13 @@ TEST_F(BundledSchemaTest, AnimalsVisitorsAndStaffGetTheirNeeds)
 
 TEST_F(BundledSchemaTest, FenceVendorAndWaysGetTheirLists)
 {
+    // The wall's pieces are listed long first: the schema orders them and gives each its step.
+    const GameObjectPtr wall = Make(L"stonewall", L"fence");
+    EXPECT_EQ(*wall->StringListAt(FENCEPARTLIST), (std::vector<std::string>{"stonewall_short", "stonewall_long"}));
+    EXPECT_EQ(*wall->FloatListAt(FENCESTEPSIZELIST), (std::vector<float>{200.0f, 400.0f}));
+    // The wooden fence stretches one part to any length: it has no steps.
     const GameObjectPtr fence = Make(L"woodfence", L"fence");
-    EXPECT_EQ(*fence->StringListAt(FENCEPARTLIST), (std::vector<std::string>{"fencepart_short", "fencepart"}));
-    EXPECT_EQ(*fence->FloatListAt(FENCESTEPSIZELIST), (std::vector<float>{200.0f, 400.0f}));
+    EXPECT_FALSE(fence->HasFloatList(FENCESTEPSIZELIST));
 
     const GameObjectPtr bar = Make(L"snackbar", L"building");
     EXPECT_EQ(*bar->BoolListAt(PROVIDEITEMOPENLIST), (std::vector<bool>{false, false, false}));

@@ -73,6 +73,8 @@ const std::vector<SceneExpectation>& Expectations()
         {"waytile/gravel_slope", "gravel_slope", {{"paving", 64, "waytile_gravel.tga"}}},
         {"waytile/gravel_edgeinner", "gravel_edgeinner", {{"paving", 64, "waytile_gravel.tga"}}},
         {"waytile/gravel_edgeouter", "gravel_edgeouter", {{"paving", 64, "waytile_gravel.tga"}}},
+        {"separator/testfence_j", "testfence_j", {{"post", 12, "testfence_magenta.tga"}}},
+        {"separator/testfence_f", "testfence_f", {{"rail", 12, "testfence_magenta.tga"}}},
     };
     return table;
 }
@@ -231,6 +233,38 @@ TEST_F(SceneSetTest, PicturesAreReadableAtTheirSizes)
         EXPECT_EQ(pixels->GetWidth(), picture.m_uiWidth);
         EXPECT_EQ(pixels->GetHeight(), picture.m_uiHeight);
         EXPECT_EQ(pixels->GetPixelFormat() == PixelFormat::STD_RGBA32, picture.m_bAlpha);
+    }
+}
+
+// The test fence shows one colour only, on every face: a picture of the park finds it by that
+// colour alone.
+TEST_F(SceneSetTest, TheTestFenceIsOnePlainSaturatedColour)
+{
+    NiPixelDataPtr pixels = ReadPicture(CastFolder() / "separator/testfence_magenta.tga");
+    ASSERT_NE(pixels, nullptr);
+    const std::uint32_t stride = pixels->GetPixelStride();
+    ASSERT_GE(stride, 3u);
+    const std::uint8_t* p = pixels->GetPixels();
+    for (std::uint32_t i = 0; i < pixels->GetWidth() * pixels->GetHeight(); ++i)
+    {
+        const std::uint8_t* pixel = p + stride * i;
+        // The reader's byte order puts red and blue either way round; both are full here.
+        EXPECT_EQ(pixel[0], 255) << i;
+        EXPECT_EQ(pixel[1], 0) << i;
+        EXPECT_EQ(pixel[2], 255) << i;
+    }
+    for (const char* name : {"testfence_j", "testfence_f"})
+    {
+        ForEachVertex(BuildSceneSet(), name,
+                      [&](const NiPoint3& v)
+                      {
+                          // The rail piece is a segment: every vertex at one of its two ends.
+                          if (std::string(name) == "testfence_f")
+                          {
+                              EXPECT_EQ(std::fabs(v.x), 1.0f);
+                          }
+                          EXPECT_GE(v.z, 0.0f);
+                      });
     }
 }
 
