@@ -285,22 +285,9 @@ std::uint32_t BuildSystemImpl::CreateDefaultChildrenAt(const std::wstring& name,
         {
             LogDebugFormat(LOGSOURCE(), L"Invalid defaultchild (#) of #", *child, name);
         }
-        else if (GAMEOBJECTMANAGER()->ObjectOrNull(childId))
+        else
         {
-            const GameObjectPtr made = GAMEOBJECTMANAGER()->ObjectOrNull(childId);
-            if (std::uint32_t* parent = FindVariable<VariableMap::ULong>(made, PARENTID))
-            {
-                *parent = o->GetId();
-            }
-            else
-            {
-                made->AddULong("parentid", o->GetId());
-            }
-            if (!o->HasULongList(CHILDIDLIST))
-            {
-                o->AddULongList("childidlist", {});
-            }
-            FindVariable<VariableMap::ULongList>(o, CHILDIDLIST)->push_back(childId);
+            AdoptDefaultChild(o, GAMEOBJECTMANAGER()->ObjectOrNull(childId));
         }
     }
     CreateDefaultAttachmentsAt(o, depth);

@@ -84,3 +84,24 @@ bool DataHasParameter(const std::wstring& name, const std::wstring& folder, cons
     }
     return false;
 }
+
+void AdoptDefaultChild(const GameObjectPtr& owner, const GameObjectPtr& child)
+{
+    if (!owner || !child)
+    {
+        return;
+    }
+    if (std::uint32_t* parent = FindVariable<VariableMap::ULong>(child, PARENTID))
+    {
+        *parent = owner->GetId();
+    }
+    else
+    {
+        child->AddULong("parentid", owner->GetId());
+    }
+    if (!owner->HasULongList(CHILDIDLIST))
+    {
+        owner->AddULongList("childidlist", {});
+    }
+    FindVariable<VariableMap::ULongList>(owner, CHILDIDLIST)->push_back(child->GetId());
+}

@@ -37,3 +37,6 @@ template <VariableMap M> VariableValue<M>* FindVariable(GameObject& object, KeyI
 // Whether the data store's type (name, folder) states the parameter itself; the type's object
 // may carry more (the schema's defaults).
 bool DataHasParameter(const std::wstring& name, const std::wstring& folder, const char* parameter);
+// Makes child the owner's default child: its PARENTID names the owner and the owner's CHILDIDLIST
+// ends with it (each variable added when missing).
+void AdoptDefaultChild(const GameObjectPtr& owner, const GameObjectPtr& child);

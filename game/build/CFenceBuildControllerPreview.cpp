@@ -112,19 +112,7 @@ void CreatePreviewChild(const GameObjectPtr& owner)
     {
         return;
     }
-    if (std::uint32_t* parent = FindVariable<VariableMap::ULong>(child, PARENTID))
-    {
-        *parent = owner->GetId();
-    }
-    else
-    {
-        child->AddULong("parentid", owner->GetId());
-    }
-    if (!owner->HasULongList(CHILDIDLIST))
-    {
-        owner->AddULongList("childidlist", {});
-    }
-    FindVariable<VariableMap::ULongList>(owner, CHILDIDLIST)->push_back(child->GetId());
+    AdoptDefaultChild(owner, child);
     ShowPreviewObject(child);
 }
 } // namespace
