@@ -128,6 +128,11 @@ bool CFenceBuildController::BuildPath(GameObjectPtr obj, std::int32_t)
     {
         return false;
     }
+    if (FenceObjectBool(obj, SMOOTHPATH))
+    {
+        // A start that turns too sharply off the object it leaves makes the path invalid.
+        CheckSmoothJoin(obj, true, -1.0f);
+    }
     if (GameObjectPtr jamb = GAMEOBJECTMANAGER()->ObjectOrNull(cursorJambId))
     {
         if (const cPosition* target = FindVariable<VariableMap::Position>(obj, TARGETPOS))

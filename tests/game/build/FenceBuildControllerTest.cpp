@@ -14,6 +14,7 @@
 #include "game/build/CSnapSystemImpl.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -27,6 +28,9 @@ protected:
         folder.Write("init/test/fencer_j.ini", "jamb = 1\ndimension = 10, 12, 120\ndeepness = 5\n");
         folder.Write("init/test/fencerend_j.ini", "jamb = 1\ndimension = 10, 12, 140\n");
         folder.Write("init/test/lonely.ini", "buildtool = fencetool\ndimension = 100, 100, 50\n");
+        // Walks its routed path like the way test's walker.
+        folder.Write("init/test/router.ini", "buildtool = fencetool\ncollisiontype = standard\n"
+                                             "collisionradius = 10\ndimension = 10, 10, 5\n");
     }
     void SetUp() override
     {
@@ -339,6 +343,31 @@ TEST_F(FenceBuildControllerTest, BuildPathJoinsThePiecesAndMovesTheCursorJambToT
     fence.ClearPreview();
     EXPECT_TRUE(fence.pathPoints.empty());
     fence.Cancel();
+}
+
+TEST_F(FenceBuildControllerTest, ASmoothFenceMayNotTurnSharplyOffTheJambItStartsFrom)
+{
+    // The routed piece runs along +x from the start jamb; a jamb facing back along it is a
+    // half turn away, more than the 90 degrees a smooth fence may turn.
+    const std::pair<float, bool> cases[] = {{0.0f, true}, {kPi, false}};
+    for (const auto& [heading, valid] : cases)
+    {
+        SCOPED_TRACE(heading);
+        GameObjectPtr startJamb = Make(L"fencer_j", L"test", NiPoint3(200.0f, 200.0f, 0.0f));
+        startJamb->Vec3At(ROTATION)->z = heading;
+        SNAPSYSTEM()->startObjectId = startJamb->GetId();
+        GameObjectPtr obj = Make(L"router", L"test", NiPoint3(200.0f, 200.0f, 0.0f));
+        obj->AddBool("smoothpath", true);
+        CFenceBuildController fence;
+        fence.shapeSource = CPathBuildController::kShapeCollision;
+        fence.pathValid = true;
+        const NiPoint3 start(200.0f, 200.0f, 0.0f);
+        const NiPoint3 end(600.0f, 200.0f, 0.0f);
+        ASSERT_TRUE(fence.RouteSegment(&end, obj, &start, 0));
+        ASSERT_TRUE(fence.hasPath);
+        EXPECT_EQ(fence.pathValid, valid);
+        EXPECT_FALSE(fence.pathPoints.empty());
+    }
 }
 
 TEST_F(FenceBuildControllerTest, TheEndLetsGoOfAJambTheEdgeDragHasLeftAndThePartsAddUpTheirLength)
