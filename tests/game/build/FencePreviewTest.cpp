@@ -535,3 +535,30 @@ TEST_F(FencePreviewTest, ADragShowsItsPreviewAndLeavingTheToolLeavesNothingForTh
     EXPECT_TRUE(fence->partIds.empty());
     BUILDTOOLS()->Shutdown();
 }
+
+TEST_F(FencePreviewTest, JambsOnTopOfEachOtherGiveAPartOfTheLeastLengthAndNoNaN)
+{
+    const GameObjectPtr picket = BuildObject(L"picket");
+    controller->buildObject = picket;
+    controller->pathPoints = AlongX({100, 300, 300, 500});
+    controller->pathValid = true;
+    ASSERT_TRUE(controller->ShowPreview(picket));
+    ASSERT_EQ(controller->jambIds.size(), 4u);
+    ASSERT_EQ(controller->partIds.size(), 3u);
+    const GameObjectPtr between = Object(controller->partIds[1]);
+    EXPECT_FLOAT_EQ(between->Vec3At(DIMENSION)->x, 1.0f);
+    EXPECT_FLOAT_EQ(between->Vec3At(TRANSLATION)->x, 300.0f);
+    for (const std::uint32_t id : controller->partIds)
+    {
+        const GameObjectPtr part = Object(id);
+        for (const KeyId key : {TRANSLATION, ROTATION, FRONTTRANSLATION, BACKTRANSLATION, DIMENSION})
+        {
+            const NiPoint3 v = *part->Vec3At(key);
+            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << id << " " << key;
+        }
+    }
+    for (const std::uint32_t id : controller->jambIds)
+    {
+        EXPECT_TRUE(std::isfinite(Object(id)->Vec3At(ROTATION)->z));
+    }
+}
