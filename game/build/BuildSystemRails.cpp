@@ -6,6 +6,7 @@
 #include "base/GameObject/ObjectLinks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
+#include "game/build/CBuildToolsImpl.h"
 
 #include <unordered_set>
 
@@ -33,9 +34,9 @@ bool AddFromObject(BuildSystemImpl& build, const GameObjectPtr& obj, KeyId point
     build.SelectBuildObject(obj);
     if (obj)
     {
-        // The build system's pointer move hands the point to the tool of the entry just made
-        // current; the click that follows builds from there.
-        build.OnMouseMove(Vec3Or0(obj, point));
+        // The build tools' pointer move takes the point with the piece under it: a fence-like
+        // tool's start jamb is caught by the piece, and the click that follows builds from there.
+        BUILDTOOLS()->OnMouseMove(build.buildObjectId, Vec3Or0(obj, point), obj);
         if (build.PlaceObject(obj))
         {
             return true;

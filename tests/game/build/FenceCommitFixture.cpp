@@ -27,7 +27,7 @@ void FenceCommitFixture::WriteData()
                                            "fencepartlist = string_vector\nmaxheightchange = float\n"
                                            "emitteroffset = vec3float\nemittertarget = string_vector\n"
                                            "emitterfolder = string_vector\ncatwalk = bool\ndoor = bool\n"
-                                           "railpitchrotation = bool\n");
+                                           "railpitchrotation = bool\nrail = bool\n");
     // Every solid object of these tests stands in the fence tool's collision context.
     const std::string solid = "obstacle = 1\ncollisiontype = fencetool\ncollisioncontextadd = fencetool\n";
     folder.Write("init/test/wfence.ini", "buildtool = fencetool\n");
@@ -55,6 +55,9 @@ void FenceCommitFixture::WriteData()
     folder.Write("init/test/nowall_f.ini", "fence = 1\nfencepart = 1\n" + solid + "size = 200, 10, 160\n");
     folder.Write("init/test/catwalk_f.ini", "fence = 1\ncatwalk = 1\n" + solid + "size = 200, 10, 20\n");
     folder.Write("init/test/bush.ini", "plant = 1\n" + solid + "size = 40, 40, 100\nprice = 40\n");
+    // A station (taller than the fence's jambs) and the rail pieces that end at it.
+    folder.Write("init/test/station.ini", "building = 1\n" + solid + "size = 40, 40, 200\n");
+    folder.Write("init/test/track_f.ini", "fence = 1\nrail = 1\n" + solid + "size = 200, 10, 20\n");
     folder.Write("init/test/door.ini", "door = 1\nsize = 20, 4, 80\n");
     folder.Write("init/test/shed.ini", "building = 1\n" + solid + "interactorfront = 1\nsize = 120, 120, 120\n");
 }

@@ -252,6 +252,33 @@ TEST_F(FenceCommitTest, PlantsUnderTheFenceAreSoldOnCommitNotBefore)
     EXPECT_EQ(ECOSIM()->GetDeposit(), 100000 - price + sale);
 }
 
+TEST_F(FenceCommitTest, EndingOnAStationWithoutAFreeEndStopsTheTool)
+{
+    // A station already holding two rail pieces has no free end left.
+    const NiPoint3 at(600.0f, 400.0f, 0.0f);
+    const GameObjectPtr station = PreviewJamb(L"station", at);
+    AppGameObject::Activate(station, true);
+    for (const float y : {200.0f, 600.0f})
+    {
+        const GameObjectPtr piece = PreviewPart(L"track_f", at, NiPoint3(600.0f, y, 0.0f));
+        LinkObjects(station->GetId(), piece->GetId());
+    }
+    CFenceBuildController fence;
+    FillPreview(fence, {NiPoint3(200.0f, 400.0f, 0.0f), at});
+    const std::uint32_t part = fence.partIds[0];
+    fence.dragStarted = true;
+    BUILDSYSTEM()->buildFolder = L"test";
+    SNAPSYSTEM()->endObjectId = station->GetId();
+
+    ASSERT_TRUE(fence.Commit(buildObject));
+    // The part stands, joined to the station; the drag is over and the tool stopped.
+    EXPECT_TRUE(AppGameObject::IsActive(Object(part)));
+    EXPECT_TRUE(IsLinked(part, station->GetId()));
+    EXPECT_FALSE(fence.dragStarted);
+    EXPECT_EQ(SNAPSYSTEM()->startObjectId, 0u);
+    EXPECT_TRUE(BUILDSYSTEM()->buildFolder.empty());
+}
+
 TEST_F(FenceCommitTest, ABlockedAccountKeepsThePreviewAndBooksNothing)
 {
     const std::vector<std::string> accounts = {"construction", "plant", "animal", "salary", "ground"};

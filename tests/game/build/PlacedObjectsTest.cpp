@@ -22,8 +22,12 @@
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorHomeController.h"
+#include "game/build/BuildControllerSet.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/CBuildToolsImpl.h"
+#include "game/build/CPathBuildController.h"
+#include "game/build/CSnapSystemImpl.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/screens/DialogSystem.h"
 #include "game/screens/SelectGameObject.h"
@@ -673,29 +677,38 @@ TEST_F(PlacedObjectsTest, InfluenceSizesStepByTheCellOntoTheMiddleOfACell)
     EXPECT_FLOAT_EQ(GetInfluenceRadius(warden), 250.0f);
 }
 
-TEST_F(PlacedObjectsTest, AddingFromAnObjectBuildsItsEntryAtItsFrontOrWhereItStands)
+TEST_F(PlacedObjectsTest, AddingFromAnObjectHandsItsPointAndItselfToTheBuildTools)
 {
     BuildSystemImpl* build = BUILDSYSTEM();
     PointAt(NiPoint3(100.0f, 100.0f, 0.0f));
-    const struct
-    {
-        bool rail;
-        float x;
-    } cases[] = {{true, 500.0f}, {false, 300.0f}};
-    for (const auto& c : cases)
+    // A single object's entry: the build tools move no tool object for it, so the click places a
+    // copy of its build object where that was made.
+    for (const bool rail : {true, false})
     {
         const GameObjectPtr bench = Make(L"bench", L"test", NiPoint3(300.0f, 300.0f, 0.0f));
         Put<VariableMap::Vec3>(bench, "fronttranslation", Vec3f(500.0f, 300.0f, 0.0f));
         const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
-        EXPECT_TRUE(c.rail ? build->AddRailFromObject(bench) : build->AddFenceFromObject(bench));
-        // The entry is current, its build object stands at the point and a copy was placed there.
+        EXPECT_TRUE(rail ? build->AddRailFromObject(bench) : build->AddFenceFromObject(bench));
         EXPECT_EQ(build->buildFolder, L"test");
         const GameObjectPtr preview = Object(build->buildObjectId);
         ASSERT_TRUE(preview);
-        EXPECT_FLOAT_EQ(preview->Vec3At(TRANSLATION)->x, c.x) << c.rail;
-        EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before + 2) << c.rail;
+        EXPECT_FLOAT_EQ(preview->Vec3At(TRANSLATION)->x, 100.0f) << rail;
+        EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before + 2) << rail;
         build->StopTool();
     }
+    // A fence part's entry: its start jamb is caught by the part, and the click starts a fence
+    // drag on it.
+    ASSERT_TRUE(BUILDTOOLS()->Initialize());
+    const GameObjectPtr part = Make(L"road_f3", L"test", NiPoint3(600.0f, 600.0f, 0.0f));
+    PointAt(NiPoint3(600.0f, 600.0f, 0.0f));
+    EXPECT_TRUE(build->AddFenceFromObject(part));
+    EXPECT_EQ(build->toolName, L"fencetool");
+    const BuildControllerSet* set = BUILDTOOLS()->GetControllerSet();
+    ASSERT_TRUE(set && set->GetCurrent());
+    EXPECT_EQ(set->GetCurrentIndex(), BuildToolIndex::kFence);
+    EXPECT_TRUE(set->GetCurrent()->dragStarted);
+    EXPECT_EQ(SNAPSYSTEM()->startObjectId, part->GetId());
+    build->StopTool();
     // Nothing to build from: the tool is stopped.
     build->SetTool(L"test");
     EXPECT_FALSE(build->AddRailFromObject(GameObjectPtr()));
