@@ -216,6 +216,15 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
              LinkObjects(a->GetId(), b->GetId());
              return a;
          }},
+        // Both ends are the jambs of a part already standing between them.
+        {"along a part that already joins the two ends", true,
+         [](const GameObjectPtr& a, const GameObjectPtr& b)
+         {
+             const GameObjectPtr part = Put(L"picket_f", 350.0f, 400.0f);
+             LinkObjects(a->GetId(), part->GetId());
+             LinkObjects(b->GetId(), part->GetId());
+             return part;
+         }},
         {"the same object at both ends", true,
          [](const GameObjectPtr& a, const GameObjectPtr&)
          {
