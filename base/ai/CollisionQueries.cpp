@@ -339,8 +339,11 @@ bool CollisionSystemImpl::FindOverlappingObjects(GameObjectPtr object, IdSet& id
     const Vec3f dimension = Vec3Or(*object, DIMENSION);
     const float heading = Vec3Or(*object, ROTATION).z;
     std::set<std::int32_t> cells;
+    // Objects are filed by cells: read in the current terrain tool's unit, a grid-point tool would
+    // give the grid points by the rectangle, and their cells lie half a cell off towards higher x
+    // and y, so an object just across the lower border went unseen.
     if (!TERRAIN()->GetCellsInRect(cells, translation.x, translation.y, dimension.x + 100.0f, dimension.y + 100.0f,
-                                   heading, false))
+                                   heading, true))
     {
         return false;
     }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -462,4 +463,47 @@ TEST_F(CollisionQueriesTest, ObjectsInTheCellsOfABoxAroundAnObject)
     EXPECT_FALSE(system->CollectObjectsInBox(GameObjectPtr(), Vec3f(50.0f, 50.0f, 1.0f), Vec3f(), ids, false));
     EXPECT_FALSE(system->CollectObjectsInBox(a, Vec3f(std::nanf(""), 50.0f, 1.0f), Vec3f(), ids, false));
     EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(CollisionQueriesTest, OverlappingObstaclesFindEachOtherAcrossACellBorder)
+{
+    // Each pair overlaps across the border between two 100-unit cells, one on either side; each
+    // must find the other whichever side it stands on. The terrain's current tool is one that
+    // works on grid points, and the query must still cover the cells around the object.
+    struct Case
+    {
+        const char* what;
+        float ax;
+        float ay;
+        float bx;
+        float by;
+    };
+    const std::vector<Case> cases = {
+        {"across x, near the border", 95.0f, 150.0f, 130.0f, 150.0f},
+        // Only 1 unit of overlap, the lower one filed in its own cell alone.
+        {"across x, barely touching", 171.0f, 150.0f, 250.0f, 150.0f},
+        {"across y, barely touching", 450.0f, 571.0f, 450.0f, 650.0f},
+        {"inside one cell", 420.0f, 450.0f, 480.0f, 450.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Footprints of half extent 40 along the pair's axis: they overlap.
+        const bool alongX = c.ay == c.by;
+        const Vec3f dimension = alongX ? Vec3f(40.0f, 10.0f, 40.0f) : Vec3f(10.0f, 40.0f, 40.0f);
+        GameObjectPtr a = Make(CollisionThing{.x = c.ax, .y = c.ay, .dimension = dimension, .obstacle = true});
+        GameObjectPtr b = Make(CollisionThing{.x = c.bx, .y = c.by, .dimension = dimension, .obstacle = true});
+        ASSERT_TRUE(system->AddGameObject(a));
+        ASSERT_TRUE(system->AddGameObject(b));
+        CollisionSystemImpl::IdSet fromA;
+        CollisionSystemImpl::IdSet fromB;
+        EXPECT_TRUE(system->FindOverlappingObjects(a, fromA, false, false));
+        EXPECT_TRUE(system->FindOverlappingObjects(b, fromB, false, false));
+        EXPECT_EQ(fromA.count(b->GetId()), 1u);
+        EXPECT_EQ(fromB.count(a->GetId()), 1u);
+        system->RemoveGameObject(a->GetId());
+        system->RemoveGameObject(b->GetId());
+        GAMEOBJECTMANAGER()->RemoveObject(a->GetId());
+        GAMEOBJECTMANAGER()->RemoveObject(b->GetId());
+    }
 }

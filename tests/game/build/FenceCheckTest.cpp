@@ -1,8 +1,6 @@
 // The fence preview's check on the fixture's flat ground: a picket fence from (250, 400) to
 // (650, 400) with a post in the middle is tested against objects placed around it; what blocks,
-// what is let through, the colours, the outlines and the guide's hint. The fence keeps its jambs
-// off the fixture's 200-unit cell borders, where an overlap query finds only what is filed in the
-// cells its rectangle covers.
+// what is let through, the colours, the outlines and the guide's hint.
 #include "FenceFixture.h"
 
 #include "base/GameObject/GameObject.h"
@@ -207,6 +205,8 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
         bool blocked;
         // Sets up the ends; gives the expected blocker.
         std::function<GameObjectPtr(const GameObjectPtr& a, const GameObjectPtr& b)> ends;
+        // The whole fence is tinted, not only the piece that met the blocker.
+        bool wholeFenceTinted = false;
     };
     const std::vector<Case> cases = {
         {"attached at both ends", false, [](const GameObjectPtr&, const GameObjectPtr&) { return GameObjectPtr(); }},
@@ -215,6 +215,15 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
          {
              LinkObjects(a->GetId(), b->GetId());
              return a;
+         }},
+        // Both ends are the jambs of a part already standing between them.
+        {"along a part that already joins the two ends", true,
+         [](const GameObjectPtr& a, const GameObjectPtr& b)
+         {
+             const GameObjectPtr part = Put(L"picket_f", 350.0f, 400.0f);
+             LinkObjects(a->GetId(), part->GetId());
+             LinkObjects(b->GetId(), part->GetId());
+             return part;
          }},
         {"the same object at both ends", true,
          [](const GameObjectPtr& a, const GameObjectPtr&)
@@ -229,7 +238,21 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
              LinkObjects(a->GetId(), gate->GetId());
              LinkObjects(b->GetId(), gate->GetId());
              return gate;
-         }},
+         },
+         true},
+        // The end jamb holds another gate first, so the start's gate is not the end's; the parts
+        // and the last jamb pass over it as one of the end's links, but the fence ends on it.
+        {"round from a gate's jamb to its other jamb, which holds a second gate", true,
+         [](const GameObjectPtr& a, const GameObjectPtr& b)
+         {
+             const GameObjectPtr second = Put(L"wicket", 650.0f, 700.0f);
+             const GameObjectPtr gate = Put(L"wicket", 650.0f, 400.0f);
+             LinkObjects(b->GetId(), second->GetId());
+             LinkObjects(a->GetId(), gate->GetId());
+             LinkObjects(b->GetId(), gate->GetId());
+             return gate;
+         },
+         true},
         {"a gate beside the start jamb", false,
          [](const GameObjectPtr& a, const GameObjectPtr&)
          {
@@ -266,6 +289,7 @@ TEST_F(FenceCheckTest, TheObjectsAtTheEndsTheirLinksAndGatesDecide)
             ASSERT_TRUE(blocker);
             EXPECT_EQ(controller->collider, blocker);
             EXPECT_EQ(BUILDSYSTEM()->shownHintValue, blocker->GetId());
+            EXPECT_EQ(IsBlockedColour(Object(controller->partIds.back())), c.wholeFenceTinted);
         }
         else
         {

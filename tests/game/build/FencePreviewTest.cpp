@@ -5,7 +5,9 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "game/build/BuildControllerSet.h"
@@ -561,4 +563,58 @@ TEST_F(FencePreviewTest, JambsOnTopOfEachOtherGiveAPartOfTheLeastLengthAndNoNaN)
     {
         EXPECT_TRUE(std::isfinite(Object(id)->Vec3At(ROTATION)->z));
     }
+}
+
+TEST_F(FencePreviewTest, ShowPreviewChecksWithTheBuildObjectsHeightAndTheJoinAtItsEnd)
+{
+    // A post of another fence under the first part, at the part's own height.
+    const GameObjectPtr post = Make(L"picket_j", L"test", NiPoint3(200.0f, 200.0f, 0.0f));
+    ASSERT_TRUE(post);
+    struct Case
+    {
+        const char* what;
+        float sizeZ; // the build object's size z: the check's tolerance
+        bool blocked;
+    };
+    for (const Case& c : {Case{"the picket's own size", 1.0f, true}, Case{"no height", 0.0f, false}})
+    {
+        SCOPED_TRACE(c.what);
+        const GameObjectPtr picket = BuildObject(L"picket");
+        picket->Vec3At(KEYREGISTRY()->GetKeyId("size"))->z = c.sizeZ;
+        controller->buildObject = picket;
+        controller->pathPoints = AlongX({100, 300, 500});
+        controller->pathValid = true;
+        controller->previewBlocked = false;
+        ASSERT_TRUE(controller->ShowPreview(picket));
+        EXPECT_EQ(controller->previewBlocked, c.blocked);
+        EXPECT_EQ(controller->collider, c.blocked ? post : GameObjectPtr());
+        controller->collider = nullptr;
+        GAMEOBJECTMANAGER()->RemoveObject(picket->GetId());
+    }
+    COLLISIONSYSTEM()->RemoveGameObject(post->GetId());
+
+    // Caught at its end by an object turned against the path's last leg (heading a half turn from
+    // it, beyond the default 90 degrees), a smooth path is refused.
+    const GameObjectPtr target = Make(L"picket_j", L"test", NiPoint3(700.0f, 700.0f, 0.0f));
+    SNAPSYSTEM()->endObjectId = target->GetId();
+    SNAPSYSTEM()->endSide = SnapSide::kFront;
+    target->Vec3At(ROTATION)->z = 1.5f * kPi;
+    for (const bool smooth : {false, true})
+    {
+        SCOPED_TRACE(smooth);
+        const GameObjectPtr picket = BuildObject(L"picket");
+        if (smooth)
+        {
+            picket->AddBool("smoothpath", true);
+        }
+        SetObjectMeshPath(*picket, new FixedMeshPath({At(100, 200), At(300, 200), At(300, 400)}));
+        controller->buildObject = picket;
+        controller->pathValid = true;
+        ASSERT_TRUE(controller->ShowPreview(picket));
+        EXPECT_EQ(controller->pathValid, !smooth);
+        EXPECT_EQ(FOCUSSYSTEM()->GetAreaList(1).empty(), smooth);
+        SetObjectMeshPath(*picket, nullptr);
+        GAMEOBJECTMANAGER()->RemoveObject(picket->GetId());
+    }
+    SNAPSYSTEM()->endObjectId = 0;
 }
