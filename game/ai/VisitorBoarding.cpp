@@ -390,6 +390,15 @@ bool VisitorAIController::VehicleHasRoom(const GameObjectPtr& vehicle)
     return !most || !count || *count < *most;
 }
 
+bool VisitorAIController::HasFreeMountNode(const GameObjectPtr& ride)
+{
+    const std::vector<std::int32_t>* counts =
+        ride ? FindValue<VariableMap::LongList>(*ride, MOUNTNODECOUNTLIST) : nullptr;
+    const std::vector<std::string>* names =
+        ride ? FindValue<VariableMap::StringList>(*ride, MOUNTNODENAMELIST) : nullptr;
+    return counts && ChooseBoardingNode(*counts, names ? names->size() : 0) >= 0;
+}
+
 bool VisitorAIController::MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle)
 {
     if (!visitor || !VehicleHasRoom(vehicle))

@@ -322,6 +322,50 @@ TEST_F(VisitorBoardingTest, AVisitorStepsIntoAVehicleWithRoomAndPaysNothingForAF
     }
 }
 
+TEST_F(VisitorBoardingTest, AtTheDoorOfAShowHallAVisitorPaysOnlyWhenASeatIsFree)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int32_t> counts;
+        bool entered;
+        std::int32_t money;
+        std::vector<std::int32_t> countsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a free seat: pays and sits", {1, 0}, true, 90, {1, 1}},
+        {"every seat taken: pays nothing", {1, 1}, false, 100, {1, 1}},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr hall = Offering(id + 100, kWatch, 1.0f, 600.0f, 400.0f);
+        *hall->Vec3At(DIMENSION) = Vec3f(100.0f, 100.0f, 100.0f);
+        hall->AddBool("building", true);
+        hall->AddLong("fee", 10);
+        hall->AddLong("maxfee", 1000);
+        hall->AddLong("interactorcount", 0);
+        hall->AddLongList("mountnodecountlist", c.counts);
+        hall->AddStringList("mountnodenamelist", {"row0", "row1"});
+        hall->AddULong("animmounted", kSit);
+        GameObjectPtr door = MakeThing(id + 200, 500.0f, 400.0f, 0.0f, Vec3f(10.0f, 200.0f, 200.0f));
+        door->AddBool("door", true);
+        door->AddBool("interactorfront", true);
+        door->AddBool("interactorback", true);
+        Link(door, hall);
+        GameObjectPtr visitor = Guest(id, 5, kWatch, 0.5f);
+        visitor->AddLong("money", 100);
+        visitor->AddFloat("satisfaction", 1.0f);
+        ++id;
+        std::int32_t animation = 107;
+        controller.OnStartAction(visitor, door, animation);
+        EXPECT_EQ(visitor->TestBool(INDOOR), c.entered) << c.name;
+        EXPECT_EQ(*visitor->LongAt(MONEY), c.money) << c.name;
+        EXPECT_EQ(Counts(hall), c.countsAfter) << c.name;
+        EXPECT_EQ(Count(hall), c.entered ? 1 : 0) << c.name;
+    }
+}
+
 TEST_F(VisitorBoardingTest, TheOwningBuildingIsTheObjectALinkedBuildingOrTheBuildingOfALinkedFence)
 {
     GameObjectPtr hall = MakeObject(1);
