@@ -302,8 +302,12 @@ TEST_F(VisitorBoardingTest, AVisitorStepsIntoAVehicleWithRoomAndPaysNothingForAF
         GameObjectPtr visitor = Guest(id, 5, kRide, 0.5f);
         visitor->AddStringList("usedridelist", {});
         visitor->AddLong("money", 20);
+        visitor->AddFloat("satisfaction", 1.0f);
         GameObjectPtr boat = Offering(100 + id, kRide, 1.0f);
         ++id;
+        // A fee the visitor accepts: only the room check keeps it in its pocket.
+        boat->AddLong("fee", 5);
+        boat->AddLong("maxfee", 1000);
         boat->AddBool("vehicle", true);
         boat->AddBool("ride", true);
         boat->AddString("kind", "boat");
@@ -318,7 +322,7 @@ TEST_F(VisitorBoardingTest, AVisitorStepsIntoAVehicleWithRoomAndPaysNothingForAF
         EXPECT_EQ(*boat->LongAt(INTERACTORCOUNTTHISMONTH), c.mounts ? 1 : 0) << c.name;
         EXPECT_EQ(*boat->AnimCodeAt(ANIMATION), c.mounts ? kOperate : kAnimStand) << c.name;
         EXPECT_EQ(visitor->StringListAt(USEDRIDELIST)->size(), c.mounts ? 1u : 0u) << c.name;
-        EXPECT_EQ(*visitor->LongAt(MONEY), 20) << c.name;
+        EXPECT_EQ(*visitor->LongAt(MONEY), c.mounts ? 15 : 20) << c.name;
     }
 }
 
