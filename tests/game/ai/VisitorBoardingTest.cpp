@@ -3,6 +3,8 @@
 // single seats, vehicles waiting in their station (the queue over the seats of coupled cars,
 // vanished visitors in the queue, closed vehicles, released places never below 0) and the vehicle
 // stepped into, whose room is asked before the fee.
+#include "LogLines.h"
+#include "TempFolder.h"
 #include "VisitorFixture.h"
 
 #include "base/GameObject/GameObjectManager.h"
@@ -107,6 +109,20 @@ TEST_F(VisitorBoardingTest, AVisitorTakesTheFirstFreeNamedNodeBehindTheOccupiedO
             EXPECT_EQ(*visitor->AnimCodeAt(TARGETANIM), kSit) << c.name;
         }
     }
+}
+
+TEST_F(VisitorBoardingTest, MoreMountNodeCountsThanNamesAreLoggedAndOnlyNamedNodesAreTaken)
+{
+    testsupport::TempFolder folder;
+    const LogLines log(folder.ProgramPath() + L"\\log\\");
+    GameObjectPtr visitor = Guest(1, 3, kWatch, 0.5f);
+    GameObjectPtr show = Seated(101, kWatch, 1.0f, {1, 0, 0}, {"n0"});
+    EXPECT_FALSE(controller.TryEnterRide(visitor, show, true));
+    EXPECT_EQ(log.Errors(L"Object 101 has 3 mount node counts and 1 names"), 1);
+    // Lists of one length are no damage.
+    GameObjectPtr sound = Seated(102, kWatch, 1.0f, {1, 0}, {"n0", "n1"});
+    EXPECT_TRUE(controller.TryEnterRide(visitor, sound, true));
+    EXPECT_EQ(log.Errors(L"Object 102 has"), 0);
 }
 
 TEST_F(VisitorBoardingTest, AVisitorSitsDownForANeedItWantsOrForShelter)
