@@ -176,6 +176,51 @@ TEST_F(VisitorRidingTest, ARiderIsSickBeforeScaredBeforeCheeringAndOtherwiseRide
     EXPECT_EQ(Nav::GetTargetAnim(rider), 376);
 }
 
+TEST_F(VisitorRidingTest, ARiderWatchesWhatItSeesAmongTheFirstFiveAndStartsANewPassWhenItSawAll)
+{
+    GameObjectPtr animal = MakeObject(70);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> seen;
+        std::vector<float> ratings;
+        std::uint32_t cursor;
+        AnimCode expected;
+        std::uint32_t cursorAfter;
+    };
+    // 99 left the park; the animal is 70.
+    const std::vector<Case> cases = {
+        {"an animal rated above 0", {99, 70}, {0.5f, 0.5f}, 2, 238, 2},
+        {"rated 0: nothing to watch", {70}, {0.0f}, 0, kRiding, 0},
+        {"only the sixth is rated: a pass over all of them ended",
+         {99, 99, 99, 99, 99, 70},
+         {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+         6,
+         kRiding,
+         0},
+        {"the cursor past the end", {70}, {0.0f}, 4, kRiding, 0},
+        {"a cursor inside the list stays", {99, 70}, {1.0f, 0.0f}, 1, kRiding, 1},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr car = Seated(100 + id, kRide, {1}, {"front"}, kRiding);
+        car->AddBool("vehicle", true);
+        car->AddAnimCode("animation", kRiding);
+        GameObjectPtr rider = Guest(id, 2, {{kRide, 0.5f}, {kWatch, 0.5f}});
+        ++id;
+        rider->AddFloat("mountedvelocity", 3.0f);
+        rider->AddULongList("listwatchactor", c.seen);
+        rider->AddFloatList("listwatchactorvalue", c.ratings);
+        rider->AddULong("listwatchactorpos", c.cursor);
+        Nav::PlayAnimationNow(rider, car, -1, "front", kRiding);
+        bool keepDeciding = false;
+        EXPECT_TRUE(controller.UpdateMountedVisitor(rider, car, keepDeciding)) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(rider), c.expected) << c.name;
+        EXPECT_EQ(*rider->ULongAt(LISTWATCHACTORPOS), c.cursorAfter) << c.name;
+    }
+}
+
 TEST_F(VisitorRidingTest, AVehicleSteppedIntoIsLeftWhenTheRideIsOverAndItsCountStaysAtLeast0)
 {
     for (const std::int32_t inside : {1, 0})
