@@ -116,6 +116,59 @@ TEST_F(VisitorRidingTest, RidersStayOnUntilTheirTrainStandsInTheStationAndAClose
     EXPECT_FALSE(controller.UpdateMountedVisitor(Guest(30, 2, {{kRide, 0.5f}}), GameObjectPtr(), keepDeciding));
 }
 
+TEST_F(VisitorRidingTest, ARiderGetsOffThroughTheDoorOfABuildingStationOrTheGateOfAFencedOne)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* exitFlag;
+        float exitX;
+        AnimCode exitAnimation;
+    };
+    const std::vector<Case> cases = {
+        {"a station building: out through its door", "building", "door", 500.0f, 108},
+        {"a fenced platform: out through its gate", "jamb", "fence", 400.0f, 100},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        const float y = 200.0f + 200.0f * static_cast<float>(id);
+        GameObjectPtr station = MakeThing(100 + id, 600.0f, y, 0.0f, Vec3f(100.0f, 100.0f, 100.0f));
+        station->AddBool(c.kind, true);
+        GameObjectPtr exit = MakeThing(150 + id, c.exitX, y, 0.0f, Vec3f(10.0f, 100.0f, 100.0f));
+        exit->AddBool(c.exitFlag, true);
+        exit->AddBool("interactorfront", true);
+        exit->AddBool("interactorback", true);
+        Link(station, exit);
+        GameObjectPtr car = Seated(200 + id, kRide, {1}, {"front"}, kRiding);
+        car->AddBool("vehicle", true);
+        car->AddAnimCode("animation", kInStation);
+        // A station building is linked to its vehicles; a platform is found as the vehicle's parent.
+        if (station->TestBool(BUILDING))
+        {
+            Link(car, station);
+        }
+        else
+        {
+            car->AddULong("parentid", station->GetId());
+        }
+        GameObjectPtr rider = Guest(id, 2, {{kRide, 1.0f}});
+        ++id;
+        Nav::PlayAnimationNow(rider, car, -1, "front", kRiding);
+        const Vec3f before = *rider->Vec3At(TRANSLATION);
+
+        bool keepDeciding = true;
+        EXPECT_FALSE(controller.UpdateMountedVisitor(rider, car, keepDeciding)) << c.name;
+        EXPECT_EQ(Counts(car)[0], 0) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(rider), c.exitAnimation) << c.name;
+        GameObjectPtr interactor;
+        Nav::GetInteractor(interactor, rider);
+        EXPECT_EQ(interactor, exit) << c.name;
+        EXPECT_NE(*rider->Vec3At(TRANSLATION), before) << c.name;
+    }
+}
+
 TEST_F(VisitorRidingTest, ARiderIsSickBeforeScaredBeforeCheeringAndOtherwiseRidesOrLooksSerious)
 {
     struct Case
