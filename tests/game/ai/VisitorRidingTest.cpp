@@ -318,6 +318,42 @@ TEST_F(VisitorRidingTest, ABenchSitterWatchesWhileItWantsToAndGivesItsPlaceBackW
     EXPECT_EQ(Nav::GetTargetAnim(sitter), kAnimStand);
 }
 
+TEST_F(VisitorRidingTest, ASitterConsumesWhatItHoldsAndOtherwiseWatchesFromItsSeat)
+{
+    struct Case
+    {
+        const char* name;
+        NeedCode held;
+        AnimCode expected;
+        bool keepDeciding;
+    };
+    const std::vector<Case> cases = {
+        {"a drink in hand: drinks, and decides again", kDrink, kSeatDrink, true},
+        {"a keepsake serves nothing at a seat: watches", 42, kWatchGround, false},
+        {"empty hands: watches", 0, kWatchGround, false},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr seat = Offering(100 + id, kWatch, 1.0f);
+        seat->AddBool("mountable", true);
+        seat->AddLong("interactorcount", 1);
+        seat->AddULong("animmounted", kSit);
+        GameObjectPtr sitter = Guest(id, 2, {{kWatch, 0.5f}, {kDrink, 0.5f}});
+        if (c.held != 0)
+        {
+            HeldItem(sitter, 200 + id, c.held, 0.0f);
+        }
+        ++id;
+        Nav::PlayAnimationNow(sitter, seat, -1, "", kSit);
+        bool keepDeciding = !c.keepDeciding;
+        EXPECT_TRUE(controller.UpdateMountedVisitor(sitter, seat, keepDeciding)) << c.name;
+        EXPECT_EQ(keepDeciding, c.keepDeciding) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(sitter), c.expected) << c.name;
+        EXPECT_EQ(*seat->LongAt(INTERACTORCOUNT), 1) << c.name;
+    }
+}
+
 TEST_F(VisitorRidingTest, AHandItemUsedUpAtExactly1IsThrownOutBeforeItIsConsumed)
 {
     struct Case
