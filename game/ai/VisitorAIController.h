@@ -105,6 +105,9 @@ public:
     // Whether the vehicle takes one more (below its MAXINTERACTORCOUNT, or without one); asked
     // before the fee is taken, so that nobody pays for a full vehicle.
     static bool VehicleHasRoom(const GameObjectPtr& vehicle);
+    // Whether a ride or show building has a mount node a visitor could take; asked at its door
+    // before the fee is taken, so that nobody pays to find every seat taken.
+    static bool HasFreeMountNode(const GameObjectPtr& ride);
     // The building an object belongs to: itself, a linked building, or the building of a linked
     // fence; null when there is none.
     static GameObjectPtr FindOwningBuilding(const GameObjectPtr& object);
