@@ -251,8 +251,9 @@ public:
     // SATISFACTION as the product of what the visitor lacks (needs of the first pass, waiting,
     // adrenalin, and unless it riots the diversity ratings, which recover by SPEEDDIVERSITY, the
     // park's ratings and a threat), 0 with a severe disease and 0.4 times with another; the value
-    // is appended to LISTSATISFACTION. Nothing without SATISFACTION.
-    void UpdateSatisfaction(const GameObjectPtr& visitor);
+    // is appended to LISTSATISFACTION. Nothing without SATISFACTION. Visitor kinds may rate
+    // themselves otherwise: the update calls this operation.
+    virtual void UpdateSatisfaction(const GameObjectPtr& visitor);
     // 1 unless the visitor waits in line or on a ride that stands (349, 532, 542) with a MAXWAITTIME
     // above 0; then 1 - MOVETIME / MAXWAITTIME, 0 from MAXWAITTIME on.
     static float WaitSatisfaction(const GameObjectPtr& visitor);

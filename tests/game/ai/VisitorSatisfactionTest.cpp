@@ -28,6 +28,13 @@ public:
     std::uint32_t FindEscapeTarget(const GameObjectPtr&) override { return 7; }
 };
 
+// Visitors of a kind that rates its satisfaction in its own way.
+class ContentVisitors : public VisitorAIController
+{
+public:
+    void UpdateSatisfaction(const GameObjectPtr& visitor) override { *visitor->FloatAt(SATISFACTION) = 0.25f; }
+};
+
 class VisitorSatisfactionTest : public VisitorFixture
 {
 protected:
@@ -162,6 +169,14 @@ TEST_F(VisitorSatisfactionTest, SatisfactionIsTheProductOfWhatTheVisitorLacks)
     threatened.UpdateSatisfaction(visitor);
     EXPECT_FLOAT_EQ(*visitor->FloatAt(SATISFACTION), 0.75f);
     EXPECT_EQ(visitor->FloatListAt(LISTSATISFACTION)->size(), 2u);
+
+    // The update rates the visitor through the controller's own satisfaction operation.
+    ContentVisitors content;
+    content.SetUpdateInterval(8);
+    GameObjectPtr own = Guest(id++, {{kToilet, 0.25f}});
+    static_cast<VisitorAIController&>(content).UpdateObject(own);
+    EXPECT_FLOAT_EQ(*own->FloatAt(SATISFACTION), 0.25f);
+    EXPECT_TRUE(own->FloatListAt(LISTSATISFACTION)->empty());
 
     // Without a satisfaction nothing is computed.
     GameObjectPtr plain = Visitor(id++, 2, {{kToilet, 0.0f}});
