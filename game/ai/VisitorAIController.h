@@ -44,7 +44,8 @@ public:
 
     // --- Lifecycle ---
 
-    // False for a null visitor; else the actor's attach.
+    // False for a null visitor; else the actor's attach. A longest wait or a planned visit of no
+    // time is reported once per controller (it rates waiting 1 and the visit never ends by time).
     bool AttachObject(const GameObjectPtr& object) override;
     // The satisfaction, the weather items and the hand layer, VISITTIME advanced by the update
     // interval, then the actor's update (indicator and state machine) — all but the last also for
@@ -309,4 +310,8 @@ private:
     float m_useScale = 1.0f;
     float m_acceptedSatisfaction = 0.0f;
     float m_randomWayTurnAngle = 0.0f;
+    // A visitor's unusable wait limit and visit length have been reported (VisitorSatisfaction.cpp).
+    bool m_reportedNoWaitLimit = false;
+    bool m_reportedNoVisitLength = false;
+    void ReportUnusableStayData(const GameObjectPtr& visitor);
 };

@@ -281,6 +281,35 @@ TEST_F(VisitorSatisfactionTest, WaitingVisitProgressAndAdrenalinRatings)
     EXPECT_FLOAT_EQ(VisitorAIController::AdrenalinSatisfaction(thrilled), 0.2f);
 }
 
+TEST_F(VisitorSatisfactionTest, AWaitLimitOrAVisitOfNoTimeIsReportedOncePerController)
+{
+    const auto attach = [&](std::uint32_t id, float limit, std::int32_t planned)
+    {
+        GameObjectPtr visitor = Guest(id);
+        visitor->AddFloat("maxwaittime", limit);
+        visitor->AddLong("maxdurationvisit", 4);
+        visitor->AddLong("durationvisit", planned);
+        EXPECT_TRUE(controller.AttachObject(visitor));
+    };
+    const std::wstring noWait = L"waiting never lowers its satisfaction";
+    const std::wstring noEnd = L"it never leaves for its time";
+    attach(1, 20.0f, 2);
+    EXPECT_EQ(CountError(noWait) + CountError(noEnd), 0);
+    attach(2, 0.0f, 2);
+    attach(3, -5.0f, 2);
+    EXPECT_EQ(CountError(noWait), 1);
+    EXPECT_EQ(CountError(noEnd), 0);
+    attach(4, 20.0f, 0);
+    attach(5, 20.0f, -3);
+    EXPECT_EQ(CountError(noEnd), 1);
+    // The neutral values stand: waiting rates 1, the visit makes no progress.
+    GameObjectPtr waiting = Guest(6);
+    waiting->AddFloat("maxwaittime", 0.0f);
+    *waiting->AnimCodeAt(ANIMATION) = kStandMounted;
+    *waiting->FloatAt(MOVETIME) = 50.0f;
+    EXPECT_FLOAT_EQ(VisitorAIController::WaitSatisfaction(waiting), 1.0f);
+}
+
 TEST_F(VisitorSatisfactionTest, ABuildingsServicesRateItsVarietyAndEntertainment)
 {
     // Two of four services open; a closed ride vehicle and a closed show do not count.
