@@ -13,6 +13,7 @@
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/AppAI.h"
 #include "game/ai/CandidateLists.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/UserManager.h"
@@ -289,6 +290,32 @@ TEST_F(AnimalThreatsTest, NoFlightForTheOwnedTheHurtTheRunningOrTheIndoors)
         const AnimCode before = Nav::GetTargetAnim(zebra);
         EXPECT_FALSE(controller.Flee(zebra)) << c.name;
         EXPECT_EQ(Nav::GetTargetAnim(zebra), before) << c.name;
+        collision->RemoveGameObject(zebra->GetId());
+    }
+}
+
+TEST_F(AnimalThreatsTest, ASeverelySickAnimalStaysWhereAMildlySickOneFlees)
+{
+    WriteData("datatypes.ini", "diseasecure = string\n");
+    WriteData("disease/plague.ini", "diseasecure = severedisease\n");
+    WriteData("disease/flu.ini", "diseasecure = rest\n");
+    StartStore();
+    APPAI()->LoadDiseaseTable();
+    GameObjectPtr lion = Carnivore(5, "lion", 3.0f, 100.0f, 100.0f);
+    struct Case
+    {
+        const char* disease;
+        bool flees;
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : {Case{"plague", false}, Case{"flu", true}})
+    {
+        GameObjectPtr zebra = Wary(id++);
+        *zebra->FloatAt(ESCAPEDISTANCE) = 50.0f;
+        Put<VariableMap::String>(*zebra, "disease", c.disease);
+        PlaceNear(lion, zebra, 20, 0);
+        Escape(zebra, {lion->GetId()}, {1.0f});
+        EXPECT_EQ(controller.Flee(zebra), c.flees) << c.disease;
         collision->RemoveGameObject(zebra->GetId());
     }
 }
