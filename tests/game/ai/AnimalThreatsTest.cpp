@@ -513,6 +513,46 @@ TEST_F(AnimalThreatsTest, APursuitHitsPreyInReachRunsAfterItOtherwiseAndLeavesTh
     }
 }
 
+TEST_F(AnimalThreatsTest, AHunterCloseToItsPreyStopsAndFacesItToFight)
+{
+    struct Case
+    {
+        const char* name;
+        float gap;
+        bool faces;
+    };
+    const Case cases[] = {{"out of reach, but close", 36.0f, true}, {"far off", 300.0f, false}};
+    std::uint32_t id = 10;
+    float y = 300.0f;
+    for (const Case& c : cases)
+    {
+        Fight fight = FightAt(id, 1.0f, 0.0f, c.gap, y);
+        id += 2;
+        y += 200.0f;
+        // Bodies without width: the hunter's place at the prey lies within the facing distance.
+        for (const GameObjectPtr& object : {fight.attacker, fight.victim})
+        {
+            *object->Vec3At(DIMENSION) = Vec3f(0.0f, 10.0f, 20.0f);
+        }
+        // The prey faces its hunter, whose place is at the prey's front.
+        Put<VariableMap::Bool>(*fight.victim, "interactorfront", true);
+        Nav::SetHeading(fight.victim, 3.14159265f);
+        // Turned away: no hit lands, and the turn shows.
+        Nav::SetHeading(fight.attacker, 3.0f);
+        std::int32_t animation = kThreatsFight;
+        ASSERT_TRUE(controller.PursuePrey(fight.attacker, fight.victim, animation)) << c.name;
+        EXPECT_EQ(animation, kThreatsRun) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(fight.attacker), kThreatsFight) << c.name;
+        EXPECT_EQ(Nav::GetPathLength(fight.attacker) == 0.0f, c.faces) << c.name;
+        if (c.faces)
+        {
+            const float towards =
+                HeadingAngle(*fight.victim->Vec3At(TRANSLATION), *fight.attacker->Vec3At(TRANSLATION));
+            EXPECT_NEAR(*fight.attacker->FloatAt(TARGETDIR), towards, 1e-4f) << c.name;
+        }
+    }
+}
+
 TEST_F(AnimalThreatsTest, AFightAtPreyHitsWhenItStartsAndAgainWhenItsTimeIsUp)
 {
     Fight fight = FightAt(10, 1.0f, 1.0f);
