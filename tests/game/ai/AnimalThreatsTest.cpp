@@ -10,6 +10,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/AnimalAIController.h"
@@ -551,6 +552,31 @@ TEST_F(AnimalThreatsTest, AHunterCloseToItsPreyStopsAndFacesItToFight)
             EXPECT_NEAR(*fight.attacker->FloatAt(TARGETDIR), towards, 1e-4f) << c.name;
         }
     }
+}
+
+TEST_F(AnimalThreatsTest, InWaterTheVictimFlinchesAndTheHunterFightsWithTheWaterForms)
+{
+    TERRAIN()->m_WaterEnabled = true;
+    TERRAIN()->m_WaterLevel = 50.0f;
+    const auto swimming = [](const Fight& fight)
+    {
+        for (const GameObjectPtr& object : {fight.attacker, fight.victim})
+        {
+            PutFloat(*object, "swimdepth", 10.0f);
+        }
+    };
+    Fight near = FightAt(10, 1.0f, 0.0f);
+    swimming(near);
+    ASSERT_TRUE(controller.Injure(near.attacker, near.victim));
+    EXPECT_EQ(Nav::GetTargetAnim(near.victim), 137) << "whurt";
+
+    Fight far = FightAt(20, 1.0f, 0.0f, 300.0f, 500.0f);
+    swimming(far);
+    Put<VariableMap::Bool>(*far.victim, "interactorfront", true);
+    std::int32_t animation = kThreatsFight;
+    ASSERT_TRUE(controller.PursuePrey(far.attacker, far.victim, animation));
+    EXPECT_EQ(animation, kThreatsRun);
+    EXPECT_EQ(Nav::GetTargetAnim(far.attacker), 228) << "wfight";
 }
 
 TEST_F(AnimalThreatsTest, AFightAtPreyHitsWhenItStartsAndAgainWhenItsTimeIsUp)
