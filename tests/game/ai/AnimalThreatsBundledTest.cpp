@@ -7,8 +7,11 @@
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AnimalAIController.h"
 
+#include "tests/support/BundledLevel.h"
 #include "tests/support/BundledSchemaFixture.h"
 
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace
@@ -74,5 +77,21 @@ TEST_F(AnimalThreatsBundledTest, TheLionsThreatenTheLeopardAndTheLeopardTheCub)
     EXPECT_EQ(controller.CanSatisfyNeed(lion, leopard, 21, amount), 117);
     EXPECT_GT(amount, 0.0f);
     EXPECT_EQ(controller.CanSatisfyNeed(leopard, lioness, 21, amount), 0);
+}
+
+TEST_F(AnimalThreatsBundledTest, TheInjuredMessageHasItsEnglishText)
+{
+    std::ifstream texts(testsupport::BundledDataPath() / "text" / "en.txt.utf8");
+    ASSERT_TRUE(texts);
+    int found = 0;
+    for (std::string line; std::getline(texts, line);)
+    {
+        if (line.starts_with("message\tinjured\t"))
+        {
+            ++found;
+            EXPECT_NE(line.find("<value>"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(found, 1);
 }
 } // namespace

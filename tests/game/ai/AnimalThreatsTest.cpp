@@ -10,9 +10,11 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/AppAI.h"
 #include "game/ai/CandidateLists.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/UserManager.h"
@@ -293,6 +295,32 @@ TEST_F(AnimalThreatsTest, NoFlightForTheOwnedTheHurtTheRunningOrTheIndoors)
     }
 }
 
+TEST_F(AnimalThreatsTest, ASeverelySickAnimalStaysWhereAMildlySickOneFlees)
+{
+    WriteData("datatypes.ini", "diseasecure = string\n");
+    WriteData("disease/plague.ini", "diseasecure = severedisease\n");
+    WriteData("disease/flu.ini", "diseasecure = rest\n");
+    StartStore();
+    APPAI()->LoadDiseaseTable();
+    GameObjectPtr lion = Carnivore(5, "lion", 3.0f, 100.0f, 100.0f);
+    struct Case
+    {
+        const char* disease;
+        bool flees;
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : {Case{"plague", false}, Case{"flu", true}})
+    {
+        GameObjectPtr zebra = Wary(id++);
+        *zebra->FloatAt(ESCAPEDISTANCE) = 50.0f;
+        Put<VariableMap::String>(*zebra, "disease", c.disease);
+        PlaceNear(lion, zebra, 20, 0);
+        Escape(zebra, {lion->GetId()}, {1.0f});
+        EXPECT_EQ(controller.Flee(zebra), c.flees) << c.disease;
+        collision->RemoveGameObject(zebra->GetId());
+    }
+}
+
 TEST_F(AnimalThreatsTest, WithoutAPathAwayTheAnimalStepsAsideAndTheGlobalStateRunsOnTheSpot)
 {
     ListBudgetScope noSearch(*collision, 0);
@@ -484,6 +512,71 @@ TEST_F(AnimalThreatsTest, APursuitHitsPreyInReachRunsAfterItOtherwiseAndLeavesTh
         EXPECT_EQ(Rest(fight.victim), 1.0f) << c.name;
         EXPECT_EQ(Target(fight.attacker), 2) << c.name;
     }
+}
+
+TEST_F(AnimalThreatsTest, AHunterCloseToItsPreyStopsAndFacesItToFight)
+{
+    struct Case
+    {
+        const char* name;
+        float gap;
+        bool faces;
+    };
+    const Case cases[] = {{"out of reach, but close", 36.0f, true}, {"far off", 300.0f, false}};
+    std::uint32_t id = 10;
+    float y = 300.0f;
+    for (const Case& c : cases)
+    {
+        Fight fight = FightAt(id, 1.0f, 0.0f, c.gap, y);
+        id += 2;
+        y += 200.0f;
+        // Bodies without width: the hunter's place at the prey lies within the facing distance.
+        for (const GameObjectPtr& object : {fight.attacker, fight.victim})
+        {
+            *object->Vec3At(DIMENSION) = Vec3f(0.0f, 10.0f, 20.0f);
+        }
+        // The prey faces its hunter, whose place is at the prey's front.
+        Put<VariableMap::Bool>(*fight.victim, "interactorfront", true);
+        Nav::SetHeading(fight.victim, 3.14159265f);
+        // Turned away: no hit lands, and the turn shows.
+        Nav::SetHeading(fight.attacker, 3.0f);
+        std::int32_t animation = kThreatsFight;
+        ASSERT_TRUE(controller.PursuePrey(fight.attacker, fight.victim, animation)) << c.name;
+        EXPECT_EQ(animation, kThreatsRun) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(fight.attacker), kThreatsFight) << c.name;
+        EXPECT_EQ(Nav::GetPathLength(fight.attacker) == 0.0f, c.faces) << c.name;
+        if (c.faces)
+        {
+            const float towards =
+                HeadingAngle(*fight.victim->Vec3At(TRANSLATION), *fight.attacker->Vec3At(TRANSLATION));
+            EXPECT_NEAR(*fight.attacker->FloatAt(TARGETDIR), towards, 1e-4f) << c.name;
+        }
+    }
+}
+
+TEST_F(AnimalThreatsTest, InWaterTheVictimFlinchesAndTheHunterFightsWithTheWaterForms)
+{
+    TERRAIN()->m_WaterEnabled = true;
+    TERRAIN()->m_WaterLevel = 50.0f;
+    const auto swimming = [](const Fight& fight)
+    {
+        for (const GameObjectPtr& object : {fight.attacker, fight.victim})
+        {
+            PutFloat(*object, "swimdepth", 10.0f);
+        }
+    };
+    Fight near = FightAt(10, 1.0f, 0.0f);
+    swimming(near);
+    ASSERT_TRUE(controller.Injure(near.attacker, near.victim));
+    EXPECT_EQ(Nav::GetTargetAnim(near.victim), 137) << "whurt";
+
+    Fight far = FightAt(20, 1.0f, 0.0f, 300.0f, 500.0f);
+    swimming(far);
+    Put<VariableMap::Bool>(*far.victim, "interactorfront", true);
+    std::int32_t animation = kThreatsFight;
+    ASSERT_TRUE(controller.PursuePrey(far.attacker, far.victim, animation));
+    EXPECT_EQ(animation, kThreatsRun);
+    EXPECT_EQ(Nav::GetTargetAnim(far.attacker), 228) << "wfight";
 }
 
 TEST_F(AnimalThreatsTest, AFightAtPreyHitsWhenItStartsAndAgainWhenItsTimeIsUp)
