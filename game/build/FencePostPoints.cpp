@@ -152,6 +152,12 @@ bool ComputeFencePostPoints(const FencePostRequest& request, const FencePostGrou
             posts.push_back(b);
         }
     }
+    else
+    {
+        // A slope change can have set a post on a piece shorter than one part: the part up to it
+        // would be shorter still, so the piece keeps its start alone.
+        posts.resize(1);
+    }
 
     while (posts.size() > 2 && FencePostDistance2D(posts[0], posts[1]) < minLen)
     {

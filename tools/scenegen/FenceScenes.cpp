@@ -38,18 +38,20 @@ GeneratedScene TestFenceScene(const char* name, MeshBuilder& mesh, const char* s
 GeneratedScene BuildTestFencePostScene()
 {
     MeshBuilder post;
-    post.AddBox(NiPoint3(-0.1f, -0.1f, 0.0f), NiPoint3(0.1f, 0.1f, 2.2f), 1.0f);
+    // The size of the post's type (20 x 20 x 220): the game draws a scene at its own size.
+    post.AddBox(NiPoint3(-10.0f, -10.0f, 0.0f), NiPoint3(10.0f, 10.0f, 220.0f), 0.01f);
     return TestFenceScene("testfence_j", post, "post");
 }
 
 GeneratedScene BuildTestFencePartScene()
 {
-    // Corners only, so that every vertex lies at one of the two ends.
+    // Corners only, so that every vertex lies at one of the two ends. Across and upwards the piece
+    // keeps its scene size, within that of its type (thickness 20, height 200).
     const float back = -1.0f;
     const float front = 1.0f;
-    const float side = 0.05f;
-    const float low = 0.4f;
-    const float top = 1.8f;
+    const float side = 10.0f;
+    const float low = 40.0f;
+    const float top = 180.0f;
     const NiPoint3 faces[6][4] = {
         {{back, -side, top}, {front, -side, top}, {front, side, top}, {back, side, top}},   // +z
         {{back, side, low}, {front, side, low}, {front, -side, low}, {back, -side, low}},   // -z
@@ -64,7 +66,7 @@ GeneratedScene BuildTestFencePartScene()
         TexCoord uvs[4];
         for (int corner = 0; corner < 4; ++corner)
         {
-            uvs[corner] = {face[corner].x * 0.5f, face[corner].z};
+            uvs[corner] = {face[corner].x * 0.5f, face[corner].z * 0.01f};
         }
         rail.AddQuad(face, uvs);
     }

@@ -8,11 +8,12 @@
 // The colour of every face of the test fence.
 inline constexpr Rgba8 kTestFenceColour{255, 0, 255, 255};
 
-// A post (separator/testfence_j): a square block 0.2 wide and 2.2 high, standing on its origin.
+// A post (separator/testfence_j): a square block 20 wide and 220 high (its type's size), standing
+// on its origin.
 GeneratedScene BuildTestFencePostScene();
 // A rail piece (separator/testfence_f): a segment whose vertices all lie at its two ends,
-// x = -1 (back) and x = +1 (front), so that the game stretches it between two posts; 0.1 thick,
-// from 0.4 to 1.8 above the ground.
+// x = -1 (back) and x = +1 (front), so that the game stretches it between two posts; 20 thick,
+// from 40 to 180 above the ground.
 GeneratedScene BuildTestFencePartScene();
 
 // The two, in the order above.

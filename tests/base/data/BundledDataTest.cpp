@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -189,6 +190,29 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     EXPECT_TRUE(ResolveAttachmentItem(L"animal", lion.GetObject().Get(), collar, L"biganimal_collar"));
     EXPECT_FALSE(ResolveAttachmentItem(L"animal", lion.GetObject().Get(), collar, L"lion"));
     EXPECT_FALSE(ResolveAttachmentItem(L"plant", lion.GetObject().Get(), collar, L"biganimal_collar"));
+}
+
+// A fence tool's build object gives the shortest part and the drag that collapses onto its start
+// by its size on the axis the fence runs along: a fence must not take other lengths along x than
+// along y.
+TEST_F(BundledDataTest, FenceBuildObjectsAreAsWideAlongXAsAlongY)
+{
+    StartBundled();
+    const std::pair<const wchar_t*, const wchar_t*> fences[] = {
+        {L"woodfence", L"fence"},
+        {L"stonewall", L"fence"},
+        {L"woodenfence", L"separator"},
+        {L"testfence", L"separator"},
+    };
+    for (const auto& [name, folder] : fences)
+    {
+        DataObjectRef fence(name, folder);
+        ASSERT_TRUE(fence) << name;
+        ASSERT_TRUE(fence->HasVec3ByName("size")) << name;
+        const Vec3f size = *fence->Vec3AtByName("size");
+        EXPECT_EQ(size.x, size.y) << name;
+        EXPECT_GT(size.x, 0.0f) << name;
+    }
 }
 
 TEST_F(BundledDataTest, TheMasterCameraCarriesWhatTheCameraSystemReads)

@@ -27,6 +27,9 @@ protected:
         folder.Write("init/test/fencer.ini", "buildtool = fencetool\ndimension = 100, 100, 50\n");
         folder.Write("init/test/fencer_j.ini", "jamb = 1\ndimension = 10, 12, 120\ndeepness = 5\n");
         folder.Write("init/test/fencerend_j.ini", "jamb = 1\ndimension = 10, 12, 140\n");
+        // A standing jamb the collision system knows, so that a search around a point finds it.
+        folder.Write("init/test/stake_j.ini", "jamb = 1\nobstacle = 1\ncollisiontype = obstacle\n"
+                                              "collisionradius = 0\ndimension = 10, 12, 120\n");
         folder.Write("init/test/lonely.ini", "buildtool = fencetool\ndimension = 100, 100, 50\n");
         // Walks its routed path like the way test's walker.
         folder.Write("init/test/router.ini", "buildtool = fencetool\ncollisiontype = standard\n"
@@ -286,6 +289,15 @@ TEST_F(FenceBuildControllerTest, PathPointsCollapseShortDragsLimitTheLengthAndBe
         EXPECT_EQ(fence.bendAlongX, c.bendAfter);
         EXPECT_FALSE(fence.decideBend);
     }
+
+    // Without a build object the base lays the route, and the drag start is not laid twice.
+    CFenceBuildController fence;
+    fence.startPosition = cPosition{400, 400, -1};
+    const NiPoint3 start(400.0f, 400.0f, 0.0f);
+    const NiPoint3 end(700.0f, 600.0f, 0.0f);
+    std::vector<NiPoint3> points;
+    ASSERT_TRUE(fence.ComputePathPoints(GameObjectPtr(), &start, &end, &end, 0, &points));
+    EXPECT_EQ(Flat(points), (XY{{400, 400}, {700, 600}}));
 }
 
 TEST_F(FenceBuildControllerTest, ComputePartsReadsTheRoutedPieceAndRefusesDiagonals)
@@ -386,6 +398,50 @@ TEST_F(FenceBuildControllerTest, WithoutACursorJambTheCursorPointOnlySnapsToTheG
     EXPECT_EQ(point.x, 400.0f);
     EXPECT_EQ(point.y, 300.0f);
     BUILDSYSTEM()->gridSnapActive = false;
+}
+
+TEST_F(FenceBuildControllerTest, TheCursorJambIsCaughtByAnotherJambOnlyOnceTheDragStartsOnAnObject)
+{
+    CSnapSystemImpl* snap = SNAPSYSTEM();
+    GameObjectPtr standing = Make(L"stake_j", L"test", NiPoint3(400.0f, 400.0f, 0.0f));
+    GameObjectPtr other = Make(L"stake_j", L"test", NiPoint3(800.0f, 800.0f, 0.0f));
+    ASSERT_TRUE(standing && other);
+    struct Case
+    {
+        const char* name;
+        std::uint32_t startObject;
+        bool caught;
+    };
+    const Case cases[] = {
+        {"a drag from another object ends on the jamb", other->GetId(), true},
+        {"a first piece from open ground does not", 0u, false},
+        {"nor does a drag back onto the jamb it started from", standing->GetId(), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        snap->startObjectId = 0;
+        snap->endObjectId = 0;
+        PointAt(NiPoint3(420.0f, 310.0f, 0.0f));
+        CFenceBuildController fence;
+        ASSERT_TRUE(fence.Start(fencer));
+        snap->startObjectId = c.startObject;
+        NiPoint3 point(400.3f, 400.2f, 0.0f);
+        fence.SnapPoint(fencer, &point);
+        if (c.caught)
+        {
+            EXPECT_EQ(point, NiPoint3(400.0f, 400.0f, 0.0f));
+            EXPECT_EQ(snap->endObjectId, standing->GetId());
+        }
+        else
+        {
+            // The grid is off: the point stays where it was.
+            EXPECT_EQ(point, NiPoint3(400.3f, 400.2f, 0.0f));
+        }
+        fence.Cancel();
+    }
+    snap->startObjectId = 0;
+    snap->endObjectId = 0;
 }
 
 TEST_F(FenceBuildControllerTest, TheEndLetsGoOfAJambTheEdgeDragHasLeftAndThePartsAddUpTheirLength)

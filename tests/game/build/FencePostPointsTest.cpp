@@ -142,6 +142,15 @@ TEST(FencePostPoints, PostsStandOnTheGridWhereTheGroundAndTheLengthsAskForThem)
          {0, 800}},
         // Shorter than the shortest part: the start alone, no part.
         {"shorter than a part", 100.0f, false, wide, 0.0f, {}, {0}},
+        // Parts of 300 on a piece of 200: the bend at 100 would set a post, but a part of 100
+        // between two posts is no part either.
+        {"shorter than a part with a bend on it",
+         200.0f,
+         false,
+         NiPoint3(150.0f, 10.0f, 50.0f),
+         0.0f,
+         {{100, 0}, {200, 0.6f}},
+         {0}},
     };
     for (const PostCase& c : cases)
     {

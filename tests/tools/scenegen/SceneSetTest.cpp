@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -253,18 +254,37 @@ TEST_F(SceneSetTest, TheTestFenceIsOnePlainSaturatedColour)
         EXPECT_EQ(pixel[1], 0) << i;
         EXPECT_EQ(pixel[2], 255) << i;
     }
-    for (const char* name : {"testfence_j", "testfence_f"})
+    // The game draws a scene at its own size: the post fills its type's size (20 x 20 x 220) and
+    // the rail piece its type's thickness (20) within its height (200), so that both show on a
+    // picture of the park, whose cells are 200 wide.
+    struct FenceSceneBounds
     {
-        ForEachVertex(BuildSceneSet(), name,
+        const char* name;
+        NiPoint3 low;
+        NiPoint3 high;
+    };
+    const FenceSceneBounds bounds[] = {
+        {"testfence_j", NiPoint3(-10.0f, -10.0f, 0.0f), NiPoint3(10.0f, 10.0f, 220.0f)},
+        {"testfence_f", NiPoint3(-1.0f, -10.0f, 40.0f), NiPoint3(1.0f, 10.0f, 180.0f)},
+    };
+    for (const FenceSceneBounds& b : bounds)
+    {
+        SCOPED_TRACE(b.name);
+        NiPoint3 low(1e9f, 1e9f, 1e9f);
+        NiPoint3 high(-1e9f, -1e9f, -1e9f);
+        ForEachVertex(BuildSceneSet(), b.name,
                       [&](const NiPoint3& v)
                       {
                           // The rail piece is a segment: every vertex at one of its two ends.
-                          if (std::string(name) == "testfence_f")
+                          if (std::string(b.name) == "testfence_f")
                           {
                               EXPECT_EQ(std::fabs(v.x), 1.0f);
                           }
-                          EXPECT_GE(v.z, 0.0f);
+                          low = NiPoint3(std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z));
+                          high = NiPoint3(std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z));
                       });
+        EXPECT_EQ(low, b.low);
+        EXPECT_EQ(high, b.high);
     }
 }
 
