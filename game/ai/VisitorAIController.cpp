@@ -255,6 +255,11 @@ bool VisitorAIController::OnDecideUpdate(const GameObjectPtr& object)
     {
         return true;
     }
+    if (WriteGuestBookAndLeave(object))
+    {
+        LeavePark(object);
+        return true;
+    }
     if (NavigationController::IsMountedAnimation(object))
     {
         // A mounted visitor is steered by its mount: it takes no decision of its own.
