@@ -262,7 +262,15 @@ bool VisitorAIController::OnDecideUpdate(const GameObjectPtr& object)
     }
     if (NavigationController::IsMountedAnimation(object))
     {
-        // A mounted visitor is steered by its mount: it takes no decision of its own.
+        bool keepDeciding = true;
+        if (UpdateMountedVisitor(object, VisitorInteractorOf(object), keepDeciding))
+        {
+            SetAIStateTarget(object, keepDeciding ? 2 : 16);
+        }
+        else
+        {
+            SetAIStateTarget(object, 5);
+        }
         return true;
     }
     if (!IsVisitorReadyToDecide(NavigationController::GetTargetAnim(object)))
@@ -381,10 +389,22 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
     }
     if (NavigationController::IsMountedAnimation(object))
     {
-        // Boarding and seats decide for a mounted visitor.
+        bool keepWaiting = true;
+        if (BoardWaitingVehicle(object, interactor))
+        {
+            SetAIStateTarget(object, 2);
+        }
+        else if (UpdateSeatedVisitor(keepWaiting, object, interactor))
+        {
+            SetAIStateTarget(object, keepWaiting ? 3 : 16);
+        }
+        else
+        {
+            SetAIStateTarget(object, 5);
+        }
         return true;
     }
-    if (EnterWayStructure(object, interactor))
+    if (UseInteractorOnArrival(object, interactor) || EnterWayStructure(object, interactor))
     {
         SetAIStateTarget(object, 5);
         return true;

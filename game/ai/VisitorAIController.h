@@ -104,6 +104,9 @@ public:
     // Steps into a vehicle through an enter animation: false when it is full (MAXINTERACTORCOUNT);
     // else it is counted, plays "operate", and a ride's KIND joins the visitor's USEDRIDELIST.
     static bool MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle);
+    // Whether the vehicle takes one more (below its MAXINTERACTORCOUNT, or without one); asked
+    // before the fee is taken, so that nobody pays for a full vehicle.
+    static bool HasRoomFor(const GameObjectPtr& vehicle);
     // The building an object belongs to: itself, a linked building, or the building of a linked
     // fence; null when there is none.
     static GameObjectPtr FindOwningBuilding(const GameObjectPtr& object);
@@ -118,6 +121,17 @@ public:
     // leaves by the door.
     bool UpdateSeatedVisitor(bool& keepWaiting, const GameObjectPtr& visitor, const GameObjectPtr& interactor);
 
+private:
+    // The rider's animation on a vehicle with seats: sick, scared, cheering, applauding a
+    // passage, watching, the toilet, a rest, the ride itself or a serious face; 0 for none.
+    AnimCode ChooseRiderAnimation(const GameObjectPtr& visitor, const GameObjectPtr& mount);
+    // A visitor on a seat that is no vehicle: consumes its hand item, watches, uses the toilet or
+    // rests; else it stands up and gives the place back (false).
+    bool UpdateSittingVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount, bool& keepDeciding);
+    // A waiting visitor moves to the front of the run of free places directly ahead of its own.
+    static void MoveUpInQueue(const GameObjectPtr& visitor, const GameObjectPtr& station);
+
+public:
     // End of boarding, riding and seats.
 
     // The sections below are filled by the files they name; keep each one's declarations inside

@@ -230,9 +230,12 @@ void VisitorAIController::OnStartAction(const GameObjectPtr& object, const GameO
     {
         if (animation == kVisitorActEnterHorseLeft || animation == kVisitorActEnterSeat)
         {
-            // Boarding a horse or a seat (the seat taken, then the fee) comes with the visitors'
-            // seats and rides: until then the visitor stays where it is and pays nothing.
-            StandInstead(object, animation);
+            // The room is asked for before the fee is taken: nobody pays for a full vehicle.
+            if (!interactor || !HasRoomFor(interactor) || !ECOSIM()->PayFee(object, interactor) ||
+                !MountVehicle(object, interactor))
+            {
+                StandInstead(object, animation);
+            }
         }
         return;
     }

@@ -238,7 +238,8 @@ TEST_F(VisitorAIControllerTest, ADecisionWaitsForAStandAndAMountedVisitorNeverSe
     controller.found = true;
     EXPECT_TRUE(Update(rider, 2));
     EXPECT_EQ(controller.seeks, 0);
-    EXPECT_EQ(Target(rider), 2);
+    // Its mount is gone: it walks on from where it is.
+    EXPECT_EQ(Target(rider), 5);
 
     // Off the ground no decision is taken at all.
     GameObjectPtr falling = Visitor(3, 2);

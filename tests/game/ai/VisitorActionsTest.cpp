@@ -1,5 +1,5 @@
 // The visitor's actions: their start (interacting, operating with the economy's leave, boarding
-// left to the seats), their course (following a moved show with the eyes, cheering a performer
+// refused by the economy), their course (following a moved show with the eyes, cheering a performer
 // now and then, getting up after a hurt, using up the hand item, the wear of services), and what
 // follows the target animation (the waste container, litter, the cash machine, shops and shows).
 #include "VisitorFixture.h"
@@ -58,7 +58,7 @@ TEST_F(VisitorActionsTest, AnActionStartsAsInteractionOperationOrNotAtAll)
         {"operating an open machine", 5, kOperate, nothing, kOperate, 16},
         {"operating a machine the economy refuses", 5, kOperate,
          [](GameObject&, GameObject& i) { i.AddBool("open", false); }, kAnimStand, 5},
-        {"boarding a seat: the visitor stays and pays nothing", 5, kEnterSeat,
+        {"boarding a seat the economy refuses: the visitor stays and pays nothing", 5, kEnterSeat,
          [](GameObject& v, GameObject& i)
          {
              i.AddLong("fee", 5);
