@@ -157,7 +157,7 @@ bool VisitorAIController::TryEnterRide(const GameObjectPtr& object, const GameOb
         {
             continue;
         }
-        if (WantsNeed(*object, need) || NeedsRoofing(object))
+        if (WantsNeed(*object, need) || VisitorSeeksShelter(object))
         {
             accepted = true;
             break;
@@ -208,7 +208,7 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
             {
                 continue;
             }
-            if (WantsNeed(*visitor, need) || NeedsRoofing(visitor))
+            if (WantsNeed(*visitor, need) || VisitorSeeksShelter(visitor))
             {
                 RaiseCount(*seat, INTERACTORCOUNT);
                 NavigationController::PlayAnimationNow(visitor, seat, -1, kBoardNoNode, MountedAnimationOf(*seat));
