@@ -106,7 +106,7 @@ public:
     static bool MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle);
     // Whether the vehicle takes one more (below its MAXINTERACTORCOUNT, or without one); asked
     // before the fee is taken, so that nobody pays for a full vehicle.
-    static bool HasRoomFor(const GameObjectPtr& vehicle);
+    static bool VehicleHasRoom(const GameObjectPtr& vehicle);
     // The building an object belongs to: itself, a linked building, or the building of a linked
     // fence; null when there is none.
     static GameObjectPtr FindOwningBuilding(const GameObjectPtr& object);

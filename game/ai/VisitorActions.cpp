@@ -231,7 +231,7 @@ void VisitorAIController::OnStartAction(const GameObjectPtr& object, const GameO
         if (animation == kVisitorActEnterHorseLeft || animation == kVisitorActEnterSeat)
         {
             // The room is asked for before the fee is taken: nobody pays for a full vehicle.
-            if (!interactor || !HasRoomFor(interactor) || !ECOSIM()->PayFee(object, interactor) ||
+            if (!interactor || !VehicleHasRoom(interactor) || !ECOSIM()->PayFee(object, interactor) ||
                 !MountVehicle(object, interactor))
             {
                 StandInstead(object, animation);

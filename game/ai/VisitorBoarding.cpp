@@ -47,12 +47,6 @@ std::int32_t ChooseBoardingNode(const std::vector<std::int32_t>& counts, std::si
     return -1;
 }
 
-AnimCode MountedAnimationOf(GameObject& object)
-{
-    const std::uint32_t* animation = FindValue<VariableMap::ULong>(object, ANIMMOUNTED);
-    return animation ? static_cast<AnimCode>(*animation) : 0;
-}
-
 // The objects below the interactor in the attachment hierarchy, that still exist.
 std::vector<GameObjectPtr> BoardingDescendants(const GameObjectPtr& object)
 {
@@ -149,9 +143,13 @@ bool VisitorAIController::TryEnterRide(const GameObjectPtr& object, const GameOb
     {
         return false;
     }
-    bool accepted = false;
+    bool accepted = PurchaseItem(object, ride) != 0;
     for (NeedCode need : {kBoardToilet, kBoardWatch, kBoardRide, kBoardEntertainment})
     {
+        if (accepted)
+        {
+            break;
+        }
         float amount = 0.0f;
         if (CanSatisfyNeed(object, ride, need, amount) == 0 || (needsPositiveOffer && !(amount > 0.0f)))
         {
@@ -201,6 +199,13 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
         {
             continue;
         }
+        if (PurchaseItem(visitor, target) != 0)
+        {
+            RaiseCount(*seat, INTERACTORCOUNT);
+            RaiseCount(*seat, INTERACTORCOUNTTHISMONTH);
+            NavigationController::PlayAnimationNow(visitor, seat, -1, kBoardNoNode, MountedAnimationOf(*seat));
+            return true;
+        }
         for (NeedCode need : {kBoardToilet, kBoardWatch, kBoardRide})
         {
             float amount = 0.0f;
@@ -223,7 +228,7 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
     if (interactor.HasStringList(PROVIDEITEMLIST))
     {
         // A shop serves by selling; nothing else is done at its counter.
-        return false;
+        return PurchaseItem(visitor, target) != 0;
     }
     float urgency = 0.0f;
     const AnimCode animation = GetBestNeedForInteractor(visitor, target, urgency);
@@ -255,6 +260,7 @@ bool VisitorAIController::UseInteractorOnArrival(const GameObjectPtr& visitor, c
         heading = turn + 0.5f * kBoardPi;
     }
     NavigationController::GoTo(visitor, position, heading, animation, target, 0, true);
+    UpdateComfortDiversity(visitor, target);
     return true;
 }
 
@@ -368,11 +374,12 @@ bool VisitorAIController::BoardVehicle(const GameObjectPtr& visitor, const GameO
     {
         *indoor = false;
     }
+    UpdateComfortDiversity(visitor, station);
     RecordUsedRide(guest, *station);
     return true;
 }
 
-bool VisitorAIController::HasRoomFor(const GameObjectPtr& vehicle)
+bool VisitorAIController::VehicleHasRoom(const GameObjectPtr& vehicle)
 {
     if (!vehicle)
     {
@@ -385,7 +392,7 @@ bool VisitorAIController::HasRoomFor(const GameObjectPtr& vehicle)
 
 bool VisitorAIController::MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle)
 {
-    if (!visitor || !HasRoomFor(vehicle))
+    if (!visitor || !VehicleHasRoom(vehicle))
     {
         return false;
     }

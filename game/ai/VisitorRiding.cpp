@@ -67,12 +67,6 @@ constexpr float kRideScaredShare = 0.2f;
 constexpr float kRideExitSearch = 500.0f;
 const std::string kRideNoNode;
 
-AnimCode RideMountedOf(GameObject& object)
-{
-    const std::uint32_t* animation = FindValue<VariableMap::ULong>(object, ANIMMOUNTED);
-    return animation ? static_cast<AnimCode>(*animation) : 0;
-}
-
 AnimCode RideAnimationOf(GameObject& object)
 {
     const AnimCode* animation = FindValue<VariableMap::AnimCode>(object, ANIMATION);
@@ -306,7 +300,7 @@ AnimCode VisitorAIController::ChooseRiderAnimation(const GameObjectPtr& visitor,
 {
     GameObject& rider = *visitor;
     GameObject& seat = *mount;
-    const AnimCode mounted = RideMountedOf(seat);
+    const AnimCode mounted = MountedAnimationOf(seat);
     if (HasDisease(visitor))
     {
         return Pick(mounted, kRideSick);
@@ -370,7 +364,7 @@ bool VisitorAIController::UpdateSittingVisitor(const GameObjectPtr& visitor, con
     GameObject& sitter = *visitor;
     GameObject& seat = *mount;
     const GameObjectPtr held = visitor_hand::HeldItem(visitor);
-    if (held && RideMountedOf(seat) == kRideSit)
+    if (held && MountedAnimationOf(seat) == kRideSit)
     {
         for (const auto& [need, animation] : kRideConsuming)
         {
@@ -424,7 +418,11 @@ bool VisitorAIController::UpdateSeatedVisitor(bool& keepWaiting, const GameObjec
     DropUsedHandItem(visitor, held);
     if (!station || IsOpen(*station))
     {
-        if (held && RideMountedOf(place) == kRideSit)
+        if (!held && station && PurchaseItem(visitor, station) != 0)
+        {
+            held = visitor_hand::HeldItem(visitor);
+        }
+        if (held && MountedAnimationOf(place) == kRideSit)
         {
             for (const auto& [need, animation] : kRideConsuming)
             {

@@ -7,6 +7,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/VariableTypes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,6 +26,18 @@ inline GameObjectPtr ObjectById(std::uint32_t id)
 inline GameObjectPtr LinkedWith(const GameObjectPtr& object, KeyId flag, std::uint32_t n = 0)
 {
     return object ? ObjectById(FindLinkedObjectWithFlag(object, flag, n)) : GameObjectPtr();
+}
+
+// The animation an actor plays while mounted on the object (ANIMMOUNTED, typed as a number in the
+// data, or an animation code); 0 without one.
+inline AnimCode MountedAnimationOf(GameObject& object)
+{
+    if (const AnimCode* code = FindValue<VariableMap::AnimCode>(object, ANIMMOUNTED))
+    {
+        return *code;
+    }
+    const std::uint32_t* code = FindValue<VariableMap::ULong>(object, ANIMMOUNTED);
+    return code ? static_cast<AnimCode>(*code) : 0;
 }
 
 // Open unless OPEN says otherwise.

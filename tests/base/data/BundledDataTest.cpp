@@ -104,11 +104,13 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (passage\bridgepiece, passage\bridgestairs, passage\tunnelpiece); the fence catalogue's gates
     // (separator\woodengate with its gate and post, separator\tollgate with its gate) and the toll
     // gate's roof (upgrade\tollgateroof); the ways' own ground tools and the way bulldozer
-    // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer); the park's guest book
-    // (special\guestbook).
+    // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer); the seats visitors take: a show
+    // hall with rows of seats (building\showhall) and a bench of two single seats
+    // (decoration\seatbench with decoration\benchseat and decoration\benchseatright); the park's
+    // guest book (special\guestbook).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 241);
+    EXPECT_EQ(objects, 245);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

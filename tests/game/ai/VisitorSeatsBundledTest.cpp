@@ -1,0 +1,77 @@
+// The bundled seats: the show hall's rows of mount nodes with their waiting list, and the bench of
+// two single seats; the keys boarding reads from the data are typed, what it counts at run time
+// is not.
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/data/DataImpl.h"
+
+#include "tests/support/BundledSchemaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+class VisitorSeatsBundledTest : public BundledSchemaFixture
+{
+};
+
+TEST_F(VisitorSeatsBundledTest, TheShowHallAndTheBenchCarryTheirSeats)
+{
+    DataImpl* store = DATA();
+    const std::vector<std::pair<std::string, std::string>> typed = {
+        {"mountnodenamelist", "string_vector"},
+        {"animmounted", "ulong"},
+        {"entertainment", "bool"},
+        {"offerwatch", "float"},
+        {"mountable", "bool"},
+        {"maxinteractorcount", "long"},
+        {"parentnodename", "string"},
+        {"defaultattachmentlist", "string_vector"},
+    };
+    for (const auto& [key, type] : typed)
+    {
+        EXPECT_EQ(store->GetParameterType(key), type) << key;
+    }
+    for (const char* state : {"mountnodecountlist", "waitlist", "interactorcount", "interactornodename"})
+    {
+        EXPECT_FALSE(store->HasParameterType(state)) << state;
+    }
+
+    // Six seats in three rows, all free, and a waiting list in the order guests sit down.
+    const GameObjectPtr hall(new GameObject(L"showhall", L"building"));
+    EXPECT_TRUE(hall->TestBool(BUILDING));
+    ASSERT_TRUE(hall->HasStringList(MOUNTNODENAMELIST));
+    EXPECT_EQ(hall->StringListAt(MOUNTNODENAMELIST)->size(), 6u);
+    ASSERT_TRUE(hall->HasLongList(MOUNTNODECOUNTLIST));
+    EXPECT_EQ(*hall->LongListAt(MOUNTNODECOUNTLIST), std::vector<std::int32_t>(6, 0));
+    ASSERT_TRUE(hall->HasULongList(WAITLIST));
+    EXPECT_TRUE(hall->ULongListAt(WAITLIST)->empty());
+    EXPECT_EQ(*hall->ULongAt(ANIMMOUNTED), 129u);
+    EXPECT_GT(*hall->FloatAt(NeedCodes::GetKey(NeedKey::Offer, 40)), 0.0f);
+
+    // The bench is made with two single seats, one guest each, at nodes of their own.
+    const GameObjectPtr bench(new GameObject(L"seatbench", L"decoration"));
+    ASSERT_TRUE(bench->HasStringList(DEFAULTATTACHMENTLIST));
+    EXPECT_EQ(*bench->StringListAt(DEFAULTATTACHMENTLIST),
+              (std::vector<std::string>{"decoration\\benchseat", "decoration\\benchseatright"}));
+    std::vector<std::string> nodes;
+    for (const wchar_t* name : {L"benchseat", L"benchseatright"})
+    {
+        const GameObjectPtr seat(new GameObject(name, L"decoration"));
+        EXPECT_TRUE(seat->TestBool(MOUNTABLE));
+        EXPECT_FALSE(seat->TestBool(VEHICLE));
+        ASSERT_TRUE(seat->HasLong(INTERACTORCOUNT));
+        EXPECT_EQ(*seat->LongAt(INTERACTORCOUNT), 0);
+        EXPECT_EQ(*seat->LongAt(MAXINTERACTORCOUNT), 1);
+        EXPECT_EQ(*seat->ULongAt(ANIMMOUNTED), 129u);
+        EXPECT_GT(*seat->FloatAt(NeedCodes::GetKey(NeedKey::Offer, 38)), 0.0f);
+        nodes.push_back(*seat->StringAt(PARENTNODENAME));
+    }
+    EXPECT_NE(nodes[0], nodes[1]);
+}
+} // namespace
