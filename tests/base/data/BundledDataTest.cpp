@@ -106,11 +106,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // gate's roof (upgrade\tollgateroof); the ways' own ground tools and the way bulldozer
     // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer); the seats visitors take: a show
     // hall with rows of seats (building\showhall) and a bench of two single seats
-    // (decoration\seatbench with decoration\benchseat and decoration\benchseatright); the park's
-    // guest book (special\guestbook).
+    // (decoration\seatbench with decoration\benchseat and decoration\benchseatright); a gift shop
+    // with the sweet and the umbrella it sells besides a drink and a snack (building\giftshop,
+    // item\candyfloss, item\parkumbrella); the park's guest book (special\guestbook).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 245);
+    EXPECT_EQ(objects, 248);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
