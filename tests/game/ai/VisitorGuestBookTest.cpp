@@ -2,7 +2,7 @@
 // share of unhappy updates, nobody off a ride; the verdict's order and its random topic drawn
 // from the shared generator; the newer half of the history; the deciding state that lets the
 // visitor go and the queue place it gives back.
-#include "ActorFixture.h"
+#include "VisitorFixture.h"
 
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
@@ -41,14 +41,7 @@ protected:
         visitor->AddBool("visitor", true);
         *visitor->WStringAt(OBJECTNAME) = L"Visitor " + std::to_wstring(id);
         visitor->AddULong("attractivenesslevel", 3);
-        std::vector<NeedCode> list;
-        for (const auto& [need, satisfaction] : needs)
-        {
-            list.push_back(need);
-            visitor->AddFloat(NeedCodes::MakeKeyName("need", need).c_str(), 1.0f);
-            visitor->AddFloat(NeedCodes::MakeKeyName("sat", need).c_str(), satisfaction);
-        }
-        visitor->AddNeedCodeList("needlist", list);
+        GiveVisitorNeeds(visitor, needs);
         visitor->AddFloatList("listsatisfaction", history);
         visitor->AddFloat("animalworld", 1.0f);
         visitor->AddFloat("satanimaldiversity", 1.0f);
@@ -224,6 +217,15 @@ TEST_F(VisitorGuestBookTest, TheVerdictNamesTheFirstThingThatWasWrong)
         }
         EXPECT_EQ(VisitorAIController::ChooseGuestBookVerdict(visitor), c.verdict) << c.what;
     }
+
+    // A visitor that found rides enough but stood in a queue past its patience.
+    GameObjectPtr queuing = Visitor(2, {{kGuestBookTestEat, 0.9f}});
+    queuing->AddFloat("satdiversityride", 0.6f);
+    queuing->AddFloat("satdecoration", 0.1f);
+    queuing->AddFloat("maxwaittime", 10.0f);
+    *queuing->AnimCodeAt(ANIMATION) = 349;
+    *queuing->FloatAt(MOVETIME) = 12.0f;
+    EXPECT_EQ(VisitorAIController::ChooseGuestBookVerdict(queuing), "waittime");
 }
 
 TEST_F(VisitorGuestBookTest, AContentVisitorWritesOnATopicDrawnFromTheSharedGenerator)

@@ -1,7 +1,7 @@
 // What a visitor tells the player: the information panel's lines in priority order up to the
 // count asked for, "happy" when nothing is wrong, a threat before everything, no park ratings
 // for rioters, no complaint about a need being served, and one indication over its head.
-#include "ActorFixture.h"
+#include "VisitorFixture.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -59,14 +59,7 @@ protected:
     {
         GameObjectPtr visitor = Actor(id, 2);
         visitor->AddBool("visitor", true);
-        std::vector<NeedCode> list;
-        for (const auto& [need, satisfaction] : needs)
-        {
-            list.push_back(need);
-            visitor->AddFloat(NeedCodes::MakeKeyName("need", need).c_str(), 1.0f);
-            visitor->AddFloat(NeedCodes::MakeKeyName("sat", need).c_str(), satisfaction);
-        }
-        visitor->AddNeedCodeList("needlist", list);
+        GiveVisitorNeeds(visitor, needs);
         visitor->AddWString("indicationobjectvisualisation", L"");
         visitor->AddBool("indicationobjectchange", false);
         visitor->AddFloat("indicationoverlayamount", 0.0f);
