@@ -128,6 +128,11 @@ private:
     // A visitor on a seat that is no vehicle: consumes its hand item, watches, uses the toilet or
     // rests; else it stands up and gives the place back (false).
     bool UpdateSittingVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount, bool& keepDeciding);
+    // What a visitor does at its seat: consumes its hand item (seated on a "sit" place: drink, eat,
+    // sweetie, info), else watches, uses the toilet or rests there when it wants to (served then
+    // true); 0 when nothing.
+    AnimCode ChooseSeatActivity(const GameObjectPtr& visitor, const GameObjectPtr& place, const GameObjectPtr& held,
+                                bool& served);
     // A waiting visitor moves to the front of the run of free places directly ahead of its own.
     static void MoveUpInQueue(const GameObjectPtr& visitor, const GameObjectPtr& station);
 

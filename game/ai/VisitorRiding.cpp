@@ -358,33 +358,45 @@ AnimCode VisitorAIController::ChooseRiderAnimation(const GameObjectPtr& visitor,
     return mounted == kRideSit ? kRideSerious.second : 0;
 }
 
-bool VisitorAIController::UpdateSittingVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount,
-                                               bool& keepDeciding)
+AnimCode VisitorAIController::ChooseSeatActivity(const GameObjectPtr& visitor, const GameObjectPtr& place,
+                                                 const GameObjectPtr& held, bool& served)
 {
-    GameObject& sitter = *visitor;
-    GameObject& seat = *mount;
-    const GameObjectPtr held = visitor_hand::HeldItem(visitor);
-    if (held && MountedAnimationOf(seat) == kRideSit)
+    served = false;
+    if (held && MountedAnimationOf(*place) == kRideSit)
     {
         for (const auto& [need, animation] : kRideConsuming)
         {
             float amount = 0.0f;
             if (CanSatisfyNeed(visitor, held, need, amount) != 0 && amount > 0.0f)
             {
-                NavigationController::PlayAnimationNow(visitor, mount, -1, NodeNameOf(sitter), animation);
-                return true;
+                return animation;
             }
         }
     }
     for (const auto& [need, animation] : kRideSeatServices)
     {
         float amount = 0.0f;
-        if (CanSatisfyNeed(visitor, mount, need, amount) != 0 && amount > 0.0f && WantsNeed(sitter, need))
+        if (CanSatisfyNeed(visitor, place, need, amount) != 0 && amount > 0.0f && WantsNeed(*visitor, need))
         {
-            NavigationController::PlayAnimationNow(visitor, mount, -1, NodeNameOf(sitter), animation);
-            keepDeciding = false;
-            return true;
+            served = true;
+            return animation;
         }
+    }
+    return 0;
+}
+
+bool VisitorAIController::UpdateSittingVisitor(const GameObjectPtr& visitor, const GameObjectPtr& mount,
+                                               bool& keepDeciding)
+{
+    GameObject& sitter = *visitor;
+    GameObject& seat = *mount;
+    bool served = false;
+    if (const AnimCode animation = ChooseSeatActivity(visitor, mount, visitor_hand::HeldItem(visitor), served))
+    {
+        NavigationController::PlayAnimationNow(visitor, mount, -1, NodeNameOf(sitter), animation);
+        // What the seat serves goes on in the interaction state; a hand item is consumed here.
+        keepDeciding = !served;
+        return true;
     }
     // Nothing more to do here: the visitor stands up and gives its place back, the mount node of a
     // bench as well as the seat's count, so that the place does not stay taken.
@@ -422,28 +434,12 @@ bool VisitorAIController::UpdateSeatedVisitor(bool& keepWaiting, const GameObjec
         {
             held = visitor_hand::HeldItem(visitor);
         }
-        if (held && MountedAnimationOf(place) == kRideSit)
+        bool served = false;
+        if (const AnimCode animation = ChooseSeatActivity(visitor, interactor, held, served))
         {
-            for (const auto& [need, animation] : kRideConsuming)
-            {
-                float amount = 0.0f;
-                if (CanSatisfyNeed(visitor, held, need, amount) != 0 && amount > 0.0f)
-                {
-                    NavigationController::PlayAnimationNow(visitor, interactor, -1, NodeNameOf(guest), animation);
-                    keepWaiting = false;
-                    return true;
-                }
-            }
-        }
-        for (const auto& [need, animation] : kRideSeatServices)
-        {
-            float amount = 0.0f;
-            if (CanSatisfyNeed(visitor, interactor, need, amount) != 0 && amount > 0.0f && WantsNeed(guest, need))
-            {
-                NavigationController::PlayAnimationNow(visitor, interactor, -1, NodeNameOf(guest), animation);
-                keepWaiting = false;
-                return true;
-            }
+            NavigationController::PlayAnimationNow(visitor, interactor, -1, NodeNameOf(guest), animation);
+            keepWaiting = false;
+            return true;
         }
         if (station && station->TestBool(BUILDING) && OffersRideOrEntertainment(*station))
         {

@@ -104,11 +104,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (passage\bridgepiece, passage\bridgestairs, passage\tunnelpiece); the fence catalogue's gates
     // (separator\woodengate with its gate and post, separator\tollgate with its gate) and the toll
     // gate's roof (upgrade\tollgateroof); the ways' own ground tools and the way bulldozer
-    // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer); the seats visitors take: a show
-    // hall with rows of seats (building\showhall) and a bench of two single seats
-    // (decoration\seatbench with decoration\benchseat and decoration\benchseatright); a gift shop
-    // with the sweet and the umbrella it sells besides a drink and a snack (building\giftshop,
-    // item\candyfloss, item\parkumbrella); the park's guest book (special\guestbook).
+    // (terrain\gravelway, terrain\stoneway, bulldozer\waybulldozer); a gift shop with the sweet
+    // and the umbrella it sells besides a drink and a snack (building\giftshop, item\candyfloss,
+    // item\parkumbrella); the seats visitors take: a show hall with rows of seats
+    // (building\showhall) and a bench of two single seats (decoration\seatbench with
+    // decoration\benchseat and decoration\benchseatright); the park's guest book (special\guestbook).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
     EXPECT_EQ(objects, 248);
