@@ -1,6 +1,7 @@
 // The visitor controller on the collision system's benchmark location: pass 0 of one AI tick with
 // 5,000 visitors under "visitorai" (interval 20) and "lastwaycelllist" (interval 10, 12 cells
-// remembered), the bundled intervals. Most visitors walk a planned path and check that their
+// remembered), the bundled intervals. Every update rates the visitor's satisfaction, its weather
+// items and its hand layer first. Most visitors walk a planned path and check that their
 // target spot is still usable; one in ten stands deciding (a carried item, the need search, the
 // ways and the return to its last way cell under the budget of 4), one in ten walks in way mode on
 // a way cell, whose cells the way-cell memory records. The navigation pass carries the decisions
@@ -8,6 +9,7 @@
 #include "bench/collisionsystem/CollisionBenchScene.h"
 
 #include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/time/AITime.h"
@@ -33,6 +35,31 @@ constexpr std::int32_t kBenchWayInterval = 10;
 constexpr std::uint32_t kBenchWayMemory = 12;
 constexpr NeedCode kBenchDrink = 37;
 constexpr NeedCode kBenchToilet = 35;
+
+// What the satisfaction, the weather items and the hand layer read on every update: a visit
+// planned over days, a wait limit, the diversity and park ratings of the bundled grown-up (some of
+// them lacking, so that the factors apply and the ratings recover), the weather minded and the
+// layered animations.
+void AddSatisfactionVariables(GameObject& visitor)
+{
+    visitor.AddFloat("satisfaction", 1.0f);
+    visitor.AddFloatList("listsatisfaction", {});
+    visitor.AddLong("maxdurationvisit", 4);
+    visitor.AddLong("durationvisit", 2);
+    visitor.AddFloat("maxwaittime", 30.0f);
+    visitor.AddFloat("mindiversity", 0.5f);
+    visitor.AddFloat("satdiversitydrink", 0.6f);
+    visitor.AddFloat("satdiversitycomfort", 1.0f);
+    visitor.AddFloat("satdiversityeat", 0.8f);
+    visitor.AddFloat("satanimaldiversity", 0.7f);
+    visitor.AddFloat("animalworld", 0.4f);
+    visitor.AddFloat("satdecoration", 1.0f);
+    visitor.AddFloat("satplants", 0.9f);
+    visitor.AddFloat("satcleanness", 1.0f);
+    visitor.AddFloat("maxweather", 0.5f);
+    visitor.AddULongList("layeranimtypelist", {});
+    visitor.AddFloatList("layeranimweightlist", {});
+}
 
 struct VisitorWorld
 {
@@ -92,6 +119,7 @@ struct VisitorWorld
             visitor->AddInt("lastwaycell", -1);
             visitor->AddFloat("lastwaycelldirection", -1.0f);
             visitor->AddInt64("visittime", 0);
+            AddSatisfactionVariables(*visitor);
             visitor->controllerName = "visitorai";
             world.collision->AddGameObject(visitor);
             if (kind != 0)
@@ -131,7 +159,7 @@ VisitorWorld& Visitors()
     return world;
 }
 
-// Goal: 1.5 ms per tick.
+// Goal: 2 ms per tick (1.5 ms before the satisfaction joined the update).
 void BM_VisitorControllerPass0(benchmark::State& state)
 {
     VisitorWorld& world = Visitors();

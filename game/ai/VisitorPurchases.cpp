@@ -91,22 +91,14 @@ bool PurchaseDiversityOf(NeedCode need, KeyId& key, const char*& label)
 }
 
 // A random one of the list is paid for; its index, or -1 when the list is empty or the payment
-// fails. The type is looked up first: a type without a registered object could never be handed
-// over, so the visitor is not charged for it.
-std::int32_t PayForOneOf(const GameObjectPtr& visitor, const GameObjectPtr& shop, const std::vector<std::string>& items,
-                         const std::vector<std::int32_t>& list)
+// fails.
+std::int32_t PayForOneOf(const GameObjectPtr& visitor, const GameObjectPtr& shop, const std::vector<std::int32_t>& list)
 {
     if (list.empty())
     {
         return -1;
     }
     const std::int32_t index = list[MTRAND()->RandomInt(static_cast<std::uint32_t>(list.size() - 1))];
-    const std::string& entry = items[static_cast<std::size_t>(index)];
-    if (APPAI()->GetFacilityPath(entry).empty())
-    {
-        LogConsoleFormat(LOGSOURCE(), L"AppGameObject: item (#) is not registered", entry);
-        return -1;
-    }
     return ECOSIM()->PayItem(visitor, shop, index) ? index : -1;
 }
 
@@ -218,6 +210,20 @@ std::uint32_t VisitorAIController::PurchaseItem(const GameObjectPtr& visitor, co
     const std::uint32_t* levelValue = FindValue<VariableMap::ULong>(guest, ATTRACTIVENESSLEVEL);
     const float level = static_cast<float>(levelValue ? *levelValue : 1u);
 
+    // The item types, looked up once and before anything is paid: an item whose type serves
+    // another need is one the economy would not choose for this need, and a type that is not
+    // registered could never be handed over, so it is not sold at all.
+    std::vector<EconomyItemType> types(items->size());
+    std::vector<bool> registered(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i)
+    {
+        registered[i] = APPAI()->GetItemType((*items)[i], types[i]);
+        if (!registered[i])
+        {
+            LogConsoleFormat(LOGSOURCE(), L"AppGameObject: item (#) is not registered", (*items)[i]);
+        }
+    }
+
     PurchaseCandidates candidates;
     std::int32_t bought = -1;
     NeedCode purchaseNeed = 0;
@@ -244,12 +250,11 @@ std::uint32_t VisitorAIController::PurchaseItem(const GameObjectPtr& visitor, co
         for (std::size_t i = 0; i < items->size(); ++i)
         {
             const auto index = static_cast<std::int32_t>(i);
-            if (!ECOSIM()->ChooseItem(visitor, shop, index, need))
+            const EconomyItemType& type = types[i];
+            if (!registered[i] || type.need != need || !ECOSIM()->ChooseItem(visitor, shop, index, need))
             {
                 continue;
             }
-            EconomyItemType type;
-            APPAI()->GetItemType((*items)[i], type);
             const bool ofLevel = type.attractiveness == level;
             levelCount += ofLevel ? 1 : 0;
             if (!open || i >= open->size() || !(*open)[i])
@@ -269,13 +274,13 @@ std::uint32_t VisitorAIController::PurchaseItem(const GameObjectPtr& visitor, co
         }
         if (VisitorSeeksShelter(visitor))
         {
-            bought = PayForOneOf(visitor, shop, *items, candidates[kPurchaseRoofing]);
+            bought = PayForOneOf(visitor, shop, candidates[kPurchaseRoofing]);
         }
         const float* temperature = FindValue<VariableMap::Float>(guest, SATTEMPERATURE);
         if (bought < 0 && temperature && *temperature < 1.0f)
         {
             const bool cold = guest.TestBool(LOWTEMPERATURE);
-            bought = PayForOneOf(visitor, shop, *items, candidates[cold ? kPurchaseWarming : kPurchaseCooling]);
+            bought = PayForOneOf(visitor, shop, candidates[cold ? kPurchaseWarming : kPurchaseCooling]);
             if (bought >= 0)
             {
                 // Warmth and cooling do not go together.
@@ -284,7 +289,7 @@ std::uint32_t VisitorAIController::PurchaseItem(const GameObjectPtr& visitor, co
         }
         if (bought < 0)
         {
-            bought = PayForOneOf(visitor, shop, *items, candidates[kPurchaseOther]);
+            bought = PayForOneOf(visitor, shop, candidates[kPurchaseOther]);
         }
         if (bought >= 0)
         {

@@ -32,6 +32,7 @@ constexpr AnimCode kSwim = 134;
 constexpr AnimCode kTalk = 434;
 constexpr AnimCode kStartSwim = 103;
 constexpr AnimCode kGoDoor = 107;
+constexpr NeedCode kEntertainment = 405;
 constexpr AnimCode kGoOutdoor = 108;
 
 // The real systems, but the sounds are handles the test hands out and notes when played.
@@ -175,13 +176,24 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         door->AddBoolList("linkeddirections", {});
         LinkObjectPtrs(door, building);
 
+        // A show inside entertains whoever is let in at the door.
+        GameObjectPtr show = MakeObject(id + 300);
+        show->AddBool("service", true);
+        show->AddBool("open", true);
+        show->AddFloat(NeedCodes::MakeKeyName("offer", kEntertainment).c_str(), 0.3f);
+        building->AddULongList("inventorylist", {show->GetId()});
+
         GameObjectPtr visitor = Actor(id, 5);
         visitor->AddBool("visitor", !c.staff);
         visitor->AddBool("staff", c.staff);
         visitor->AddLong("money", 100);
         visitor->AddFloat("satisfaction", 1.0f);
+        visitor->AddFloat(NeedCodes::MakeKeyName("sat", kEntertainment).c_str(), 0.2f);
         std::int32_t animation = kGoDoor;
         controller.OnStartAction(visitor, door, animation);
+        EXPECT_FLOAT_EQ(*visitor->FloatAt(NeedCodes::GetKey(NeedKey::Sat, kEntertainment)),
+                        c.entered && !c.staff ? 0.5f : 0.2f)
+            << c.name;
         EXPECT_EQ(*visitor->BoolAt(INDOOR), c.entered) << c.name;
         EXPECT_EQ(*visitor->LongAt(MONEY), c.money) << c.name;
         EXPECT_EQ(*building->LongAt(INTERACTORCOUNT), c.insideAfter) << c.name;
