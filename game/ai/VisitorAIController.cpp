@@ -260,6 +260,11 @@ bool VisitorAIController::OnDecideUpdate(const GameObjectPtr& object)
     {
         return true;
     }
+    if (WriteGuestBookAndLeave(object))
+    {
+        LeavePark(object);
+        return true;
+    }
     if (NavigationController::IsMountedAnimation(object))
     {
         bool keepDeciding = true;

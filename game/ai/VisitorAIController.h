@@ -15,6 +15,8 @@
 #include "game/ai/GameActorController.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class VisitorAIController : public GameActorController
 {
@@ -291,6 +293,35 @@ public:
     // call them.
 
     // --- Status messages, guest book and leaving (VisitorStatus.cpp, VisitorGuestBook.cpp) ---
+
+    // The park's guest book: the object "guestbook" of the folder "special", kept while its BLOG
+    // is true.
+    static constexpr const wchar_t* kGuestBookName = L"guestbook";
+    static constexpr const wchar_t* kGuestBookFolder = L"special";
+
+    // What bothers the visitor, most important first: a threat (with its name), a disease, no
+    // money for a lacking need, lacking needs not served where it stands, waiting, and (not for
+    // rioters) the park's ratings. maximum 0: the first one becomes the indication over its head,
+    // and a need it is being served for but still lacks comes before all. maximum n > 0: its
+    // local messages are replaced by up to n of them, "happy" when there is none. Nothing for a
+    // negative maximum.
+    void UpdateStatusMessages(const GameObjectPtr& object, std::int32_t maximum) override;
+
+    // Whether the visitor leaves the park now, after writing its verdict into the guest book:
+    // never while its interactor is a vehicle; when its planned visit is over; or when at least 16
+    // of its last 20 satisfactions lie below the accepted satisfaction.
+    bool WriteGuestBookAndLeave(const GameObjectPtr& visitor);
+    // The leave rule alone.
+    bool WantsToLeavePark(const GameObjectPtr& visitor) const;
+    // The verdict label: the disease, the first lacking need, waiting, the lacking ratings, else a
+    // topic drawn from the shared generator (0-15; 11-15 say nothing), else the first need with
+    // "_ok". Empty when nothing applies.
+    static std::string ChooseGuestBookVerdict(const GameObjectPtr& visitor);
+    // The mean of the newer half of the satisfaction history; 0 for one entry or none.
+    static float RecentSatisfaction(const std::vector<float>& history);
+    // The visitor goes: its id leaves its interactor's WAITLIST, then the object is destroyed
+    // (its seat is given back on the way).
+    static void LeavePark(const GameObjectPtr& visitor);
 
     // End of the status messages, guest book and leaving.
 

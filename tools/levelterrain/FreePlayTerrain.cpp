@@ -242,9 +242,14 @@ bool BuildParkLevelText(const std::filesystem::path& dataFolder, const FreePlayL
 {
     return BuildLevelText(
         dataFolder, layout.numTiles, layout, fileName.c_str(),
-        [&layout](std::string&)
+        [&layout](std::string& problems)
         {
             ShapeGround(layout);
+            // The park's guest book, which leaving visitors write in and the statistics list.
+            if (!PlaceObject(L"guestbook", L"special", 0.0f, 0.0f, 0.0f, problems))
+            {
+                return false;
+            }
             // The park's music, its environment sounds and its sound under water (the level's
             // "audiosys" block).
             AudioSystem* audio = AUDIOSYSTEM();

@@ -14,6 +14,19 @@
 #include <utility>
 #include <vector>
 
+// Gives the visitor the needs at these satisfactions, NEEDLIST in their order.
+inline void GiveVisitorNeeds(const GameObjectPtr& visitor, const std::vector<std::pair<NeedCode, float>>& needs)
+{
+    std::vector<NeedCode> list;
+    for (const auto& [need, satisfaction] : needs)
+    {
+        list.push_back(need);
+        visitor->AddFloat(NeedCodes::MakeKeyName("need", need).c_str(), 1.0f);
+        visitor->AddFloat(NeedCodes::MakeKeyName("sat", need).c_str(), satisfaction);
+    }
+    visitor->AddNeedCodeList("needlist", list);
+}
+
 class VisitorFixture : public ActorFixture<VisitorAIController>
 {
 public:
@@ -30,14 +43,7 @@ public:
         visitor->AddULong("attractivenesslevel", 1);
         visitor->AddLong("defaultage", 30);
         visitor->AddULongList("inventorylist", {});
-        std::vector<NeedCode> list;
-        for (const auto& [need, satisfaction] : needs)
-        {
-            list.push_back(need);
-            visitor->AddFloat(NeedKeyName("need", need).c_str(), 1.0f);
-            visitor->AddFloat(NeedKeyName("sat", need).c_str(), satisfaction);
-        }
-        visitor->AddNeedCodeList("needlist", list);
+        GiveVisitorNeeds(visitor, needs);
         visitor->AddFloat("influenceradius", 1000.0f);
         *visitor->AnimCodeAt(TARGETANIM) = kAnimStand;
         *visitor->BoolAt(GRAVITYMODE) = true;

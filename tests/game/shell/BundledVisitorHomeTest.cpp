@@ -1,7 +1,9 @@
 // The bundled park's entrance letting visitors in, headless, with the game's systems started as
 // in a run and the default campaign running: one visitor per update up to the target, each
 // paying the fee; umbrellas in rain, scarves in the cold, caps in the heat; nobody through a
-// closed gate or without a campaign; "parkfull" in the guest book once the park is full.
+// closed gate or without a campaign; "parkfull" in the guest book once the park is full; and the
+// visitors' stay: they walk off from the gate, leave once their planned days are over and write
+// their verdicts into the park's guest book.
 #include "BundledLevel.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
@@ -24,6 +26,7 @@
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/ai/VisitorAIController.h"
 #include "game/ai/VisitorHomeController.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
@@ -37,8 +40,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -534,5 +541,99 @@ TEST(VisitorHomeFormulas, CampaignTargetFeeRaiseTextureAndStay)
     EXPECT_EQ(VisitorHomeController::StayFor(0xffffffffu, 2, 4), static_cast<std::int32_t>(2 + 0xffffffffull * 7 % 3));
     EXPECT_EQ(VisitorHomeController::StayFor(9, 3, 3), 3);
     EXPECT_EQ(VisitorHomeController::StayFor(9, 5, 3), 5);
+}
+
+// The labels the bundled language file has a guest-book text for.
+std::set<std::string> GuestBookTexts()
+{
+    std::set<std::string> labels;
+    std::ifstream file(testsupport::BundledDataPath() / "text" / "en.txt.utf8");
+    std::string line;
+    while (std::getline(file, line))
+    {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.compare(0, tab, "blogmessage") == 0)
+        {
+            labels.insert(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+        }
+    }
+    return labels;
+}
+
+TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysThenLeaveAndWriteTheParksGuestBook)
+{
+    // Short days: a stay of two to four days lasts 800 to 1,600 AI ticks.
+    constexpr std::int64_t kStayTicksPerDay = 400;
+    GLOBALDATE()->m_TicksPerDay = kStayTicksPerDay;
+    GameObjectPtr book;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->FindObject(book, VisitorAIController::kGuestBookName,
+                                                VisitorAIController::kGuestBookFolder));
+    ASSERT_TRUE(*book->BoolAt(BLOG));
+    const std::int64_t interval = AISYSTEM()->GetController("visitorai")->GetUpdateInterval();
+    log->Clear();
+    // Per visitor: the ticks of its planned stay, the last visit time seen, where it came in.
+    struct Stay
+    {
+        std::int64_t planned = 0;
+        std::int64_t spent = 0;
+        Vec3f from;
+        float farthest = 0.0f;
+    };
+    std::map<std::uint32_t, Stay> stays;
+    std::size_t gone = 0;
+    for (std::int64_t tick = 0; tick < 5 * kStayTicksPerDay; ++tick)
+    {
+        hub->Tick();
+        std::set<std::uint32_t> present;
+        for (const GameObjectPtr& visitor : Visitors())
+        {
+            present.insert(visitor->GetId());
+            const Vec3f at = *visitor->Vec3At(TRANSLATION);
+            const auto [entry, arrived] = stays.try_emplace(visitor->GetId());
+            Stay& stay = entry->second;
+            if (arrived)
+            {
+                stay.from = at;
+            }
+            stay.planned = *visitor->LongAt(DURATIONVISIT) * kStayTicksPerDay;
+            stay.spent = *visitor->Int64At(VISITTIME);
+            stay.farthest = std::max(stay.farthest, std::hypot(at.x - stay.from.x, at.y - stay.from.y));
+        }
+        for (auto it = stays.begin(); it != stays.end();)
+        {
+            if (present.count(it->first) != 0)
+            {
+                ++it;
+                continue;
+            }
+            // Nobody goes before its stay is over (the update it leaves in counts its last
+            // interval), and everyone walked off from the gate in between.
+            EXPECT_GE(it->second.spent + interval, it->second.planned)
+                << "visitor " << it->first << " at tick " << tick;
+            EXPECT_GT(it->second.farthest, 200.0f) << "visitor " << it->first;
+            it = stays.erase(it);
+            ++gone;
+        }
+    }
+    // The gate lets 15 in; all but the latest have stayed their time by now.
+    EXPECT_GE(gone, 10u);
+    const std::vector<std::string>& labels = *book->StringListAt(BLOGTEXTLABELLIST);
+    ASSERT_FALSE(labels.empty());
+    // Every verdict has its text; the satisfaction is a share, the taste level at least 1.
+    const std::set<std::string> texts = GuestBookTexts();
+    for (const std::string& label : labels)
+    {
+        EXPECT_EQ(texts.count(label), 1u) << label;
+    }
+    for (const float satisfaction : *book->FloatListAt(BLOGSATISFACTIONLIST))
+    {
+        EXPECT_GE(satisfaction, 0.0f);
+        EXPECT_LE(satisfaction, 1.0f);
+    }
+    for (const std::uint32_t level : *book->ULongListAt(BLOGLEVELLIST))
+    {
+        EXPECT_GE(level, 1u);
+    }
+    EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace visitorhomebundled
