@@ -170,7 +170,9 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         building->AddLong("interactorcountthismonth", 7);
         if (c.seats)
         {
+            // A free named seat lets the visitor in at the door; this controller then takes none.
             building->AddLongList("mountnodecountlist", {0});
+            building->AddStringList("mountnodenamelist", {"seat1"});
         }
         GameObjectPtr door = MakeThing(id + 200, c.doorX, 400.0f, c.doorX > 700.0f ? std::numbers::pi_v<float> : 0.0f,
                                        Vec3f(10.0f, 200.0f, 200.0f));
