@@ -645,8 +645,10 @@ std::uint32_t CBuildToolsImpl::CreateSnappedObject(const std::wstring& name, con
     const float heading = snapsystem::HeadingOf(target) + (Is(target, CATWALK) ? kApplyPi / 2.0f : 0.0f);
     collision->SetObjectRotation(obj, heading);
     const float turned = snapsystem::HeadingOf(obj);
-    const NiPoint3 u(std::cos(turned), std::sin(turned), 0.0f);
-    const NiPoint3 v(-std::sin(turned), std::cos(turned), 0.0f);
+    // Along the heading as the part's own ends lie (a heading runs towards (cos, -sin)), and the
+    // emitter's sideways offset a quarter turn from it.
+    const NiPoint3 u = snapsystem::HeadingVector(turned);
+    const NiPoint3 v(-u.y, u.x, 0.0f);
     const float reach = Vec3Or0(target, DIMENSION).x;
     const NiPoint3 offset = Vec3Or0(target, EMITTEROFFSET);
     const NiPoint3 centre = Vec3Or0(target, TRANSLATION) - v * offset.y + NiPoint3(0.0f, 0.0f, offset.z);

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -852,6 +853,51 @@ TEST_F(BuildToolsApplyTest, ASnappedObjectIsStretchedAlongItsTargetAndGraphicsLo
     EXPECT_FALSE(graphics->HasObject(child));
     EXPECT_TRUE(graphics->HasObject(other));
     tools->RemoveFromGraphics(GameObjectPtr());
+}
+
+TEST_F(BuildToolsApplyTest, ASnappedObjectRunsTheWayItsTargetHeadsWhateverTheHeading)
+{
+    // A heading runs towards (cos, -sin): a target turned a quarter either way runs along y, and
+    // the snapped object's back end must lie at the target's back end, not its front. The
+    // emitter's sideways offset stays on the same side of the heading.
+    CBuildToolsImpl* tools = BUILDTOOLS();
+    constexpr float kQuarter = 1.57079633f;
+    struct Case
+    {
+        const char* what;
+        float heading;
+        NiPoint3 emitterOffset;
+        NiPoint3 back;
+        NiPoint3 front;
+    };
+    const Case cases[] = {
+        {"along x", 0.0f, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(200.0f, 400.0f, 0.0f), NiPoint3(600.0f, 400.0f, 0.0f)},
+        {"along +y", -kQuarter, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(400.0f, 200.0f, 0.0f),
+         NiPoint3(400.0f, 600.0f, 0.0f)},
+        {"along -y", kQuarter, NiPoint3(0.0f, 0.0f, 0.0f), NiPoint3(400.0f, 600.0f, 0.0f),
+         NiPoint3(400.0f, 200.0f, 0.0f)},
+        {"along x, offset", 0.0f, NiPoint3(10.0f, 5.0f, 3.0f), NiPoint3(190.0f, 395.0f, 3.0f),
+         NiPoint3(610.0f, 395.0f, 3.0f)},
+        {"along +y, offset", -kQuarter, NiPoint3(10.0f, 5.0f, 3.0f), NiPoint3(405.0f, 190.0f, 3.0f),
+         NiPoint3(405.0f, 610.0f, 3.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const GameObjectPtr target = Linkable(Make(L"part", L"test", NiPoint3(400.0f, 400.0f, 0.0f)));
+        COLLISIONSYSTEM()->SetObjectRotation(target, c.heading);
+        SetVec3(target, "emitteroffset", c.emitterOffset);
+        const GameObjectPtr post = Object(tools->CreateSnappedObject(L"post", L"test", target));
+        ASSERT_TRUE(post);
+        const NiPoint3 back = *post->Vec3At(BACKTRANSLATION);
+        const NiPoint3 front = *post->Vec3At(FRONTTRANSLATION);
+        for (const auto& [got, want] : {std::pair{back, c.back}, std::pair{front, c.front}})
+        {
+            EXPECT_NEAR(got.x, want.x, 0.01f);
+            EXPECT_NEAR(got.y, want.y, 0.01f);
+            EXPECT_NEAR(got.z, want.z, 0.01f);
+        }
+    }
 }
 
 TEST_F(BuildToolsApplyTest, ARailGateStandsAndARailIsStartedFromItsFrontEnd)

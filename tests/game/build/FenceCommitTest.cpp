@@ -5,9 +5,11 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/utils/XMLDocument.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CFenceBuildController.h"
@@ -119,6 +121,94 @@ TEST_F(FenceCommitTest, ACommitOnTheGroundBooksJambsThenPartsFromLastToFirstAndL
     EXPECT_EQ(stepsEnded, 1);
     EXPECT_EQ(stepsBegun, 1);
     EXPECT_TRUE(fence.decideBend);
+}
+
+TEST_F(FenceCommitTest, ACommittedFenceKeepsItsLengthsPricesAndLinksThroughASaveAndALoad)
+{
+    CFenceBuildController fence;
+    FillPreview(fence,
+                {NiPoint3(200.0f, 400.0f, 0.0f), NiPoint3(500.0f, 400.0f, 0.0f), NiPoint3(500.0f, 560.0f, 0.0f)});
+    std::vector<std::uint32_t> built = fence.jambIds;
+    built.insert(built.end(), fence.partIds.begin(), fence.partIds.end());
+    ASSERT_TRUE(fence.Commit(buildObject));
+
+    struct Standing
+    {
+        std::wstring name;
+        std::wstring folder;
+        Vec3f dimension;
+        Vec3f back;
+        Vec3f front;
+        std::int32_t price;
+        std::vector<std::uint32_t> links;
+    };
+    std::vector<Standing> before;
+    for (const std::uint32_t id : built)
+    {
+        const GameObjectPtr object = Object(id);
+        ASSERT_TRUE(object);
+        const auto vec3 = [&](KeyId key) { return object->HasVec3(key) ? *object->Vec3At(key) : Vec3f(); };
+        before.push_back({object->GetName(), object->GetFolder(), vec3(DIMENSION), vec3(BACKTRANSLATION),
+                          vec3(FRONTTRANSLATION), ECOSIM()->PurchasePrice(object), Links(object)});
+    }
+    // Each part reaches from post to post (DIMENSION x is half its length).
+    EXPECT_NEAR(before[3].dimension.x, 150.0f, 0.01f);
+    EXPECT_NEAR(before[4].dimension.x, 80.0f, 0.01f);
+
+    // Saved as the park is, taken out, and read back into fresh objects of the same ids, which
+    // the load then activates.
+    const std::wstring file = (folder.Path() / "park.xml").wstring();
+    {
+        XMLDocument document;
+        document.SetCompress(false);
+        ASSERT_TRUE(document.Open(file, XMLDocument::kCreate));
+        for (const std::uint32_t id : built)
+        {
+            ASSERT_TRUE(document.Enter("o" + std::to_string(id)));
+            ASSERT_TRUE(SaveGameObjectVariables(*Object(id), document));
+            document.Leave();
+        }
+        ASSERT_TRUE(document.Close());
+    }
+    for (const std::uint32_t id : built)
+    {
+        AppGameObject::DeactivateById(id, true);
+        GAMEOBJECTMANAGER()->RemoveObject(id);
+    }
+    {
+        XMLDocument document;
+        ASSERT_TRUE(document.Open(file, XMLDocument::kRead));
+        for (std::size_t i = 0; i < built.size(); ++i)
+        {
+            GameObjectPtr object;
+            GAMEOBJECTMANAGER()->CreateObject(object, before[i].name, before[i].folder, built[i]);
+            ASSERT_TRUE(object);
+            ASSERT_TRUE(document.Enter("o" + std::to_string(built[i])));
+            LoadGameObjectVariables(document, *object, kFirstVersionWithPaths);
+            document.Leave();
+        }
+    }
+    for (std::size_t i = 0; i < built.size(); ++i)
+    {
+        const GameObjectPtr object = Object(built[i]);
+        AppGameObject::Activate(object, true);
+        SCOPED_TRACE(i);
+        const auto expectNear = [](const Vec3f& got, const Vec3f& want)
+        {
+            EXPECT_NEAR(got.x, want.x, 0.01f);
+            EXPECT_NEAR(got.y, want.y, 0.01f);
+            EXPECT_NEAR(got.z, want.z, 0.01f);
+        };
+        expectNear(*object->Vec3At(DIMENSION), before[i].dimension);
+        if (object->TestBool(FENCE))
+        {
+            expectNear(*object->Vec3At(BACKTRANSLATION), before[i].back);
+            expectNear(*object->Vec3At(FRONTTRANSLATION), before[i].front);
+        }
+        EXPECT_EQ(ECOSIM()->PurchasePrice(object), before[i].price);
+        EXPECT_EQ(Links(object), before[i].links);
+    }
+    ExpectConsistent();
 }
 
 TEST_F(FenceCommitTest, APieceFromAnObjectBackToItBuildsNothingAndStartsAgainThere)
