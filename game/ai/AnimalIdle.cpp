@@ -476,7 +476,8 @@ bool AnimalAIController::EnterIndoorPlace(const GameObjectPtr& object, const Gam
         for (const std::uint32_t id : descendants)
         {
             const GameObjectPtr place = IdleObjectOfId(id);
-            if (!place || !place->TestBool(MOUNTABLE))
+            // A place without its mounted animation cannot be taken.
+            if (!place || !place->TestBool(MOUNTABLE) || MountedAnimationOf(*place) == 0)
             {
                 continue;
             }

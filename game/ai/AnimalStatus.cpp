@@ -4,10 +4,10 @@
 #include "game/ai/AnimalAIController.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/ActorControllerPredicates.h"
@@ -33,6 +33,7 @@ constexpr NeedCode kStatusWater = 16;
 constexpr NeedCode kStatusCopulate = 34;
 constexpr NeedCode kStatusRelax = 38;
 constexpr float kStatusVetHealTime = 10.0f;
+constexpr AnimCode kStatusHealAnimation = 302;
 constexpr std::uint32_t kStatusNoMaxHerd = 1000;
 
 // The animal's entries of one update: each clears the contentment flag (unless it says
@@ -116,13 +117,6 @@ float StatusFloatOr(GameObject& object, KeyId key, float fallback)
 {
     const float* value = FindValue<VariableMap::Float>(object, key);
     return value ? *value : fallback;
-}
-
-// A key that only data names: 0 while nothing has registered it, which no object then carries.
-KeyId StatusNamedKey(const char* name)
-{
-    KeyId key = 0;
-    return KEYREGISTRY()->FindKeyId(name, key) ? key : 0;
 }
 
 // A long count read from the data as the unsigned count the message shows: a negative one as 0.
@@ -242,8 +236,9 @@ float TreatingVetHealTime(GameObject& animal)
     {
         return 0.0f;
     }
-    const KeyId healKey = StatusNamedKey("timeheal");
-    return healKey != 0 ? StatusFloatOr(*vet, healKey, kStatusVetHealTime) : kStatusVetHealTime;
+    // The duration of the vet's heal animation.
+    return StatusFloatOr(*vet, AnimCodes::GetParameterKey(AnimParameterKey::Time, kStatusHealAnimation),
+                         kStatusVetHealTime);
 }
 
 // The treatment's progress: the time treated over the heal time (0 without a treating vet or

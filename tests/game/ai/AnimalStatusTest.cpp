@@ -6,7 +6,7 @@
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/GameObject/KeyRegistry.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/graphic/focus/IndicationSystem.h"
@@ -346,7 +346,8 @@ TEST_F(AnimalStatusTest, AVetsTreatmentShowsItsProgress)
     GameObjectPtr animal = Animal(1, {});
     GameObjectPtr vet = Actor(2, 16);
     StatusPut<VariableMap::String>(*vet, KIND, "veterinary");
-    vet->AddFloat("timeheal", 8.0f);
+    const KeyId healTime = AnimCodes::GetParameterKey(AnimParameterKey::Time, AnimCodes::GetCode("heal"));
+    StatusPut<VariableMap::Float>(*vet, healTime, 8.0f);
     StatusPut<VariableMap::String>(*animal, DISEASE, "flu");
     StatusPut<VariableMap::Float>(*animal, MOVETIME, 2.0f);
     StatusPut<VariableMap::ULong>(*animal, INTERACTORID, vet->GetId());
@@ -358,7 +359,7 @@ TEST_F(AnimalStatusTest, AVetsTreatmentShowsItsProgress)
     EXPECT_FLOAT_EQ(*animal->FloatAt(INDICATIONOVERLAYAMOUNT), 0.25f);
 
     // A heal time that is not above 0 shows no progress rather than a division by it.
-    *vet->FloatAt(KEYREGISTRY()->GetKeyId("timeheal")) = 0.0f;
+    *vet->FloatAt(healTime) = 0.0f;
     controller.UpdateStatusMessages(animal, 4);
     EXPECT_EQ(Messages(animal), (std::vector<Listed>{{L"disease", {L"flu", L"0"}}}));
 }
