@@ -387,4 +387,43 @@ TEST_F(AnimalIdleTest, TheDecideAndWalkStatesNowFollowTheKeeper)
     EXPECT_EQ(Target(deciding), 5);
     EXPECT_NE(*deciding->PositionAt(TARGETPOS), PathPosition{});
 }
+TEST_F(AnimalIdleTest, ArrivedAtABuildingTheAnimalTakesAFreePlaceToShelterInIt)
+{
+    GameObjectPtr building = MakeThing(60, 500.0f, 500.0f, 0.0f, Vec3f(40.0f, 40.0f, 30.0f));
+    building->AddBool("building", true);
+    GameObjectPtr taken = MakeThing(61, 500.0f, 500.0f, 0.0f, Vec3f(10.0f, 10.0f, 10.0f));
+    GameObjectPtr bare = MakeThing(62, 500.0f, 500.0f, 0.0f, Vec3f(10.0f, 10.0f, 10.0f));
+    GameObjectPtr free = MakeThing(63, 500.0f, 500.0f, 0.0f, Vec3f(10.0f, 10.0f, 10.0f));
+    for (const GameObjectPtr& place : {taken, bare, free})
+    {
+        place->AddBool("mountable", true);
+        place->AddLong("interactorcount", place == taken ? 1 : 0);
+        place->AddLong("interactorcountthismonth", 0);
+        if (place != bare)
+        {
+            place->AddULong("animmounted", kIdleTestStandMounted);
+        }
+    }
+    // The places are the building's children.
+    building->AddULongList("childidlist", {taken->GetId(), bare->GetId(), free->GetId()});
+    GameObjectPtr sick = Animal(1);
+    IdlePut<VariableMap::String>(sick, DISEASE, "flu");
+    IdlePut<VariableMap::Float>(sick, MAXWEATHER, 0.5f);
+    AIWEATHERSYSTEM()->m_Weather = 0.9f;
+    EXPECT_FALSE(controller.EnterIndoorPlace(sick, building));
+
+    GameObjectPtr animal = Animal(2);
+    IdlePut<VariableMap::Float>(animal, MAXWEATHER, 0.5f);
+    IdlePut<VariableMap::ULong>(animal, INTERACTORID, building->GetId());
+    // State 3 asks for the place; a taken place and one without its animation are passed over.
+    EXPECT_TRUE(controller.OnStateMessage(animal, ActorMessageKind::Update, nullptr, 3));
+    EXPECT_EQ(Target(animal), 5);
+    EXPECT_EQ(*free->LongAt(INTERACTORCOUNTTHISMONTH), 1);
+    EXPECT_EQ(*bare->LongAt(INTERACTORCOUNTTHISMONTH), 0);
+    EXPECT_EQ(IdleNav::GetTargetAnim(animal), kIdleTestStandMounted);
+
+    // In fair weather and with no urgent need there is nothing to do inside.
+    AIWEATHERSYSTEM()->m_Weather = 0.0f;
+    EXPECT_FALSE(controller.EnterIndoorPlace(Animal(3), building));
+}
 } // namespace
