@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/ai/ActorControllerPredicates.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/PostedMessage.h"
 #include "base/data/Config.h"
@@ -97,6 +98,8 @@ void AnimalAIController::UpdateObject(const GameObjectPtr& object)
         // The young was replaced by its grown-up form; the old object has no state machine left.
         return;
     }
+    UpdateSatisfaction(object);
+    UpdateTrainLevel(object);
     if (std::int32_t* offer = FindValue<VariableMap::Long>(*object, SALEOFFER))
     {
         *offer = MarketplaceController::GetTradeSaleValue(object);
@@ -173,6 +176,11 @@ bool AnimalAIController::OnGlobalUpdate(const GameObjectPtr& object)
         SetAIStateTarget(object, 18);
         return true;
     }
+    if (Flee(object))
+    {
+        RunFromThreat(object);
+        return true;
+    }
     if (NavigationController::IsBlending(object))
     {
         return true;
@@ -238,6 +246,11 @@ bool AnimalAIController::OnDecideUpdate(const GameObjectPtr& object)
         NavigationController::PlayAnimation(object, GameObjectPtr(), 0, kAnimalNoNode, kAnimStand);
         return true;
     }
+    if (Flee(object))
+    {
+        RunFromThreat(object);
+        return true;
+    }
     NeedCode need = 0;
     if (SeekNeedSatisfaction(object, need, false))
     {
@@ -249,6 +262,12 @@ bool AnimalAIController::OnDecideUpdate(const GameObjectPtr& object)
         SetAIStateTarget(object, 5);
     }
     return true;
+}
+
+void AnimalAIController::RunFromThreat(const GameObjectPtr& object)
+{
+    ChooseMovementAnimation(object, true);
+    SetAIStateTarget(object, IsFollowingPath(object) ? 5 : 16);
 }
 
 void AnimalAIController::ApplyPartnerRule(const GameObjectPtr& object, NeedCode need, bool fromDecide)
@@ -358,6 +377,11 @@ bool AnimalAIController::OnWalkUpdate(const GameObjectPtr& object)
     }
     if (!IsAnimalFreeToAct(object) || NavigationController::IsBlending(object))
     {
+        return true;
+    }
+    if (FindEscapeTarget(object) != 0)
+    {
+        // The global state runs from it.
         return true;
     }
     const GameObjectPtr interactor = AnimalInteractorOf(object);

@@ -42,9 +42,9 @@ public:
 
     // The actor's attach, then the fur dirt once.
     bool AttachObject(const GameObjectPtr& object) override;
-    // Fur dirt, growth, the sale value, then the actor's update (indicator and state machine) —
-    // also for a network client's or a replay's animals. A young replaced by its grown-up form
-    // ends the update: the old object is gone.
+    // Fur dirt, growth, satisfaction, training level, the sale value, then the actor's update
+    // (indicator and state machine) — also for a network client's or a replay's animals. A young
+    // replaced by its grown-up form ends the update: the old object is gone.
     void UpdateObject(const GameObjectPtr& object) override;
     // The animal's states 0-6, 16, 18, 19 and 22 on the update message; nothing on a network
     // client or during a replay.
@@ -224,6 +224,8 @@ private:
     // After a successful need search in Decide or Walk: a partner is told to wait and run to
     // (WalkToPartner); anything else is walked to (or run to, a feeder).
     void ApplyPartnerRule(const GameObjectPtr& object, NeedCode need, bool fromDecide);
+    // A flight started: run, walking the path away (Walk) or turned on the spot (Interact).
+    void RunFromThreat(const GameObjectPtr& object);
 
     // ESCAPEDISTANCE is present and not negative; a negative one is reported once and sees
     // nothing (AnimalThreats.cpp).

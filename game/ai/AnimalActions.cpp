@@ -236,10 +236,14 @@ void AnimalAIController::OnStartAction(const GameObjectPtr& object, const GameOb
         return;
     case kActFight:
     case kActWaterFight:
-        // The pursuit of prey comes with the animals' threats and fights; until then a fight at an
-        // interactor ends and the animal decides anew.
+        // A fight at prey hits it or runs after it; a fight that can do neither ends and the animal
+        // decides anew.
         if (interactor)
         {
+            if (PursuePrey(object, interactor, animation))
+            {
+                return;
+            }
             NavigationController::ResetTarget(object);
             SetAIStateTarget(object, 2);
         }
@@ -442,8 +446,13 @@ bool AnimalAIController::UpdateInteraction(const GameObjectPtr& object, const Ga
     case kActWaterFight:
         if (moveTime > AnimationSeconds(object, animation, kDefaultFightSeconds))
         {
-            NavigationController::ResetTarget(object);
-            SetAIStateTarget(object, 2);
+            // Another hit or another run after the prey; else the animal decides anew.
+            std::int32_t next = animation;
+            if (!interactor || !PursuePrey(object, interactor, next))
+            {
+                NavigationController::ResetTarget(object);
+                SetAIStateTarget(object, 2);
+            }
             return false;
         }
         break;

@@ -31,7 +31,6 @@ constexpr NeedCode kThreatFlesh = 21;
 constexpr NeedCode kThreatFish = 22;
 constexpr NeedCode kThreatSeafood = 23;
 constexpr NeedCode kThreatRest = 10;
-constexpr AnimCode kThreatStand = 110;
 constexpr AnimCode kThreatFight = 117;
 constexpr AnimCode kThreatHurt = 118;
 constexpr AnimCode kThreatRun = 121;
@@ -135,29 +134,7 @@ std::uint32_t AnimalAIController::FindEscapeTarget(const GameObjectPtr& object)
     {
         return 0;
     }
-    GameObject& animal = *object;
-    const std::vector<std::uint32_t>* listed = FindValue<VariableMap::ULongList>(animal, LISTESCAPE);
-    const std::vector<float>* rated = FindValue<VariableMap::FloatList>(animal, LISTESCAPEVALUE);
-    if (!listed || !rated)
-    {
-        return 0;
-    }
-    // Copies: the threat question is virtual and may touch the animal's variables.
-    const std::vector<std::uint32_t> ids = *listed;
-    const std::vector<float> values = *rated;
-    for (std::size_t index = 0; index < ids.size() && index < values.size(); ++index)
-    {
-        if (!(values[index] > 0.0f))
-        {
-            continue;
-        }
-        const GameObjectPtr threat = visitor_scan::ObjectOfId(ids[index]);
-        if (threat && IsThreatenedBy(object, threat) && IsWithinEscapeDistance(animal, *threat))
-        {
-            return ids[index];
-        }
-    }
-    return 0;
+    return FindListedThreat(*this, object);
 }
 
 bool AnimalAIController::Flee(const GameObjectPtr& object)
@@ -177,26 +154,7 @@ bool AnimalAIController::Flee(const GameObjectPtr& object)
     {
         return false;
     }
-    const KeyId brakingKey = FindFlightKey("distancerun2stand");
-    return visitor_scan::ScanVisitorList<VariableMap::ULongList>(
-        object, LISTESCAPE, LISTESCAPEVALUE, LISTESCAPEPOS,
-        [&](std::uint32_t id)
-        {
-            const GameObjectPtr threat = visitor_scan::ObjectOfId(id);
-            if (!threat || !IsThreatenedBy(object, threat) || !IsWithinEscapeDistance(*object, *threat))
-            {
-                return false;
-            }
-            const float escape = ThreatFloatOr(*object, ESCAPEDISTANCE, 0.0f);
-            const float* braking = FindValue<VariableMap::Float>(*object, brakingKey);
-            const float flight = escape + (braking ? 2.0f * *braking : escape);
-            const PathPosition* from = FindValue<VariableMap::Position>(*threat, POSITION);
-            if (from && NavigationController::GoToIfNear(flight, object, *from, kThreatStand))
-            {
-                return true;
-            }
-            return StepAsideAndRun(object);
-        });
+    return RunFromListedThreat(*this, object, FindFlightKey("distancerun2stand"));
 }
 
 bool AnimalAIController::PursuePrey(const GameObjectPtr& object, const GameObjectPtr& victim, std::int32_t& animation)
@@ -279,7 +237,8 @@ bool AnimalAIController::Injure(const GameObjectPtr& object, const GameObjectPtr
         std::string* disease = FindValue<VariableMap::String>(prey, DISEASE);
         if (disease && !prey.TestBool(ENVIRONMENTANIMAL))
         {
-            if (*reserve > 0.0f && disease->empty())
+            // A hit that does no damage leaves no cut either.
+            if (damage > 0.0f && *reserve > 0.0f && disease->empty())
             {
                 *disease = "cut";
             }

@@ -21,7 +21,6 @@ namespace
 constexpr std::int32_t kFlightDeadState = 18;
 constexpr NeedCode kFlightNeedRest = 10;
 constexpr NeedCode kFlightNeedFlesh = 21;
-constexpr AnimCode kFlightStand = 110;
 constexpr AnimCode kFlightFight = 117;
 constexpr AnimCode kFlightHurt = 118;
 constexpr AnimCode kFlightRun = 121;
@@ -67,28 +66,7 @@ std::uint32_t VisitorAIController::FindEscapeTarget(const GameObjectPtr& visitor
     {
         return 0;
     }
-    const std::vector<std::uint32_t>* listed = FindValue<VariableMap::ULongList>(*visitor, LISTESCAPE);
-    const std::vector<float>* rated = FindValue<VariableMap::FloatList>(*visitor, LISTESCAPEVALUE);
-    if (!listed || !rated)
-    {
-        return 0;
-    }
-    // Copies: the threat questions are virtual and may touch the visitor's variables.
-    const std::vector<std::uint32_t> ids = *listed;
-    const std::vector<float> values = *rated;
-    for (std::size_t index = 0; index < ids.size() && index < values.size(); ++index)
-    {
-        if (!(values[index] > 0.0f))
-        {
-            continue;
-        }
-        const GameObjectPtr threat = visitor_scan::ObjectOfId(ids[index]);
-        if (threat && IsThreatenedBy(visitor, threat) && IsWithinEscapeDistance(*visitor, *threat))
-        {
-            return ids[index];
-        }
-    }
-    return 0;
+    return FindListedThreat(*this, visitor);
 }
 
 bool VisitorAIController::FleeFromThreat(const GameObjectPtr& visitor)
@@ -103,25 +81,7 @@ bool VisitorAIController::FleeFromThreat(const GameObjectPtr& visitor)
     {
         return false;
     }
-    return visitor_scan::ScanVisitorList<VariableMap::ULongList>(
-        visitor, LISTESCAPE, LISTESCAPEVALUE, LISTESCAPEPOS,
-        [&](std::uint32_t id)
-        {
-            const GameObjectPtr threat = visitor_scan::ObjectOfId(id);
-            if (!threat || !IsThreatenedBy(visitor, threat) || !IsWithinEscapeDistance(*visitor, *threat))
-            {
-                return false;
-            }
-            const float escape = *FindValue<VariableMap::Float>(*visitor, ESCAPEDISTANCE);
-            const float* run = FindValue<VariableMap::Float>(*visitor, FindFlightKey("distancerun"));
-            const float flight = run ? 2.0f * *run + escape : 2.0f * escape;
-            const PathPosition from = *FindValue<VariableMap::Position>(*threat, POSITION);
-            if (NavigationController::GoToIfNear(flight, visitor, from, kFlightStand))
-            {
-                return true;
-            }
-            return StepAsideAndRun(visitor);
-        });
+    return RunFromListedThreat(*this, visitor, FindFlightKey("distancerun"));
 }
 
 bool VisitorAIController::RestWhenExhausted(const GameObjectPtr& visitor)

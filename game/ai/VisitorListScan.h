@@ -1,5 +1,6 @@
 #pragma once
-// What the visitor's flight and way helpers share (VisitorFlight.cpp, VisitorWays.cpp only).
+// What the visitor's flight and way helpers share (VisitorFlight.cpp, VisitorWays.cpp), and the
+// animals' flight (AnimalThreats.cpp, ActorFlight.cpp).
 //
 // How the visitor's helpers walk one of its candidate lists (an id or cell list, its ratings and
 // its cursor): entries in order as far as both the entries and the ratings go, those rated 0 or
