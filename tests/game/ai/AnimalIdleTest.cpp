@@ -426,4 +426,51 @@ TEST_F(AnimalIdleTest, ArrivedAtABuildingTheAnimalTakesAFreePlaceToShelterInIt)
     AIWEATHERSYSTEM()->m_Weather = 0.0f;
     EXPECT_FALSE(controller.EnterIndoorPlace(Animal(3), building));
 }
+TEST_F(AnimalIdleTest, AHotAnimalLooksAtTheFirstThreeShadesItKnowsNearIt)
+{
+    const auto shade = [&](std::uint32_t id, float x, float y)
+    {
+        GameObjectPtr roof = MakeThing(id, x, y, 0.0f, Vec3f(20.0f, 20.0f, 20.0f));
+        roof->AddBool("interactorfront", true);
+        return roof;
+    };
+    GameObjectPtr near = shade(40, 300.0f, 100.0f);
+    std::vector<std::uint32_t> far;
+    for (std::uint32_t id = 41; id <= 43; ++id)
+    {
+        far.push_back(shade(id, 700.0f, 600.0f)->GetId());
+    }
+    struct Case
+    {
+        const char* name;
+        float heat;
+        std::vector<std::uint32_t> roofs;
+        std::vector<float> ratings;
+        bool cools;
+    };
+    const std::vector<Case> cases = {
+        {"a near shade", 0.5f, {near->GetId()}, {1.0f}, true},
+        {"not while it is not hot", 0.0f, {near->GetId()}, {1.0f}, false},
+        {"only the first three rated ones are looked at",
+         0.5f,
+         {far[0], far[1], 999, far[2], near->GetId()},
+         {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+         false},
+        {"an unrated entry is not counted", 0.5f, {far[0], far[1], 999, near->GetId()}, {1.0f, 1.0f, 0.0f, 1.0f}, true},
+        {"the ratings list governs when shorter", 0.5f, {near->GetId()}, {}, false},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr animal = Animal(id++);
+        *animal->FloatAt(INFLUENCERADIUS) = 300.0f;
+        *animal->AnimCodeAt(TARGETANIM) = kIdleTestWaterStand;
+        IdlePut<VariableMap::Float>(animal, HEAT, c.heat);
+        IdlePut<VariableMap::ULongList>(animal, LISTROOFING, c.roofs);
+        IdlePut<VariableMap::FloatList>(animal, LISTROOFINGVALUE, c.ratings);
+        IdlePut<VariableMap::ULong>(animal, LISTROOFINGPOS, 0);
+        EXPECT_EQ(controller.IdleOrWander(animal), c.cools) << c.name;
+        EXPECT_EQ(InteractorOf(animal) == near->GetId(), c.cools) << c.name;
+    }
+}
 } // namespace

@@ -4,9 +4,9 @@
 // their parameters and the bad values an animal may carry.
 #include "ActorFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
-#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/graphic/focus/IndicationSystem.h"
