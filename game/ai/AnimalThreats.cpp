@@ -102,8 +102,7 @@ bool AnimalAIController::HasEscapeDistance(const GameObjectPtr& object)
     if (!m_reportedBadEscapeDistance)
     {
         m_reportedBadEscapeDistance = true;
-        LogErrorFormat(LOGSOURCE(), false, L"Animal # has ESCAPEDISTANCE #; it fears nothing", object->GetId(),
-                       *escape);
+        LogDebugFormat(LOGSOURCE(), L"Animal # has ESCAPEDISTANCE #; it fears nothing", object->GetId(), *escape);
     }
     return false;
 }

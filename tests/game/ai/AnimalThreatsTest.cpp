@@ -190,11 +190,11 @@ TEST_F(AnimalThreatsTest, ANegativeEscapeDistanceSeesNothingAndIsReportedOnce)
     GameObjectPtr lion = Carnivore(2, "lion", 3.0f, 100.0f, 100.0f);
     PlaceNear(lion, zebra, 0, 0);
     Escape(zebra, {lion->GetId()}, {1.0f});
-    errors.clear();
+    debug.clear();
     EXPECT_FALSE(controller.IsThreatenedBy(zebra, lion));
     EXPECT_EQ(controller.FindEscapeTarget(zebra), 0u);
     EXPECT_FALSE(controller.Flee(zebra));
-    EXPECT_EQ(CountError(L"ESCAPEDISTANCE"), 1);
+    EXPECT_EQ(CountDebug(L"ESCAPEDISTANCE"), 1);
 }
 
 TEST_F(AnimalThreatsTest, TheEscapeTargetIsTheFirstRatedLiveThreatWithinTheDistance)
@@ -317,6 +317,31 @@ TEST_F(AnimalThreatsTest, ADecisionFleesAlongAPathAway)
     Escape(zebra, {lion->GetId()}, {1.0f});
     EXPECT_TRUE(controller.OnStateMessage(zebra, ActorMessageKind::Update, nullptr, 2));
     EXPECT_EQ(Target(zebra), 5) << "a path away is walked";
+}
+
+TEST_F(AnimalThreatsTest, AWalkWithAThreatInSightLeavesTheAnimalToTheGlobalState)
+{
+    // Walking a path to a satisfier whose place has since been built over: without a threat the
+    // walk gives up (Decide); with one it is left alone for the global state to flee.
+    GameObjectPtr lion = Carnivore(5, "lion", 3.0f, 100.0f, 100.0f);
+    for (const bool threatened : {false, true})
+    {
+        const float y = threatened ? 600.5f : 200.5f;
+        GameObjectPtr walker = Wary(threatened ? 11 : 10, 200.5f, y);
+        GameObjectPtr satisfier = MakeThing(threatened ? 21 : 20, 600.0f, y, 0.0f, Vec3f(5.0f, 5.0f, 5.0f));
+        ASSERT_TRUE(Nav::GoTo(walker, At(PositionOf(walker).x + 300, PositionOf(walker).y), -1.0f, kAnimStand,
+                              satisfier, -1, false));
+        MakeObstacle(threatened ? 31 : 30, 500.5f, y, 20.0f, 20.0f);
+        *walker->LongAt(AISTATE) = 5;
+        *walker->LongAt(AISTATETARGET) = 5;
+        if (threatened)
+        {
+            PlaceNear(lion, walker, 2, 0);
+            Escape(walker, {lion->GetId()}, {1.0f});
+        }
+        EXPECT_TRUE(controller.OnStateMessage(walker, ActorMessageKind::Update, nullptr, 5));
+        EXPECT_EQ(Target(walker), threatened ? 5 : 2) << threatened;
+    }
 }
 
 TEST_F(AnimalThreatsTest, AHitTakesTheDamageFromTheReserveAndCutsInjuresOrSparesTheVictim)
