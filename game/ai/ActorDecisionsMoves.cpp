@@ -246,25 +246,33 @@ bool GameActorController::EnterIndoorInteractor(const GameObjectPtr& object, con
     {
         return false;
     }
-    GameObject& building = *interactor;
-    const PathPosition place = building.TestBool(INTERACTINDOORCENTER) ? PlaceOf(building) : PlaceOf(*object);
-    const float heading = FacingOf(building);
-    float direction = heading;
-    if (building.TestBool(INTERACTINDOORREVERSE))
-    {
-        direction = -1.0f;
-    }
-    else if (building.TestBool(INTERACTINDOORLEFT))
-    {
-        direction = heading + 1.5f * std::numbers::pi_v<float>;
-    }
-    else if (building.TestBool(INTERACTINDOORRIGHT))
-    {
-        direction = heading + 0.5f * std::numbers::pi_v<float>;
-    }
+    PathPosition place;
+    float direction = 0.0f;
+    IndoorTargetOf(object, interactor, place, direction);
     // The interaction deals with a request that found no path.
     NavigationController::GoTo(object, place, direction, animation, interactor, 0, true);
     return true;
+}
+
+void GameActorController::IndoorTargetOf(const GameObjectPtr& object, const GameObjectPtr& building,
+                                         PathPosition& place, float& direction)
+{
+    GameObject& inside = *building;
+    place = inside.TestBool(INTERACTINDOORCENTER) ? PlaceOf(inside) : PlaceOf(*object);
+    const float heading = FacingOf(inside);
+    direction = heading;
+    if (inside.TestBool(INTERACTINDOORREVERSE))
+    {
+        direction = -1.0f;
+    }
+    else if (inside.TestBool(INTERACTINDOORLEFT))
+    {
+        direction = heading + 1.5f * std::numbers::pi_v<float>;
+    }
+    else if (inside.TestBool(INTERACTINDOORRIGHT))
+    {
+        direction = heading + 0.5f * std::numbers::pi_v<float>;
+    }
 }
 
 void GameActorController::ChooseMovementAnimation(const GameObjectPtr& object, bool hurry)

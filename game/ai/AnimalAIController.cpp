@@ -195,6 +195,12 @@ bool AnimalAIController::OnGlobalUpdate(const GameObjectPtr& object)
         SetAIStateTarget(object, kStateGiveBirth);
         return true;
     }
+    if (SeekShelter(object))
+    {
+        ChooseMovementAnimation(object, true);
+        SetAIStateTarget(object, 5);
+        return true;
+    }
     if (target == 16)
     {
         return true;
@@ -214,10 +220,24 @@ bool AnimalAIController::OnDecideUpdate(const GameObjectPtr& object)
     {
         return true;
     }
+    if (FollowLinkedObject(object))
+    {
+        ChooseMovementAnimation(object, true);
+        SetAIStateTarget(object, 5);
+        return true;
+    }
     if (NavigationController::IsMountedAnimation(object))
     {
-        // The mounted idles come with the indoor places; until then a mounted animal stands up.
-        NavigationController::PlayAnimation(object, AnimalInteractorOf(object), 0, kAnimalNoNode, kAnimStand);
+        const GameObjectPtr place = AnimalInteractorOf(object);
+        bool stay = false;
+        if (UpdateMountedIdle(object, place, stay))
+        {
+            SetAIStateTarget(object, stay ? 2 : 16);
+        }
+        else
+        {
+            NavigationController::PlayAnimation(object, place, 0, kAnimalNoNode, kAnimStand);
+        }
         return true;
     }
     if (!IsAnimalStanding(NavigationController::GetTargetAnim(object)))
@@ -295,7 +315,21 @@ bool AnimalAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
         }
         return true;
     }
-    if (interactor->TestBool(BUILDING) && !NavigationController::IsMountedAnimation(object))
+    if (NavigationController::IsMountedAnimation(object))
+    {
+        bool stay = false;
+        if (UpdateMountedArrival(object, interactor, stay))
+        {
+            SetAIStateTarget(object, stay ? 3 : 16);
+        }
+        return true;
+    }
+    if (EnterIndoorPlace(object, interactor))
+    {
+        SetAIStateTarget(object, 5);
+        return true;
+    }
+    if (interactor->TestBool(BUILDING))
     {
         NavigationController::SetSmoothMode(object, 1);
         if (NavigationController::GoToInteractor(object, interactor, kAnimalGoDoor))
@@ -317,6 +351,11 @@ bool AnimalAIController::OnWalkUpdate(const GameObjectPtr& object)
         ChooseMovementAnimation(object, false);
         SetAIStateTarget(object, 2);
     };
+    if (FollowLinkedObject(object))
+    {
+        ChooseMovementAnimation(object, true);
+        return true;
+    }
     if (!NavigationController::IsInteractorInPlace(object))
     {
         giveUp();

@@ -13,6 +13,9 @@
 #include "game/ai/GameActorController.h"
 
 #include <cstdint>
+#include <string>
+
+class MessageSystem;
 
 class AnimalAIController : public GameActorController
 {
@@ -173,6 +176,43 @@ public:
     static const wchar_t* CauseOfDeath(const GameObjectPtr& object);
 
     // --- Status messages, idling, following and shelter (AnimalStatus.cpp, AnimalIdle.cpp) ---
+
+    // Count 0 (every update): the care indication shows the animal's most pressing problem, or
+    // nothing. Count n > 0 (the information panel): the animal's local messages are rebuilt with
+    // at most n problems in the same order, "happy" when none bothers it. Decorative animals
+    // show and list nothing.
+    void UpdateStatusMessages(const GameObjectPtr& object, std::int32_t count) override;
+    // Local messages of the object with parameters: a text and a value, a value, two counts (the
+    // numbers as decimal texts). Nothing without a message system or for id 0.
+    static void AddLocalMessageWithText(MessageSystem* messages, const std::wstring& label, std::uint32_t id,
+                                        const std::wstring& text, float value);
+    static void AddLocalMessageWithValue(MessageSystem* messages, const std::wstring& label, std::uint32_t id,
+                                         float value);
+    static void AddLocalMessageWithCounts(MessageSystem* messages, const std::wstring& label, std::uint32_t id,
+                                          std::uint32_t a, std::uint32_t b);
+    // The animal keeps beside its keeper or the avatar (its first linked object) while that is in
+    // its area: back to its side when too far or when it moves, else a need search or a turn
+    // towards it. True when the animal set off or turned.
+    virtual bool FollowLinkedObject(const GameObjectPtr& object);
+    // Nothing while mounted; a healthy animal that feels hot (HEAT above 0.25) or cold (below
+    // -0.25) first seeks a roofed or an enclosed building through its listed doors; else the
+    // actor's need search.
+    bool SeekNeedSatisfaction(const GameObjectPtr& object, NeedCode& need, bool cellsOnly) override;
+    // An idle goes on; else the first that acts of: breaking out when unhappy, begging from the
+    // avatar, cooling off, swimming, keeping to the herd, roaming near food; else the actor's idle.
+    bool IdleOrWander(const GameObjectPtr& object) override;
+    // A healthy outdoor animal in weather worse than it bears goes to a roofed building through
+    // its listed doors.
+    bool SeekShelter(const GameObjectPtr& object);
+    // Arrived at a building: a free mounted place when it wants to relax or shelter, else the
+    // building's most urgent action inside it. False for a sick animal.
+    bool EnterIndoorPlace(const GameObjectPtr& object, const GameObjectPtr& building);
+    // In a mounted place: relaxing or hanging on (stay false) while the need is urgent; false
+    // when the animal should stand up.
+    bool UpdateMountedIdle(const GameObjectPtr& object, const GameObjectPtr& place, bool& stay);
+    // Arrived in a mounted place: it relaxes, sits out the weather or the heat or cold (true);
+    // else it gives the place back and steps out at the building's door (false).
+    bool UpdateMountedArrival(const GameObjectPtr& object, const GameObjectPtr& place, bool& stay);
 
 private:
     // The animal's states on the update message (AnimalAIController.cpp).

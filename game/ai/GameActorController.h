@@ -107,6 +107,11 @@ protected:
     // stands (strict: with the body test) becomes standing, in water its water form; true then.
     bool StandUnlessPlayableHere(const GameObjectPtr& object, const GameObjectPtr& interactor, std::int32_t& animation,
                                  bool strict);
+    // Where and facing which way an actor does its action inside the building: at the building's
+    // centre (INTERACTINDOORCENTER) or where it stands; free (INTERACTINDOORREVERSE), to the left,
+    // to the right or along the building's heading. Both objects must exist.
+    static void IndoorTargetOf(const GameObjectPtr& object, const GameObjectPtr& building, PathPosition& place,
+                               float& direction);
 
 private:
     // The action starts of OnStartAction (ActorActions.cpp). Those that answer a bool answer

@@ -146,6 +146,15 @@ void MessageSystem::AddObjectMessageWithParams(const std::wstring& label, const 
     message.parameters.push_back(parameter);
 }
 
+void MessageSystem::AddObjectMessageWithParams(const std::wstring& label, const std::vector<std::wstring>& parameters,
+                                               std::uint32_t objectId)
+{
+    if (objectId != 0)
+    {
+        m_objectMessages[objectId].emplace_back(label).parameters = parameters;
+    }
+}
+
 void MessageSystem::ClearObjectMessages(std::uint32_t objectId)
 {
     m_objectMessages.erase(objectId);

@@ -84,6 +84,8 @@ public:
     // Appends a local message to the object's list, without speech; nothing for object id 0.
     void AddObjectMessage(const std::wstring& label, std::uint32_t objectId);
     void AddObjectMessageWithParams(const std::wstring& label, const std::wstring& parameter, std::uint32_t objectId);
+    void AddObjectMessageWithParams(const std::wstring& label, const std::vector<std::wstring>& parameters,
+                                    std::uint32_t objectId);
     // The object's local messages go (its controller posts its current ones again).
     void ClearObjectMessages(std::uint32_t objectId);
     // The object's list, or null when it has none.
