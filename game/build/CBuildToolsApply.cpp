@@ -205,14 +205,14 @@ void CreateDefaultJambs(const GameObjectPtr& gate)
     const NiPoint3 offset = Vec3Or0(gate, EMITTEROFFSET);
     const float heading = snapsystem::HeadingOf(gate);
     const float reach = Vec3Or0(gate, DIMENSION).x + offset.x;
-    const float ux = std::cos(heading);
-    const float uy = std::sin(heading);
-    const float vx = -std::sin(heading);
-    const float vy = std::cos(heading);
+    // Along the gate as its heading runs (towards (cos, -sin)), the emitter's sideways offset a
+    // quarter turn from it, as a snapped object's.
+    const NiPoint3 u = snapsystem::HeadingVector(heading);
+    const NiPoint3 v(-u.y, u.x, 0.0f);
     for (const float side : {-1.0f, 1.0f})
     {
-        const float x = t.x + side * reach * ux - offset.y * vx;
-        const float y = t.y + side * reach * uy - offset.y * vy;
+        const float x = t.x + side * reach * u.x - offset.y * v.x;
+        const float y = t.y + side * reach * u.y - offset.y * v.y;
         float height = 0.0f;
         snapsystem::GroundHeightAt(x, y, height);
         GameObjectPtr jamb;

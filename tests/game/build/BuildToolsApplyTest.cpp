@@ -529,6 +529,53 @@ TEST_F(BuildToolsApplyTest, DefaultJambsOnlyUpTo100AboveTheGroundAndOfATypeThatE
     }
 }
 
+TEST_F(BuildToolsApplyTest, DefaultJambsStandAtTheGatesEndsWhateverItsHeading)
+{
+    // The gate is 200 long with an emitter offset of (10, 5): its jambs stand 110 from its centre
+    // along its heading (which runs towards (cos, -sin)), 5 to the side, as a snapped object's.
+    CBuildToolsImpl* tools = BUILDTOOLS();
+    constexpr float kQuarter = 1.57079633f;
+    const struct
+    {
+        const char* what;
+        float heading;
+        NiPoint3 first, second;
+    } cases[] = {
+        {"along x", 0.0f, NiPoint3(-110.0f, -5.0f, 0.0f), NiPoint3(110.0f, -5.0f, 0.0f)},
+        {"along +y", -kQuarter, NiPoint3(5.0f, -110.0f, 0.0f), NiPoint3(5.0f, 110.0f, 0.0f)},
+        {"along -y", kQuarter, NiPoint3(-5.0f, 110.0f, 0.0f), NiPoint3(-5.0f, -110.0f, 0.0f)},
+    };
+    float x = 200.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PointAt(NiPoint3(x, 400.0f, 0.0f));
+        std::uint32_t buildId = Arm(L"fencetool", L"wgate", L"wgate_gate", NiPoint3(x, 400.0f, 0.0f));
+        const GameObjectPtr gate = Object(buildId);
+        ASSERT_TRUE(gate);
+        COLLISIONSYSTEM()->SetObjectRotation(gate, c.heading);
+        ASSERT_TRUE(tools->ApplyTool(buildId, GameObjectPtr()));
+        const std::vector<std::uint32_t>* links = gate->ULongListAt(LINKEDOBJECTS);
+        ASSERT_TRUE(links);
+        std::vector<NiPoint3> jambs;
+        for (const std::uint32_t id : *links)
+        {
+            if (const GameObjectPtr jamb = Object(id); jamb && jamb->GetName() == L"wfence_j")
+            {
+                jambs.push_back(*jamb->Vec3At(TRANSLATION) - NiPoint3(x, 400.0f, 0.0f));
+            }
+        }
+        ASSERT_EQ(jambs.size(), 2u);
+        for (const auto& [got, want] : {std::pair{jambs[0], c.first}, std::pair{jambs[1], c.second}})
+        {
+            EXPECT_NEAR(got.x, want.x, 0.51f);
+            EXPECT_NEAR(got.y, want.y, 0.51f);
+        }
+        Disarm();
+        x += 300.0f;
+    }
+}
+
 TEST_F(BuildToolsApplyTest, AVendorGateSizesItsItemListsToItsItemsAndOpensTheFirst)
 {
     CBuildToolsImpl* tools = BUILDTOOLS();
