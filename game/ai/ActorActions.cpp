@@ -438,6 +438,9 @@ bool GameActorController::EnterThroughDoor(const GameObjectPtr& object, const Ga
     // The place behind the door is checked before the fee, so that no one pays for a door it
     // cannot pass.
     admitted = admitted && NavigationController::FindDoorPosition(object, door, true, cell, heading);
+    // Nor for a seated building whose every seat is taken.
+    admitted = admitted && !(visitor && building->HasLongList(MOUNTNODECOUNTLIST) &&
+                             !VisitorAIController::HasFreeMountNode(building));
     admitted = admitted && (object->TestBool(STAFF) || ECOSIM()->PayFee(object, building));
     bool entered = false;
     if (admitted)

@@ -122,7 +122,12 @@ bool VisitorAIController::ReadActorSettings()
 
 bool VisitorAIController::AttachObject(const GameObjectPtr& object)
 {
-    return object && GameActorController::AttachObject(object);
+    if (!object || !GameActorController::AttachObject(object))
+    {
+        return false;
+    }
+    ReportUnusableStayData(object);
+    return true;
 }
 
 void VisitorAIController::UpdateObject(const GameObjectPtr& object)

@@ -46,7 +46,8 @@ public:
 
     // --- Lifecycle ---
 
-    // False for a null visitor; else the actor's attach.
+    // False for a null visitor; else the actor's attach. A longest wait or a planned visit of no
+    // time is reported once per controller (it rates waiting 1 and the visit never ends by time).
     bool AttachObject(const GameObjectPtr& object) override;
     // The satisfaction, the weather items and the hand layer, VISITTIME advanced by the update
     // interval, then the actor's update (indicator and state machine) — all but the last also for
@@ -107,6 +108,9 @@ public:
     // Whether the vehicle takes one more (below its MAXINTERACTORCOUNT, or without one); asked
     // before the fee is taken, so that nobody pays for a full vehicle.
     static bool VehicleHasRoom(const GameObjectPtr& vehicle);
+    // Whether a ride or show building has a mount node a visitor could take; asked at its door
+    // before the fee is taken, so that nobody pays to find every seat taken.
+    static bool HasFreeMountNode(const GameObjectPtr& ride);
     // The building an object belongs to: itself, a linked building, or the building of a linked
     // fence; null when there is none.
     static GameObjectPtr FindOwningBuilding(const GameObjectPtr& object);
@@ -258,8 +262,9 @@ public:
     // SATISFACTION as the product of what the visitor lacks (needs of the first pass, waiting,
     // adrenalin, and unless it riots the diversity ratings, which recover by SPEEDDIVERSITY, the
     // park's ratings and a threat), 0 with a severe disease and 0.4 times with another; the value
-    // is appended to LISTSATISFACTION. Nothing without SATISFACTION.
-    void UpdateSatisfaction(const GameObjectPtr& visitor);
+    // is appended to LISTSATISFACTION. Nothing without SATISFACTION. Visitor kinds may rate
+    // themselves otherwise: the update calls this operation.
+    virtual void UpdateSatisfaction(const GameObjectPtr& visitor);
     // 1 unless the visitor waits in line or on a ride that stands (349, 532, 542) with a MAXWAITTIME
     // above 0; then 1 - MOVETIME / MAXWAITTIME, 0 from MAXWAITTIME on.
     static float WaitSatisfaction(const GameObjectPtr& visitor);
@@ -344,4 +349,8 @@ private:
     float m_useScale = 1.0f;
     float m_acceptedSatisfaction = 0.0f;
     float m_randomWayTurnAngle = 0.0f;
+    // A visitor's unusable wait limit and visit length have been reported (VisitorSatisfaction.cpp).
+    bool m_reportedNoWaitLimit = false;
+    bool m_reportedNoVisitLength = false;
+    void ReportUnusableStayData(const GameObjectPtr& visitor);
 };

@@ -113,6 +113,7 @@ void ReleaseWaitingPlace(GameObject& visitor, const GameObjectPtr& station, cons
 // train in `seen`; -1 when this car has none for it.
 std::int32_t TrainSeatFor(GameObject& car, std::size_t queue, std::size_t& seen)
 {
+    ReportUnequalNodeLists(car);
     const std::vector<std::int32_t>& counts = *FindValue<VariableMap::LongList>(car, MOUNTNODECOUNTLIST);
     const std::size_t names = FindValue<VariableMap::StringList>(car, MOUNTNODENAMELIST)->size();
     for (std::size_t i = 0; i < counts.size(); ++i)
@@ -137,6 +138,7 @@ bool VisitorAIController::TryEnterRide(const GameObjectPtr& object, const GameOb
         return false;
     }
     GameObject& place = *ride;
+    ReportUnequalNodeLists(place);
     const std::vector<std::string>* names = FindValue<VariableMap::StringList>(place, MOUNTNODENAMELIST);
     const std::int32_t node = ChooseBoardingNode(*place.LongListAt(MOUNTNODECOUNTLIST), names ? names->size() : 0);
     if (node < 0)
@@ -388,6 +390,15 @@ bool VisitorAIController::VehicleHasRoom(const GameObjectPtr& vehicle)
     const std::int32_t* most = FindValue<VariableMap::Long>(*vehicle, MAXINTERACTORCOUNT);
     const std::int32_t* count = FindValue<VariableMap::Long>(*vehicle, INTERACTORCOUNT);
     return !most || !count || *count < *most;
+}
+
+bool VisitorAIController::HasFreeMountNode(const GameObjectPtr& ride)
+{
+    const std::vector<std::int32_t>* counts =
+        ride ? FindValue<VariableMap::LongList>(*ride, MOUNTNODECOUNTLIST) : nullptr;
+    const std::vector<std::string>* names =
+        ride ? FindValue<VariableMap::StringList>(*ride, MOUNTNODENAMELIST) : nullptr;
+    return counts && ChooseBoardingNode(*counts, names ? names->size() : 0) >= 0;
 }
 
 bool VisitorAIController::MountVehicle(const GameObjectPtr& visitor, const GameObjectPtr& vehicle)

@@ -10,6 +10,7 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "game/ai/ActorDiseases.h"
+#include "game/ai/CandidateLists.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorHandItem.h"
 #include "game/ai/VisitorSeats.h"
@@ -166,9 +167,10 @@ GameObjectPtr RideStationOf(const GameObjectPtr& mount, const GameObjectPtr& pul
 }
 
 // A rider watching something it sees: one of the first entries of its watch list, rated above 0,
-// that still exists. When none does, the list's cursor goes back to the front if it ran past.
-bool SeesSomethingToWatch(GameObject& visitor)
+// that still exists. When none does, a cursor that reached the end starts a new rating pass.
+bool SeesSomethingToWatch(const GameObjectPtr& object)
 {
+    GameObject& visitor = *object;
     const std::vector<std::uint32_t>* seen = FindValue<VariableMap::ULongList>(visitor, LISTWATCHACTOR);
     const std::vector<float>* ratings = FindValue<VariableMap::FloatList>(visitor, LISTWATCHACTORVALUE);
     if (seen && ratings)
@@ -182,11 +184,7 @@ bool SeesSomethingToWatch(GameObject& visitor)
             }
         }
     }
-    std::uint32_t* cursor = FindValue<VariableMap::ULong>(visitor, LISTWATCHACTORPOS);
-    if (cursor && *cursor > (seen ? seen->size() : 0))
-    {
-        *cursor = 0;
-    }
+    WrapListCursor(object, LISTWATCHACTOR, LISTWATCHACTORPOS);
     return false;
 }
 
@@ -333,7 +331,7 @@ AnimCode VisitorAIController::ChooseRiderAnimation(const GameObjectPtr& visitor,
         }
     }
     if (RideFloat(rider, NeedCodes::GetKey(NeedKey::Need, kRideWatch)) && WantsNeed(rider, kRideWatch) &&
-        SeesSomethingToWatch(rider))
+        SeesSomethingToWatch(visitor))
     {
         return kRideSeatWatch;
     }

@@ -10,6 +10,8 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/time/CDateImpl.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/LogFormat.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/ActorNeedQueries.h"
 #include "game/ai/AppAI.h"
@@ -157,6 +159,31 @@ float VisitorAIController::AdrenalinSatisfaction(const GameObjectPtr& visitor)
         FindValue<VariableMap::Float>(*visitor, NeedCodes::GetKey(NeedKey::Sat, kSatisfactionNeedAdrenalin));
     const float x = std::min((1.0f - VisitProgress(visitor)) * 2.0f + (adrenalin ? *adrenalin : 1.0f), 1.0f);
     return level > x ? x + (1.0f - level) : x;
+}
+
+void VisitorAIController::ReportUnusableStayData(const GameObjectPtr& visitor)
+{
+    if (!m_reportedNoWaitLimit)
+    {
+        if (const float* limit = FindValue<VariableMap::Float>(*visitor, MAXWAITTIME); limit && !(*limit > 0.0f))
+        {
+            m_reportedNoWaitLimit = true;
+            LogErrorFormat(LOGSOURCE(), false, L"Visitor # waits at most #: waiting never lowers its satisfaction",
+                           visitor->GetName(), *limit);
+        }
+    }
+    if (!m_reportedNoVisitLength && visitor->HasLong(MAXDURATIONVISIT))
+    {
+        const std::int32_t* planned = FindValue<VariableMap::Long>(*visitor, DURATIONVISIT);
+        const std::int32_t days =
+            planned ? std::min(*planned, *visitor->LongAt(MAXDURATIONVISIT)) : *visitor->LongAt(MAXDURATIONVISIT);
+        if (days <= 0)
+        {
+            m_reportedNoVisitLength = true;
+            LogErrorFormat(LOGSOURCE(), false, L"Visitor # plans a visit of # days: it never leaves for its time",
+                           visitor->GetName(), days);
+        }
+    }
 }
 
 void VisitorAIController::UpdateSatisfaction(const GameObjectPtr& visitor)

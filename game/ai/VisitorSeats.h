@@ -8,6 +8,7 @@
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/VariableTypes.h"
+#include "base/utils/LogFormat.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -88,6 +89,20 @@ inline std::size_t NodeIndex(GameObject& object, const std::string& name)
         return kNoNode;
     }
     return static_cast<std::size_t>(std::find(names->begin(), names->end(), name) - names->begin());
+}
+
+// Damaged data: more counts than names (or the other way round). Only the nodes that have both are
+// used; the object is named in the error log so that its data can be mended.
+inline void ReportUnequalNodeLists(GameObject& object)
+{
+    const std::vector<std::int32_t>* counts = FindValue<VariableMap::LongList>(object, MOUNTNODECOUNTLIST);
+    const std::vector<std::string>* names = FindValue<VariableMap::StringList>(object, MOUNTNODENAMELIST);
+    if (counts && names && counts->size() != names->size())
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Object # has # mount node counts and # names; only named nodes are used",
+                       object.GetId(), static_cast<std::uint32_t>(counts->size()),
+                       static_cast<std::uint32_t>(names->size()));
+    }
 }
 
 // The node's count rises (a negative one from a damaged save from 0); nothing beyond the list.

@@ -148,12 +148,15 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         std::int32_t money;
         std::int32_t insideAfter;
         AnimCode animationAfter = kAnimStand;
+        bool seats = false; // a building with seats, where this controller finds no place
     };
     const Case cases[] = {
         {"a visitor pays and enters", 500.0f, 0, 3, false, true, 90, 1},
         {"a full building refuses and charges nothing", 500.0f, 3, 3, false, false, 100, 3},
         {"a door whose inside lies off the ground charges nothing", 798.0f, 0, 3, false, false, 100, 0},
         {"staff walk in, free and uncounted", 500.0f, 3, 3, true, true, 100, 3, 114},
+        {"a visitor let in that finds no seat has paid and stays out", 500.0f, 0, 3, false, false, 90, 0, kAnimStand,
+         true},
     };
     std::uint32_t id = 1;
     for (const Case& c : cases)
@@ -165,6 +168,10 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         building->AddLong("maxinteractorcount", c.maximum);
         building->AddLong("interactorcount", c.inside);
         building->AddLong("interactorcountthismonth", 7);
+        if (c.seats)
+        {
+            building->AddLongList("mountnodecountlist", {0});
+        }
         GameObjectPtr door = MakeThing(id + 200, c.doorX, 400.0f, c.doorX > 700.0f ? std::numbers::pi_v<float> : 0.0f,
                                        Vec3f(10.0f, 200.0f, 200.0f));
         door->AddBool("door", true);
@@ -176,7 +183,7 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         door->AddBoolList("linkeddirections", {});
         LinkObjectPtrs(door, building);
 
-        // A show inside entertains whoever is let in at the door.
+        // A show inside entertains every visitor let in at the door, whether or not it gets in.
         GameObjectPtr show = MakeObject(id + 300);
         show->AddBool("service", true);
         show->AddBool("open", true);
@@ -192,7 +199,7 @@ TEST_F(ActorActionsTest, DoorsAdmitChargeAndCountVisitors)
         std::int32_t animation = kGoDoor;
         controller.OnStartAction(visitor, door, animation);
         EXPECT_FLOAT_EQ(*visitor->FloatAt(NeedCodes::GetKey(NeedKey::Sat, kEntertainment)),
-                        c.entered && !c.staff ? 0.5f : 0.2f)
+                        (c.entered || c.seats) && !c.staff ? 0.5f : 0.2f)
             << c.name;
         EXPECT_EQ(*visitor->BoolAt(INDOOR), c.entered) << c.name;
         EXPECT_EQ(*visitor->LongAt(MONEY), c.money) << c.name;

@@ -3,6 +3,8 @@
 // single seats, vehicles waiting in their station (the queue over the seats of coupled cars,
 // vanished visitors in the queue, closed vehicles, released places never below 0) and the vehicle
 // stepped into, whose room is asked before the fee.
+#include "LogLines.h"
+#include "TempFolder.h"
 #include "VisitorFixture.h"
 
 #include "base/GameObject/GameObjectManager.h"
@@ -107,6 +109,20 @@ TEST_F(VisitorBoardingTest, AVisitorTakesTheFirstFreeNamedNodeBehindTheOccupiedO
             EXPECT_EQ(*visitor->AnimCodeAt(TARGETANIM), kSit) << c.name;
         }
     }
+}
+
+TEST_F(VisitorBoardingTest, MoreMountNodeCountsThanNamesAreLoggedAndOnlyNamedNodesAreTaken)
+{
+    testsupport::TempFolder folder;
+    const LogLines log(folder.ProgramPath() + L"\\log\\");
+    GameObjectPtr visitor = Guest(1, 3, kWatch, 0.5f);
+    GameObjectPtr show = Seated(101, kWatch, 1.0f, {1, 0, 0}, {"n0"});
+    EXPECT_FALSE(controller.TryEnterRide(visitor, show, true));
+    EXPECT_EQ(log.Errors(L"Object 101 has 3 mount node counts and 1 names"), 1);
+    // Lists of one length are no damage.
+    GameObjectPtr sound = Seated(102, kWatch, 1.0f, {1, 0}, {"n0", "n1"});
+    EXPECT_TRUE(controller.TryEnterRide(visitor, sound, true));
+    EXPECT_EQ(log.Errors(L"Object 102 has"), 0);
 }
 
 TEST_F(VisitorBoardingTest, AVisitorSitsDownForANeedItWantsOrForShelter)
@@ -302,8 +318,12 @@ TEST_F(VisitorBoardingTest, AVisitorStepsIntoAVehicleWithRoomAndPaysNothingForAF
         GameObjectPtr visitor = Guest(id, 5, kRide, 0.5f);
         visitor->AddStringList("usedridelist", {});
         visitor->AddLong("money", 20);
+        visitor->AddFloat("satisfaction", 1.0f);
         GameObjectPtr boat = Offering(100 + id, kRide, 1.0f);
         ++id;
+        // A fee the visitor accepts: only the room check keeps it in its pocket.
+        boat->AddLong("fee", 5);
+        boat->AddLong("maxfee", 1000);
         boat->AddBool("vehicle", true);
         boat->AddBool("ride", true);
         boat->AddString("kind", "boat");
@@ -318,7 +338,51 @@ TEST_F(VisitorBoardingTest, AVisitorStepsIntoAVehicleWithRoomAndPaysNothingForAF
         EXPECT_EQ(*boat->LongAt(INTERACTORCOUNTTHISMONTH), c.mounts ? 1 : 0) << c.name;
         EXPECT_EQ(*boat->AnimCodeAt(ANIMATION), c.mounts ? kOperate : kAnimStand) << c.name;
         EXPECT_EQ(visitor->StringListAt(USEDRIDELIST)->size(), c.mounts ? 1u : 0u) << c.name;
-        EXPECT_EQ(*visitor->LongAt(MONEY), 20) << c.name;
+        EXPECT_EQ(*visitor->LongAt(MONEY), c.mounts ? 15 : 20) << c.name;
+    }
+}
+
+TEST_F(VisitorBoardingTest, AtTheDoorOfAShowHallAVisitorPaysOnlyWhenASeatIsFree)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int32_t> counts;
+        bool entered;
+        std::int32_t money;
+        std::vector<std::int32_t> countsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a free seat: pays and sits", {1, 0}, true, 90, {1, 1}},
+        {"every seat taken: pays nothing", {1, 1}, false, 100, {1, 1}},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr hall = Offering(id + 100, kWatch, 1.0f, 600.0f, 400.0f);
+        *hall->Vec3At(DIMENSION) = Vec3f(100.0f, 100.0f, 100.0f);
+        hall->AddBool("building", true);
+        hall->AddLong("fee", 10);
+        hall->AddLong("maxfee", 1000);
+        hall->AddLong("interactorcount", 0);
+        hall->AddLongList("mountnodecountlist", c.counts);
+        hall->AddStringList("mountnodenamelist", {"row0", "row1"});
+        hall->AddULong("animmounted", kSit);
+        GameObjectPtr door = MakeThing(id + 200, 500.0f, 400.0f, 0.0f, Vec3f(10.0f, 200.0f, 200.0f));
+        door->AddBool("door", true);
+        door->AddBool("interactorfront", true);
+        door->AddBool("interactorback", true);
+        Link(door, hall);
+        GameObjectPtr visitor = Guest(id, 5, kWatch, 0.5f);
+        visitor->AddLong("money", 100);
+        visitor->AddFloat("satisfaction", 1.0f);
+        ++id;
+        std::int32_t animation = 107;
+        controller.OnStartAction(visitor, door, animation);
+        EXPECT_EQ(visitor->TestBool(INDOOR), c.entered) << c.name;
+        EXPECT_EQ(*visitor->LongAt(MONEY), c.money) << c.name;
+        EXPECT_EQ(Counts(hall), c.countsAfter) << c.name;
+        EXPECT_EQ(Count(hall), c.entered ? 1 : 0) << c.name;
     }
 }
 

@@ -178,6 +178,13 @@ TEST_F(VisitorPurchasesTest, AVisitorBuysWhatServesItsNeedAndTheShopRatesItsVari
             EXPECT_TRUE(Inventory::IsItemEquipped(visitor->GetId(), item, 0)) << c.name;
         }
     }
+    // A level-2 visitor does not count a closed drink of level 1 either: the level must be equal.
+    GameObjectPtr choosy = Shopper(id, kDrink);
+    *choosy->ULongAt(ATTRACTIVENESSLEVEL) = 2;
+    GameObjectPtr shop = Shop(100 * id + 1, {"item\\cola", "item\\lemonade"}, {false, true});
+    EXPECT_EQ(NameOf(VisitorAIController::PurchaseItem(choosy, shop)), L"lemonade");
+    EXPECT_FLOAT_EQ(*choosy->FloatAt(SATDIVERSITYDRINK), 1.0f);
+    EXPECT_TRUE(BlogLabels(shop).empty());
     for (const std::wstring& line : errors)
     {
         ADD_FAILURE() << std::string(line.begin(), line.end());

@@ -116,6 +116,59 @@ TEST_F(VisitorRidingTest, RidersStayOnUntilTheirTrainStandsInTheStationAndAClose
     EXPECT_FALSE(controller.UpdateMountedVisitor(Guest(30, 2, {{kRide, 0.5f}}), GameObjectPtr(), keepDeciding));
 }
 
+TEST_F(VisitorRidingTest, ARiderGetsOffThroughTheDoorOfABuildingStationOrTheGateOfAFencedOne)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+        const char* exitFlag;
+        float exitX;
+        AnimCode exitAnimation;
+    };
+    const std::vector<Case> cases = {
+        {"a station building: out through its door", "building", "door", 500.0f, 108},
+        {"a fenced platform: out through its gate", "jamb", "fence", 400.0f, 100},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        const float y = 200.0f + 200.0f * static_cast<float>(id);
+        GameObjectPtr station = MakeThing(100 + id, 600.0f, y, 0.0f, Vec3f(100.0f, 100.0f, 100.0f));
+        station->AddBool(c.kind, true);
+        GameObjectPtr exit = MakeThing(150 + id, c.exitX, y, 0.0f, Vec3f(10.0f, 100.0f, 100.0f));
+        exit->AddBool(c.exitFlag, true);
+        exit->AddBool("interactorfront", true);
+        exit->AddBool("interactorback", true);
+        Link(station, exit);
+        GameObjectPtr car = Seated(200 + id, kRide, {1}, {"front"}, kRiding);
+        car->AddBool("vehicle", true);
+        car->AddAnimCode("animation", kInStation);
+        // A station building is linked to its vehicles; a platform is found as the vehicle's parent.
+        if (station->TestBool(BUILDING))
+        {
+            Link(car, station);
+        }
+        else
+        {
+            car->AddULong("parentid", station->GetId());
+        }
+        GameObjectPtr rider = Guest(id, 2, {{kRide, 1.0f}});
+        ++id;
+        Nav::PlayAnimationNow(rider, car, -1, "front", kRiding);
+        const Vec3f before = *rider->Vec3At(TRANSLATION);
+
+        bool keepDeciding = true;
+        EXPECT_FALSE(controller.UpdateMountedVisitor(rider, car, keepDeciding)) << c.name;
+        EXPECT_EQ(Counts(car)[0], 0) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(rider), c.exitAnimation) << c.name;
+        GameObjectPtr interactor;
+        Nav::GetInteractor(interactor, rider);
+        EXPECT_EQ(interactor, exit) << c.name;
+        EXPECT_NE(*rider->Vec3At(TRANSLATION), before) << c.name;
+    }
+}
+
 TEST_F(VisitorRidingTest, ARiderIsSickBeforeScaredBeforeCheeringAndOtherwiseRidesOrLooksSerious)
 {
     struct Case
@@ -176,6 +229,51 @@ TEST_F(VisitorRidingTest, ARiderIsSickBeforeScaredBeforeCheeringAndOtherwiseRide
     EXPECT_EQ(Nav::GetTargetAnim(rider), 376);
 }
 
+TEST_F(VisitorRidingTest, ARiderWatchesWhatItSeesAmongTheFirstFiveAndStartsANewPassWhenItSawAll)
+{
+    GameObjectPtr animal = MakeObject(70);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> seen;
+        std::vector<float> ratings;
+        std::uint32_t cursor;
+        AnimCode expected;
+        std::uint32_t cursorAfter;
+    };
+    // 99 left the park; the animal is 70.
+    const std::vector<Case> cases = {
+        {"an animal rated above 0", {99, 70}, {0.5f, 0.5f}, 2, 238, 2},
+        {"rated 0: nothing to watch", {70}, {0.0f}, 0, kRiding, 0},
+        {"only the sixth is rated: a pass over all of them ended",
+         {99, 99, 99, 99, 99, 70},
+         {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+         6,
+         kRiding,
+         0},
+        {"the cursor past the end", {70}, {0.0f}, 4, kRiding, 0},
+        {"a cursor inside the list stays", {99, 70}, {1.0f, 0.0f}, 1, kRiding, 1},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr car = Seated(100 + id, kRide, {1}, {"front"}, kRiding);
+        car->AddBool("vehicle", true);
+        car->AddAnimCode("animation", kRiding);
+        GameObjectPtr rider = Guest(id, 2, {{kRide, 0.5f}, {kWatch, 0.5f}});
+        ++id;
+        rider->AddFloat("mountedvelocity", 3.0f);
+        rider->AddULongList("listwatchactor", c.seen);
+        rider->AddFloatList("listwatchactorvalue", c.ratings);
+        rider->AddULong("listwatchactorpos", c.cursor);
+        Nav::PlayAnimationNow(rider, car, -1, "front", kRiding);
+        bool keepDeciding = false;
+        EXPECT_TRUE(controller.UpdateMountedVisitor(rider, car, keepDeciding)) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(rider), c.expected) << c.name;
+        EXPECT_EQ(*rider->ULongAt(LISTWATCHACTORPOS), c.cursorAfter) << c.name;
+    }
+}
+
 TEST_F(VisitorRidingTest, AVehicleSteppedIntoIsLeftWhenTheRideIsOverAndItsCountStaysAtLeast0)
 {
     for (const std::int32_t inside : {1, 0})
@@ -218,6 +316,42 @@ TEST_F(VisitorRidingTest, ABenchSitterWatchesWhileItWantsToAndGivesItsPlaceBackW
     EXPECT_EQ(Counts(bench), (std::vector<std::int32_t>{0, 0}));
     EXPECT_TRUE(bench->ULongListAt(WAITLIST)->empty());
     EXPECT_EQ(Nav::GetTargetAnim(sitter), kAnimStand);
+}
+
+TEST_F(VisitorRidingTest, ASitterConsumesWhatItHoldsAndOtherwiseWatchesFromItsSeat)
+{
+    struct Case
+    {
+        const char* name;
+        NeedCode held;
+        AnimCode expected;
+        bool keepDeciding;
+    };
+    const std::vector<Case> cases = {
+        {"a drink in hand: drinks, and decides again", kDrink, kSeatDrink, true},
+        {"a keepsake serves nothing at a seat: watches", 42, kWatchGround, false},
+        {"empty hands: watches", 0, kWatchGround, false},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr seat = Offering(100 + id, kWatch, 1.0f);
+        seat->AddBool("mountable", true);
+        seat->AddLong("interactorcount", 1);
+        seat->AddULong("animmounted", kSit);
+        GameObjectPtr sitter = Guest(id, 2, {{kWatch, 0.5f}, {kDrink, 0.5f}});
+        if (c.held != 0)
+        {
+            HeldItem(sitter, 200 + id, c.held, 0.0f);
+        }
+        ++id;
+        Nav::PlayAnimationNow(sitter, seat, -1, "", kSit);
+        bool keepDeciding = !c.keepDeciding;
+        EXPECT_TRUE(controller.UpdateMountedVisitor(sitter, seat, keepDeciding)) << c.name;
+        EXPECT_EQ(keepDeciding, c.keepDeciding) << c.name;
+        EXPECT_EQ(Nav::GetTargetAnim(sitter), c.expected) << c.name;
+        EXPECT_EQ(*seat->LongAt(INTERACTORCOUNT), 1) << c.name;
+    }
 }
 
 TEST_F(VisitorRidingTest, AHandItemUsedUpAtExactly1IsThrownOutBeforeItIsConsumed)

@@ -28,6 +28,13 @@ public:
     std::uint32_t FindEscapeTarget(const GameObjectPtr&) override { return 7; }
 };
 
+// Visitors of a kind that rates its satisfaction in its own way.
+class ContentVisitors : public VisitorAIController
+{
+public:
+    void UpdateSatisfaction(const GameObjectPtr& visitor) override { *visitor->FloatAt(SATISFACTION) = 0.25f; }
+};
+
 class VisitorSatisfactionTest : public VisitorFixture
 {
 protected:
@@ -163,6 +170,14 @@ TEST_F(VisitorSatisfactionTest, SatisfactionIsTheProductOfWhatTheVisitorLacks)
     EXPECT_FLOAT_EQ(*visitor->FloatAt(SATISFACTION), 0.75f);
     EXPECT_EQ(visitor->FloatListAt(LISTSATISFACTION)->size(), 2u);
 
+    // The update rates the visitor through the controller's own satisfaction operation.
+    ContentVisitors content;
+    content.SetUpdateInterval(8);
+    GameObjectPtr own = Guest(id++, {{kToilet, 0.25f}});
+    static_cast<VisitorAIController&>(content).UpdateObject(own);
+    EXPECT_FLOAT_EQ(*own->FloatAt(SATISFACTION), 0.25f);
+    EXPECT_TRUE(own->FloatListAt(LISTSATISFACTION)->empty());
+
     // Without a satisfaction nothing is computed.
     GameObjectPtr plain = Visitor(id++, 2, {{kToilet, 0.0f}});
     plain->AddFloatList("listsatisfaction", {});
@@ -264,6 +279,35 @@ TEST_F(VisitorSatisfactionTest, WaitingVisitProgressAndAdrenalinRatings)
     thrilled->AddLong("durationvisit", 1);
     thrilled->AddInt64("visittime", 500);
     EXPECT_FLOAT_EQ(VisitorAIController::AdrenalinSatisfaction(thrilled), 0.2f);
+}
+
+TEST_F(VisitorSatisfactionTest, AWaitLimitOrAVisitOfNoTimeIsReportedOncePerController)
+{
+    const auto attach = [&](std::uint32_t id, float limit, std::int32_t planned)
+    {
+        GameObjectPtr visitor = Guest(id);
+        visitor->AddFloat("maxwaittime", limit);
+        visitor->AddLong("maxdurationvisit", 4);
+        visitor->AddLong("durationvisit", planned);
+        EXPECT_TRUE(controller.AttachObject(visitor));
+    };
+    const std::wstring noWait = L"waiting never lowers its satisfaction";
+    const std::wstring noEnd = L"it never leaves for its time";
+    attach(1, 20.0f, 2);
+    EXPECT_EQ(CountError(noWait) + CountError(noEnd), 0);
+    attach(2, 0.0f, 2);
+    attach(3, -5.0f, 2);
+    EXPECT_EQ(CountError(noWait), 1);
+    EXPECT_EQ(CountError(noEnd), 0);
+    attach(4, 20.0f, 0);
+    attach(5, 20.0f, -3);
+    EXPECT_EQ(CountError(noEnd), 1);
+    // The neutral values stand: waiting rates 1, the visit makes no progress.
+    GameObjectPtr waiting = Guest(6);
+    waiting->AddFloat("maxwaittime", 0.0f);
+    *waiting->AnimCodeAt(ANIMATION) = kStandMounted;
+    *waiting->FloatAt(MOVETIME) = 50.0f;
+    EXPECT_FLOAT_EQ(VisitorAIController::WaitSatisfaction(waiting), 1.0f);
 }
 
 TEST_F(VisitorSatisfactionTest, ABuildingsServicesRateItsVarietyAndEntertainment)

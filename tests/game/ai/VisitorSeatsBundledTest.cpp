@@ -2,9 +2,11 @@
 // two single seats; the keys boarding reads from the data are typed, what it counts at run time
 // is not.
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
+#include "game/economy/Inventory.h"
 
 #include "tests/support/BundledSchemaFixture.h"
 
@@ -73,5 +75,52 @@ TEST_F(VisitorSeatsBundledTest, TheShowHallAndTheBenchCarryTheirSeats)
         nodes.push_back(*seat->StringAt(PARENTNODENAME));
     }
     EXPECT_NE(nodes[0], nodes[1]);
+}
+
+TEST_F(VisitorSeatsBundledTest, EveryVisitorCanHoldWhatTheShopsSellToEatDrinkOrRead)
+{
+    // What a sitter consumes is the item in its right grip: each bundled visitor has that slot,
+    // and each item sold at a food stand or shop that serves eat, drink, sweetie or info fills it.
+    std::uint32_t id = 1;
+    std::vector<GameObjectPtr> visitors;
+    for (const wchar_t* kind : {L"adult", L"child", L"rioter"})
+    {
+        GameObjectPtr visitor;
+        ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(visitor, kind, L"visitor", id++)) << kind;
+        ASSERT_TRUE(Inventory::HasSlot(visitor->GetId(), "rightgrip")) << kind;
+        visitors.push_back(visitor);
+    }
+    std::size_t consumables = 0;
+    for (const wchar_t* name : {L"kiosk", L"snackbar", L"giftshop"})
+    {
+        const GameObjectPtr shop(new GameObject(name, L"building"));
+        ASSERT_TRUE(shop->HasStringList(PROVIDEITEMLIST));
+        for (const std::string& path : *shop->StringListAt(PROVIDEITEMLIST))
+        {
+            const std::string itemName = path.substr(path.find('\\') + 1);
+            GameObjectPtr item;
+            ASSERT_TRUE(
+                GAMEOBJECTMANAGER()->CreateObject(item, std::wstring(itemName.begin(), itemName.end()), L"item", id++))
+                << path;
+            bool consumed = false;
+            for (NeedCode need : {36, 37, 52, 68})
+            {
+                consumed = consumed || item->HasFloat(NeedCodes::GetKey(NeedKey::Offer, need));
+            }
+            if (!consumed)
+            {
+                continue;
+            }
+            ++consumables;
+            const std::vector<std::string>* slots =
+                item->HasStringList(PARENTSLOTLIST) ? item->StringListAt(PARENTSLOTLIST) : nullptr;
+            EXPECT_TRUE(slots && *slots == std::vector<std::string>{"rightgrip"}) << path;
+            for (const GameObjectPtr& visitor : visitors)
+            {
+                EXPECT_TRUE(Inventory::CanEquipOn(visitor->GetId(), item->GetId())) << path;
+            }
+        }
+    }
+    EXPECT_GT(consumables, 0u);
 }
 } // namespace
