@@ -319,8 +319,8 @@ public:
     static std::string ChooseGuestBookVerdict(const GameObjectPtr& visitor);
     // The mean of the newer half of the satisfaction history; 0 for one entry or none.
     static float RecentSatisfaction(const std::vector<float>& history);
-    // The visitor goes: its id leaves its interactor's WAITLIST, then the object is destroyed
-    // (its seat is given back on the way).
+    // The visitor goes: its id leaves its interactor's WAITLIST and its mount node there is given
+    // back, then the object is destroyed (its seat count is given back on the way).
     static void LeavePark(const GameObjectPtr& visitor);
 
     // End of the status messages, guest book and leaving.

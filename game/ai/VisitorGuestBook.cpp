@@ -10,6 +10,7 @@
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/ActorNeedQueries.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/VisitorSeats.h"
 #include "game/objects/AppGameObject.h"
 
 #include <algorithm>
@@ -268,13 +269,18 @@ void VisitorAIController::LeavePark(const GameObjectPtr& visitor)
     {
         return;
     }
-    // Seated visitors give their seat back on destruction; a place in a queue goes even when the
-    // visitor no longer plays its seated animation, so no one waits behind a visitor that left.
+    // Seated visitors give their seat back on destruction, but only while they play a mounted
+    // animation: a visitor drinking at its waiting place holds its node and its place in the queue
+    // all the same. Both go here, and the node name is cleared so that the destruction does not
+    // give the node back a second time.
     if (const GameObjectPtr interactor = GuestBookInteractorOf(visitor))
     {
-        if (std::vector<std::uint32_t>* waiting = FindValue<VariableMap::ULongList>(*interactor, WAITLIST))
+        visitor_seats::LeaveWaitList(*interactor, visitor->GetId());
+        std::string* node = FindValue<VariableMap::String>(*visitor, INTERACTORNODENAME);
+        if (node && !node->empty() && visitor_seats::HasMountNodes(*interactor))
         {
-            std::erase(*waiting, visitor->GetId());
+            visitor_seats::LowerNode(*interactor, visitor_seats::NodeIndex(*interactor, *node));
+            node->clear();
         }
     }
     AppGameObject::DestroyObject(visitor->GetId(), false, false, true);

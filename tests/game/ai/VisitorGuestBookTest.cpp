@@ -353,4 +353,41 @@ TEST_F(VisitorGuestBookTest, ADecidingVisitorWhoseVisitIsOverLeavesAndGivesItsQu
     EXPECT_TRUE(controller.OnStateMessage(rider, ActorMessageKind::Update, nullptr, 2));
     EXPECT_NE(GAMEOBJECTMANAGER()->ObjectOrNull(3), nullptr);
 }
+
+TEST_F(VisitorGuestBookTest, AVisitorLeavingFromItsWaitingPlaceGivesItsNodeBackOnce)
+{
+    // Drinking at its place, the visitor plays no mounted animation but still holds the node; a
+    // seated one holds it too, and the destruction must not give it back a second time.
+    constexpr AnimCode kGuestBookTestSeated = 450;
+    struct Case
+    {
+        const char* what;
+        AnimCode animation;
+    };
+    const Case cases[] = {{"standing at its place", kAnimStand}, {"seated at its place", kGuestBookTestSeated}};
+    GLOBALDATE()->m_TicksPerDay = kGuestBookTestTicksPerDay;
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr station = MakeObject(40 + id);
+        station->AddStringList("mountnodenamelist", {"wait1", "wait2"});
+        station->AddLongList("mountnodecountlist", {2, 1});
+        station->AddULongList("waitlist", {id, 9});
+        GameObjectPtr leaving = Visitor(id, {});
+        *leaving->ULongAt(INTERACTORID) = station->GetId();
+        if (!leaving->AddString("interactornodename", "wait1"))
+        {
+            *leaving->StringAt(INTERACTORNODENAME) = "wait1";
+        }
+        *leaving->AnimCodeAt(ANIMATION) = c.animation;
+        EndVisit(leaving);
+
+        ASSERT_TRUE(controller.WriteGuestBookAndLeave(leaving)) << c.what;
+        VisitorAIController::LeavePark(leaving);
+        EXPECT_EQ(GAMEOBJECTMANAGER()->ObjectOrNull(id), nullptr) << c.what;
+        EXPECT_EQ(*station->LongListAt(MOUNTNODECOUNTLIST), (std::vector<std::int32_t>{1, 1})) << c.what;
+        EXPECT_EQ(*station->ULongListAt(WAITLIST), std::vector<std::uint32_t>{9}) << c.what;
+        ++id;
+    }
+}
 } // namespace

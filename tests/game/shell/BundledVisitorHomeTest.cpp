@@ -10,9 +10,12 @@
 #include "TempFolder.h"
 
 #include "base/Application/BaseApplication.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectSubordinator.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/AIWeatherSystemImpl.h"
@@ -560,7 +563,7 @@ std::set<std::string> GuestBookTexts()
     return labels;
 }
 
-TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysThenLeaveAndWriteTheParksGuestBook)
+TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysSitDownWhenTiredThenLeaveAndWriteTheParksGuestBook)
 {
     // Short days: a stay of two to four days lasts 800 to 1,600 AI ticks.
     constexpr std::int64_t kStayTicksPerDay = 400;
@@ -581,6 +584,17 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysThenLeaveAndWri
     };
     std::map<std::uint32_t, Stay> stays;
     std::size_t gone = 0;
+    // A bench of two seats a little off the gate; the visitors in the park by then are made tired
+    // once, and one of them sits down on it to rest.
+    constexpr AnimCode kStaySit = 129;
+    constexpr std::int64_t kStayTiredAt = 300;
+    const Vec3f gate = *entrance->Vec3At(TRANSLATION);
+    GameObjectPtr bench;
+    AppGameObject::CreateObject(bench, L"seatbench", L"decoration", NiPoint3(gate.x + 200.0f, gate.y + 200.0f, 0.0f),
+                                0.0f, true, 0, 0, 0);
+    ASSERT_TRUE(bench);
+    const KeyId rested = NeedCodes::GetKey(NeedKey::Sat, NeedCodes::GetCode("relax"));
+    std::set<std::uint32_t> sitters;
     for (std::int64_t tick = 0; tick < 5 * kStayTicksPerDay; ++tick)
     {
         hub->Tick();
@@ -588,6 +602,17 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysThenLeaveAndWri
         for (const GameObjectPtr& visitor : Visitors())
         {
             present.insert(visitor->GetId());
+            if (tick == kStayTiredAt && visitor->HasFloat(rested))
+            {
+                *visitor->FloatAt(rested) = 0.1f;
+            }
+            const std::uint32_t* seat = FindValue<VariableMap::ULong>(*visitor, INTERACTORID);
+            const GameObjectPtr seatObject = seat ? GAMEOBJECTMANAGER()->ObjectOrNull(*seat) : GameObjectPtr();
+            if (*visitor->AnimCodeAt(ANIMATION) == kStaySit && seatObject &&
+                OBJECTSUBORDINATOR()->GetParentId(seatObject->GetId()) == bench->GetId())
+            {
+                sitters.insert(visitor->GetId());
+            }
             const Vec3f at = *visitor->Vec3At(TRANSLATION);
             const auto [entry, arrived] = stays.try_emplace(visitor->GetId());
             Stay& stay = entry->second;
@@ -617,6 +642,7 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysThenLeaveAndWri
     }
     // The gate lets 15 in; all but the latest have stayed their time by now.
     EXPECT_GE(gone, 10u);
+    EXPECT_FALSE(sitters.empty());
     const std::vector<std::string>& labels = *book->StringListAt(BLOGTEXTLABELLIST);
     ASSERT_FALSE(labels.empty());
     // Every verdict has its text; the satisfaction is a share, the taste level at least 1.
