@@ -13,6 +13,7 @@
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/ActorDiseases.h"
+#include "game/ai/AnimalAIController.h"
 #include "game/ai/ActorNeedQueries.h"
 #include "game/objects/AppGameObject.h"
 #include "game/services/MessageSystem.h"
@@ -53,7 +54,7 @@ public:
         }
         if (withValue)
         {
-            MESSAGESYSTEM()->AddObjectMessageWithParams(label, FloatToWString(value), m_visitor->GetId());
+            AnimalAIController::AddLocalMessageWithValue(MESSAGESYSTEM(), label, m_visitor->GetId(), value);
         }
         else
         {
