@@ -13,8 +13,8 @@
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/ActorDiseases.h"
-#include "game/ai/AnimalAIController.h"
 #include "game/ai/ActorNeedQueries.h"
+#include "game/ai/AnimalAIController.h"
 #include "game/objects/AppGameObject.h"
 #include "game/services/MessageSystem.h"
 
