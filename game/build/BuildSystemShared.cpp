@@ -1,9 +1,12 @@
 #include "game/build/BuildSystemShared.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/screens/DialogSystem.h"
@@ -60,6 +63,25 @@ NiPoint3 Vec3Or0(const GameObjectPtr& object, KeyId key)
 {
     const NiPoint3* value = FindVariable<VariableMap::Vec3>(object, key);
     return value ? *value : NiPoint3();
+}
+
+bool BuildTypeExists(const std::wstring& name, const std::wstring& folder)
+{
+    return SingletonExists<DataImpl>() && DataObjectExists(name, folder);
+}
+
+GameObjectPtr NewBuildObjectOfType(const std::wstring& name, const std::wstring& folder)
+{
+    GameObjectPtr object;
+    if (BuildTypeExists(name, folder))
+    {
+        GAMEOBJECTMANAGER()->CreateObject(object, name, folder, 0);
+    }
+    if (!object)
+    {
+        LogDebugFormat(LOGSOURCE(), L"# in # not found", name, folder);
+    }
+    return object;
 }
 
 bool DataHasParameter(const std::wstring& name, const std::wstring& folder, const char* parameter)

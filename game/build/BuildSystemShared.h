@@ -37,6 +37,12 @@ template <VariableMap M> VariableValue<M>* FindVariable(GameObject& object, KeyI
 // Whether the data store's type (name, folder) states the parameter itself; the type's object
 // may carry more (the schema's defaults).
 bool DataHasParameter(const std::wstring& name, const std::wstring& folder, const char* parameter);
+// Whether the data store has the type: the game object manager makes a bare object of any name,
+// so the build system makes only types the store has.
+bool BuildTypeExists(const std::wstring& name, const std::wstring& folder);
+// A new object of the data store's type from the game object manager; null, with "# in # not
+// found" on the debug log, when the store lacks it.
+GameObjectPtr NewBuildObjectOfType(const std::wstring& name, const std::wstring& folder);
 // Makes child the owner's default child: its PARENTID names the owner and the owner's CHILDIDLIST
 // ends with it (each variable added when missing).
 void AdoptDefaultChild(const GameObjectPtr& owner, const GameObjectPtr& child);

@@ -66,29 +66,6 @@ const std::string* FirstListEntry(const GameObjectPtr& object, KeyId key)
     return list && !list->empty() ? &list->front() : nullptr;
 }
 
-// Whether the data store has the type (the game object manager makes an empty object for a
-// type it does not have).
-bool TypeExists(const std::wstring& name, const std::wstring& folder)
-{
-    return SingletonExists<DataImpl>() && DataObjectExists(name, folder);
-}
-
-// A new object of the type from the game object manager; null, logged, when the data store has
-// no such type.
-GameObjectPtr NewObjectOfType(const std::wstring& name, const std::wstring& folder)
-{
-    GameObjectPtr object;
-    if (TypeExists(name, folder))
-    {
-        GAMEOBJECTMANAGER()->CreateObject(object, name, folder, 0);
-    }
-    if (!object)
-    {
-        LogDebugFormat(LOGSOURCE(), L"# in # not found", name, folder);
-    }
-    return object;
-}
-
 // The object leaves the collision system, the graphics and the game object manager.
 void DiscardToolObject(const GameObjectPtr& tool)
 {
@@ -216,7 +193,7 @@ void CreateDefaultJambs(const GameObjectPtr& gate)
         float height = 0.0f;
         snapsystem::GroundHeightAt(x, y, height);
         GameObjectPtr jamb;
-        if (!TypeExists(name, folder))
+        if (!BuildTypeExists(name, folder))
         {
             LogDebugFormat(LOGSOURCE(), L"# in # not found", name, folder);
             return;
@@ -244,7 +221,7 @@ void CreateGateChild(const GameObjectPtr& gate)
     std::wstring name;
     std::wstring folder;
     SplitFilePathA(name, folder, *entry);
-    const GameObjectPtr child = TypeExists(name, folder) ? NewObjectOfType(name, folder) : GameObjectPtr();
+    const GameObjectPtr child = BuildTypeExists(name, folder) ? NewBuildObjectOfType(name, folder) : GameObjectPtr();
     if (!child)
     {
         LogDebugFormat(LOGSOURCE(), L"Invalid defaultchild (#) of #", *entry, gate->GetName());
@@ -636,7 +613,7 @@ bool CBuildToolsImpl::CanPlaceToolObject(const GameObjectPtr& obj, const GameObj
 std::uint32_t CBuildToolsImpl::CreateSnappedObject(const std::wstring& name, const std::wstring& folder,
                                                    const GameObjectPtr& target)
 {
-    const GameObjectPtr obj = NewObjectOfType(name, folder);
+    const GameObjectPtr obj = NewBuildObjectOfType(name, folder);
     if (!obj)
     {
         return 0;

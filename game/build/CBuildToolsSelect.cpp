@@ -48,7 +48,7 @@ GameObjectPtr NewToolObject(const std::wstring& name, const std::wstring& folder
 {
     GameObjectPtr made;
     // The manager makes a bare object of any name: only a type the data store has is made.
-    if (SingletonExists<DataImpl>() && DataObjectExists(name, folder))
+    if (BuildTypeExists(name, folder))
     {
         GAMEOBJECTMANAGER()->CreateObject(made, name, folder, 0);
     }

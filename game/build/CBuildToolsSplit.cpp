@@ -28,22 +28,6 @@
 
 namespace
 {
-// A new object of the data store's type; null, logged "# in # not found", when the store lacks
-// it (the game object manager would make an empty object of any name).
-GameObjectPtr SplitNewObject(const std::wstring& name, const std::wstring& folder)
-{
-    GameObjectPtr object;
-    if (SingletonExists<DataImpl>() && DataObjectExists(name, folder))
-    {
-        GAMEOBJECTMANAGER()->CreateObject(object, name, folder, 0);
-    }
-    if (!object)
-    {
-        LogDebugFormat(LOGSOURCE(), L"# in # not found", name, folder);
-    }
-    return object;
-}
-
 void SplitSetVec3(const GameObjectPtr& object, const char* name, KeyId key, const NiPoint3& value)
 {
     if (Vec3f* own = FindVariable<VariableMap::Vec3>(object, key))
@@ -70,14 +54,14 @@ std::wstring SplitFenceBaseName(const std::wstring& partName)
 // lie in their own folders, with the wall's build object in the tool's folder.
 std::wstring SplitJambFolder(const std::wstring& jambName, const GameObjectPtr& part, const std::wstring& toolFolder)
 {
-    const bool besidePart = SingletonExists<DataImpl>() && DataObjectExists(jambName, part->GetFolder());
+    const bool besidePart = BuildTypeExists(jambName, part->GetFolder());
     return besidePart || toolFolder.empty() ? part->GetFolder() : toolFolder;
 }
 
 // The DIMENSION z of a type, read from a throw-away object; false when the store lacks the type.
 bool SplitTypeHeight(const std::wstring& name, const std::wstring& folder, float& height)
 {
-    if (!SingletonExists<DataImpl>() || !DataObjectExists(name, folder))
+    if (!BuildTypeExists(name, folder))
     {
         return false;
     }
@@ -133,7 +117,7 @@ bool SplitFirstIsAtBack(const GameObjectPtr& part, const GameObjectPtr& first, c
 std::uint32_t CreateFenceJamb(const std::wstring& name, const std::wstring& folder, const GameObjectPtr& part,
                               const NiPoint3& point, float offset)
 {
-    const GameObjectPtr jamb = SplitNewObject(name, folder);
+    const GameObjectPtr jamb = NewBuildObjectOfType(name, folder);
     if (!jamb)
     {
         return 0;
@@ -321,7 +305,7 @@ std::uint32_t CBuildToolsImpl::BuildFenceSide(const GameObjectPtr& part, std::ui
         return BuildSteppedFenceSide(part, jambId, fromBack, a, b);
     }
 
-    const GameObjectPtr side = SplitNewObject(part->GetName(), part->GetFolder());
+    const GameObjectPtr side = NewBuildObjectOfType(part->GetName(), part->GetFolder());
     if (!side)
     {
         return 0;
@@ -362,7 +346,7 @@ std::uint32_t CBuildToolsImpl::BuildSteppedFenceSide(const GameObjectPtr& part, 
 
     const std::wstring wallName = SplitFenceBaseName(part->GetName());
     GameObjectPtr wall;
-    if (SingletonExists<DataImpl>() && DataObjectExists(wallName, toolFolder))
+    if (BuildTypeExists(wallName, toolFolder))
     {
         GAMEOBJECTMANAGER()->CreateObject(wall, wallName, toolFolder, 0);
     }

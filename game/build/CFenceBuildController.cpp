@@ -36,13 +36,6 @@ float FenceObjectFloatOr(const GameObjectPtr& obj, KeyId key, float fallback)
     return value ? *value : fallback;
 }
 
-// Whether the data store has the type (the game object manager makes an empty object for a
-// type it does not have).
-bool FenceTypeExists(const std::wstring& name, const std::wstring& folder)
-{
-    return SingletonExists<DataImpl>() && DataObjectExists(name, folder);
-}
-
 NiPoint3 FenceStartPoint(const cPosition& position)
 {
     return NiPoint3(static_cast<float>(position.x), static_cast<float>(position.y), 0.0f);
@@ -65,11 +58,11 @@ bool CFenceBuildController::Start(GameObjectPtr obj)
     }
     const std::wstring& name = obj->GetName();
     const std::wstring& folder = obj->GetFolder();
-    hasEndJambType = FenceTypeExists(name + L"end_j", folder);
+    hasEndJambType = BuildTypeExists(name + L"end_j", folder);
 
     const std::wstring jambType = name + L"_j";
     GameObjectPtr jamb;
-    if (FenceTypeExists(jambType, folder))
+    if (BuildTypeExists(jambType, folder))
     {
         GAMEOBJECTMANAGER()->CreateObject(jamb, jambType, folder, 0);
     }

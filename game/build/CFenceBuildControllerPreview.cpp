@@ -57,7 +57,7 @@ float PreviewHeadingBetween(const NiPoint3& a, const NiPoint3& b)
 GameObjectPtr CreatePreviewObject(const std::wstring& name, const std::wstring& folder)
 {
     GameObjectPtr made;
-    if (SingletonExists<DataImpl>() && DataObjectExists(LowerCase(name), LowerCase(folder)))
+    if (BuildTypeExists(LowerCase(name), LowerCase(folder)))
     {
         GAMEOBJECTMANAGER()->CreateObject(made, name, folder, 0);
     }
