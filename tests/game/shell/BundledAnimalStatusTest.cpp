@@ -28,8 +28,6 @@ TEST_F(BundledAnimalStatus, TheStatusOfAHurtLeopardReachesItsPanel)
     for (const GameObjectPtr& animal : {lion, leopard})
     {
         NavigationController::SetGravityMode(animal, true);
-        // Their area, as an enclosure gives it (the bundled animals bring none of their own).
-        animal->EmplaceVariable<VariableMap::Float>(INFLUENCERADIUS).first->value = 2000.0f;
         for (const NeedCode need : *animal->NeedCodeListAt(NEEDLIST))
         {
             Satisfaction(animal, need) = 1.0f;

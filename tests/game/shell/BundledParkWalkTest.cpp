@@ -13,6 +13,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AIController.h"
+#include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
@@ -94,10 +95,12 @@ protected:
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);
         EXPECT_TRUE(testsupport::StartBundledPark(index, layer));
-        // The game's start-up step of the collision system: its shape ladder and search budget.
+        // The game's start-up steps of the collision system (its shape ladder and search budget)
+        // and of the AI system (the object scan the bundled animals use).
         {
             MinimalApplication application;
             EXPECT_TRUE(StartCollisionSystem(application));
+            EXPECT_TRUE(StartAISystem(application));
         }
         AppAI* hub = APPAI();
         EXPECT_TRUE(hub->Initialize());
