@@ -11,7 +11,6 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/ActorControllerPredicates.h"
-#include "base/ai/CollisionSystemImpl.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/ActorNeedQueries.h"
@@ -138,20 +137,6 @@ bool StatusListUnserved(GameObject& object, KeyId key)
 {
     const std::vector<float>* values = key != 0 ? FindValue<VariableMap::FloatList>(object, key) : nullptr;
     return !values || values->empty() || values->front() == 0.0f;
-}
-
-// A water animal that stands on dry ground outdoors.
-bool IsStrandedOutdoors(const GameObjectPtr& animal)
-{
-    if (!animal->TestBool(WATERNAVIGATOR) || animal->TestBool(INDOOR))
-    {
-        return false;
-    }
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    float pitch = 0.0f;
-    float roll = 0.0f;
-    const float stand = collision->GetStandHeight(animal, pitch, roll);
-    return stand >= collision->GetSwimHeight(animal, pitch, roll);
 }
 
 // The disease's name in the player's language; the folder the screens had selected is given back.
@@ -362,7 +347,7 @@ bool PostAnimalStatus(AnimalAIController& controller, const GameObjectPtr& objec
     if (active)
     {
         const float heat = StatusFloatOr(animal, HEAT, 0.0f);
-        if (IsStrandedOutdoors(object) && entries.Plain(L"trapped"))
+        if (AnimalAIController::IsStrandedOnLand(object) && entries.Plain(L"trapped"))
         {
             return true;
         }
