@@ -474,3 +474,57 @@ TEST_F(AnimalIdleTest, AHotAnimalLooksAtTheFirstThreeShadesItKnowsNearIt)
     }
 }
 } // namespace
+
+TEST_F(AnimalIdleTest, AStandingAnimalRoamsAroundTheFoodItKnowsNearIt)
+{
+    constexpr NeedCode kFlesh = 21;
+    constexpr float kRadius = 300.0f;
+    GameObjectPtr meat = MakeThing(40, 400.0f, 300.0f, 0.0f, Vec3f(20.0f, 20.0f, 20.0f));
+    meat->AddBool("interactorfront", true);
+    meat->AddBool("active", true);
+    meat->AddFloat(NeedCodes::MakeKeyName("offer", kFlesh).c_str(), 1.0f);
+    const PathPosition food = *meat->PositionAt(POSITION);
+    const auto distance = [](const PathPosition& a, const PathPosition& b)
+    { return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y); };
+    struct Case
+    {
+        const char* name;
+        float radius;
+        bool aroundFood;
+    };
+    const Case cases[] = {
+        {"food in its area is the centre", kRadius, true},
+        {"food outside its area is not", 150.0f, false},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        for (std::uint32_t draw = 0; draw < 12; ++draw)
+        {
+            GameObjectPtr animal = Animal(id++);
+            *animal->Vec3At(TRANSLATION) = Vec3f(150.0f, 250.0f, 0.0f);
+            *animal->PositionAt(POSITION) = collision->MeshPositionAtFloat(150.0f, 250.0f);
+            *animal->FloatAt(INFLUENCERADIUS) = c.radius;
+            IdlePut<VariableMap::NeedCodeList>(animal, NEEDLIST, {kFlesh});
+            IdlePut<VariableMap::Float>(animal, NeedCodes::GetKey(NeedKey::Need, kFlesh), 1.0f);
+            IdlePut<VariableMap::Float>(animal, NeedCodes::GetKey(NeedKey::Sat, kFlesh), 0.9f);
+            IdlePut<VariableMap::ULongList>(animal, NeedCodes::GetKey(NeedKey::List, kFlesh), {999, meat->GetId()});
+            const PathPosition own = *animal->PositionAt(POSITION);
+            // Each draw its own seed whose first coin falls on 0.
+            for (std::uint32_t seed = 1000 * (draw + 1);; ++seed)
+            {
+                MTRAND()->Seed(seed);
+                if (MTRAND()->RandomInt(1) == 0)
+                {
+                    MTRAND()->Seed(seed);
+                    break;
+                }
+            }
+            ASSERT_TRUE(controller.IdleOrWander(animal)) << c.name;
+            const PathPosition target = *animal->PositionAt(TARGETPOS);
+            const PathPosition centre = c.aroundFood ? food : own;
+            // Rounded to the mesh, and cut short at its edge.
+            EXPECT_LE(distance(target, centre), 0.9 * c.radius + 2.0) << c.name << " draw " << draw;
+        }
+    }
+}
