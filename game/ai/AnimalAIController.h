@@ -94,6 +94,8 @@ public:
     // The animal's first linked object plays a mounted animation on it (its INTERACTORID is the
     // animal).
     static bool IsCarryingRider(const GameObjectPtr& object);
+    // A water animal outdoors whose ground lies at or above the height it swims at.
+    static bool IsStrandedOnLand(const GameObjectPtr& object);
 
     // --- Satisfaction and training (AnimalSatisfaction.cpp) ---
 

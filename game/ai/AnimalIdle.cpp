@@ -17,6 +17,7 @@
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/ActorDiseases.h"
+#include "game/ai/MountedAnimation.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorListScan.h"
 #include "game/economy/UserManager.h"
@@ -90,17 +91,6 @@ bool IsIdleNeedUrgent(GameObject& animal, NeedCode need)
 {
     const float* satisfaction = FindValue<VariableMap::Float>(animal, NeedCodes::GetKey(NeedKey::Sat, need));
     return satisfaction && *satisfaction <= NeedCodes::GetThreshold(need);
-}
-
-// ANIMMOUNTED as the data types it (an unsigned long) or as an animation code; 0 without it.
-AnimCode MountedAnimationOf(GameObject& place)
-{
-    if (const std::uint32_t* code = FindValue<VariableMap::ULong>(place, ANIMMOUNTED))
-    {
-        return static_cast<AnimCode>(*code);
-    }
-    const AnimCode* code = FindValue<VariableMap::AnimCode>(place, ANIMMOUNTED);
-    return code ? *code : 0;
 }
 
 // Offers at most the first limit entries of a list scan (those rated above 0) to serve; the rest

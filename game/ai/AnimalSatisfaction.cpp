@@ -75,9 +75,14 @@ constexpr std::array<NeedCode, 18> kTrainingNeeds = {250, 251, 252, 253, 254, 25
 constexpr std::array<NeedCode, 10> kFoodNeeds = {17, 18, 19, 20, 21, 22, 23, 25, 54, 30};
 constexpr std::array<NeedCode, 3> kCareNeeds = {201, 200, 204};
 
-// A water animal outdoors whose ground lies at or above the height it swims at.
-bool IsStrandedOnLand(const GameObjectPtr& object)
+} // namespace
+
+bool AnimalAIController::IsStrandedOnLand(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return false;
+    }
     GameObject& animal = *object;
     if (!animal.TestBool(WATERNAVIGATOR) || animal.TestBool(INDOOR))
     {
@@ -90,7 +95,6 @@ bool IsStrandedOnLand(const GameObjectPtr& object)
     const float swim = collision->GetSwimHeight(object, pitch, roll);
     return stand >= swim;
 }
-} // namespace
 
 void AnimalAIController::UpdateSatisfaction(const GameObjectPtr& object)
 {

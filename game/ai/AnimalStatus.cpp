@@ -11,7 +11,6 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/ActorControllerPredicates.h"
-#include "base/ai/CollisionSystemImpl.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/ActorNeedQueries.h"
@@ -140,20 +139,6 @@ bool StatusListUnserved(GameObject& object, KeyId key)
     return !values || values->empty() || values->front() == 0.0f;
 }
 
-// A water animal that stands on dry ground outdoors.
-bool IsStrandedOutdoors(const GameObjectPtr& animal)
-{
-    if (!animal->TestBool(WATERNAVIGATOR) || animal->TestBool(INDOOR))
-    {
-        return false;
-    }
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    float pitch = 0.0f;
-    float roll = 0.0f;
-    const float stand = collision->GetStandHeight(animal, pitch, roll);
-    return stand >= collision->GetSwimHeight(animal, pitch, roll);
-}
-
 // The disease's name in the player's language; the folder the screens had selected is given back.
 std::wstring StatusDiseaseText(const std::string& disease)
 {
@@ -221,31 +206,36 @@ void PostCausesOfDeath(AnimalStatusEntries& entries, const GameObjectPtr& object
     }
 }
 
-// The vet treating the animal: its heal time, 0 when none treats it now.
-float TreatingVetHealTime(GameObject& animal)
+// The vet treating the animal now, with the heal time it takes (its TIMEHEAL, 10 without it).
+struct TreatingVet
+{
+    bool present = false;
+    float healTime = 0.0f;
+};
+
+TreatingVet FindTreatingVet(GameObject& animal)
 {
     const std::string* disease = FindValue<VariableMap::String>(animal, DISEASE);
     const std::uint32_t* interactorId = FindValue<VariableMap::ULong>(animal, INTERACTORID);
     if (!disease || disease->empty() || !animal.HasFloat(MOVETIME) || !interactorId)
     {
-        return 0.0f;
+        return {};
     }
     const GameObjectPtr vet = GAMEOBJECTMANAGER()->ObjectOrNull(*interactorId);
     const std::string* kind = vet ? FindValue<VariableMap::String>(*vet, KIND) : nullptr;
     if (!kind || *kind != "veterinary")
     {
-        return 0.0f;
+        return {};
     }
-    // The duration of the vet's heal animation.
-    return StatusFloatOr(*vet, AnimCodes::GetParameterKey(AnimParameterKey::Time, kStatusHealAnimation),
-                         kStatusVetHealTime);
+    return {true, StatusFloatOr(*vet, AnimCodes::GetParameterKey(AnimParameterKey::Time, kStatusHealAnimation),
+                                kStatusVetHealTime)};
 }
 
 // The treatment's progress: the time treated over the heal time (0 without a treating vet or
 // with a heal time that is not above 0).
-float TreatmentProgress(GameObject& animal, float healTime)
+float TreatmentProgress(GameObject& animal, const TreatingVet& vet)
 {
-    return healTime > 0.0f ? StatusFloatOr(animal, MOVETIME, 0.0f) / healTime : 0.0f;
+    return vet.present && vet.healTime > 0.0f ? StatusFloatOr(animal, MOVETIME, 0.0f) / vet.healTime : 0.0f;
 }
 
 // A poor surrounding, each when its satisfaction is present: true when the update ended.
@@ -313,8 +303,8 @@ bool PostSurroundings(AnimalStatusEntries& entries, GameObject& animal)
 bool PostAnimalStatus(AnimalAIController& controller, const GameObjectPtr& object, AnimalStatusEntries& entries)
 {
     GameObject& animal = *object;
-    const float healTime = TreatingVetHealTime(animal);
-    if (entries.IsIndicator() && healTime == 0.0f)
+    const TreatingVet vet = FindTreatingVet(animal);
+    if (entries.IsIndicator() && !vet.present)
     {
         // The animal shows what it is busy with.
         const AnimCode* animation = FindValue<VariableMap::AnimCode>(animal, ANIMATION);
@@ -347,7 +337,7 @@ bool PostAnimalStatus(AnimalAIController& controller, const GameObjectPtr& objec
     }
     if (HasDisease(object))
     {
-        const float progress = TreatmentProgress(animal, healTime);
+        const float progress = TreatmentProgress(animal, vet);
         const bool ended =
             entries.IsIndicator()
                 ? entries.WithValue(L"disease", progress)
@@ -362,7 +352,7 @@ bool PostAnimalStatus(AnimalAIController& controller, const GameObjectPtr& objec
     if (active)
     {
         const float heat = StatusFloatOr(animal, HEAT, 0.0f);
-        if (IsStrandedOutdoors(object) && entries.Plain(L"trapped"))
+        if (AnimalAIController::IsStrandedOnLand(object) && entries.Plain(L"trapped"))
         {
             return true;
         }
@@ -433,7 +423,7 @@ void AnimalAIController::AddLocalMessageWithCounts(MessageSystem* messages, cons
 {
     if (messages && id != 0)
     {
-        messages->AddObjectMessageWithParams(label, std::vector<std::wstring>{std::to_wstring(a), std::to_wstring(b)},
+        messages->AddObjectMessageWithParams(label, std::vector<std::wstring>{WStringFromUInt(a), WStringFromUInt(b)},
                                              id);
     }
 }

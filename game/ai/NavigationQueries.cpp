@@ -9,6 +9,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
 #include "base/utils/GeometryHelpers.h"
+#include "game/ai/MountedAnimation.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/NavigationVariables.h"
 #include "game/objects/AppGameObject.h"
@@ -490,9 +491,9 @@ void NavigationController::StartTargetAction(const GameObjectPtr& object, std::i
     GetInteractor(interactor, object);
     if (interactor && AnimCodes::IsMountedClass(animation))
     {
-        if (const AnimCode* mounted = Find<VariableMap::AnimCode>(*interactor, ANIMMOUNTED))
+        if (const AnimCode mounted = MountedAnimationOf(*interactor); mounted != 0)
         {
-            StoreTargetAnim(object, *mounted);
+            StoreTargetAnim(object, mounted);
         }
     }
     const std::int32_t chosen = animation;

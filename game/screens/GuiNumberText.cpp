@@ -22,6 +22,11 @@ std::wstring WStringFromInt64(std::int64_t value)
     return StreamText(value);
 }
 
+std::wstring WStringFromUInt(std::uint32_t value)
+{
+    return StreamText(value);
+}
+
 std::wstring WStringFromFloat(float value)
 {
     return StreamText(value);

@@ -6,5 +6,6 @@
 
 std::wstring WStringFromInt(std::int32_t value);
 std::wstring WStringFromInt64(std::int64_t value);
+std::wstring WStringFromUInt(std::uint32_t value);
 std::wstring WStringFromFloat(float value);
 std::wstring WStringFromDouble(double value);

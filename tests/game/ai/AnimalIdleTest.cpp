@@ -14,6 +14,7 @@
 #include "base/utils/MTRand.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/NavigationController.h"
+#include "game/economy/UserManager.h"
 
 #include <cmath>
 #include <cstdint>
@@ -474,3 +475,110 @@ TEST_F(AnimalIdleTest, AHotAnimalLooksAtTheFirstThreeShadesItKnowsNearIt)
     }
 }
 } // namespace
+
+TEST_F(AnimalIdleTest, AStandingAnimalRoamsAroundTheFoodItKnowsNearIt)
+{
+    constexpr NeedCode kFlesh = 21;
+    constexpr float kRadius = 300.0f;
+    GameObjectPtr meat = MakeThing(40, 400.0f, 300.0f, 0.0f, Vec3f(20.0f, 20.0f, 20.0f));
+    meat->AddBool("interactorfront", true);
+    meat->AddBool("active", true);
+    meat->AddFloat(NeedCodes::MakeKeyName("offer", kFlesh).c_str(), 1.0f);
+    const PathPosition food = *meat->PositionAt(POSITION);
+    const auto distance = [](const PathPosition& a, const PathPosition& b)
+    { return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y); };
+    struct Case
+    {
+        const char* name;
+        float radius;
+        bool aroundFood;
+    };
+    const Case cases[] = {
+        {"food in its area is the centre", kRadius, true},
+        {"food outside its area is not", 150.0f, false},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        for (std::uint32_t draw = 0; draw < 12; ++draw)
+        {
+            GameObjectPtr animal = Animal(id++);
+            *animal->Vec3At(TRANSLATION) = Vec3f(150.0f, 250.0f, 0.0f);
+            *animal->PositionAt(POSITION) = collision->MeshPositionAtFloat(150.0f, 250.0f);
+            *animal->FloatAt(INFLUENCERADIUS) = c.radius;
+            IdlePut<VariableMap::NeedCodeList>(animal, NEEDLIST, {kFlesh});
+            IdlePut<VariableMap::Float>(animal, NeedCodes::GetKey(NeedKey::Need, kFlesh), 1.0f);
+            IdlePut<VariableMap::Float>(animal, NeedCodes::GetKey(NeedKey::Sat, kFlesh), 0.9f);
+            IdlePut<VariableMap::ULongList>(animal, NeedCodes::GetKey(NeedKey::List, kFlesh), {999, meat->GetId()});
+            const PathPosition own = *animal->PositionAt(POSITION);
+            // Each draw its own seed whose first coin falls on 0.
+            for (std::uint32_t seed = 1000 * (draw + 1);; ++seed)
+            {
+                MTRAND()->Seed(seed);
+                if (MTRAND()->RandomInt(1) == 0)
+                {
+                    MTRAND()->Seed(seed);
+                    break;
+                }
+            }
+            ASSERT_TRUE(controller.IdleOrWander(animal)) << c.name;
+            const PathPosition target = *animal->PositionAt(TARGETPOS);
+            const PathPosition centre = c.aroundFood ? food : own;
+            // Rounded to the mesh, and cut short at its edge.
+            EXPECT_LE(distance(target, centre), 0.9 * c.radius + 2.0) << c.name << " draw " << draw;
+        }
+    }
+}
+
+TEST_F(AnimalIdleTest, AHungryAnimalBegsFromTheAvatarHoldingFood)
+{
+    constexpr NeedCode kEat = 36;
+    struct Case
+    {
+        const char* name;
+        float satisfaction;
+        const char* slot;
+        bool begs;
+    };
+    const Case cases[] = {
+        {"hungry, food in the right hand", 0.1f, "rightgrip", true},
+        {"fed enough", 0.9f, "rightgrip", false},
+        {"food held elsewhere", 0.1f, "leftgrip", false},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr avatar = Actor(100 + id, 2);
+        avatar->AddBool("avatar", true);
+        avatar->AddBool("animalowner", true);
+        avatar->AddBool("interactoranydirection", true);
+        USERMANAGER()->SetAvatarId(avatar->GetId());
+        *avatar->BoolAt(ACTIVE) = true;
+        // The avatar hands out what it holds.
+        *avatar->AnimCodeAt(TARGETANIM) = 119;
+        *avatar->Vec3At(TRANSLATION) = Vec3f(400.0f, 400.0f, 0.0f);
+        *avatar->PositionAt(POSITION) = collision->MeshPositionAtFloat(400.0f, 400.0f);
+        avatar->AddFloat(NeedCodes::MakeKeyName("offer", kEat).c_str(), 1.0f);
+        GameObjectPtr apple = MakeThing(200 + id, 0.0f, 0.0f, 0.0f, Vec3f(1.0f, 1.0f, 1.0f));
+        apple->AddBool("active", true);
+        apple->AddULong("interactoranim", 201);
+        apple->AddFloat(NeedCodes::MakeKeyName("offer", kEat).c_str(), 0.4f);
+        apple->AddStringList("parentslotlist", {c.slot});
+        apple->AddULong("parentid", avatar->GetId());
+        avatar->AddULongList("inventorylist", {apple->GetId()});
+
+        GameObjectPtr animal = Animal(id);
+        *animal->AnimCodeAt(TARGETANIM) = kIdleTestWaterStand;
+        IdlePut<VariableMap::NeedCodeList>(animal, NEEDLIST, {kEat});
+        IdlePut<VariableMap::Float>(animal, NeedCodes::GetKey(NeedKey::Need, kEat), 1.0f);
+        IdlePut<VariableMap::Float>(animal, NeedCodes::GetKey(NeedKey::Sat, kEat), c.satisfaction);
+        EXPECT_EQ(controller.IdleOrWander(animal), c.begs) << c.name;
+        EXPECT_EQ(InteractorOf(animal) == avatar->GetId(), c.begs) << c.name;
+        if (c.begs)
+        {
+            EXPECT_EQ(IdleNav::GetTargetAnim(animal), kIdleTestTurn) << c.name;
+        }
+        USERMANAGER()->SetAvatarId(0);
+        ++id;
+    }
+}

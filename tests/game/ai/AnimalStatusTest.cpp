@@ -358,8 +358,12 @@ TEST_F(AnimalStatusTest, AVetsTreatmentShowsItsProgress)
     EXPECT_EQ(Indication(animal), L"disease");
     EXPECT_FLOAT_EQ(*animal->FloatAt(INDICATIONOVERLAYAMOUNT), 0.25f);
 
-    // A heal time that is not above 0 shows no progress rather than a division by it.
+    // A heal time that is not above 0 shows no progress rather than a division by it; the vet is
+    // still there, so the treatment is what the animal shows.
     *vet->FloatAt(healTime) = 0.0f;
+    controller.UpdateStatusMessages(animal, 0);
+    EXPECT_EQ(Indication(animal), L"disease");
+    EXPECT_FLOAT_EQ(*animal->FloatAt(INDICATIONOVERLAYAMOUNT), 0.0f);
     controller.UpdateStatusMessages(animal, 4);
     EXPECT_EQ(Messages(animal), (std::vector<Listed>{{L"disease", {L"flu", L"0"}}}));
 }

@@ -5,6 +5,7 @@
 #include "MinimalApplication.h"
 
 #include "base/Application/BaseApplication.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/ClientLocationManager.h"
@@ -299,4 +300,24 @@ TEST_F(NavigationSyncTest, StartedActionsReachTheQuestsAndTheRecording)
     Nav::NotifyStartAction(actor, horse, walking);
     EXPECT_EQ(mounted->names.size(), mounts);
     EXPECT_EQ(started->actions.back(), 114);
+}
+
+TEST_F(NavigationSyncTest, AMountedActionPlaysTheMountedAnimationTheDataGives)
+{
+    // The data types ANIMMOUNTED as an unsigned long; code may set it as an animation code.
+    GameObjectPtr actor = MakeActor(10, 100.0f, 100.0f);
+    GameObjectPtr stable = MakeThing(20, 300.0f, 300.0f, 0.0f, Vec3f(40.0f, 20.0f, 30.0f));
+    *actor->ULongAt(INTERACTORID) = stable->GetId();
+    stable->AddULong("animmounted", 349);
+    ASSERT_TRUE(AnimCodes::IsMountedClass(411));
+    std::int32_t animation = 411;
+    Nav::StartTargetAction(actor, animation);
+    EXPECT_EQ(Nav::GetTargetAnim(actor), 349);
+
+    GameObjectPtr coded = MakeThing(21, 300.0f, 100.0f, 0.0f, Vec3f(40.0f, 20.0f, 30.0f));
+    coded->EmplaceVariable<VariableMap::AnimCode>(ANIMMOUNTED).first->value = 352;
+    *actor->ULongAt(INTERACTORID) = coded->GetId();
+    animation = 411;
+    Nav::StartTargetAction(actor, animation);
+    EXPECT_EQ(Nav::GetTargetAnim(actor), 352);
 }

@@ -171,6 +171,7 @@ TEST(GuiNumberTextTest, NumbersAsTheStreamWritesThem)
     EXPECT_EQ(WStringFromInt(0), L"0");
     EXPECT_EQ(WStringFromInt64(std::int64_t{1} << 40), L"1099511627776");
     EXPECT_EQ(WStringFromInt64(-9000000000LL), L"-9000000000");
+    EXPECT_EQ(WStringFromUInt(4000000000u), L"4000000000");
     EXPECT_EQ(WStringFromFloat(2.5f), L"2.5");
     EXPECT_EQ(WStringFromDouble(0.009999999776482582), L"0.01");
     EXPECT_EQ(WStringFromDouble(1234567.0), L"1.23457e+06");
