@@ -22,7 +22,8 @@ class BundledAnimalStatus : public BundledAIPark
 TEST_F(BundledAnimalStatus, TheStatusOfAHurtLeopardReachesItsPanel)
 {
     log->Clear();
-    GameObjectPtr lion = Create(L"lion", L"animal", -300.0f, 0.0f);
+    // The lion stands well beyond the leopard's escape distance (1600), so no threat heads its list.
+    GameObjectPtr lion = Create(L"lion", L"animal", -2500.0f, 0.0f);
     GameObjectPtr leopard = Create(L"leopard", L"animal\\cats", 300.0f, 0.0f);
     ASSERT_TRUE(lion && leopard);
     for (const GameObjectPtr& animal : {lion, leopard})
