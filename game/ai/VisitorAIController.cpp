@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/ai/ActorControllerPredicates.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/PostedMessage.h"
@@ -423,9 +424,28 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
             NavigationController::SetWayMode(object, false);
             SetAIStateTarget(object, 5);
         }
+        else if (object->TestBool(INDOOR))
+        {
+            LeaveBuildingAtDoor(object, interactor);
+        }
         NavigationController::SetSmoothMode(object, 2);
     }
     return true;
+}
+
+void VisitorAIController::LeaveBuildingAtDoor(const GameObjectPtr& object, const GameObjectPtr& building)
+{
+    // Inside a building no walk to its door can be planned (an indoor visitor has no collision
+    // shape to plan with), so a visitor done there goes through the door from where it stands,
+    // as it would on reaching it: the door puts it outside.
+    const std::uint32_t doorId = FindLinkedObjectIdWithFlag(building->GetId(), DOOR);
+    const GameObjectPtr door = doorId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(doorId) : GameObjectPtr();
+    if (!door)
+    {
+        return;
+    }
+    NavigationController::PlayAnimation(object, door, 0, std::string(), kVisitorGoDoor);
+    SetAIStateTarget(object, 5);
 }
 
 bool VisitorAIController::OnHoldUpdate(const GameObjectPtr& object)

@@ -334,6 +334,8 @@ private:
     bool OnDecideUpdate(const GameObjectPtr& object);
     void DecideWhileStanding(const GameObjectPtr& object);
     bool OnSeekInteractorUpdate(const GameObjectPtr& object);
+    // A visitor inside a building that has nothing more to do there goes out by its first door.
+    void LeaveBuildingAtDoor(const GameObjectPtr& object, const GameObjectPtr& building);
     bool OnHoldUpdate(const GameObjectPtr& object);
     bool OnWalkUpdate(const GameObjectPtr& object);
     void CheckTargetSpot(const GameObjectPtr& object);

@@ -432,6 +432,52 @@ TEST_F(VisitorAIControllerTest, ASeekingVisitorWithoutItsInteractorDecidesAnewAn
     }
 }
 
+TEST_F(VisitorAIControllerTest, AVisitorDoneInsideABuildingGoesOutThroughItsDoorFromWhereItStands)
+{
+    // Nothing to buy or sit on, and no walk to the door can be planned here: inside, the visitor
+    // takes the door at once (before, it stood inside for ever); outside it keeps seeking.
+    struct Case
+    {
+        const char* name;
+        bool indoor;
+        bool door;
+        std::int32_t state;
+        AnimCode animation;
+    };
+    const Case cases[] = {
+        {"inside, with a door: out through it", true, true, 5, 107},
+        {"inside, without a door: nowhere to go", true, false, 3, kAnimStand},
+        {"outside, with a door it cannot reach: seeking", false, true, 3, kAnimStand},
+    };
+    std::uint32_t id = 1;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr visitor = Visitor(id, 3);
+        GameObjectPtr building = MakeThing(100 + id, 400.0f, 300.0f, 0.0f, Vec3f(200.0f, 200.0f, 100.0f));
+        building->AddBool("building", true);
+        // The door stands off the ground grid: no place in front of it, so no walk to it.
+        GameObjectPtr door = MakeThing(200 + id, 50000.0f, 50000.0f, 0.0f, Vec3f(20.0f, 60.0f, 200.0f));
+        door->AddBool("door", true);
+        if (c.door)
+        {
+            Link(building, door);
+        }
+        if (!visitor->HasBool(INDOOR))
+        {
+            visitor->AddBool("indoor", false);
+        }
+        *visitor->BoolAt(INDOOR) = c.indoor;
+        *visitor->ULongAt(INTERACTORID) = building->GetId();
+        *visitor->PositionAt(INTERACTORPOS) = PositionOf(building);
+        ++id;
+        EXPECT_TRUE(Update(visitor, 3)) << c.name;
+        EXPECT_EQ(Target(visitor), c.state) << c.name;
+        EXPECT_EQ(*visitor->AnimCodeAt(TARGETANIM), c.animation) << c.name;
+        const std::uint32_t expected = c.state == 5 ? door->GetId() : building->GetId();
+        EXPECT_EQ(*visitor->ULongAt(INTERACTORID), expected) << c.name;
+    }
+}
+
 TEST_F(VisitorAIControllerTest, TheStructureStatesDropAMovedStructureAndMoveOnOnceThere)
 {
     GameObjectPtr bridge = MakeThing(60, 400.0f, 300.0f, 0.0f, Vec3f(50.0f, 20.0f, 5.0f));

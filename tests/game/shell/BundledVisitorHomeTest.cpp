@@ -2,8 +2,8 @@
 // in a run and the default campaign running: one visitor per update up to the target, each
 // paying the fee; umbrellas in rain, scarves in the cold, caps in the heat; nobody through a
 // closed gate or without a campaign; "parkfull" in the guest book once the park is full; and the
-// visitors' stay: they walk off from the gate, leave once their planned days are over and write
-// their verdicts into the park's guest book.
+// visitors' stay: they walk off from the gate, buy at a shop with doors and come out again, leave
+// once their planned days are over and write their verdicts into the park's guest book.
 #include "BundledLevel.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
@@ -15,6 +15,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
@@ -595,6 +596,24 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysSitDownWhenTire
     ASSERT_TRUE(bench);
     const KeyId rested = NeedCodes::GetKey(NeedKey::Sat, NeedCodes::GetCode("relax"));
     std::set<std::uint32_t> sitters;
+    // The gift shop on the other side, with doors: the visitors made thirsty walk in, buy a cola
+    // and come out again. Its prices are ones that even the unhappy guests of this bare park pay.
+    GameObjectPtr shop;
+    AppGameObject::CreateObject(shop, L"giftshop", L"building", NiPoint3(gate.x - 300.0f, gate.y + 300.0f, 0.0f), 0.0f,
+                                true, 0, 0, 0);
+    ASSERT_TRUE(shop);
+    AppGameObject::CreateDoors(shop, false);
+    ASSERT_NE(FindLinkedObjectIdWithFlag(shop->GetId(), DOOR), 0u);
+    for (std::int32_t& fee : *shop->LongListAt(PROVIDEITEMFEELIST))
+    {
+        fee = 1;
+    }
+    const KeyId thirst = NeedCodes::GetKey(NeedKey::Sat, NeedCodes::GetCode("drink"));
+    // Per visitor that went into the shop: the ticks it has stood inside on end.
+    std::map<std::uint32_t, std::int64_t> insideShop;
+    std::set<std::uint32_t> shopBuyers;
+    std::set<std::uint32_t> cameOut;
+    std::int64_t longestInside = 0;
     for (std::int64_t tick = 0; tick < 5 * kStayTicksPerDay; ++tick)
     {
         hub->Tick();
@@ -606,7 +625,23 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysSitDownWhenTire
             {
                 *visitor->FloatAt(rested) = 0.1f;
             }
+            if (tick == kStayTiredAt && visitor->HasFloat(thirst))
+            {
+                *visitor->FloatAt(thirst) = 0.1f;
+            }
             const std::uint32_t* seat = FindValue<VariableMap::ULong>(*visitor, INTERACTORID);
+            if (visitor->TestBool(INDOOR) && seat && *seat == shop->GetId())
+            {
+                longestInside = std::max(longestInside, ++insideShop[visitor->GetId()]);
+                if (*visitor->LongAt(MONEYEXPENSED) > 0)
+                {
+                    shopBuyers.insert(visitor->GetId());
+                }
+            }
+            else if (insideShop.erase(visitor->GetId()) != 0 && shopBuyers.count(visitor->GetId()) != 0)
+            {
+                cameOut.insert(visitor->GetId());
+            }
             const GameObjectPtr seatObject = seat ? GAMEOBJECTMANAGER()->ObjectOrNull(*seat) : GameObjectPtr();
             if (*visitor->AnimCodeAt(ANIMATION) == kStaySit && seatObject &&
                 OBJECTSUBORDINATOR()->GetParentId(seatObject->GetId()) == bench->GetId())
@@ -643,6 +678,13 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysSitDownWhenTire
     // The gate lets 15 in; all but the latest have stayed their time by now.
     EXPECT_GE(gone, 10u);
     EXPECT_FALSE(sitters.empty());
+    // Thirsty visitors bought in the shop and came out again; nobody stayed inside for good, and
+    // the sales are booked at the shop.
+    EXPECT_FALSE(shopBuyers.empty());
+    EXPECT_FALSE(cameOut.empty());
+    EXPECT_LT(longestInside, 100);
+    EXPECT_GT(*shop->LongAt(INCOME), 0);
+    EXPECT_GT(shop->LongListAt(PROVIDEITEMINCOMELIST)->front(), 0);
     const std::vector<std::string>& labels = *book->StringListAt(BLOGTEXTLABELLIST);
     ASSERT_FALSE(labels.empty());
     // Every verdict has its text; the satisfaction is a share, the taste level at least 1.
