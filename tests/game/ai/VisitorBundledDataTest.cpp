@@ -59,9 +59,9 @@ TEST_F(VisitorBundledDataTest, GrownUpsChildrenAndRiotersAreLedByTheVisitorAI)
         bool minds;
     };
     const Case cases[] = {
-        {L"adult", 35, 2.0f, 5.0f, false, true},
-        {L"child", 10, 1.0f, 6.0f, false, false},
-        {L"rioter", 35, 4.0f, 5.0f, true, true},
+        {L"adult", 35, 2.0f, 1000.0f, false, true},
+        {L"child", 10, 1.0f, 1200.0f, false, false},
+        {L"rioter", 35, 4.0f, 1000.0f, true, true},
     };
     for (const Case& c : cases)
     {
