@@ -1,6 +1,7 @@
 // What a visitor buys and carries: the item chosen for a wanted need (shelter, warmth or cooling
 // first), what it pays and gets, the shop's verdict on its variety, the umbrella with the weather
 // and the left-hand layer.
+#include "ShopFixture.h"
 #include "VisitorFixture.h"
 
 #include "base/GameObject/GameObjectManager.h"
@@ -53,12 +54,7 @@ protected:
             "item/cap.ini",
             "maxfee = 10\nprice = 1\nparentnodename = righthand\nattractiveness = 1\noffershopping = 1\ncooling = 1\n");
         StartStore();
-        APPAI()->LoadFacilityTable(L"item", false);
-        EconomyHooks hooks;
-        AddAppAIEconomyHooks(hooks);
-        EconomyHooks::Install(hooks);
-        AIWEATHERSYSTEM()->m_Weather = 0.0f;
-        MTRAND()->Seed(142);
+        InstallShopEconomy(142);
     }
     void TearDown() override
     {
@@ -70,12 +66,7 @@ protected:
     GameObjectPtr Shop(std::uint32_t id, const std::vector<std::string>& items, const std::vector<bool>& open)
     {
         GameObjectPtr shop = Offering(id, kShopping, 1.0f);
-        shop->AddStringList("provideitemlist", items);
-        shop->AddLongList("provideitemfeelist", std::vector<std::int32_t>(items.size(), kPrice));
-        shop->AddBoolList("provideitemopenlist", open);
-        shop->AddLongList("provideitemincomelist", std::vector<std::int32_t>(items.size(), 0));
-        shop->AddInt64List("provideitemincometotallist", std::vector<std::int64_t>(items.size(), 0));
-        shop->AddLong("income", 0);
+        AddShopItems(shop, items, kPrice, open);
         shop->AddBool("blog", true);
         shop->AddULong("blogsize", 8);
         shop->AddStringList("blogtextlabellist", {});

@@ -1,6 +1,7 @@
 // Buying where a visitor sits: a seat at a kiosk is taken for what is bought there although the
 // kiosk offers nothing to watch or ride, and a waiting visitor with empty hands buys at its station
 // and drinks what it bought.
+#include "ShopFixture.h"
 #include "VisitorFixture.h"
 
 #include "base/GameObject/GameObjectManager.h"
@@ -37,12 +38,7 @@ protected:
                   "maxfee = 10\nprice = 1\nparentnodename = righthand\nparentslotlist = rightgrip\nattractiveness = 1\n"
                   "offerdrink = 1\n");
         StartStore();
-        APPAI()->LoadFacilityTable(L"item", false);
-        EconomyHooks hooks;
-        AddAppAIEconomyHooks(hooks);
-        EconomyHooks::Install(hooks);
-        AIWEATHERSYSTEM()->m_Weather = 0.0f;
-        MTRAND()->Seed(1420);
+        InstallShopEconomy(1420);
     }
     void TearDown() override
     {
@@ -55,12 +51,7 @@ protected:
                         const std::vector<std::string>& names)
     {
         GameObjectPtr kiosk = Offering(id, offered, 1.0f);
-        kiosk->AddStringList("provideitemlist", {"item\\cola"});
-        kiosk->AddLongList("provideitemfeelist", {2});
-        kiosk->AddBoolList("provideitemopenlist", {true});
-        kiosk->AddLongList("provideitemincomelist", {0});
-        kiosk->AddInt64List("provideitemincometotallist", {0});
-        kiosk->AddLong("income", 0);
+        AddShopItems(kiosk, {"item\\cola"}, 2, {true});
         kiosk->AddLongList("mountnodecountlist", counts);
         kiosk->AddStringList("mountnodenamelist", names);
         kiosk->AddULong("animmounted", kSit);
