@@ -17,6 +17,7 @@
 #include "base/utils/MTRand.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/DoorController.h"
+#include "game/ai/MeshPlaces.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObjectNeeds.h"
 #include "platform/pathfinding/PathInterfaces.h"
@@ -94,22 +95,10 @@ float FacingOf(GameObject& object)
     return ValueOr<VariableMap::Vec3>(object, ROTATION, Vec3f()).z;
 }
 
-PathPosition PlaceOf(GameObject& object)
-{
-    return ValueOr<VariableMap::Position>(object, POSITION, PathPosition{});
-}
-
 bool FollowsMeshPath(const GameObject& object)
 {
     const iMeshPath* path = GetObjectMeshPath(object);
     return path && path->size() > 1;
-}
-
-std::int64_t SquaredDistance(const PathPosition& a, const PathPosition& b)
-{
-    const std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
-    const std::int64_t dy = static_cast<std::int64_t>(a.y) - b.y;
-    return dx * dx + dy * dy;
 }
 } // namespace
 
@@ -161,7 +150,7 @@ bool GameActorController::IdleOrWander(const GameObjectPtr& object)
         const float angle = static_cast<float>(random.RandomRealBelow(kFullTurn));
         const double radius = GetInfluenceRadius(object);
         const float distance = static_cast<float>(random.RandomReal(0.25 * radius, 0.9 * radius));
-        const PathPosition place = COLLISIONSYSTEM()->MeshPositionAhead(PlaceOf(actor), distance, angle);
+        const PathPosition place = COLLISIONSYSTEM()->MeshPositionAhead(MeshPlaceOf(actor), distance, angle);
         if (NavigationController::GoTo(object, place, -1.0f, kAnimStand, nullptr, 0, true))
         {
             return true;
@@ -188,11 +177,11 @@ bool GameActorController::EvadeIntruder(const GameObjectPtr& object, AnimCode an
     }
     GameObjectPtr linked;
     if (!GAMEOBJECTMANAGER()->GetObject(GetLinkedObjectId(object, 0), linked) || !linked ||
-        !IsCellInInfluence(object, PlaceOf(*linked)))
+        !IsCellInInfluence(object, MeshPlaceOf(*linked)))
     {
         return false;
     }
-    const PathPosition centre = PlaceOf(*linked);
+    const PathPosition centre = MeshPlaceOf(*linked);
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
     std::vector<PathPosition> sides;
     std::int64_t farthest = -1;
@@ -203,10 +192,10 @@ bool GameActorController::EvadeIntruder(const GameObjectPtr& object, AnimCode an
         if (collision->ComputeInteractionPosition(place, heading, object, linked, side, 1, 0))
         {
             sides.push_back(place);
-            farthest = std::max(farthest, SquaredDistance(place, centre));
+            farthest = std::max(farthest, SquaredMeshDistance(place, centre));
         }
     }
-    if (SquaredDistance(PlaceOf(*object), centre) > farthest ||
+    if (SquaredMeshDistance(MeshPlaceOf(*object), centre) > farthest ||
         AnimCodes::GetClass(ValueOr<VariableMap::AnimCode>(*linked, ANIMATION, 0)) != kAnimClassOther)
     {
         for (const PathPosition& place : sides)
@@ -258,7 +247,7 @@ void GameActorController::IndoorTargetOf(const GameObjectPtr& object, const Game
                                          PathPosition& place, float& direction)
 {
     GameObject& inside = *building;
-    place = inside.TestBool(INTERACTINDOORCENTER) ? PlaceOf(inside) : PlaceOf(*object);
+    place = inside.TestBool(INTERACTINDOORCENTER) ? MeshPlaceOf(inside) : MeshPlaceOf(*object);
     const float heading = FacingOf(inside);
     direction = heading;
     if (inside.TestBool(INTERACTINDOORREVERSE))

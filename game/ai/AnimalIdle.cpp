@@ -17,6 +17,7 @@
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/ActorDiseases.h"
+#include "game/ai/MeshPlaces.h"
 #include "game/ai/MountedAnimation.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorListScan.h"
@@ -73,19 +74,6 @@ GameObjectPtr IdleObjectOfId(std::uint32_t id)
     return id != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(id) : GameObjectPtr();
 }
 
-PathPosition IdlePlaceOf(GameObject& object)
-{
-    const PathPosition* position = FindValue<VariableMap::Position>(object, POSITION);
-    return position ? *position : PathPosition{};
-}
-
-std::int64_t IdleSquaredDistance(const PathPosition& a, const PathPosition& b)
-{
-    const std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
-    const std::int64_t dy = static_cast<std::int64_t>(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
-
 // The animal has the need's satisfaction and it is at or below the need's threshold.
 bool IsIdleNeedUrgent(GameObject& animal, NeedCode need)
 {
@@ -115,7 +103,7 @@ bool GoToShelterThroughDoors(AnimalAIController& controller, const GameObjectPtr
         {
             const GameObjectPtr building = BuildingBehindDoor(doorId);
             return building && building->TestBool(wanted) && !building->TestBool(VENDOR) &&
-                   controller.IsCellInInfluence(object, IdlePlaceOf(*building)) &&
+                   controller.IsCellInInfluence(object, MeshPlaceOf(*building)) &&
                    NavigationController::GoToInteractor(object, building, kIdleGoDoor);
         });
 }
@@ -188,7 +176,7 @@ bool SeekCooling(AnimalAIController& controller, const GameObjectPtr& object)
                                      float amount = 0.0f;
                                      return water && controller.CanSatisfyNeed(object, water, kNeedSwim, amount) != 0 &&
                                             amount > 0.0f &&
-                                            controller.IsCellInInfluence(object, IdlePlaceOf(*water)) &&
+                                            controller.IsCellInInfluence(object, MeshPlaceOf(*water)) &&
                                             NavigationController::GoToInteractor(object, water, kAnimStand);
                                  }));
     return toWater ||
@@ -199,7 +187,7 @@ bool SeekCooling(AnimalAIController& controller, const GameObjectPtr& object)
                                          {
                                              const GameObjectPtr shade = IdleObjectOfId(id);
                                              return shade &&
-                                                    controller.IsCellInInfluence(object, IdlePlaceOf(*shade)) &&
+                                                    controller.IsCellInInfluence(object, MeshPlaceOf(*shade)) &&
                                                     NavigationController::GoToInteractor(object, shade, kAnimStand);
                                          }));
 }
@@ -229,7 +217,7 @@ bool GoSwimming(AnimalAIController& controller, const GameObjectPtr& object)
     const GameObjectPtr water = COLLISIONSYSTEM()->GetEnvironmentCellObject(kIdleWaterCellKind, (*cells)[index]);
     float amount = 0.0f;
     const AnimCode action = water ? controller.CanSatisfyNeed(object, water, kNeedSwim, amount) : 0;
-    if (action == 0 || !(amount > 0.0f) || !controller.IsCellInInfluence(object, IdlePlaceOf(*water)))
+    if (action == 0 || !(amount > 0.0f) || !controller.IsCellInInfluence(object, MeshPlaceOf(*water)))
     {
         return false;
     }
@@ -278,7 +266,7 @@ bool RoamNearFood(AnimalAIController& controller, const GameObjectPtr& object)
     {
         return false;
     }
-    PathPosition centre = IdlePlaceOf(animal);
+    PathPosition centre = MeshPlaceOf(animal);
     bool found = false;
     if (const std::vector<NeedCode>* listed = FindValue<VariableMap::NeedCodeList>(animal, NEEDLIST))
     {
@@ -301,9 +289,9 @@ bool RoamNearFood(AnimalAIController& controller, const GameObjectPtr& object)
                 const GameObjectPtr satisfier = IdleObjectOfId(id);
                 float amount = 0.0f;
                 if (satisfier && controller.CanSatisfyNeed(object, satisfier, need, amount) != 0 && amount > 0.0f &&
-                    controller.IsCellInInfluence(object, IdlePlaceOf(*satisfier)))
+                    controller.IsCellInInfluence(object, MeshPlaceOf(*satisfier)))
                 {
-                    centre = IdlePlaceOf(*satisfier);
+                    centre = MeshPlaceOf(*satisfier);
                     found = true;
                     break;
                 }
@@ -353,7 +341,7 @@ bool AnimalAIController::FollowLinkedObject(const GameObjectPtr& object)
             return false;
         }
     }
-    const PathPosition centre = IdlePlaceOf(*linked);
+    const PathPosition centre = MeshPlaceOf(*linked);
     if (!IsCellInInfluence(object, centre))
     {
         return false;
@@ -368,11 +356,11 @@ bool AnimalAIController::FollowLinkedObject(const GameObjectPtr& object)
         if (collision->ComputeInteractionPosition(place, heading, object, linked, side, 1, 0))
         {
             places.push_back(place);
-            ring = std::max(ring, IdleSquaredDistance(place, centre));
+            ring = std::max(ring, SquaredMeshDistance(place, centre));
         }
     }
     const bool linkedMoves = NavigationController::IsMoving(linked);
-    if (IdleSquaredDistance(IdlePlaceOf(animal), centre) > ring || linkedMoves)
+    if (SquaredMeshDistance(MeshPlaceOf(animal), centre) > ring || linkedMoves)
     {
         for (const PathPosition& place : places)
         {
