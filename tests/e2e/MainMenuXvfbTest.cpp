@@ -5,11 +5,10 @@
 // second run goes on from the menu by clicks into free play through the map selection; a third
 // leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody answers
 // fails the test.
+#include "EventReplay.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
-
-#include "base/Application/EventData.h"
 
 #include <gtest/gtest.h>
 
@@ -29,50 +28,6 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr std::int32_t kBackspace = 8;
-constexpr float kTick = 0.02f;
-
-// A replay for the program's own event replay: the timer's ticks (a replay replaces the
-// program's own) with the input between them.
-class Replay
-{
-public:
-    void Key(float time, std::int32_t key)
-    {
-        m_input.push_back({evtKeyPress, key, 0, 0, 0, time});
-        m_input.push_back({evtKeyRelease, key, 0, 0, 0, time});
-    }
-    void Type(float time, const std::string& text)
-    {
-        for (const char ch : text)
-        {
-            m_input.push_back({evtChar, 0, 0, static_cast<unsigned char>(ch), 0, time});
-        }
-    }
-    void Click(float time, int x, int y)
-    {
-        m_input.push_back({evtMouseMove, 0, 0, (y << 16) | (x & 0xFFFF), 0, time});
-        m_input.push_back({evtKeyPress, kKeyMouseLeft, 0, 0, 0, time});
-        m_input.push_back({evtKeyRelease, kKeyMouseLeft, 0, 0, 0, time});
-    }
-    // In time order, with the ticks up to `seconds`.
-    void Write(const std::filesystem::path& path, float seconds) const
-    {
-        std::vector<EventData> all = m_input;
-        for (int tick = 1; static_cast<float>(tick) * kTick <= seconds; ++tick)
-        {
-            all.push_back({evtTimer, 0, 0, 0, 0, static_cast<float>(tick) * kTick});
-        }
-        std::stable_sort(all.begin(), all.end(),
-                         [](const EventData& a, const EventData& b) { return a.time < b.time; });
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(all.data()),
-                   static_cast<std::streamsize>(all.size() * sizeof(EventData)));
-    }
-
-private:
-    std::vector<EventData> m_input;
-};
 
 // The main menu's buttons as the bundled layout places them (relative rectangle).
 struct LayoutRect
@@ -211,7 +166,7 @@ void RunMainMenuInsideDisplay()
     // clicks Ok. It never clicks into the field: the question takes typed keys as it opens. Ok
     // lies where the bundled "texteditdialog" layout puts it, and where the main menu that follows
     // has only its panel and the disabled editor button.
-    Replay typing;
+    e2e::EventReplay typing;
     constexpr float kReplaySeconds = 90.0f;
     for (int second = 1; second < static_cast<int>(kReplaySeconds); ++second)
     {

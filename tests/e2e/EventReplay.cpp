@@ -1,0 +1,56 @@
+#include "EventReplay.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace e2e
+{
+void EventReplay::Key(float time, std::int32_t key)
+{
+    m_input.push_back({evtKeyPress, key, 0, 0, 0, time});
+    m_input.push_back({evtKeyRelease, key, 0, 0, 0, time});
+}
+
+void EventReplay::Type(float time, const std::string& text)
+{
+    for (const char ch : text)
+    {
+        m_input.push_back({evtChar, 0, 0, static_cast<unsigned char>(ch), 0, time});
+    }
+}
+
+void EventReplay::Move(float time, int x, int y)
+{
+    m_input.push_back({evtMouseMove, 0, 0, (y << 16) | (x & 0xFFFF), 0, time});
+}
+
+void EventReplay::Press(float time)
+{
+    m_input.push_back({evtKeyPress, kKeyMouseLeft, 0, 0, 0, time});
+}
+
+void EventReplay::Release(float time)
+{
+    m_input.push_back({evtKeyRelease, kKeyMouseLeft, 0, 0, 0, time});
+}
+
+void EventReplay::Click(float time, int x, int y)
+{
+    Move(time, x, y);
+    Press(time);
+    Release(time);
+}
+
+void EventReplay::Write(const std::filesystem::path& path, float seconds) const
+{
+    std::vector<EventData> all = m_input;
+    for (int tick = 1; static_cast<float>(tick) * kTick <= seconds; ++tick)
+    {
+        all.push_back({evtTimer, 0, 0, 0, 0, static_cast<float>(tick) * kTick});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const EventData& a, const EventData& b) { return a.time < b.time; });
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(all.data()), static_cast<std::streamsize>(all.size() * sizeof(EventData)));
+}
+} // namespace e2e

@@ -1,0 +1,38 @@
+#pragma once
+// A file for the program's own event replay ("replay=<file>" in config.ini): the timer's ticks (a
+// replay replaces the program's own) with the input between them. While a replay runs the
+// program takes no other input, so whatever a run needs before the replay ends goes in here.
+#include "base/Application/EventData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+class EventReplay
+{
+public:
+    // The seconds between two timer ticks.
+    static constexpr float kTick = 0.02f;
+
+    // A key pressed and released at once (a virtual-key code).
+    void Key(float time, std::int32_t key);
+    // Each character as a typed character.
+    void Type(float time, const std::string& text);
+    // The pointer moved to the window's pixel.
+    void Move(float time, int x, int y);
+    // The left button pressed or let go where the pointer is.
+    void Press(float time);
+    void Release(float time);
+    // The pointer moved to the pixel and the left button pressed and let go there.
+    void Click(float time, int x, int y);
+    // The events in time order, with the ticks up to `seconds`, as the record file at `path` (its
+    // folder made).
+    void Write(const std::filesystem::path& path, float seconds) const;
+
+private:
+    std::vector<EventData> m_input;
+};
+} // namespace e2e
