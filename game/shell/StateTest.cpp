@@ -24,7 +24,7 @@ namespace
 constexpr const wchar_t* kFrontEndScreens[] = {L"mainmenu", L"mapselection", L"campaignmenu", L"gallery",
                                                L"glossary", L"settings",     L"editormode"};
 constexpr const wchar_t* kParkScreens[] = {
-    L"frontend", L"undoredo", L"frontmenubuildoptions", L"frontmenu", L"radarmap", L"deposit", L"tradeshop"};
+    L"frontend", L"undoredo", L"frontend_buildoptions", L"frontmenu", L"radarmap", L"deposit", L"tradeshop"};
 
 bool CanOpen(const std::wstring& path)
 {

@@ -12,6 +12,7 @@
 #include "base/utils/StringConvert.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiScreenRegistry.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
@@ -179,6 +180,25 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
     EXPECT_FALSE(users->FindQuest(L"parklevel3", quest));
     Be("mainmenu");
     game->AddState(STATEEDITOR());
+}
+
+// The park's screens are found by their layer names: the catalogue's category bar is
+// "frontend_buildoptions", and without it no build tool can be chosen in the park.
+TEST_F(StateTestTest, EnteringShowsTheParkScreensWithTheCatalogueBarAndHidesTheMenus)
+{
+    for (const wchar_t* name : {L"mainmenu", L"frontend", L"undoredo", L"frontend_buildoptions", L"deposit"})
+    {
+        AddScreen(name);
+    }
+    Be("mainmenu");
+    FindGuiScreen(L"mainmenu")->Show();
+    STATETEST()->SetLocation(L"zoo");
+    Be("ingame");
+    for (const wchar_t* name : {L"frontend", L"undoredo", L"frontend_buildoptions", L"deposit"})
+    {
+        EXPECT_TRUE(Shown(name)) << ToNarrow(name);
+    }
+    EXPECT_FALSE(Shown(L"mainmenu"));
 }
 
 TEST_F(StateTestTest, LeavingSavesTheUserEveryTimeAndAFailureIsOnlyADebugLine)
