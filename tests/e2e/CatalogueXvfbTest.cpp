@@ -1,0 +1,203 @@
+// The park's catalogue in the real program's window under a virtual display, driven by the
+// program's own event replay. The park shows the catalogue's category bar; a click on its
+// separator button opens the build grid on the fences and checks that button; the quick-save
+// key (F3) asks for a name, which the replay types, and writes the park. The replay holds all of
+// the input: while it runs the program takes none from the window.
+#include "EventReplay.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "XDisplay.h"
+
+#include "base/utils/Compression.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+constexpr int kCatalogueWidth = 1024;
+constexpr int kCatalogueHeight = 768;
+constexpr std::int32_t kQuickSaveKey = 114; // F3
+constexpr std::int32_t kReturnKey = 13;
+
+// A picture or button of a bundled layout table, its rectangle relative to the window.
+struct CatalogueRect
+{
+    std::string name;
+    double x = 0, y = 0, width = 0, height = 0;
+
+    int CentreX() const { return static_cast<int>((x + width / 2) * kCatalogueWidth); }
+    int CentreY() const { return static_cast<int>((y + height / 2) * kCatalogueHeight); }
+};
+
+std::vector<CatalogueRect> ReadCatalogueLayout(const std::string& layout)
+{
+    std::vector<CatalogueRect> rects;
+    std::istringstream lines(
+        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        std::string cell;
+        while (std::getline(row, cell, '|'))
+        {
+            cells.push_back(cell);
+        }
+        if (cells.size() >= 8 && cells[0] != "Type")
+        {
+            rects.push_back(
+                {cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7])});
+        }
+    }
+    return rects;
+}
+
+CatalogueRect FindCatalogueRect(const std::vector<CatalogueRect>& rects, const std::string& name)
+{
+    const auto found = std::ranges::find(rects, name, &CatalogueRect::name);
+    return found == rects.end() ? CatalogueRect{} : *found;
+}
+
+// The largest channel difference of the pixel at the point from the colour; -1 outside.
+int CatalogueColourDistance(const e2e::RgbPicture& picture, int x, int y, const unsigned char (&colour)[3])
+{
+    unsigned char pixel[3];
+    if (!picture.At(x, y, pixel))
+    {
+        return -1;
+    }
+    int largest = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        largest = std::max(largest, std::abs(int(pixel[i]) - int(colour[i])));
+    }
+    return largest;
+}
+
+// The first file of that name below the folder; empty when there is none.
+std::filesystem::path FindCatalogueFile(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    {
+        if (it->path().filename() == name)
+        {
+            return it->path();
+        }
+    }
+    return {};
+}
+
+void RunCatalogueInsideDisplay()
+{
+    e2e::XDisplay x;
+    ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
+    testsupport::TempFolder root;
+    const std::filesystem::path executable = e2e::CopyRunFolderStartingIn(root.Path(), "ingame", "freeplay");
+    ASSERT_FALSE(executable.empty()) << "packdef refused the version file";
+    const std::filesystem::path home = root.Path() / "home";
+    const std::filesystem::path documents = home / "Documents" / "Menagerie";
+
+    const std::vector<CatalogueRect> bar = ReadCatalogueLayout("frontend_buildoptions");
+    const CatalogueRect separator = FindCatalogueRect(bar, "separator");
+    ASSERT_FALSE(separator.name.empty()) << "the bar's layout has its separator button";
+    const CatalogueRect grid = FindCatalogueRect(ReadCatalogueLayout("buildoptions"), "buildoptionsback");
+    ASSERT_FALSE(grid.name.empty()) << "the grid's layout has its background";
+
+    // Game time: the park is entered before the first replayed tick.
+    e2e::EventReplay replay;
+    replay.Move(1.0f, kCatalogueWidth / 2, kCatalogueHeight / 3);
+    replay.Click(2.0f, separator.CentreX(), separator.CentreY());
+    // The save window is modal: it takes the replay's next events while it is open.
+    replay.Key(4.0f, kQuickSaveKey);
+    replay.Type(5.0f, "fenced");
+    replay.Key(5.0f, kReturnKey);
+    replay.Write(documents / "log" / "catalogue.rec", 7.0f);
+    std::filesystem::create_directories(documents / "Settings");
+    std::ofstream(documents / "Settings" / "config.ini") << "replay=catalogue.rec\n";
+
+    e2e::ProgramRun run(home, root.Path() / "run");
+    run.SetExecutable(executable);
+    run.SetEnv("SDL_VIDEODRIVER", "x11");
+    run.SetEnv("DISPLAY", std::getenv("DISPLAY"));
+    ASSERT_TRUE(run.Start());
+    const auto console = run.LogFolder() / "console.log";
+    const auto consoleHolds = [&](const char* text)
+    { return run.WaitFor([&] { return testsupport::FileContains(console, text); }, e2e::kProgramWait); };
+    ASSERT_TRUE(consoleHolds("Perform state change to state ingame succeed")) << testsupport::ReadFile(console);
+    std::string title;
+    const unsigned long window = x.WaitForTitledWindow(title, 10s);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(consoleHolds("Save: asking for the name")) << testsupport::ReadFile(console);
+    ASSERT_TRUE(consoleHolds("\\fenced.sav' succeed.")) << testsupport::ReadFile(console);
+
+    const std::filesystem::path shot = root.Path() / "catalogue.png";
+    ASSERT_TRUE(e2e::CaptureStill(window, shot, 2));
+    e2e::RgbPicture picture;
+    ASSERT_TRUE(e2e::ReadRgbPicture(shot, picture));
+    ASSERT_EQ(picture.width, kCatalogueWidth);
+    ASSERT_EQ(picture.height, kCatalogueHeight);
+    // The bar's buttons are drawn (the park's frame behind them is black today, so black tells
+    // nothing about what lies there); the separator's is checked and so looks unlike the others,
+    // which all look alike.
+    const unsigned char black[3] = {0, 0, 0};
+    unsigned char unchecked[3];
+    const CatalogueRect maintenance = FindCatalogueRect(bar, "maintenance");
+    ASSERT_TRUE(picture.At(maintenance.CentreX(), maintenance.CentreY(), unchecked));
+    for (const char* name : {"maintenance", "bulldozer", "decoration", "animal", "guidance", "plant", "animaldevice",
+                             "service", "separator", "terrain"})
+    {
+        SCOPED_TRACE(name);
+        const CatalogueRect button = FindCatalogueRect(bar, name);
+        ASSERT_FALSE(button.name.empty());
+        EXPECT_GT(CatalogueColourDistance(picture, button.CentreX(), button.CentreY(), black), 24)
+            << "the category bar is shown in the park";
+        const int fromUnchecked = CatalogueColourDistance(picture, button.CentreX(), button.CentreY(), unchecked);
+        if (button.name == "separator")
+        {
+            EXPECT_GT(fromUnchecked, 40) << "the pressed category is checked";
+        }
+        else
+        {
+            EXPECT_LE(fromUnchecked, 8);
+        }
+    }
+    EXPECT_GT(CatalogueColourDistance(picture, grid.CentreX(), grid.CentreY(), black), 24)
+        << "the separator button opened the build grid";
+
+    run.Signal(SIGTERM);
+    EXPECT_TRUE(run.Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
+    EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
+
+    // The quick save wrote the park: a packed document with the park's camera and guest book.
+    const std::filesystem::path saved = FindCatalogueFile(home, "fenced.sav");
+    ASSERT_FALSE(saved.empty()) << testsupport::ReadFile(console);
+    const std::string packed = testsupport::ReadFile(saved);
+    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
+    std::wstring reason;
+    ASSERT_TRUE(UnpackIfPacked(bytes, &reason));
+    const std::string document(bytes.begin(), bytes.end());
+    EXPECT_TRUE(e2e::TextHolds(document, "<name.st>master</name.st>"));
+    EXPECT_TRUE(e2e::TextHolds(document, "<folder.st>camera</folder.st>"));
+    EXPECT_TRUE(e2e::TextHolds(document, "<name.st>guestbook</name.st>"));
+}
+} // namespace
+
+TEST(CatalogueUnderXvfb, TheParkShowsTheCategoryBarItsSeparatorButtonOpensTheGridAndTheQuickSaveKeySaves)
+{
+    e2e::RunUnderXvfb(
+        "CatalogueUnderXvfb.TheParkShowsTheCategoryBarItsSeparatorButtonOpensTheGridAndTheQuickSaveKeySaves",
+        &RunCatalogueInsideDisplay);
+}
