@@ -506,17 +506,20 @@ bool CollisionSystemImpl::FindFreePositionNear(const std::string& shapeName, Gam
     {
         return !TestAgentCollisionAt(shapeName, object, position, full);
     }
-    iAgent* agent = nullptr;
+    iAgent* agent = GetObjectAgent(*object);
     iQueryContext* context = nullptr;
-    if (!GetObjectAgent(*object))
+    if (!agent)
     {
         return false;
     }
-    if (!PrepareQuery(shapeName, *object, full, GetObjectAgent(*object)->getPosition(), agent, context))
+    // The empty name is the request of an actor indoors, which collides with nothing: as in its path
+    // search, no other object stands in its way and only the mesh bounds the place. A name that is
+    // given but has no context stays refused, so that a mistyped shape never lets actors overlap.
+    if (!shapeName.empty() && !PrepareQuery(shapeName, *object, full, agent->getPosition(), agent, context))
     {
         return false;
     }
-    const bool included = context->includes(agent);
+    const bool included = context && context->includes(agent);
     if (included)
     {
         context->eraseAgent(agent);

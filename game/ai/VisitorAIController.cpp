@@ -14,6 +14,7 @@
 #include "base/ai/StateMachine.h"
 #include "base/data/Config.h"
 #include "base/utils/GeometryHelpers.h"
+#include "base/utils/LogFormat.h"
 #include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
 
@@ -435,14 +436,20 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
 
 void VisitorAIController::LeaveBuildingAtDoor(const GameObjectPtr& object, const GameObjectPtr& building)
 {
-    // Inside a building no walk to its door can be planned (an indoor visitor has no collision
-    // shape to plan with), so a visitor done there goes through the door from where it stands,
-    // as it would on reaching it: the door puts it outside.
+    // A visitor done inside walks out to a door; only when none of the building's doors can be
+    // reached (a door moved off the ground, a floor cut off) does it go through the first door from
+    // where it stands, as it would on reaching it: kept inside, it would stand there for ever.
     const std::uint32_t doorId = FindLinkedObjectIdWithFlag(building->GetId(), DOOR);
     const GameObjectPtr door = doorId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(doorId) : GameObjectPtr();
     if (!door)
     {
         return;
+    }
+    if (!m_reportedUnreachableDoors)
+    {
+        m_reportedUnreachableDoors = true;
+        LogConsoleFormat(LOGSOURCE(), L"visitor #: no door of building # can be reached, it leaves by door #",
+                         object->GetId(), building->GetId(), door->GetId());
     }
     NavigationController::PlayAnimation(object, door, 0, std::string(), kVisitorGoDoor);
     SetAIStateTarget(object, 5);

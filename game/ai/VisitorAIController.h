@@ -334,7 +334,8 @@ private:
     bool OnDecideUpdate(const GameObjectPtr& object);
     void DecideWhileStanding(const GameObjectPtr& object);
     bool OnSeekInteractorUpdate(const GameObjectPtr& object);
-    // A visitor inside a building that has nothing more to do there goes out by its first door.
+    // A visitor inside a building that has nothing more to do there and can reach none of its
+    // doors goes out by the first door from where it stands.
     void LeaveBuildingAtDoor(const GameObjectPtr& object, const GameObjectPtr& building);
     bool OnHoldUpdate(const GameObjectPtr& object);
     bool OnWalkUpdate(const GameObjectPtr& object);
@@ -354,5 +355,7 @@ private:
     // A visitor's unusable wait limit and visit length have been reported (VisitorSatisfaction.cpp).
     bool m_reportedNoWaitLimit = false;
     bool m_reportedNoVisitLength = false;
+    // A visitor that could reach none of its building's doors has been reported.
+    bool m_reportedUnreachableDoors = false;
     void ReportUnusableStayData(const GameObjectPtr& visitor);
 };

@@ -179,6 +179,52 @@ TEST_F(CollisionQueriesTest, FreePositionSearchStaysWithinTheTruncatedDistance)
     EXPECT_FALSE(system->FindFreePositionNear("visitor", walker, off, 10.0f, true));
 }
 
+TEST_F(CollisionQueriesTest, AnIndoorRequestWithoutAShapeFindsItsPlaceWhereANamedShapeIsBlocked)
+{
+    // Indoors an actor's requests name no shape: the post does not stand in its way, only the
+    // mesh's edge does. With its own shape the same actor is still kept off the post.
+    GameObjectPtr walker = Actor(100.0f, 100.0f, 10.0f);
+    Actor(400.0f, 400.0f, 20.0f);
+    struct Case
+    {
+        const char* what;
+        const char* shape;
+        cPosition start;
+        float distance;
+        bool found;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"no shape: a place in the post is kept", "", At(410, 400), 10.9f, true, true},
+        {"no shape: a wide search keeps the place too", "", At(410, 400), 500.0f, true, true},
+        {"no shape: distance 0 tests the place alone", "", At(410, 400), 0.0f, true, true},
+        {"no shape: off the mesh there is none", "", cPosition{410, 400, -1}, 10.0f, false, true},
+        {"visitor: the place in the post is refused", "visitor", At(410, 400), 10.9f, false, false},
+        {"visitor: a wide search moves off the post", "visitor", At(410, 400), 500.0f, true, false},
+        {"a shape without a context stays refused", "boat", At(600, 600), 10.0f, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        cPosition place = c.start;
+        EXPECT_EQ(system->FindFreePositionNear(c.shape, walker, place, c.distance, true), c.found) << c.what;
+        if (c.found)
+        {
+            EXPECT_EQ(place == c.start, c.kept) << c.what;
+            EXPECT_LE(std::hypot(place.x - c.start.x, place.y - c.start.y), c.distance) << c.what;
+            EXPECT_EQ(system->TestAgentCollisionAt("visitor", walker, place, true), c.kept) << c.what;
+        }
+    }
+    // At the mesh's edge even the shapeless place moves in until the actor fits.
+    cPosition edge = At(799, 600);
+    ASSERT_TRUE(system->FindFreePositionNear("", walker, edge, 50.0f, true));
+    EXPECT_LT(edge.x, 799);
+    EXPECT_GE(edge.x, 749);
+    cPosition named = At(799, 600);
+    ASSERT_TRUE(system->FindFreePositionNear("visitor", walker, named, 50.0f, true));
+    EXPECT_EQ(edge, named);
+    EXPECT_TRUE(system->GetShapeContext("visitor", nullptr, true)->includes(AgentOf(walker)));
+}
+
 TEST_F(CollisionQueriesTest, InteractionPositionsByHand)
 {
     // The interactor: 100 x 50 half extents, facing 0, at (400, 400); the actor 20 x 30.

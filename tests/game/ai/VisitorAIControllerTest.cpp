@@ -12,13 +12,16 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/ActorControllerPredicates.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/ai/ObjectMeshPath.h"
 #include "base/ai/PostedMessage.h"
 #include "base/terrain/GroundGrid.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorAIController.h"
+#include "platform/pathfinding/PathInterfaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -432,10 +435,67 @@ TEST_F(VisitorAIControllerTest, ASeekingVisitorWithoutItsInteractorDecidesAnewAn
     }
 }
 
+TEST_F(VisitorAIControllerTest, AVisitorDoneInsideAShopWalksToItsDoorWhileOneOutsideWalksToTheFront)
+{
+    // The shop's walls are one obstacle over its whole floor; its door stands in the east wall,
+    // facing out. Indoors nothing of the park is in the way: the visitor plans its walk to the
+    // door's inside place across the floor and is not put through the door from where it stands.
+    GameObjectPtr shop = MakeObstacle(101, 200.0f, 150.0f, 100.0f, 100.0f);
+    shop->AddBool("building", true);
+    GameObjectPtr door = MakeThing(201, 300.0f, 150.0f, 0.0f, Vec3f(10.0f, 60.0f, 200.0f));
+    door->AddBool("door", true);
+    // The bundled door's tolerances: its place is searched for within 40.
+    door->AddFloat("navigationpostolerance", 40.0f);
+    door->AddFloat("interactionpostolerance", 30.0f);
+    Link(shop, door);
+    struct Case
+    {
+        const char* name;
+        std::uint32_t id;
+        bool indoor;
+    };
+    const Case cases[] = {
+        {"inside, on the shop's floor", 1, true},
+        {"outside, west of the shop", 12, false},
+    };
+    for (const Case& c : cases)
+    {
+        GameObjectPtr visitor = Visitor(c.id, 3);
+        if (!visitor->HasBool(INDOOR))
+        {
+            visitor->AddBool("indoor", false);
+        }
+        *visitor->BoolAt(INDOOR) = c.indoor;
+        *visitor->ULongAt(INTERACTORID) = shop->GetId();
+        *visitor->PositionAt(INTERACTORPOS) = PositionOf(shop);
+        const PathPosition start = PositionOf(visitor);
+        PathPosition place;
+        float heading = 0.0f;
+        ASSERT_TRUE(VisitorNav::ComputeInteractionPlace(visitor, door, !c.indoor, place, heading)) << c.name;
+        EXPECT_EQ(place.x < 300, c.indoor) << c.name;
+
+        EXPECT_TRUE(Update(visitor, 3)) << c.name;
+        EXPECT_EQ(Target(visitor), 5) << c.name;
+        EXPECT_EQ(*visitor->AnimCodeAt(TARGETANIM), 107) << c.name;
+        EXPECT_EQ(*visitor->ULongAt(INTERACTORID), door->GetId()) << c.name;
+        EXPECT_EQ(*visitor->PositionAt(TARGETPOS), place) << c.name;
+        const iMeshPath* path = GetObjectMeshPath(*visitor);
+        ASSERT_NE(path, nullptr) << c.name;
+        EXPECT_EQ(path->pointAt(path->size() - 1), place) << c.name;
+        // It sets off from where it stands, on its own side of the wall.
+        EXPECT_EQ(PositionOf(visitor), start) << c.name;
+        EXPECT_EQ(visitor->TestBool(INDOOR), c.indoor) << c.name;
+    }
+    for (const std::wstring& line : console)
+    {
+        EXPECT_EQ(line.find(L"can be reached"), std::wstring::npos);
+    }
+}
+
 TEST_F(VisitorAIControllerTest, AVisitorDoneInsideABuildingGoesOutThroughItsDoorFromWhereItStands)
 {
-    // Nothing to buy or sit on, and no walk to the door can be planned here: inside, the visitor
-    // takes the door at once (before, it stood inside for ever); outside it keeps seeking.
+    // Nothing to buy or sit on, and the door cannot be reached: inside, the visitor takes the door
+    // at once (before, it stood inside for ever), which is reported once; outside it keeps seeking.
     struct Case
     {
         const char* name;
@@ -446,6 +506,7 @@ TEST_F(VisitorAIControllerTest, AVisitorDoneInsideABuildingGoesOutThroughItsDoor
     };
     const Case cases[] = {
         {"inside, with a door: out through it", true, true, 5, 107},
+        {"a second one inside: out through it too", true, true, 5, 107},
         {"inside, without a door: nowhere to go", true, false, 3, kAnimStand},
         {"outside, with a door it cannot reach: seeking", false, true, 3, kAnimStand},
     };
@@ -476,6 +537,11 @@ TEST_F(VisitorAIControllerTest, AVisitorDoneInsideABuildingGoesOutThroughItsDoor
         const std::uint32_t expected = c.state == 5 ? door->GetId() : building->GetId();
         EXPECT_EQ(*visitor->ULongAt(INTERACTORID), expected) << c.name;
     }
+    EXPECT_EQ(std::count_if(console.begin(), console.end(),
+                            [](const std::wstring& line)
+                            { return line.find(L"can be reached") != std::wstring::npos; }),
+              1);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(VisitorAIControllerTest, TheStructureStatesDropAMovedStructureAndMoveOnOnceThere)

@@ -683,6 +683,7 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysSitDownWhenTire
     EXPECT_FALSE(shopBuyers.empty());
     EXPECT_FALSE(cameOut.empty());
     EXPECT_LT(longestInside, 100);
+    EXPECT_EQ(log->Console(L"can be reached"), 0); // they walked out, nobody was put through a door
     EXPECT_GT(*shop->LongAt(INCOME), 0);
     EXPECT_GT(shop->LongListAt(PROVIDEITEMINCOMELIST)->front(), 0);
     const std::vector<std::string>& labels = *book->StringListAt(BLOGTEXTLABELLIST);
