@@ -1,6 +1,6 @@
-// The bundled seats: the show hall's rows of mount nodes with their waiting list, and the bench of
-// two single seats; the keys boarding reads from the data are typed, what it counts at run time
-// is not.
+// The bundled seats: the show hall's rows of mount nodes with their waiting list, the bench of two
+// single seats and the ride station's waiting places, and the speeds at which seated guests get
+// their fill; the keys boarding reads from the data are typed, what it counts at run time is not.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -75,6 +75,46 @@ TEST_F(VisitorSeatsBundledTest, TheShowHallAndTheBenchCarryTheirSeats)
         nodes.push_back(*seat->StringAt(PARENTNODENAME));
     }
     EXPECT_NE(nodes[0], nodes[1]);
+}
+
+TEST_F(VisitorSeatsBundledTest, TheRideStationQueuesOnWaitingPlacesAndSeatedVisitorsGetTheirFill)
+{
+    DataImpl* store = DATA();
+    for (const auto& [key, type] : std::vector<std::pair<std::string, std::string>>{{"ride", "bool"},
+                                                                                    {"offerride", "float"},
+                                                                                    {"speedride", "float"},
+                                                                                    {"speedwatch", "float"},
+                                                                                    {"speedrelax", "float"}})
+    {
+        EXPECT_EQ(store->GetParameterType(key), type) << key;
+    }
+    // A ride's building: four waiting places in a line, all free, where guests sit and wait, and
+    // the waiting list that orders them for the car.
+    const GameObjectPtr station(new GameObject(L"ridestation", L"building"));
+    EXPECT_TRUE(station->TestBool(BUILDING));
+    EXPECT_TRUE(station->TestBool(RIDE));
+    EXPECT_GT(*station->FloatAt(NeedCodes::GetKey(NeedKey::Offer, 39)), 0.0f);
+    EXPECT_EQ(*station->LongListAt(MOUNTNODECOUNTLIST), std::vector<std::int32_t>(4, 0));
+    EXPECT_EQ(station->StringListAt(MOUNTNODENAMELIST)->size(), 4u);
+    ASSERT_TRUE(station->HasULongList(WAITLIST));
+    EXPECT_TRUE(station->ULongListAt(WAITLIST)->empty());
+    EXPECT_EQ(*station->ULongAt(ANIMMOUNTED), 129u);
+
+    // Watching, riding and resting on a seat raise the guest's satisfaction: without a speed for
+    // the need it would sit or ride on for good.
+    std::uint32_t id = 1;
+    for (const wchar_t* kind : {L"adult", L"child"})
+    {
+        GameObjectPtr visitor;
+        ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(visitor, kind, L"visitor", id++)) << kind;
+        for (NeedCode need : {NeedCode{38}, NeedCode{39}, NeedCode{40}})
+        {
+            ASSERT_TRUE(visitor->HasFloat(NeedCodes::GetKey(NeedKey::Sat, need))) << need;
+            const KeyId speed = NeedCodes::GetKey(NeedKey::Speed, need);
+            ASSERT_TRUE(visitor->HasFloat(speed)) << need;
+            EXPECT_GT(*visitor->FloatAt(speed), 0.0f) << need;
+        }
+    }
 }
 
 TEST_F(VisitorSeatsBundledTest, EveryVisitorCanHoldWhatTheShopsSellToEatDrinkOrRead)

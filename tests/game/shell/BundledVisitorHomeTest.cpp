@@ -3,7 +3,9 @@
 // paying the fee; umbrellas in rain, scarves in the cold, caps in the heat; nobody through a
 // closed gate or without a campaign; "parkfull" in the guest book once the park is full; and the
 // visitors' stay: they walk off from the gate, buy at a shop with doors and come out again, leave
-// once their planned days are over and write their verdicts into the park's guest book.
+// once their planned days are over and write their verdicts into the park's guest book; they watch
+// a show from the seats of a show hall, and queue in a ride's station, moving up as the one in
+// front boards the car.
 #include "BundledLevel.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
@@ -30,6 +32,7 @@
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/ai/NavigationController.h"
 #include "game/ai/VisitorAIController.h"
 #include "game/ai/VisitorHomeController.h"
 #include "game/economy/EcoSimImpl.h"
@@ -702,6 +705,162 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysSitDownWhenTire
     for (const std::uint32_t level : *book->ULongListAt(BLOGLEVELLIST))
     {
         EXPECT_GE(level, 1u);
+    }
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+// What the visitors were seen doing in the show hall and the ride station.
+struct ShowAndQueueSeen
+{
+    std::set<std::uint32_t> watchers;
+    std::set<std::uint32_t> watchedTheirFill;
+    std::set<std::uint32_t> queued;
+    std::set<std::uint32_t> movedUp;
+    std::set<std::uint32_t> boarded;
+    std::set<std::uint32_t> rodeAndGotOff;
+    std::size_t longestQueue = 0;
+};
+
+TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUpAsTheFrontOneBoardsAndAllLeave)
+{
+    constexpr AnimCode kShowSit = 129;
+    constexpr AnimCode kShowWatch = 354;
+    constexpr AnimCode kCarInStation = 198;
+    constexpr AnimCode kCarRide = 411;
+    // The car stands in its station for 60 ticks, then takes its rider round for 240.
+    constexpr std::int64_t kCarStops = 60;
+    constexpr std::int64_t kCarRound = 240;
+    // The guests in the park by then are made to want a show or a ride; later the player closes
+    // both, and the run goes on until everyone has come out.
+    constexpr std::int64_t kWantAt = 200;
+    constexpr std::int64_t kClosedAt = 4000;
+    constexpr std::int64_t kRunTicks = 5500;
+    const Vec3f gate = *entrance->Vec3At(TRANSLATION);
+    GameObjectPtr hall;
+    AppGameObject::CreateObject(hall, L"showhall", L"building", NiPoint3(gate.x + 300.0f, gate.y - 300.0f, 0.0f), 0.0f,
+                                true, 0, 0, 0);
+    ASSERT_TRUE(hall);
+    AppGameObject::CreateDoors(hall, false);
+    GameObjectPtr station;
+    AppGameObject::CreateObject(station, L"ridestation", L"building", NiPoint3(gate.x - 300.0f, gate.y - 300.0f, 0.0f),
+                                0.0f, true, 0, 0, 0);
+    ASSERT_TRUE(station);
+    AppGameObject::CreateDoors(station, false);
+    ASSERT_NE(FindLinkedObjectIdWithFlag(station->GetId(), DOOR), 0u);
+    ASSERT_TRUE(station->HasULongList(WAITLIST));
+    ASSERT_TRUE(hall->HasBool(OPEN));
+    ASSERT_TRUE(station->HasBool(OPEN));
+    // The ride's car of one seat, linked to its station. Rail vehicles do not run yet: the run
+    // itself moves the car between its station and the track once a queue has formed.
+    GameObjectPtr car;
+    GAMEOBJECTMANAGER()->CreateObject(car, L"ridecar", L"test", 0);
+    car->AddVec3("translation", *station->Vec3At(TRANSLATION));
+    car->AddVec3("rotation", Vec3f());
+    car->AddBool("vehicle", true);
+    car->AddFloat("offerride", 1.0f);
+    car->AddLongList("mountnodecountlist", {0});
+    car->AddStringList("mountnodenamelist", {"seat"});
+    car->AddULong("animmounted", kCarRide);
+    car->AddAnimCode("animation", kAnimStand);
+    car->AddULongList("linkedobjects", {});
+    car->AddBoolList("linkeddirections", {});
+    ASSERT_TRUE(car->HasBool(ACTIVE));
+    *car->BoolAt(ACTIVE) = true;
+    LinkObjectPtrs(station, car);
+
+    const KeyId watch = NeedCodes::GetKey(NeedKey::Sat, NeedCodes::GetCode("watch"));
+    const KeyId ride = NeedCodes::GetKey(NeedKey::Sat, NeedCodes::GetCode("ride"));
+    std::size_t watchersWanted = 0;
+    std::size_t ridersWanted = 0;
+    // Per visitor waiting in the station: the place it waits at.
+    std::map<std::uint32_t, std::string> waitingAt;
+    ShowAndQueueSeen seen;
+    std::int64_t carCycleFrom = -1;
+    log->Clear();
+    for (std::int64_t tick = 0; tick < kRunTicks; ++tick)
+    {
+        hub->Tick();
+        if (tick == kClosedAt)
+        {
+            *hall->BoolAt(OPEN) = false;
+            *station->BoolAt(OPEN) = false;
+        }
+        for (const GameObjectPtr& visitor : Visitors())
+        {
+            const std::uint32_t id = visitor->GetId();
+            if (tick == kWantAt && visitor->HasFloat(watch) && visitor->HasFloat(ride))
+            {
+                // Every other guest wants to watch a show, the rest a ride.
+                const bool watcher = watchersWanted <= ridersWanted;
+                *visitor->FloatAt(watch) = watcher ? 0.1f : 1.0f;
+                *visitor->FloatAt(ride) = watcher ? 1.0f : 0.1f;
+                ++(watcher ? watchersWanted : ridersWanted);
+            }
+            const std::uint32_t* at = FindValue<VariableMap::ULong>(*visitor, INTERACTORID);
+            const AnimCode animation = *visitor->AnimCodeAt(ANIMATION);
+            const std::string node =
+                visitor->HasString(INTERACTORNODENAME) ? *visitor->StringAt(INTERACTORNODENAME) : std::string();
+            if (at && *at == hall->GetId() && animation == kShowWatch)
+            {
+                seen.watchers.insert(id);
+                if (*visitor->FloatAt(watch) >= 1.0f)
+                {
+                    seen.watchedTheirFill.insert(id);
+                }
+            }
+            if (at && *at == station->GetId() && animation == kShowSit)
+            {
+                seen.queued.insert(id);
+                const auto [entry, first] = waitingAt.try_emplace(id, node);
+                if (!first && node < entry->second)
+                {
+                    seen.movedUp.insert(id);
+                }
+                entry->second = node;
+            }
+            else
+            {
+                waitingAt.erase(id);
+            }
+            if (at && *at == car->GetId())
+            {
+                seen.boarded.insert(id);
+            }
+            else if (seen.boarded.count(id) != 0)
+            {
+                seen.rodeAndGotOff.insert(id);
+            }
+        }
+        seen.longestQueue = std::max(seen.longestQueue, station->ULongListAt(WAITLIST)->size());
+        if (carCycleFrom < 0 && seen.longestQueue >= 3)
+        {
+            carCycleFrom = tick;
+        }
+        if (carCycleFrom >= 0)
+        {
+            const bool inStation = (tick - carCycleFrom) % (kCarStops + kCarRound) < kCarStops;
+            *car->AnimCodeAt(ANIMATION) = inStation ? kCarInStation : kCarRide;
+        }
+    }
+    // Guests sat down in the hall and watched until they had seen enough.
+    EXPECT_GE(seen.watchers.size(), 3u);
+    EXPECT_FALSE(seen.watchedTheirFill.empty());
+    // A queue of at least three formed behind the front place; guests moved up as the one in
+    // front boarded, and riders got off again at the station.
+    EXPECT_GE(seen.longestQueue, 3u);
+    EXPECT_GE(seen.queued.size(), 3u);
+    EXPECT_FALSE(seen.movedUp.empty());
+    EXPECT_GE(seen.boarded.size(), 2u);
+    EXPECT_FALSE(seen.rodeAndGotOff.empty());
+    // Everyone has come out: no seat, waiting place or car seat stays taken, nobody waits.
+    EXPECT_EQ(*hall->LongListAt(MOUNTNODECOUNTLIST), std::vector<std::int32_t>(6, 0));
+    EXPECT_TRUE(hall->ULongListAt(WAITLIST)->empty());
+    EXPECT_EQ(*station->LongListAt(MOUNTNODECOUNTLIST), std::vector<std::int32_t>(4, 0));
+    EXPECT_TRUE(station->ULongListAt(WAITLIST)->empty());
+    EXPECT_EQ(car->LongListAt(MOUNTNODECOUNTLIST)->front(), 0);
+    for (const GameObjectPtr& visitor : Visitors())
+    {
+        EXPECT_FALSE(NavigationController::IsMountedAnimation(visitor)) << "visitor " << visitor->GetId();
     }
     EXPECT_EQ(log->Errors(L""), 0);
 }
