@@ -1,13 +1,16 @@
 // The bundled lion beside the bundled stable in the free-play park, run headless with the game's
 // AI systems started as in a run: the doors the stable gets when it is placed are rated as ways
 // into a roofed building as soon as the lion's scans find them, and in a heat wave the lion,
-// growing hot, goes through one of them for the shade. No error line is written.
+// growing hot, goes through one of them for the shade and its panel says it is too hot. No error
+// line is written.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/ActorControllerPredicates.h"
+#include "game/services/MessageSystem.h"
+#include "game/services/ObjectAction.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -98,6 +101,21 @@ TEST_F(BundledAnimalShelter, InAHeatWaveTheHotLionGoesIntoTheStableForShade)
     EXPECT_EQ(FindLinkedObjectIdWithFlag(door, BUILDING), stable->GetId()) << "through a door of the stable";
     RunUntil([] { return false; }, 100);
     EXPECT_LT(Distance2D(lion, stable), before) << "it walks towards the stable";
+
+    // Past a felt heat of one half the player is warned once, and its panel, asked for four lines
+    // as the information screen does, heads with the heat.
+    ASSERT_GT(*lion->FloatAt(HEAT), 0.5f);
+    const std::deque<MessageSystem::tMessage>& news = MESSAGESYSTEM()->GetLog();
+    EXPECT_EQ(std::count_if(news.begin(), news.end(),
+                            [&](const MessageSystem::tMessage& message)
+                            { return message.label == L"riskdieofsunstroke" && message.objectId == lion->GetId(); }),
+              1);
+    UpdateObjectStatusMessages(lion, 4);
+    const MessageSystem::ObjectMessageList* listed = MESSAGESYSTEM()->GetObjectMessageList(lion->GetId());
+    ASSERT_NE(listed, nullptr);
+    EXPECT_NE(std::find_if(listed->begin(), listed->end(),
+                           [](const MessageSystem::tMessageLocal& line) { return line.label == L"highheat"; }),
+              listed->end());
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledanimalshelter
