@@ -118,7 +118,8 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // stone wall with its post and two pieces (fence\stonewall, fence\stonewall_j,
     // fence\stonewall_long, fence\stonewall_short) and the pieces as the wall tool lays them
     // (separator\stonewall_long, separator\stonewall_short); the magenta fence with its post and
-    // rail piece (separator\testfence, separator\testfence_j, separator\testfence_f).
+    // rail piece (separator\testfence, separator\testfence_j, separator\testfence_f). A water
+    // plant that lives only in a pond (plant\waterlily).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
     EXPECT_EQ(objects, 266);

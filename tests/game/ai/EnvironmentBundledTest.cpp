@@ -129,10 +129,14 @@ TEST_F(EnvironmentBundledTest, TheLionsCarryTheirRangesAndAttachToTheAnimalEnvir
         GameObjectPtr lion = Make(name, L"animal");
         ASSERT_TRUE(lion) << name;
         EXPECT_TRUE(NamesController(*lion, "animalenvironment")) << name;
-        for (const KeyId range : {MINTEMPERATURE, MAXTEMPERATURE, MINCLEANNESS, MINPLANTS})
+        for (const KeyId range : {MINTEMPERATURE, MAXTEMPERATURE, MINCLEANNESS, MINPLANTS, MINFREESPACE})
         {
             EXPECT_TRUE(lion->HasFloat(range)) << name << " " << range;
         }
+        // The room it needs is a fraction of the controller's run of 1000 world units: above 1 it
+        // would ask for no more than 1.
+        EXPECT_GT(*lion->FloatAt(MINFREESPACE), 0.0f) << name;
+        EXPECT_LE(*lion->FloatAt(MINFREESPACE), 1.0f) << name;
         EXPECT_LT(*lion->FloatAt(MINTEMPERATURE), *lion->FloatAt(MAXTEMPERATURE)) << name;
         for (const KeyId range : {MINGROUNDHARDNESS, MAXGROUNDHARDNESS, MINHERDSIZE, MAXHERDSIZE})
         {
@@ -143,7 +147,8 @@ TEST_F(EnvironmentBundledTest, TheLionsCarryTheirRangesAndAttachToTheAnimalEnvir
         EXPECT_GT(static_cast<std::int64_t>(*lion->ULongAt(MAXAMOUNT)), *lion->LongAt(MAXHERDSIZE)) << name;
         EXPECT_EQ(*lion->StringAt(KIND), "lion") << name;
         // The schema gives it every rating the controller writes, satisfied until rated.
-        for (const KeyId rating : {SATCLEANNESS, SATPLANTS, SATGROUND, SATHERDSIZE, SATTEMPERATURE, SATHILLYNESS})
+        for (const KeyId rating :
+             {SATCLEANNESS, SATPLANTS, SATGROUND, SATHERDSIZE, SATTEMPERATURE, SATHILLYNESS, SATFREESPACE})
         {
             ASSERT_TRUE(lion->HasFloat(rating)) << name << " " << rating;
             EXPECT_EQ(*lion->FloatAt(rating), 1.0f) << name << " " << rating;
@@ -159,8 +164,11 @@ TEST_F(EnvironmentBundledTest, TheLionsCarryTheirRangesAndAttachToTheAnimalEnvir
 TEST_F(EnvironmentBundledTest, PlantsCarryTheirRangesAndPassTheAttachCheckSilently)
 {
     PlantEnvironmentController controller;
-    const std::vector<std::pair<const wchar_t*, const wchar_t*>> plants = {
-        {L"tree", L"plant"}, {L"oak", L"plant"}, {L"rose", L"plant\\flowers"}, {L"tulip", L"plant\\flowers"}};
+    const std::vector<std::pair<const wchar_t*, const wchar_t*>> plants = {{L"tree", L"plant"},
+                                                                           {L"oak", L"plant"},
+                                                                           {L"rose", L"plant\\flowers"},
+                                                                           {L"tulip", L"plant\\flowers"},
+                                                                           {L"waterlily", L"plant"}};
     for (const auto& [name, plantFolder] : plants)
     {
         GameObjectPtr plant = Make(name, plantFolder);
@@ -179,6 +187,13 @@ TEST_F(EnvironmentBundledTest, PlantsCarryTheirRangesAndPassTheAttachCheckSilent
         }
         EXPECT_TRUE(controller.AttachObject(plant));
     }
+    // The water plant lives only in water: its lower bound makes the attach check look for both
+    // ratings, which the schema gives every plant.
+    GameObjectPtr lily = Make(L"waterlily", L"plant");
+    ASSERT_TRUE(lily);
+    ASSERT_TRUE(lily->HasFloat(MINWATERDEPTH));
+    EXPECT_GT(*lily->FloatAt(MINWATERDEPTH), 0.0f);
+    EXPECT_LT(*lily->FloatAt(MINWATERDEPTH), *lily->FloatAt(MAXWATERDEPTH));
     EXPECT_EQ(log->Debug(L"missing hashkey"), 0) << log->DebugText();
 }
 

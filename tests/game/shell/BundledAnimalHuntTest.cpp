@@ -1,7 +1,8 @@
 // The bundled lion and leopard in the free-play park, run headless with the game's AI systems
 // started as in a run and nothing set by hand but the lion's hunger: the lion finds the leopard in
 // its own area and goes for it, the leopard sees it coming and runs, and its information panel
-// names the threat first. No error line is written.
+// names the threat first. Fenced into a small enclosure of the bundled fence pieces, the leopard
+// runs into the fence and on along it, and the lion turns after it. No error line is written.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/FindValue.h"
@@ -9,6 +10,7 @@
 #include "game/services/ObjectAction.h"
 
 #include <algorithm>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,50 @@ constexpr AnimCode kHuntFight = 117;
 
 class BundledAnimalHunt : public BundledAIPark
 {
+protected:
+    // A ring of the bundled fence pieces (400 long each) round the park's middle, pieces per side.
+    void FenceIn(int piecesPerSide)
+    {
+        constexpr float kPiece = 400.0f;
+        const float half = kPiece * static_cast<float>(piecesPerSide) * 0.5f;
+        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        for (int i = 0; i < piecesPerSide; ++i)
+        {
+            const float along = -half + kPiece * (static_cast<float>(i) + 0.5f);
+            for (const float side : {-half, half})
+            {
+                for (const bool upright : {false, true})
+                {
+                    const float dx = upright ? side : along;
+                    const float dy = upright ? along : side;
+                    GameObjectPtr piece;
+                    AppGameObject::CreateObject(piece, L"fencepart", L"fence", NiPoint3(middle + dx, middle + dy, 0.0f),
+                                                upright ? std::numbers::pi_v<float> * 0.5f : 0.0f, true, 0, 0, 0);
+                    ASSERT_TRUE(piece);
+                }
+            }
+        }
+    }
+
+    // The two cats, every need met but the lion's hunger.
+    void ReleaseTheCats(float lionX, float leopardX)
+    {
+        lion = Create(L"lion", L"animal", lionX, 0.0f);
+        leopard = Create(L"leopard", L"animal\\cats", leopardX, 0.0f);
+        ASSERT_TRUE(lion && leopard);
+        for (const GameObjectPtr& animal : {lion, leopard})
+        {
+            NavigationController::SetGravityMode(animal, true);
+            for (const NeedCode need : *animal->NeedCodeListAt(NEEDLIST))
+            {
+                Satisfaction(animal, need) = 1.0f;
+            }
+        }
+        Satisfaction(lion, NeedCodes::GetCode("flesh")) = 0.05f;
+    }
+
+    GameObjectPtr lion;
+    GameObjectPtr leopard;
 };
 
 TEST_F(BundledAnimalHunt, AHungryLionHuntsTheLeopardWhichRunsAndIsToldOfTheThreat)
@@ -65,6 +111,45 @@ TEST_F(BundledAnimalHunt, AHungryLionHuntsTheLeopardWhichRunsAndIsToldOfTheThrea
     ASSERT_NE(listed, nullptr);
     ASSERT_FALSE(listed->empty());
     EXPECT_EQ(listed->front().label, L"threat");
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledAnimalHunt, FencedInTheLeopardRunsAlongTheFenceAndTheLionTurnsAfterIt)
+{
+    log->Clear();
+    FenceIn(3);
+    ReleaseTheCats(-300.0f, 300.0f);
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    const auto inside = [&](const GameObjectPtr& animal)
+    {
+        const Vec3f at = *animal->Vec3At(TRANSLATION);
+        return std::max(std::fabs(at.x - middle), std::fabs(at.y - middle)) < 600.0f;
+    };
+
+    // The leopard runs straight into the fence: from there every way on means turning round, and
+    // so does the lion's when it overruns the place it was making for.
+    RunUntil([] { return false; }, 200);
+    float lionRun = 0.0f;
+    float leopardRun = 0.0f;
+    Vec3f lionAt = *lion->Vec3At(TRANSLATION);
+    Vec3f leopardAt = *leopard->Vec3At(TRANSLATION);
+    const auto track = [&]
+    {
+        const Vec3f a = *lion->Vec3At(TRANSLATION);
+        const Vec3f b = *leopard->Vec3At(TRANSLATION);
+        lionRun += std::hypot(a.x - lionAt.x, a.y - lionAt.y);
+        leopardRun += std::hypot(b.x - leopardAt.x, b.y - leopardAt.y);
+        lionAt = a;
+        leopardAt = b;
+        EXPECT_TRUE(inside(lion) && inside(leopard)) << "the fence holds them";
+        return false;
+    };
+    RunUntil(track, 600);
+    // Both turn and run on: neither stands turning on the spot for ever.
+    EXPECT_GT(leopardRun, 400.0f) << "the leopard runs along the fence";
+    EXPECT_GT(lionRun, 400.0f) << "the lion keeps after it";
+    EXPECT_EQ(NavigationController::GetTargetAnim(lion), kHuntFight);
+    EXPECT_LT(Distance2D(lion, leopard), 600.0f);
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledanimalhunt

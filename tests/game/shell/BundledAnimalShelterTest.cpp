@@ -1,0 +1,121 @@
+// The bundled lion beside the bundled stable in the free-play park, run headless with the game's
+// AI systems started as in a run: the doors the stable gets when it is placed are rated as ways
+// into a roofed building as soon as the lion's scans find them, and in a heat wave the lion,
+// growing hot, goes through one of them for the shade and its panel says it is too hot. No error
+// line is written.
+#include "BundledAIParkFixture.h"
+
+#include "base/GameObject/FindValue.h"
+#include "base/GameObject/ObjectLinks.h"
+#include "base/ai/AIWeatherSystemImpl.h"
+#include "base/ai/ActorControllerPredicates.h"
+#include "game/services/MessageSystem.h"
+#include "game/services/ObjectAction.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace bundledanimalshelter
+{
+constexpr AnimCode kShelterGoDoor = 107;
+
+class BundledAnimalShelter : public BundledAIPark
+{
+protected:
+    // The lion, content in every need, and the stable with the doors the build system gives it.
+    void PlaceLionBesideStable()
+    {
+        lion = Create(L"lion", L"animal", -600.0f, 0.0f);
+        stable = Create(L"stable", L"building", 600.0f, 0.0f);
+        ASSERT_TRUE(lion && stable);
+        AppGameObject::CreateDoors(stable, false);
+        NavigationController::SetGravityMode(lion, true);
+        for (const NeedCode need : *lion->NeedCodeListAt(NEEDLIST))
+        {
+            Satisfaction(lion, need) = 1.0f;
+        }
+    }
+
+    // The listed doors that lead into the stable and are rated above 0.
+    int RatedStableDoors() const
+    {
+        const auto* doors = FindValue<VariableMap::ULongList>(*lion, LISTDOOR);
+        const auto* ratings = FindValue<VariableMap::FloatList>(*lion, LISTDOORVALUE);
+        if (!doors || !ratings)
+        {
+            return 0;
+        }
+        int rated = 0;
+        for (std::size_t i = 0; i < std::min(doors->size(), ratings->size()); ++i)
+        {
+            if ((*ratings)[i] > 0.0f && FindLinkedObjectIdWithFlag((*doors)[i], BUILDING) == stable->GetId())
+            {
+                ++rated;
+            }
+        }
+        return rated;
+    }
+
+    GameObjectPtr lion;
+    GameObjectPtr stable;
+};
+
+TEST_F(BundledAnimalShelter, TheStablesDoorsAreRatedAsSoonAsTheLionFindsThem)
+{
+    log->Clear();
+    PlaceLionBesideStable();
+    ASSERT_FALSE(HasRoofedBuildingDoor(lion));
+    // A mild day: nothing sends the lion to look for shelter, yet it knows where shelter is.
+    ASSERT_TRUE(RunUntilTrue([&] { return RatedStableDoors() == 2; }, 300))
+        << "the stable's doors are listed but never rated";
+    EXPECT_TRUE(HasRoofedBuildingDoor(lion));
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledAnimalShelter, InAHeatWaveTheHotLionGoesIntoTheStableForShade)
+{
+    log->Clear();
+    // A heat wave well above the lion's 42 degrees: the weather draws its days between 55 and 60.
+    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+    weather->m_Options[kWeatherMinTemp] = 55.0f;
+    weather->m_Options[kWeatherMaxTemp] = 60.0f;
+    weather->m_Temperature = 58.0f;
+    // The lion looks at its surroundings on every AI tick instead of every 25th, so the slow
+    // drift of its felt heat takes a few hundred ticks rather than thousands.
+    AIController* environment = AISYSTEM()->GetController("animalenvironment");
+    ASSERT_NE(environment, nullptr);
+    environment->SetUpdateInterval(1);
+    PlaceLionBesideStable();
+
+    // The heat is its own: the temperature rating falls to 0 and the felt heat climbs.
+    ASSERT_TRUE(RunUntilTrue([&] { return *lion->FloatAt(HEAT) > 0.25f; }, 400)) << "the lion never grows hot";
+    EXPECT_LT(*lion->FloatAt(SATTEMPERATURE), 0.5f);
+    EXPECT_FALSE(*lion->BoolAt(LOWTEMPERATURE)) << "too warm, not too cold";
+
+    // Hot beyond a quarter, it heads for a door of the roofed stable.
+    const float before = Distance2D(lion, stable);
+    ASSERT_TRUE(RunUntilTrue([&] { return NavigationController::GetTargetAnim(lion) == kShelterGoDoor; }, 300))
+        << "the hot lion never seeks the stable's shade";
+    const std::uint32_t door = *lion->ULongAt(INTERACTORID);
+    EXPECT_EQ(FindLinkedObjectIdWithFlag(door, BUILDING), stable->GetId()) << "through a door of the stable";
+    RunUntil([] { return false; }, 100);
+    EXPECT_LT(Distance2D(lion, stable), before) << "it walks towards the stable";
+
+    // Past a felt heat of one half the player is warned once, and its panel, asked for four lines
+    // as the information screen does, heads with the heat.
+    ASSERT_GT(*lion->FloatAt(HEAT), 0.5f);
+    const std::deque<MessageSystem::tMessage>& news = MESSAGESYSTEM()->GetLog();
+    EXPECT_EQ(std::count_if(news.begin(), news.end(),
+                            [&](const MessageSystem::tMessage& message)
+                            { return message.label == L"riskdieofsunstroke" && message.objectId == lion->GetId(); }),
+              1);
+    UpdateObjectStatusMessages(lion, 4);
+    const MessageSystem::ObjectMessageList* listed = MESSAGESYSTEM()->GetObjectMessageList(lion->GetId());
+    ASSERT_NE(listed, nullptr);
+    EXPECT_NE(std::find_if(listed->begin(), listed->end(),
+                           [](const MessageSystem::tMessageLocal& line) { return line.label == L"highheat"; }),
+              listed->end());
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+} // namespace bundledanimalshelter
