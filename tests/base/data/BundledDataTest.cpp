@@ -122,7 +122,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // plant that lives only in a pond (plant\waterlily).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 266);
+    EXPECT_EQ(objects, 267);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
