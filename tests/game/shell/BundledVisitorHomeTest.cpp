@@ -764,6 +764,8 @@ struct ShowAndQueueSeen
     std::set<std::uint32_t> movedUp;
     std::set<std::uint32_t> boarded;
     std::set<std::uint32_t> rodeAndGotOff;
+    // Guests that got into the car while another sat at the head of the waiting list.
+    std::set<std::uint32_t> boardedOutOfTurn;
     std::size_t longestQueue = 0;
 };
 
@@ -821,6 +823,10 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
     // Per visitor waiting in the station: the place it waits at.
     std::map<std::uint32_t, std::string> waitingAt;
     ShowAndQueueSeen seen;
+    // The waiting list as the previous tick left it, and who sat in the car then.
+    std::vector<std::uint32_t> queueBefore;
+    std::set<std::uint32_t> inCarBefore;
+    std::set<std::uint32_t> inCar;
     std::int64_t carCycleFrom = -1;
     log->Clear();
     for (std::int64_t tick = 0; tick < kRunTicks; ++tick)
@@ -871,6 +877,11 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
             if (at && *at == car->GetId())
             {
                 seen.boarded.insert(id);
+                inCar.insert(id);
+                if (inCarBefore.count(id) == 0 && (queueBefore.empty() || queueBefore.front() != id))
+                {
+                    seen.boardedOutOfTurn.insert(id);
+                }
             }
             else if (seen.boarded.count(id) != 0)
             {
@@ -878,6 +889,9 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
             }
         }
         seen.longestQueue = std::max(seen.longestQueue, station->ULongListAt(WAITLIST)->size());
+        queueBefore = *station->ULongListAt(WAITLIST);
+        inCarBefore.swap(inCar);
+        inCar.clear();
         if (carCycleFrom < 0 && seen.longestQueue >= 3)
         {
             carCycleFrom = tick;
@@ -897,6 +911,8 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
     EXPECT_GE(seen.queued.size(), 3u);
     EXPECT_FALSE(seen.movedUp.empty());
     EXPECT_GE(seen.boarded.size(), 2u);
+    // The car takes the guests in the order they sat down: only the head of the list gets in.
+    EXPECT_TRUE(seen.boardedOutOfTurn.empty()) << seen.boardedOutOfTurn.size() << " boarded out of turn";
     EXPECT_FALSE(seen.rodeAndGotOff.empty());
     // Everyone has come out: no seat, waiting place or car seat stays taken, nobody waits.
     EXPECT_EQ(*hall->LongListAt(MOUNTNODECOUNTLIST), std::vector<std::int32_t>(6, 0));
