@@ -3,9 +3,9 @@
 // paying the fee; umbrellas in rain, scarves in the cold, caps in the heat; nobody through a
 // closed gate or without a campaign; "parkfull" in the guest book once the park is full; and the
 // visitors' stay: they walk off from the gate, buy at a shop with doors and come out again, leave
-// once their planned days are over and write their verdicts into the park's guest book; they watch
-// a show from the seats of a show hall, and queue in a ride's station, moving up as the one in
-// front boards the car.
+// once their planned days are over and write their verdicts into the park's guest book; what they
+// do to serve a need fills it; they watch a show from the seats of a show hall, and queue in a
+// ride's station, moving up as the one in front boards the car.
 #include "BundledLevel.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
@@ -22,6 +22,7 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/AIWeatherSystemImpl.h"
+#include "base/ai/BaseNeedController.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/StateMachine.h"
 #include "base/terrain/TerrainImpl.h"
@@ -709,6 +710,52 @@ TEST_F(BundledVisitorHome, VisitorsWalkTheParkForTheirPlannedDaysSitDownWhenTire
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
+TEST_F(BundledVisitorHome, WhatAVisitorDoesToServeANeedFillsIt)
+{
+    // Each need a bundled guest has and the animation that serves it: drinking its cola, eating,
+    // using a toilet, throwing its rubbish away and the rest. Without a satisfaction speed the
+    // need never rose while the guest did it, so a thirsty guest drank on and stayed thirsty.
+    const struct
+    {
+        const char* need;
+        AnimCode animation;
+    } served[] = {
+        {"toilet", 239}, {"eat", 231},  {"drink", 236},  {"sweetie", 237}, {"info", 234},    {"shopping", 417},
+        {"relax", 353},  {"rest", 353}, {"stroke", 412}, {"money", 415},   {"garbage", 407},
+    };
+    AIController* controller = AISYSTEM()->GetController("need");
+    ASSERT_NE(dynamic_cast<BaseNeedController*>(controller), nullptr);
+    const Vec3f gate = *entrance->Vec3At(TRANSLATION);
+    for (const wchar_t* kind : {L"adult", L"child", L"rioter"})
+    {
+        GameObjectPtr guest;
+        AppGameObject::CreateObject(guest, kind, L"visitor", NiPoint3(gate.x, gate.y - 400.0f, 0.0f), 0.0f, true, 0, 0,
+                                    0);
+        ASSERT_TRUE(guest) << kind;
+        for (const auto& [name, animation] : served)
+        {
+            const NeedCode need = NeedCodes::GetCode(name);
+            if (!guest->HasFloat(NeedCodes::GetKey(NeedKey::Need, need)))
+            {
+                continue;
+            }
+            float* sat = guest->FloatAt(NeedCodes::GetKey(NeedKey::Sat, need));
+            ASSERT_NE(sat, nullptr) << name;
+            *sat = 0.3f;
+            *guest->AnimCodeAt(ANIMATION) = animation;
+            for (int update = 0; update < 10; ++update)
+            {
+                controller->UpdateObject(guest);
+            }
+            // Ten updates of a fifth of a second: the need rises noticeably, still short of full.
+            EXPECT_GT(*sat, 0.31f) << name << ' ' << kind;
+            EXPECT_LT(*sat, 1.0f) << name << ' ' << kind;
+        }
+        AppGameObject::DestroyObject(guest->GetId(), false, false, false);
+    }
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
 // What the visitors were seen doing in the show hall and the ride station.
 struct ShowAndQueueSeen
 {
@@ -718,6 +765,8 @@ struct ShowAndQueueSeen
     std::set<std::uint32_t> movedUp;
     std::set<std::uint32_t> boarded;
     std::set<std::uint32_t> rodeAndGotOff;
+    // Guests that got into the car while another sat at the head of the waiting list.
+    std::set<std::uint32_t> boardedOutOfTurn;
     std::size_t longestQueue = 0;
 };
 
@@ -775,6 +824,10 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
     // Per visitor waiting in the station: the place it waits at.
     std::map<std::uint32_t, std::string> waitingAt;
     ShowAndQueueSeen seen;
+    // The waiting list as the previous tick left it, and who sat in the car then.
+    std::vector<std::uint32_t> queueBefore;
+    std::set<std::uint32_t> inCarBefore;
+    std::set<std::uint32_t> inCar;
     std::int64_t carCycleFrom = -1;
     log->Clear();
     for (std::int64_t tick = 0; tick < kRunTicks; ++tick)
@@ -825,6 +878,11 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
             if (at && *at == car->GetId())
             {
                 seen.boarded.insert(id);
+                inCar.insert(id);
+                if (inCarBefore.count(id) == 0 && (queueBefore.empty() || queueBefore.front() != id))
+                {
+                    seen.boardedOutOfTurn.insert(id);
+                }
             }
             else if (seen.boarded.count(id) != 0)
             {
@@ -832,6 +890,9 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
             }
         }
         seen.longestQueue = std::max(seen.longestQueue, station->ULongListAt(WAITLIST)->size());
+        queueBefore = *station->ULongListAt(WAITLIST);
+        inCarBefore.swap(inCar);
+        inCar.clear();
         if (carCycleFrom < 0 && seen.longestQueue >= 3)
         {
             carCycleFrom = tick;
@@ -851,6 +912,8 @@ TEST_F(BundledVisitorHome, VisitorsWatchTheShowFromItsSeatsQueueForTheRideMoveUp
     EXPECT_GE(seen.queued.size(), 3u);
     EXPECT_FALSE(seen.movedUp.empty());
     EXPECT_GE(seen.boarded.size(), 2u);
+    // The car takes the guests in the order they sat down: only the head of the list gets in.
+    EXPECT_TRUE(seen.boardedOutOfTurn.empty()) << seen.boardedOutOfTurn.size() << " boarded out of turn";
     EXPECT_FALSE(seen.rodeAndGotOff.empty());
     // Everyone has come out: no seat, waiting place or car seat stays taken, nobody waits.
     EXPECT_EQ(*hall->LongListAt(MOUNTNODECOUNTLIST), std::vector<std::int32_t>(6, 0));
