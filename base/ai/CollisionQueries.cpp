@@ -507,17 +507,17 @@ bool CollisionSystemImpl::FindFreePositionNear(const std::string& shapeName, Gam
         return !TestAgentCollisionAt(shapeName, object, position, full);
     }
     iAgent* agent = GetObjectAgent(*object);
-    iQueryContext* context = nullptr;
     if (!agent)
     {
         return false;
     }
-    // The empty name is the request of an actor indoors, which collides with nothing: as in its path
-    // search, no other object stands in its way and only the mesh bounds the place. A name that is
-    // given but has no context stays refused, so that a mistyped shape never lets actors overlap.
-    if (!shapeName.empty() && !PrepareQuery(shapeName, *object, full, agent->getPosition(), agent, context))
+    // Without a context (the empty name of an actor indoors, or a name without an entry) nothing of
+    // the park stands in the way and only the mesh bounds the place, as in the same actor's path
+    // search and collision tests.
+    iQueryContext* context = GetShapeContext(shapeName, nullptr, full);
+    if (context)
     {
-        return false;
+        ApplyQueryBounds(context, agent->getPosition());
     }
     const bool included = context && context->includes(agent);
     if (included)

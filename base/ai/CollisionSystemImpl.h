@@ -229,7 +229,8 @@ public:
     // Whether no other object of the footprint is nearer to the point (ties: the smaller id wins).
     bool IsNearestAt(GameObjectPtr object, const float position[2], bool actors, bool testOverlap) const;
     // The nearest position within trunc(maxDistance) where the agent stands free; 0 only tests
-    // the position itself. The empty shape name (an actor indoors) meets only the mesh's edge.
+    // the position itself. A name without a context (the empty name of an actor indoors) meets
+    // only the mesh's edge.
     bool FindFreePositionNear(const std::string& shapeName, GameObjectPtr object, cPosition& position,
                               float maxDistance, bool full) const;
     // Where the actor stands (and faces; -1 for any direction) to use the interactor from side

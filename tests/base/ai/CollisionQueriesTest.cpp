@@ -182,7 +182,8 @@ TEST_F(CollisionQueriesTest, FreePositionSearchStaysWithinTheTruncatedDistance)
 TEST_F(CollisionQueriesTest, AnIndoorRequestWithoutAShapeFindsItsPlaceWhereANamedShapeIsBlocked)
 {
     // Indoors an actor's requests name no shape: the post does not stand in its way, only the
-    // mesh's edge does. With its own shape the same actor is still kept off the post.
+    // mesh's edge does, and so for a name that has no context. With its own shape the same actor
+    // is still kept off the post.
     GameObjectPtr walker = Actor(100.0f, 100.0f, 10.0f);
     Actor(400.0f, 400.0f, 20.0f);
     struct Case
@@ -201,7 +202,7 @@ TEST_F(CollisionQueriesTest, AnIndoorRequestWithoutAShapeFindsItsPlaceWhereAName
         {"no shape: off the mesh there is none", "", cPosition{410, 400, -1}, 10.0f, false, true},
         {"visitor: the place in the post is refused", "visitor", At(410, 400), 10.9f, false, false},
         {"visitor: a wide search moves off the post", "visitor", At(410, 400), 500.0f, true, false},
-        {"a shape without a context stays refused", "boat", At(600, 600), 10.0f, false, false},
+        {"a shape without a context: as with no shape", "boat", At(410, 400), 10.9f, true, true},
     };
     for (const Case& c : cases)
     {
