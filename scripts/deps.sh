@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev fonts-dejavu-core libimgui-dev bison flex
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libfuzzer-14-dev libclang-rt-14-dev
-    libgl1-mesa-dri libegl-mesa0 xvfb xauth imagemagick sox espeak-ng
+    libgl1-mesa-dri libegl-mesa0 xvfb xauth libxtst6 imagemagick sox espeak-ng
     libpugixml-dev xz-utils vorbis-tools
 )
 

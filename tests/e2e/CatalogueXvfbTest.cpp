@@ -118,13 +118,13 @@ void RunCatalogueInsideDisplay()
 
     // Game time: the park is entered before the first replayed tick.
     e2e::EventReplay replay;
-    replay.Move(1.0f, kCatalogueWidth / 2, kCatalogueHeight / 3);
-    replay.Click(2.0f, separator.CentreX(), separator.CentreY());
+    replay.Move(0.5f, kCatalogueWidth / 2, kCatalogueHeight / 3);
+    replay.Click(1.0f, separator.CentreX(), separator.CentreY());
     // The save window is modal: it takes the replay's next events while it is open.
-    replay.Key(4.0f, kQuickSaveKey);
-    replay.Type(5.0f, "fenced");
-    replay.Key(5.0f, kReturnKey);
-    replay.Write(documents / "log" / "catalogue.rec", 7.0f);
+    replay.Key(1.5f, kQuickSaveKey);
+    replay.Type(2.5f, "fenced");
+    replay.Key(2.5f, kReturnKey);
+    replay.Write(documents / "log" / "catalogue.rec", 3.0f);
     std::filesystem::create_directories(documents / "Settings");
     std::ofstream(documents / "Settings" / "config.ini") << "replay=catalogue.rec\n";
 

@@ -176,6 +176,28 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     }
     EXPECT_GT(shownButtons, 0u);
 
+    // The fences open as the category bar's separator button opens them: the wooden fence is
+    // listed, and after the fade-in every cell stands shown and opaque inside the shown grid.
+    grid->SetMode(GuiBuildoptions::kModeBuild, true);
+    grid->Open(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
+    for (int step = 0; step < 4 * std::max<int>(values->itemsShowing, 1); ++step)
+    {
+        grid->Update();
+    }
+    const std::vector<GuiBuildItem*>& fences = grid->GetListedItems();
+    EXPECT_TRUE(std::any_of(fences.begin(), fences.end(),
+                            [](const GuiBuildItem* item) { return item->objectName == L"woodenfence"; }));
+    for (const GuiBuildItem* item : fences)
+    {
+        SCOPED_TRACE(testing::PrintToString(item->objectName));
+        EXPECT_TRUE(item->visible);
+        EXPECT_FLOAT_EQ(item->effectiveColor.a, 1.0f);
+        ASSERT_NE(item->parent, nullptr);
+        EXPECT_TRUE(item->parent->visible);
+        EXPECT_GE(item->relX, 0.0f);
+        EXPECT_LE(item->relX + item->relWidth, 1.0f);
+    }
+
     // The texts the screen and its items ask for exist.
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
     std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
