@@ -23,3 +23,9 @@ std::int32_t CountCompletedSkills(const GameObjectPtr& staff)
     const std::vector<float>& progress = *staff->FloatListAt(SKILLPROGRESSLIST);
     return static_cast<std::int32_t>(std::count(progress.begin(), progress.end(), 1.0f));
 }
+
+bool HasActiveSkill(const GameObjectPtr&, std::string_view)
+{
+    // placeholder: b154c replaces this
+    return false;
+}
