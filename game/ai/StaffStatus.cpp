@@ -39,8 +39,8 @@ void StaffAIController::UpdateStatusMessages(const GameObjectPtr& object, std::i
     PostStaffHappy(object, maximum);
 }
 
-bool StaffAIController::ReportStaffProblem(const GameObjectPtr& staff, std::string_view label,
-                                           const GameObjectPtr& job, std::int32_t maximum, std::int32_t& count)
+bool StaffAIController::ReportStaffProblem(const GameObjectPtr& staff, std::string_view label, const GameObjectPtr& job,
+                                           std::int32_t maximum, std::int32_t& count)
 {
     const std::wstring wideLabel(label.begin(), label.end());
     if (maximum <= 0)
