@@ -53,11 +53,17 @@ TEST(StaffSkillsTest, ASkillIsUsableOnlyWhenLearnedAndSwitchedOn)
         {"learned but switched off", {{"fodder"}, {1.0f}, {false}}, "fodder", false},
         {"names compare case-sensitively", {{"Fodder"}, {1.0f}, {true}}, "fodder", false},
         {"a name the member lacks", {{"fodder"}, {1.0f}, {true}}, "sympathy", false},
-        {"a duplicate name: the second entry is usable", {{"fodder", "fodder"}, {0.5f, 1.0f}, {true, true}}, "fodder",
+        {"a duplicate name: the second entry is usable",
+         {{"fodder", "fodder"}, {0.5f, 1.0f}, {true, true}},
+         "fodder",
          true},
-        {"a duplicate name: the first entry is usable", {{"fodder", "fodder"}, {1.0f, 1.0f}, {true, false}}, "fodder",
+        {"a duplicate name: the first entry is usable",
+         {{"fodder", "fodder"}, {1.0f, 1.0f}, {true, false}},
+         "fodder",
          true},
-        {"a duplicate name: neither entry is usable", {{"fodder", "fodder"}, {1.0f, 0.2f}, {false, true}}, "fodder",
+        {"a duplicate name: neither entry is usable",
+         {{"fodder", "fodder"}, {1.0f, 0.2f}, {false, true}},
+         "fodder",
          false},
         // Lists of unequal length come only from damaged saves: no skill is usable until attach
         // has resized them, not even one whose entries all exist.
@@ -80,9 +86,8 @@ TEST(StaffSkillsTest, ASkillIsUsableOnlyWhenLearnedAndSwitchedOn)
 
 TEST(StaffSkillsTest, CountsTakeEveryEntryAndCompletedOnlyExactlyOne)
 {
-    const GameObjectPtr staff = SkilledStaff(SkillLists{{"a", "b", "c", "d", "e"},
-                                                        {1.0f, 0.999f, 1.5f, 0.0f, 1.0f},
-                                                        {true, true, true, false, false}});
+    const GameObjectPtr staff = SkilledStaff(
+        SkillLists{{"a", "b", "c", "d", "e"}, {1.0f, 0.999f, 1.5f, 0.0f, 1.0f}, {true, true, true, false, false}});
     EXPECT_EQ(CountSkills(staff), 5);
     // Beyond 1.0 is not "completed", and a completed skill that is switched off still counts.
     EXPECT_EQ(CountCompletedSkills(staff), 2);
