@@ -99,8 +99,8 @@ GameObjectPtr KeeperCreateFoodObject(const GameObjectPtr& staff, const GameObjec
     const Vec3f* turn = FindValue<VariableMap::Vec3>(*feeder, ROTATION);
     const NiPoint3 position(place ? place->x : 0.0f, place ? place->y : 0.0f, own ? own->z : 0.0f);
     GameObjectPtr food;
-    AppGameObject::CreateObject(food, ToWide(types->front()), L"animaldevice", position, turn ? turn->z : 0.0f, true,
-                                0, 0, 0);
+    AppGameObject::CreateObject(food, ToWide(types->front()), L"animaldevice", position, turn ? turn->z : 0.0f, true, 0,
+                                0, 0);
     if (!food)
     {
         return food;
@@ -243,9 +243,8 @@ bool KeeperAIController::RateJobTarget(const GameObjectPtr& object, const GameOb
     case kAnimFeedMilk:
     {
         const bool stroke = animation == kAnimStroke;
-        const float* need = KeeperCanServeAnimal(target)
-                                ? KeeperNeedValue(target, stroke ? kKeeperNeedSympathy : kNeedMilk)
-                                : nullptr;
+        const float* need =
+            KeeperCanServeAnimal(target) ? KeeperNeedValue(target, stroke ? kKeeperNeedSympathy : kNeedMilk) : nullptr;
         if (HasActiveSkill(object, stroke ? "sympathy" : "feedmilk") && need && *need < 1.0f)
         {
             score = JobListValue(object, target->GetId(), StaffJobList::Animals);

@@ -145,8 +145,7 @@ TEST_F(KeeperAIControllerTest, JobsAndWhatTheyMatter)
     const Case cases[] = {
         {"a feeder half empty does not count yet", keeper, Feeder("flesh", 10.0f, 0.5f), 300, 0.0f},
         {"a feeder more than half empty counts five times", keeper, Feeder("flesh", 10.0f, 0.6f), 300, 3.0f},
-        {"without the skill a feeder is nobody's job", Keeper({"cleanshit"}), Feeder("flesh", 10.0f, 1.0f), 300,
-         0.0f},
+        {"without the skill a feeder is nobody's job", Keeper({"cleanshit"}), Feeder("flesh", 10.0f, 1.0f), 300, 0.0f},
         {"a feeder without its food object: the object is to be made", keeper, EmitterFeeder(), 300, 1.0f},
         {"a destroyed food object is made anew", keeper, gone, 300, 1.0f},
         {"the food object's emptiness counts, not the post's", keeper, withFood, 300, 4.0f},
