@@ -383,4 +383,44 @@ TEST_F(KeeperAIControllerTest, BestFoodOffer)
     EXPECT_EQ(producer, first) << "of equal offers the one with the lower id";
     EXPECT_NE(producer, second);
 }
+
+// A keeper without the items: every tool the table names is logged by name, so the lines show the
+// table; grips without a tool are emptied without a word.
+TEST_F(KeeperAIControllerTest, ToolsOfEachJob)
+{
+    const GameObjectPtr keeper = AllSkills();
+    const GameObjectPtr feeder = Feeder("flesh", 10.0f, 1.0f);
+    const GameObjectPtr dung = Thing("shit", 0.0f);
+    keeper->AddULong("interactorid", 0);
+    struct Case
+    {
+        const char* what;
+        AnimCode animation;
+        GameObjectPtr interactor;
+        std::vector<std::wstring> missing;
+    };
+    const Case cases[] = {
+        {"filling a meat feeder", 300, feeder, {L"rucksack_flesh"}},
+        {"filling, but the interactor is dung", 300, dung, {}},
+        {"cleaning", 301, dung, {L"rucksack_shit", L"vacuum"}},
+        {"milk feeding", 424, GameObjectPtr(), {L"rucksack_milk", L"milkbottle"}},
+        {"the water form of milk feeding carries nothing", 325, GameObjectPtr(), {}},
+        {"stroking", 412, GameObjectPtr(), {}},
+        {"walking", 114, GameObjectPtr(), {}},
+    };
+    for (const Case& c : cases)
+    {
+        console.clear();
+        *keeper->ULongAt(INTERACTORID) = c.interactor ? c.interactor->GetId() : 0;
+        keeperAI.EquipItems(keeper, c.animation);
+        ASSERT_EQ(console.size(), c.missing.size()) << c.what;
+        for (std::size_t i = 0; i < c.missing.size(); ++i)
+        {
+            EXPECT_NE(
+                console[i].find(L"KeeperAI: could not equip item (" + c.missing[i] + L"), item is not in inventory"),
+                std::wstring::npos)
+                << c.what << ": " << i;
+        }
+    }
+}
 } // namespace
