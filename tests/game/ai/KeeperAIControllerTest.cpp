@@ -9,10 +9,12 @@
 #include "base/GameObject/ObjectLinks.h"
 #include "game/ai/KeeperAIController.h"
 #include "game/economy/Achievement.h"
+#include "game/services/MessageSystem.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -422,5 +424,102 @@ TEST_F(KeeperAIControllerTest, ToolsOfEachJob)
                 << c.what << ": " << i;
         }
     }
+}
+
+// The keeper's status rules, with the work area answered by the test: everything lies inside
+// unless listed as outside.
+class AreaKeeperAI : public KeeperAIController
+{
+public:
+    bool IsObjectInInfluence(const GameObjectPtr&, const GameObjectPtr& other) override
+    {
+        return !outside.contains(other->GetId());
+    }
+    std::set<std::uint32_t> outside;
+};
+
+TEST_F(KeeperAIControllerTest, StatusMessagesOfAnimalsAndFeeders)
+{
+    AreaKeeperAI areaAI;
+    const GameObjectPtr keeper = AllSkills();
+    keeper->AddULongList("listwork", {});
+    keeper->AddFloatList("listworkvalue", {});
+    keeper->AddULongList("listworkactor", {});
+    keeper->AddFloatList("listworkactorvalue", {});
+    const auto messages = [&](std::int32_t maximum)
+    {
+        areaAI.UpdateStatusMessages(keeper, maximum);
+        std::vector<std::wstring> labels;
+        if (const auto* list = MESSAGESYSTEM()->GetObjectMessageList(keeper->GetId()))
+        {
+            for (const auto& message : *list)
+            {
+                labels.push_back(message.label);
+            }
+        }
+        return labels;
+    };
+    const auto list =
+        [&](const char* ids, const char* values, const std::vector<GameObjectPtr>& objects, std::vector<float> ratings)
+    {
+        std::vector<std::uint32_t>& idList = *keeper->ULongListAtByName(ids);
+        idList.clear();
+        for (const GameObjectPtr& object : objects)
+        {
+            idList.push_back(object ? object->GetId() : 999u);
+        }
+        *keeper->FloatListAtByName(values) = std::move(ratings);
+    };
+    using Labels = std::vector<std::wstring>;
+    EXPECT_EQ(messages(4), Labels{L"happy"}) << "nothing listed";
+
+    // An animal that wants sympathy most of all and cannot be reached (the stroke serves need 41,
+    // which stands for the animal's sympathy, 400).
+    GameObjectPtr lonely = Animal(std::nullopt, 0.1f);
+    lonely->AddNeedCodeList("needlist", {400, 16});
+    list("listworkactor", "listworkactorvalue", {GameObjectPtr(), lonely}, {0.0f, 0.0f});
+    EXPECT_EQ(messages(4), (Labels{L"blockedanimal", L"happy"}));
+    // Reachable, outside the area, or wanting water first: no problem.
+    list("listworkactor", "listworkactorvalue", {lonely}, {0.5f});
+    EXPECT_EQ(messages(4), Labels{L"happy"});
+    list("listworkactor", "listworkactorvalue", {lonely}, {0.0f});
+    areaAI.outside.insert(lonely->GetId());
+    EXPECT_EQ(messages(4), Labels{L"happy"});
+    areaAI.outside.clear();
+    *lonely->NeedCodeListAt(NEEDLIST) = {16, 400};
+    EXPECT_EQ(messages(4), Labels{L"happy"});
+    *lonely->NeedCodeListAt(NEEDLIST) = {400};
+    EXPECT_EQ(messages(4), (Labels{L"blockedanimal", L"happy"}));
+    // Milk feeding serves no need of the animation table: a calf is never reported blocked.
+    GameObjectPtr calf = Animal(0.2f, std::nullopt);
+    calf->AddNeedCodeList("needlist", {54});
+    list("listworkactor", "listworkactorvalue", {calf, lonely}, {0.0f, 0.0f});
+    EXPECT_EQ(messages(1), Labels{L"blockedanimal"}) << "the lonely animal, second in the list";
+    // A colleague who can serve it takes the problem away.
+    GameObjectPtr colleague = AllSkills();
+    colleague->AddBool("active", true);
+    colleague->AddULongList("listworkactor", {lonely->GetId()});
+    colleague->AddFloatList("listworkactorvalue", {0.3f});
+    GAMEOBJECTMANAGER()->RemoveObject(colleague->GetId());
+    colleague->SetId(m_nextId++);
+    GAMEOBJECTMANAGER()->AddIndexFlag(STAFF);
+    GAMEOBJECTMANAGER()->AddObject(colleague);
+    EXPECT_EQ(messages(4), Labels{L"happy"});
+    list("listworkactor", "listworkactorvalue", {}, {});
+
+    // An empty meat feeder without a butchery, and one nobody can reach.
+    const GameObjectPtr hungryPost = Feeder("flesh", 10.0f, 1.0f);
+    const GameObjectPtr trough = Feeder("water", 10.0f, 1.0f);
+    list("listwork", "listworkvalue", {hungryPost, trough}, {0.0f, 0.0f});
+    EXPECT_EQ(messages(4), (Labels{L"emptyflesh", L"blockedfeeder"})) << "no happy after a lacking food";
+    EXPECT_EQ(messages(1), Labels{L"emptyflesh"}) << "the first problem only";
+    // With a butchery the meat feeder is a job like the trough.
+    const GameObjectPtr butchery = Producer("flesh", 100.0f, 0.0f);
+    EXPECT_EQ(messages(4), (Labels{L"blockedfeeder", L"blockedfeeder", L"happy"}));
+    EXPECT_EQ(messages(2), (Labels{L"blockedfeeder", L"blockedfeeder"}));
+    // A feeder that can be reached or is not empty, or an entry without a value, is no problem.
+    list("listwork", "listworkvalue", {hungryPost, trough}, {0.5f});
+    *trough->FloatAt(DECAY) = 0.9f;
+    EXPECT_EQ(messages(4), Labels{L"happy"});
 }
 } // namespace
