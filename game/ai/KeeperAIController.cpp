@@ -31,6 +31,7 @@ constexpr float kKeeperWaitTime = 20.0f;
 constexpr float kKeeperCleanStep = 0.3f;
 // A filling update gives the feeder at most this share of one load.
 constexpr float kKeeperLoadShare = 0.2f;
+constexpr float kKeeperFullTolerance = 1e-4f;
 constexpr const char* kKeeperFeederAchievement = "feeder";
 
 float KeeperFloatOr(const GameObjectPtr& object, KeyId key, float fallback)
@@ -383,7 +384,9 @@ bool KeeperAIController::FillFeederStep(const GameObjectPtr& staff, const GameOb
     {
         return false;
     }
-    *decayValue = want > get ? decay - get / *load : 0.0f;
+    // What is left below a ten-thousandth of a load is float rounding of the earlier steps, not
+    // food missing: the feeder is full, as five fifths of a load make it.
+    *decayValue = want - get > kKeeperFullTolerance * *load ? decay - get / *load : 0.0f;
     food->SetChanged<VariableMap::Float>(DECAY);
     if (*decayValue == 0.0f)
     {
