@@ -261,6 +261,27 @@ TEST_F(StaffToolsTest, TheJobsItemsGoIntoTheGripsAndAnEmptyNameEmptiesOne)
     EXPECT_EQ(Count(console, L"could not equip"), 0);
 }
 
+TEST_F(StaffToolsTest, AMemberHoldingNothingGetsItsDefaultInventoryFirst)
+{
+    WriteData("datatypes.ini", "parentnodename = string\nparentslotlist = string_vector\n");
+    WriteData("item/vacuum.ini", "parentnodename = hand\nparentslotlist = rightgrip\n");
+    StartStore();
+    GameObjectPtr staff = Worker(1);
+    staff->AddBool("inventory", true);
+    staff->AddStringList("defaultinventorylist", {"item\\vacuum"});
+
+    ProblemStaffController::EquipStaffTools(staff, "", "vacuum", "KeeperAI");
+    ASSERT_EQ(Inventory::GetItems(1).size(), 1u);
+    const std::uint32_t vacuum = Inventory::GetItems(1).front();
+    EXPECT_EQ(InGrip(staff, "rightgrip"), vacuum);
+    EXPECT_EQ(Count(console, L"could not equip"), 0);
+
+    // Once it holds something no second set is made, even when the tool is missing.
+    ProblemStaffController::EquipStaffTools(staff, "rucksack_milk", "vacuum", "KeeperAI");
+    EXPECT_EQ(Inventory::GetItems(1).size(), 1u);
+    EXPECT_EQ(Count(console, L"KeeperAI: could not equip item (rucksack_milk), item is not in inventory"), 1);
+}
+
 TEST_F(StaffToolsTest, AMissingItemIsLoggedWithTheKindsNameAndTheJobGoesOn)
 {
     const char* const kinds[] = {"CleanerAI", "GardenerAI", "KeeperAI", "MechanicAI", "VeterinaryAI"};
