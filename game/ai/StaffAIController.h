@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 
 // The need-53 candidate list a colleague check reads: the job objects that are not actors
 // (LISTWORK with LISTWORKVALUE) or the animals (LISTWORKACTOR with LISTWORKACTORVALUE).
@@ -150,15 +151,19 @@ protected:
     static float JobListValue(const GameObjectPtr& staff, std::uint32_t jobId, StaffJobList list);
 
 private:
-    // The animal interactor waits for the member (113 and its state 5) unless it already rests or
-    // waits.
+    // The animal interactor waits for the member (113, and its state 5).
     static void MakeAnimalWait(const GameObjectPtr& object, const GameObjectPtr& animal);
     // Whether the member should hurry to the interactor: it is unhappy, or an empty waste
     // container or an empty feeder.
     static bool ShouldHurryTo(const GameObjectPtr& interactor);
-    // A job found on the way or in state 2: the animal waits, the walk's animation, the tools.
-    void SetOffToJob(const GameObjectPtr& object, bool makeAnimalWait);
+    // A job was found: the walk's animation (hurried to urgent jobs) and the job's tools.
+    void SetOffToJob(const GameObjectPtr& object, const GameObjectPtr& interactor);
     bool OnDecide(const GameObjectPtr& object);
     bool OnSeekInteractor(const GameObjectPtr& object);
     bool OnWalk(const GameObjectPtr& object);
+    // Logs, once per area object, an area size that is not a finite number in range.
+    void ReportBadWorkArea(const GameObjectPtr& object, const wchar_t* what);
+
+    // The area objects whose bad size has been logged.
+    std::unordered_set<std::uint32_t> m_reportedWorkAreas;
 };
