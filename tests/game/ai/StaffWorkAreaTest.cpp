@@ -3,6 +3,7 @@
 // the walk back to the post, and the building side's creating, moving and removing of the area.
 #include "StaffFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -78,8 +79,8 @@ TEST_F(StaffWorkAreaTest, SquareOrRectangleAroundTheSnappedCentre)
         EXPECT_EQ(controller.IsCellInInfluence(member, ShiftedFromCentre(centre, c.dx, c.dy)), c.inside) << c.name;
         // The game object's own queries see the same area.
         bool inside = !c.inside;
-        ASSERT_TRUE(static_cast<InfluenceController&>(controller).IsInInfluence(*member, ShiftedFromCentre(centre, c.dx, c.dy),
-                                                                               inside));
+        ASSERT_TRUE(static_cast<InfluenceController&>(controller)
+                        .IsInInfluence(*member, ShiftedFromCentre(centre, c.dx, c.dy), inside));
         EXPECT_EQ(inside, c.inside) << c.name;
         ++id;
     }
