@@ -507,25 +507,29 @@ void KeeperAIController::UpdateStatusMessages(const GameObjectPtr& object, std::
         }
     }
 
+    // The feeder of entry i of the object list when it is a job of the keeper, empty and in its area.
+    const auto emptyFeederAt = [&](std::size_t i, float& amount, const float*& value, std::uint32_t& id)
+    {
+        entryOf(jobs, jobValues, i, id, value);
+        GameObjectPtr feeder = manager->ObjectOrNull(id);
+        amount = 0.0f;
+        if (!feeder || !feeder->TestBool(FEEDER) || CanSatisfyNeed(object, feeder, kNeedWork, amount) == 0 ||
+            !(KeeperFloatOr(feeder, DECAY, 0.0f) >= 1.0f) || !IsObjectInInfluence(object, feeder))
+        {
+            return GameObjectPtr();
+        }
+        return feeder;
+    };
+
     // Empty feeders whose food no building produces.
     bool lacksFood = false;
     for (std::size_t i = 0; i < 3; ++i)
     {
-        std::uint32_t id = 0;
-        const float* value = nullptr;
-        entryOf(jobs, jobValues, i, id, value);
-        const GameObjectPtr feeder = manager->ObjectOrNull(id);
-        if (!feeder || !feeder->TestBool(FEEDER))
-        {
-            continue;
-        }
         float amount = 0.0f;
-        if (CanSatisfyNeed(object, feeder, kNeedWork, amount) == 0 || !(KeeperFloatOr(feeder, DECAY, 0.0f) >= 1.0f) ||
-            !IsObjectInInfluence(object, feeder))
-        {
-            continue;
-        }
-        const NeedCode need = KeeperFirstFoodNeed(feeder);
+        const float* value = nullptr;
+        std::uint32_t id = 0;
+        const GameObjectPtr feeder = emptyFeederAt(i, amount, value, id);
+        const NeedCode need = feeder ? KeeperFirstFoodNeed(feeder) : 0;
         GameObjectPtr producer;
         if (need == 0 || KeeperIsFreeFood(need) || FindBestFoodOffer(need, producer) != 0.0f)
         {
@@ -541,18 +545,12 @@ void KeeperAIController::UpdateStatusMessages(const GameObjectPtr& object, std::
     // Empty feeders the keeper could fill but cannot reach, and no colleague can.
     for (std::size_t i = 0; i < 3; ++i)
     {
-        std::uint32_t id = 0;
-        const float* value = nullptr;
-        entryOf(jobs, jobValues, i, id, value);
-        const GameObjectPtr feeder = manager->ObjectOrNull(id);
-        if (!feeder || !feeder->TestBool(FEEDER))
-        {
-            continue;
-        }
         float amount = 0.0f;
-        if (CanSatisfyNeed(object, feeder, kNeedWork, amount) == 0 || !(amount > 0.5f) ||
-            !(KeeperFloatOr(feeder, DECAY, 0.0f) >= 1.0f) || !IsObjectInInfluence(object, feeder) || !value ||
-            *value != 0.0f || IsJobCoveredByColleague(object, id, StaffJobList::Objects))
+        const float* value = nullptr;
+        std::uint32_t id = 0;
+        const GameObjectPtr feeder = emptyFeederAt(i, amount, value, id);
+        if (!feeder || !(amount > 0.5f) || !value || *value != 0.0f ||
+            IsJobCoveredByColleague(object, id, StaffJobList::Objects))
         {
             continue;
         }
