@@ -52,10 +52,7 @@ public:
         amount = jobAmount;
         return jobAnimation;
     }
-    void UpdateStatusMessages(const GameObjectPtr&, std::int32_t maximum) override
-    {
-        statusModes.push_back(maximum);
-    }
+    void UpdateStatusMessages(const GameObjectPtr&, std::int32_t maximum) override { statusModes.push_back(maximum); }
     void UpdateSatisfaction(const GameObjectPtr&) override { asked.push_back("satisfaction"); }
 
     bool seek = false;

@@ -78,8 +78,8 @@ TEST_F(StaffWorkAreaTest, SquareOrRectangleAroundTheSnappedCentre)
         EXPECT_EQ(controller.IsCellInInfluence(member, ShiftedFromCentre(centre, c.dx, c.dy)), c.inside) << c.name;
         // The game object's own queries see the same area.
         bool inside = !c.inside;
-        ASSERT_TRUE(static_cast<InfluenceController&>(controller).IsInInfluence(*member, ShiftedFromCentre(centre, c.dx, c.dy),
-                                                                               inside));
+        ASSERT_TRUE(static_cast<InfluenceController&>(controller)
+                        .IsInInfluence(*member, ShiftedFromCentre(centre, c.dx, c.dy), inside));
         EXPECT_EQ(inside, c.inside) << c.name;
         ++id;
     }
