@@ -6,6 +6,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "game/ai/StaffAIController.h"
 #include "game/services/ObjectAction.h"
 
@@ -160,13 +161,13 @@ TEST_F(StaffJobsTest, TheMembersWorkAreaObjectDecidesWhoseJobItIs)
         return staff;
     };
     const GameObjectPtr near = member(1, 250.0f, 250.0f, true);
-    member(2, 650.0f, 650.0f, true); // rated higher, its area far from the job
+    member(2, 650.0f, 650.0f, true);  // rated higher, its area far from the job
     member(3, 260.0f, 350.0f, false); // rated like the first, without an area object
     const GameObjectPtr job = Job(50, 300.0f, 250.0f);
     GameObjectPtr staff;
     areas.FindJobTarget(staff, job, kJobsTestFill);
     EXPECT_EQ(staff, near);
-    const GameObjectPtr farJob = Job(51, 450.0f, 450.0f);
+    const GameObjectPtr farJob = Job(51, 450.0f, 80.0f);
     areas.FindJobTarget(staff, farJob, kJobsTestFill);
     EXPECT_EQ(staff, nullptr) << "in nobody's area";
 }
