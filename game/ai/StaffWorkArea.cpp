@@ -1,5 +1,6 @@
 #include "game/ai/StaffWorkArea.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"

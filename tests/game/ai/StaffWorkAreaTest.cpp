@@ -3,6 +3,7 @@
 // the walk back to the post, and the building side's creating, moving and removing of the area.
 #include "StaffFixture.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
