@@ -2,12 +2,14 @@
 // update: the first filling makes the feeder's food object in "animaldevice", the following ones
 // fill it a fifth of a load at a time from the butchery's stock, with the meat in the keeper's hand;
 // full, the "feeder" achievement is unlocked and the hand put away. With debug lines on, none is
-// written.
+// written. Then the keeper on its own, driven by its controllers: it fills an empty feeder, walks back
+// to its post and cleans the dung dropped in its area.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "game/ai/KeeperAIController.h"
+#include "game/ai/StaffWorkArea.h"
 #include "game/economy/Achievement.h"
 #include "game/economy/Inventory.h"
 
@@ -72,6 +74,55 @@ TEST_F(BundledKeeper, FillsAnEmptyFeederFromTheButcheryAndEarnsTheFeederAchievem
     EXPECT_EQ(OBJECTSUBORDINATOR()->FindChildInSlot(keeper->GetId(), "rightgrip"), 0u);
 
     EXPECT_EQ(log->Debug(L""), 0) << log->DebugText();
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledKeeper, FillsTheFeederWalksBackToItsPostAndCleansTheDung)
+{
+    Achievement* achievements = ACHIEVEMENT();
+    ASSERT_TRUE(achievements->Init());
+    GAMEOBJECTMANAGER()->AddIndexFlag(FOODPRODUCTION);
+    GAMEOBJECTMANAGER()->AddIndexFlag(STAFF);
+    log->Clear();
+    const GameObjectPtr keeper = Create(L"keeper", L"staff", 0.0f, 0.0f);
+    ASSERT_TRUE(keeper);
+    ASSERT_EQ(keeper->controllerName, "keeperai");
+    // Placed as the build system places a keeper: its work area around it, set down on the ground.
+    CreateEmitterTargetObject(keeper);
+    const GameObjectPtr area = GAMEOBJECTMANAGER()->ObjectOrNull(GetLinkedObjectId(keeper, 0));
+    ASSERT_TRUE(area) << "no work area";
+    NavigationController::SetGravityMode(keeper, true);
+    const GameObjectPtr feeder = Create(L"fleshfeeder", L"animaldevice", 400.0f, 0.0f);
+    const GameObjectPtr butchery = Create(L"butchery", L"foodproduction", -1500.0f, 1500.0f);
+    ASSERT_TRUE(feeder && butchery);
+    *butchery->FloatAt(DECAY) = 0.0f;
+    // It wants work, and its list names the feeder as the candidate lists will.
+    Satisfaction(keeper, 53) = 0.0f;
+    const KeyId jobs = NeedCodes::GetKey(NeedKey::List, 53);
+    const KeyId values = NeedCodes::GetKey(NeedKey::ListValue, 53);
+    ASSERT_TRUE(keeper->HasULongList(jobs));
+    *keeper->ULongListAt(jobs) = {feeder->GetId()};
+    *keeper->FloatListAt(values) = {1.0f};
+
+    const auto food = [&] { return GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(feeder, ACTOR, 0)); };
+    ASSERT_TRUE(RunUntilTrue([&] { return food() && *food()->FloatAt(DECAY) == 0.0f; }, 6000))
+        << "the feeder was not filled";
+    EXPECT_TRUE(achievements->IsUserAchievementUnlocked("feeder"));
+    EXPECT_LT(*butchery->FloatAt(DECAY), 1.0f);
+    const auto atPost = [&]
+    {
+        const PathPosition own = *keeper->PositionAt(POSITION);
+        const PathPosition post = *area->PositionAt(POSITION);
+        return own.x == post.x && own.y == post.y && own.cell == post.cell;
+    };
+    EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back to its post";
+
+    // Dung dropped in its area is its next job.
+    const GameObjectPtr dung = Create(L"dung", L"special", -300.0f, 200.0f);
+    ASSERT_TRUE(dung);
+    *keeper->ULongListAt(jobs) = {feeder->GetId(), dung->GetId()};
+    *keeper->FloatListAt(values) = {0.0f, 0.5f};
+    EXPECT_TRUE(RunUntilTrue([&] { return *dung->FloatAt(DECAY) >= 1.0f; }, 6000)) << "the dung was not cleaned";
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledkeeper
