@@ -1,8 +1,10 @@
 // The staff controller on the collision system's benchmark location: 100 staff members, each with
 // its work-area object (linked object 0, a square of five cells) and a job object in it.
-// - Pass 0 of one AI tick with every member updated (interval 1): the satisfaction, the status
-//   indicator of the global state and the member's state; most members work at their job (the work
-//   animation runs, the kind's work step goes on), one in five stands at its post deciding.
+// - Pass 0 of one AI tick with every member updated (interval 1, as the staff kinds have no
+//   interval of their own): the satisfaction, the status indicator of the global state and the
+//   member's state; most members work at their job (the work animation runs, the kind's work step
+//   goes on), one in five starts deciding at its post. Once with jobs that last, once with jobs of
+//   40 updates; the navigation pass carries the walks out between the measured passes.
 // - FindJobTarget: the player sends staff to a job; all 100 members are rated, the job lies in the
 //   areas of a few, and the best of those is asked whether it can walk there.
 // - IsJobCoveredByColleague: a keeper asks whether one of 100 active colleagues of its kind lists a
@@ -14,8 +16,10 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
+#include "game/ai/NavigationController.h"
 #include "game/ai/StaffAIController.h"
 #include "game/objects/AppGameObject.h"
 
@@ -23,6 +27,7 @@
 
 #include <cstdint>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -50,7 +55,14 @@ public:
         score = JobListValue(object, target->GetId(), StaffJobList::Objects);
         return score > 0.0f;
     }
-    bool ApplyWork(const GameObjectPtr&, const GameObjectPtr&) override { return true; }
+    // A job lasts jobLength updates (0: for good); then the member decides again.
+    bool ApplyWork(const GameObjectPtr& object, const GameObjectPtr&) override
+    {
+        return jobLength == 0 || ++steps[object->GetId()] % jobLength != 0;
+    }
+
+    std::uint32_t jobLength = 0;
+    std::unordered_map<std::uint32_t, std::uint32_t> steps;
 };
 
 struct StaffWorld
@@ -62,8 +74,12 @@ struct StaffWorld
         GLOBALDATE()->m_TicksPerDay = 500;
         BenchWorld& world = World();
         GAMEOBJECTMANAGER()->AddIndexFlag(STAFF);
-        controller.SetName("staffai");
-        controller.SetUpdateInterval(1);
+        // Registered, so that the navigation's calls back (the start of a job) reach it.
+        AISYSTEM()->RegisterController("staffai", controller, 0);
+        controller->SetName("staffai");
+        controller->SetUpdateInterval(1);
+        navigation.SetName("navigation");
+        navigation.SetUpdateInterval(1);
         std::mt19937 random(154);
         std::uniform_real_distribution<float> place(2000.0f, 48000.0f);
         for (int i = 0; i < kBenchStaff; ++i)
@@ -103,6 +119,11 @@ struct StaffWorld
             member->AddFloatList("listworkvalue", values);
             member->AddULongList("listworkactor", {});
             member->AddFloatList("listworkactorvalue", {});
+            member->AddFloat("turntolerance", 5.0f);
+            member->AddVec3("movewalk", Vec3f(2.5f, 0.0f, 0.0f));
+            member->AddVec3("moverun", Vec3f(6.0f, 0.0f, 0.0f));
+            member->AddVec3("moveturnleft", Vec3f(0.0f, 0.0f, -0.1f));
+            member->AddVec3("moveturnright", Vec3f(0.0f, 0.0f, 0.1f));
             member->AddLong("aistate", i % 5 == 0 ? 2 : 16);
             member->AddLong("aistatetarget", i % 5 == 0 ? 2 : 16);
             member->AddBool("aistatechange", false);
@@ -124,7 +145,8 @@ struct StaffWorld
             GAMEOBJECTMANAGER()->RemoveObject(member->GetId());
             GAMEOBJECTMANAGER()->AddObject(member);
             world.collision->AddGameObject(member);
-            controller.AddGameObject(member->GetId());
+            controller->AddGameObject(member->GetId());
+            navigation.AddGameObject(member->GetId());
             members.push_back(member);
             jobsOfMembers.push_back(job);
         }
@@ -134,7 +156,8 @@ struct StaffWorld
 
     std::vector<GameObjectPtr> members;
     std::vector<GameObjectPtr> jobsOfMembers;
-    BenchStaffController controller;
+    BenchStaffController* controller = new BenchStaffController; // owned by the AI system
+    NavigationController navigation;
 };
 
 StaffWorld& Staff()
@@ -143,24 +166,46 @@ StaffWorld& Staff()
     return staff;
 }
 
-// Goal: 0.2 ms per tick.
-void BM_StaffControllerPass0(benchmark::State& state)
+void RunStaffPass0(benchmark::State& state, std::uint32_t jobLength)
 {
     StaffWorld& staff = Staff();
+    staff.controller->jobLength = jobLength;
     AITime* time = AITIME();
     for (auto _ : state)
     {
         ++time->m_Count;
-        staff.controller.UpdateObjects();
+        staff.controller->UpdateObjects();
+        // The navigation carries the decisions out between the measured passes.
+        state.PauseTiming();
+        staff.navigation.UpdateObjects();
+        state.ResumeTiming();
     }
     std::int32_t working = 0;
+    std::int32_t walking = 0;
     for (const GameObjectPtr& member : staff.members)
     {
         working += *member->LongAt(AISTATE) == 16 ? 1 : 0;
+        walking += *member->LongAt(AISTATE) == 5 ? 1 : 0;
     }
     state.counters["working"] = static_cast<double>(working);
+    state.counters["walking"] = static_cast<double>(walking);
+}
+
+// Goal: 0.2 ms per tick. Runs first: the members that start deciding walk to their jobs, and then
+// every member stays at work (the frame's own cost per update: satisfaction, indicator, state 16).
+void BM_StaffControllerPass0(benchmark::State& state)
+{
+    RunStaffPass0(state, 0);
 }
 BENCHMARK(BM_StaffControllerPass0)->Unit(benchmark::kMillisecond);
+
+// The same members with jobs of 40 updates: a member that finishes decides again, walks back or
+// wanders while content with its work, and looks for a job on the way.
+void BM_StaffControllerPass0JobTurnover(benchmark::State& state)
+{
+    RunStaffPass0(state, 40);
+}
+BENCHMARK(BM_StaffControllerPass0JobTurnover)->Unit(benchmark::kMillisecond);
 
 // Goal: 20 us per request.
 void BM_StaffFindJobTarget(benchmark::State& state)
@@ -170,7 +215,7 @@ void BM_StaffFindJobTarget(benchmark::State& state)
     GameObjectPtr chosen;
     for (auto _ : state)
     {
-        staff.controller.FindJobTarget(chosen, job, kBenchFill);
+        staff.controller->FindJobTarget(chosen, job, kBenchFill);
         benchmark::DoNotOptimize(chosen);
     }
     if (!chosen)

@@ -6,6 +6,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "game/ai/StaffAIController.h"
 #include "game/services/ObjectAction.h"
 
@@ -128,6 +129,47 @@ TEST_F(StaffJobsTest, OnlyTheBestMemberIsAskedToReachTheJob)
     EXPECT_EQ(Chosen(job), nullptr) << "the best cannot get there; the worse one is not sent instead";
     controller.ratings = {{1, 0.3f}, {2, 0.4f}};
     EXPECT_EQ(Chosen(job), free);
+}
+
+// The same kind with the work areas of the members' area objects.
+class AreaRatedStaffController : public StaffAIController
+{
+public:
+    bool RateJobTarget(const GameObjectPtr& object, const GameObjectPtr&, float, float& score) override
+    {
+        score = object->GetId() == 2 ? 0.9f : 0.5f;
+        return true;
+    }
+};
+
+TEST_F(StaffJobsTest, TheMembersWorkAreaObjectDecidesWhoseJobItIs)
+{
+    collision->SetGrid(9, 100);
+    collision->MakeCellPositions();
+    AreaRatedStaffController areas;
+    areas.SetName("areas");
+    const auto member = [&](std::uint32_t id, float x, float y, bool withArea)
+    {
+        GameObjectPtr staff = MakeActor(id, x, y, 0.0f, "staff");
+        if (withArea)
+        {
+            GameObjectPtr area = MakeThing(id + 10, x, y, 0.0f, Vec3f(10.0f, 10.0f, 5.0f));
+            area->AddFloat("influenceradius", 150.0f);
+            Link(staff, area);
+        }
+        areas.AddGameObject(id);
+        return staff;
+    };
+    const GameObjectPtr near = member(1, 250.0f, 250.0f, true);
+    member(2, 650.0f, 650.0f, true);  // rated higher, its area far from the job
+    member(3, 260.0f, 350.0f, false); // rated like the first, without an area object
+    const GameObjectPtr job = Job(50, 300.0f, 250.0f);
+    GameObjectPtr staff;
+    areas.FindJobTarget(staff, job, kJobsTestFill);
+    EXPECT_EQ(staff, near);
+    const GameObjectPtr farJob = Job(51, 450.0f, 80.0f);
+    areas.FindJobTarget(staff, farJob, kJobsTestFill);
+    EXPECT_EQ(staff, nullptr) << "in nobody's area";
 }
 
 TEST_F(StaffJobsTest, NoMemberForAJobThatIsNotThere)
