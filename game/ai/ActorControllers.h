@@ -3,6 +3,8 @@
 // whose state handlers come with the behaviour of its actors.
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/GameActorController.h"
+#include "game/ai/KeeperAIController.h"
+#include "game/ai/StaffAIController.h"
 #include "game/ai/VisitorAIController.h"
 
 #include <string>
@@ -10,16 +12,10 @@
 class BoatAIController : public GameActorController
 {
 };
-class StaffAIController : public GameActorController
-{
-};
 class CleanerAIController : public StaffAIController
 {
 };
 class GardenerAIController : public StaffAIController
-{
-};
-class KeeperAIController : public StaffAIController
 {
 };
 class MechanicAIController : public StaffAIController

@@ -21,6 +21,7 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/StaffWorkArea.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
@@ -222,6 +223,12 @@ bool BuildSystemImpl::CreateObjectFromData(const std::wstring& name, std::uint32
         {
             RefreshGraphic(o);
         }
+    }
+    if (o->TestBool(STAFF))
+    {
+        // The member's work area comes with it and follows it while it is carried.
+        CreateEmitterTargetObject(o);
+        PlaceLinkedObject(o);
     }
     if (o->TestBool(FEEDER))
     {

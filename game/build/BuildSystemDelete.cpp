@@ -13,6 +13,7 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/utils/Singleton.h"
+#include "game/ai/StaffWorkArea.h"
 #include "game/ai/VisitorHomeController.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
@@ -167,6 +168,8 @@ void LowerVisitorTargetForRemoval()
 
 void SellAndRemove(std::uint32_t id)
 {
+    // A staff member's work area goes with it (nothing for other objects).
+    DestroyStaffWorkArea(id);
     AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, true, false, true);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
+#include "game/ai/StaffWorkArea.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
@@ -119,6 +120,10 @@ bool BuildSystemImpl::MoveBuildObject(const GameObjectPtr& obj, const NiPoint3& 
     }
     COLLISIONSYSTEM()->SetObjectTranslation(obj, NiPoint3(p.x, p.y, z));
     OBJECTSUBORDINATOR()->UpdateChildTransforms(obj);
+    if (obj->TestBool(STAFF))
+    {
+        PlaceLinkedObject(obj);
+    }
     if (SingletonExists<TerrainImpl>())
     {
         TerraformBrush& marker = TERRAIN()->m_Brush;

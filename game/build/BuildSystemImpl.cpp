@@ -16,6 +16,7 @@
 #include "base/utils/GeometryHelpers.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "game/ai/StaffWorkArea.h"
 #include "game/build/BuildControllerSet.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemShared.h"
@@ -165,6 +166,8 @@ void BuildSystemImpl::DropBuildObject(std::uint32_t id)
     if (target != 0)
     {
         DropPreviewDescendants(target);
+        // A carried staff member's work area goes with it.
+        DestroyStaffWorkArea(target);
         if (GAMEOBJECTMANAGER()->ObjectOrNull(target))
         {
             GAMEOBJECTMANAGER()->RemoveObject(target);

@@ -16,6 +16,7 @@
 #include "base/utils/MTRand.h"
 #include "base/utils/Singleton.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/StaffWorkArea.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
@@ -349,7 +350,9 @@ bool BuildSystemImpl::PlaceObject(const GameObjectPtr& clicked)
         OBJECTSUBORDINATOR()->UpdateChildTransforms(w);
         if (w->TestBool(STAFF))
         {
-            // The area the player sized on the build object comes along.
+            // The placed member gets a work area of its own; the area the player sized on the
+            // build object comes along.
+            CreateEmitterTargetObject(w);
             SetInfluenceRadius(w, GetInfluenceRadius(p));
             if (HasInfluenceRect(p) && HasInfluenceRect(w))
             {
@@ -423,6 +426,10 @@ bool BuildSystemImpl::AddToWorld(std::uint32_t id)
         NavigationController::SetGravityMode(o, true);
     }
     AppGameObject::CreateDoors(o, true);
+    if (o->TestBool(STAFF))
+    {
+        CreateEmitterTargetObject(o);
+    }
     if (o->TestBool(HEATRADIATOR) || o->TestBool(COOLINGUNIT))
     {
         ApplyClimateInfluence(o);

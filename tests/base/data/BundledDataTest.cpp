@@ -110,7 +110,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // item\parkumbrella); the seats visitors take: a show hall with rows of seats
     // (building\showhall) and a bench of two single seats (decoration\seatbench with
     // decoration\benchseat and decoration\benchseatright); the park's guest book (special\guestbook);
-    // a small ride's station with waiting places (building\ridestation).
+    // a small ride's station with waiting places (building\ridestation); then
+    // the keepers' work: the keeper's work area (staffhome\keeperhome), its tools and the meat it
+    // carries (item\rucksack_shit, item\vacuum, item\rucksack_milk, item\milkbottle,
+    // item\rucksack_flesh, item\flesh), a meat feeder with the meat hung on it
+    // (animaldevice\fleshfeeder, animaldevice\fleshfeeder_food), the butchery that produces it
+    // (foodproduction\butchery) and dung (special\dung).
     // Then the wooden fence's post,
     // last post, rail piece and gate (fence\woodfence_j, fence\woodfenceend_j, fence\woodfence_f,
     // fence\woodfence_gate) and the catalogue wooden fence's (separator\woodenfence_j,
@@ -122,7 +127,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // plant that lives only in a pond (plant\waterlily).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 267);
+    EXPECT_EQ(objects, 278);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -1,6 +1,7 @@
 // Any bytes as one actor's need, candidate-list, animation, decay and state variables beside a
-// few satisfiers: the actor controller's, the need controller's and the navigation's steps must
-// end (no hang), never crash, and never turn a finite satisfaction into NaN or infinity.
+// few satisfiers, the actor sometimes a keeper with a work area of any size and skill lists of any
+// length: the actor (or keeper) controller's, the need controller's and the navigation's steps
+// must end (no hang), never crash, and never turn a finite satisfaction into NaN or infinity.
 #include "CollisionWorld.h"
 #include "FixtureTerrain.h"
 #include "MinimalApplication.h"
@@ -13,11 +14,13 @@
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
 #include "game/ai/GameActorController.h"
+#include "game/ai/KeeperAIController.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/NeedController.h"
 #include "game/objects/AppGameObject.h"
@@ -37,6 +40,7 @@ void QuietFuzzLogs();
 namespace
 {
 constexpr std::uint32_t kFuzzActorId = 10;
+constexpr std::uint32_t kFuzzWorkAreaId = 11;
 constexpr std::uint32_t kFuzzFirstSatisfierId = 20;
 constexpr int kFuzzSteps = 32;
 // Needs with candidate lists, satisfiers and rules of their own (water, rest, eating, drinking,
@@ -206,6 +210,54 @@ GameObjectPtr MakeFuzzActor(FuzzActorBytes& bytes, std::size_t satisfiers, std::
     return actor;
 }
 
+// The actor as a keeper: its skill names and switches (of lengths of their own) and, most of the
+// time, a work area of any size, offset and place as its linked object 0.
+void MakeFuzzKeeper(FuzzActorBytes& bytes, const GameObjectPtr& keeper)
+{
+    keeper->controllerName = "keeperai";
+    PutFuzzValue<VariableMap::Bool>(keeper, "staff", true);
+    PutFuzzValue<VariableMap::String>(keeper, "kind", "keeper");
+    PutFuzzValue<VariableMap::Bool>(keeper, "active", bytes.Flag());
+    static const std::array<const char*, 4> kSkills = {"fodder", "cleanshit", "feedmilk", "sympathy"};
+    std::vector<std::string> skills(bytes.Count(4));
+    for (std::string& skill : skills)
+    {
+        skill = kSkills[bytes.Take<std::uint8_t>() % kSkills.size()];
+    }
+    std::vector<bool> active(bytes.Count(4));
+    for (std::size_t i = 0; i < active.size(); ++i)
+    {
+        active[i] = bytes.Flag();
+    }
+    PutFuzzValue<VariableMap::StringList>(keeper, "skilllist", skills);
+    PutFuzzValue<VariableMap::BoolList>(keeper, "skillactivelist", active);
+    if (!bytes.Flag())
+    {
+        return;
+    }
+    GameObjectPtr area = MakeFuzzThing(kFuzzWorkAreaId, bytes.Float(), bytes.Float());
+    PutFuzzValue<VariableMap::Float>(area, "influenceradius", bytes.Float());
+    PutFuzzValue<VariableMap::Float>(area, "maxinfluenceradius", bytes.Float());
+    if (bytes.Flag())
+    {
+        PutFuzzValue<VariableMap::Float>(area, "influencerectwidth", bytes.Float());
+    }
+    if (bytes.Flag())
+    {
+        PutFuzzValue<VariableMap::Float>(area, "influencerectheight", bytes.Float());
+    }
+    if (bytes.Flag())
+    {
+        PutFuzzValue<VariableMap::Vec3>(area, "influenceoffset", Vec3f(bytes.Float(), bytes.Float(), 0.0f));
+    }
+    for (const GameObjectPtr& object : {keeper, area})
+    {
+        PutFuzzValue<VariableMap::ULongList>(object, "linkedobjects", {});
+        PutFuzzValue<VariableMap::BoolList>(object, "linkeddirections", {});
+    }
+    LinkObjectPtrs(keeper, area);
+}
+
 MinimalApplication* FuzzApplication()
 {
     static MinimalApplication application;
@@ -225,7 +277,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     GLOBALDATE()->SetStartDate(2012, 1, 1);
     AISYSTEM()->RegisterController("actor", new GameActorController, 0);
     AISYSTEM()->RegisterController("need", new NeedController, 1);
+    AISYSTEM()->RegisterController("keeperai", new KeeperAIController, 0);
     AISYSTEM()->GetController("actor")->SetUpdateInterval(8);
+    AISYSTEM()->GetController("keeperai")->SetUpdateInterval(8);
     SetBaseApplication(FuzzApplication());
     FuzzApplication()->SetAppModeFlags(kAppModeLocal);
     return 0;
@@ -242,7 +296,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::map<KeyId, bool> finite;
     GameObjectPtr actor = MakeFuzzActor(bytes, satisfiers, finite);
-    AIController* actorController = AISYSTEM()->GetController("actor");
+    const bool keeper = bytes.Flag();
+    if (keeper)
+    {
+        MakeFuzzKeeper(bytes, actor);
+    }
+    AIController* actorController = AISYSTEM()->GetController(keeper ? "keeperai" : "actor");
     AIController* needController = AISYSTEM()->GetController("need");
     if (bytes.Flag())
     {
@@ -257,7 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         AITIME()->m_Count = step;
         actorController->UpdateObject(actor);
-        // A rotten body is gone: nothing of it may be touched any more.
+        // A rotten body or a removed keeper is gone: nothing of it may be touched any more.
         if (!GAMEOBJECTMANAGER()->ObjectOrNull(kFuzzActorId))
         {
             break;

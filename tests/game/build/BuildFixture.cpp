@@ -71,7 +71,8 @@ void BuildFixture::SetUp()
                  "collisionradius = float\ndimension = vec3float\ndefaultchild = string\n"
                  "defaultattachmentlist = string_vector\ninventory = bool\nunique = bool\nprice = long\n"
                  "colorfortexset0 = color4\nrandommorphstate = bool\ngraphicarray = string_vector\n"
-                 "morphstate = string\nparentnodename = string\nmaxinfluenceradius = float\nkind = string\n");
+                 "morphstate = string\nparentnodename = string\nmaxinfluenceradius = float\nkind = string\n"
+                 "emittertarget = string_vector\n");
     folder.Write("init/terrain.ini", "groundtorockheight = 200\ndefaultterrainheight = 0\nminterrainheight = -200\n"
                                      "maxterrainheight = 10000\nplateaustepheight = 100\n");
     // The catalogue of the tests.

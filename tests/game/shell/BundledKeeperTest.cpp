@@ -1,0 +1,128 @@
+// The bundled keeper at an empty meat feeder of the free-play park, its work applied update by
+// update: the first filling makes the feeder's food object in "animaldevice", the following ones
+// fill it a fifth of a load at a time from the butchery's stock, with the meat in the keeper's hand;
+// full, the "feeder" achievement is unlocked and the hand put away. With debug lines on, none is
+// written. Then the keeper on its own, driven by its controllers: it fills an empty feeder, walks back
+// to its post and cleans the dung dropped in its area.
+#include "BundledAIParkFixture.h"
+
+#include "base/GameObject/LinkedObjects.h"
+#include "base/GameObject/ObjectSubordinator.h"
+#include "game/ai/KeeperAIController.h"
+#include "game/ai/StaffWorkArea.h"
+#include "game/economy/Achievement.h"
+#include "game/economy/Inventory.h"
+
+namespace bundledkeeper
+{
+class BundledKeeper : public BundledAIPark
+{
+};
+
+TEST_F(BundledKeeper, FillsAnEmptyFeederFromTheButcheryAndEarnsTheFeederAchievement)
+{
+    Achievement* achievements = ACHIEVEMENT();
+    ASSERT_TRUE(achievements->Init());
+    ASSERT_FALSE(achievements->IsUserAchievementUnlocked("feeder"));
+    log->Clear();
+    // The producers are found through the manager's index, as the game keeps it.
+    GAMEOBJECTMANAGER()->AddIndexFlag(FOODPRODUCTION);
+    const GameObjectPtr keeper = Create(L"keeper", L"staff", 0.0f, 0.0f);
+    const GameObjectPtr feeder = Create(L"fleshfeeder", L"animaldevice", 150.0f, 0.0f);
+    const GameObjectPtr butchery = Create(L"butchery", L"foodproduction", -1500.0f, 1500.0f);
+    ASSERT_TRUE(keeper && feeder && butchery);
+    // Its stock is full (the schema makes a producer empty until it produces).
+    *butchery->FloatAt(DECAY) = 0.0f;
+    // A new keeper can fill feeders and clean; it holds its tools and foods.
+    KeeperAIController keeperAI;
+    float amount = 0.0f;
+    EXPECT_EQ(keeperAI.CanSatisfyNeed(keeper, feeder, 53, amount), 300);
+    EXPECT_EQ(amount, 1.0f) << "the food object is still to be made";
+    const std::uint32_t meat = Inventory::FindItem(keeper->GetId(), L"flesh", L"item");
+    ASSERT_NE(meat, 0u);
+    for (const wchar_t* tool : {L"rucksack_shit", L"vacuum", L"rucksack_milk", L"milkbottle", L"rucksack_flesh"})
+    {
+        EXPECT_NE(Inventory::FindItem(keeper->GetId(), tool, L"item"), 0u) << tool;
+    }
+
+    *keeper->AnimCodeAt(ANIMATION) = KeeperAIController::kAnimFill;
+    ASSERT_TRUE(keeperAI.ApplyWork(keeper, feeder));
+    const GameObjectPtr food = GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(feeder, ACTOR, 0));
+    ASSERT_TRUE(food) << "no food object linked with the feeder";
+    EXPECT_EQ(food->GetName(), L"fleshfeeder_food");
+    EXPECT_EQ(food->GetFolder(), L"animaldevice");
+    EXPECT_EQ(*food->FloatAt(DECAY), 1.0f);
+    EXPECT_EQ(*food->ULongAt(INTERACTORID), feeder->GetId());
+    EXPECT_EQ(GetLinkedObjectId(food, 0), feeder->GetId());
+    EXPECT_NEAR(food->Vec3At(TRANSLATION)->x, feeder->Vec3At(TRANSLATION)->x, 1.0f);
+    EXPECT_EQ(keeperAI.CanSatisfyNeed(keeper, feeder, 53, amount), 300);
+    EXPECT_EQ(amount, 5.0f);
+
+    // A fifth of a load per update, each charged to the butchery; the meat goes into the hand.
+    std::vector<float> filled;
+    while (keeperAI.ApplyWork(keeper, feeder) && filled.size() < 10)
+    {
+        filled.push_back(*food->FloatAt(DECAY));
+        EXPECT_TRUE(Inventory::IsItemEquipped(keeper->GetId(), meat, 0));
+    }
+    ASSERT_EQ(filled.size(), 5u);
+    EXPECT_NEAR(filled[0], 0.8f, 1e-5f);
+    EXPECT_EQ(filled.back(), 0.0f);
+    EXPECT_NEAR(*butchery->FloatAt(DECAY), 0.1f, 1e-5f) << "a load of 10 from a stock of 100";
+    EXPECT_TRUE(achievements->IsUserAchievementUnlocked("feeder"));
+    EXPECT_FALSE(Inventory::IsItemEquipped(keeper->GetId(), meat, 0)) << "the hand is put away when full";
+    EXPECT_EQ(OBJECTSUBORDINATOR()->FindChildInSlot(keeper->GetId(), "rightgrip"), 0u);
+
+    EXPECT_EQ(log->Debug(L""), 0) << log->DebugText();
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledKeeper, FillsTheFeederWalksBackToItsPostAndCleansTheDung)
+{
+    Achievement* achievements = ACHIEVEMENT();
+    ASSERT_TRUE(achievements->Init());
+    GAMEOBJECTMANAGER()->AddIndexFlag(FOODPRODUCTION);
+    GAMEOBJECTMANAGER()->AddIndexFlag(STAFF);
+    log->Clear();
+    const GameObjectPtr keeper = Create(L"keeper", L"staff", 0.0f, 0.0f);
+    ASSERT_TRUE(keeper);
+    ASSERT_EQ(keeper->controllerName, "keeperai");
+    // Placed as the build system places a keeper: its work area around it, set down on the ground.
+    CreateEmitterTargetObject(keeper);
+    const GameObjectPtr area = GAMEOBJECTMANAGER()->ObjectOrNull(GetLinkedObjectId(keeper, 0));
+    ASSERT_TRUE(area) << "no work area";
+    NavigationController::SetGravityMode(keeper, true);
+    const GameObjectPtr feeder = Create(L"fleshfeeder", L"animaldevice", 400.0f, 0.0f);
+    const GameObjectPtr butchery = Create(L"butchery", L"foodproduction", -1500.0f, 1500.0f);
+    ASSERT_TRUE(feeder && butchery);
+    *butchery->FloatAt(DECAY) = 0.0f;
+    // It wants work, and its list names the feeder as the candidate lists will.
+    Satisfaction(keeper, 53) = 0.0f;
+    const KeyId jobs = NeedCodes::GetKey(NeedKey::List, 53);
+    const KeyId values = NeedCodes::GetKey(NeedKey::ListValue, 53);
+    ASSERT_TRUE(keeper->HasULongList(jobs));
+    *keeper->ULongListAt(jobs) = {feeder->GetId()};
+    *keeper->FloatListAt(values) = {1.0f};
+
+    const auto food = [&] { return GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(feeder, ACTOR, 0)); };
+    ASSERT_TRUE(RunUntilTrue([&] { return food() && *food()->FloatAt(DECAY) == 0.0f; }, 6000))
+        << "the feeder was not filled";
+    EXPECT_TRUE(achievements->IsUserAchievementUnlocked("feeder"));
+    EXPECT_LT(*butchery->FloatAt(DECAY), 1.0f);
+    const auto atPost = [&]
+    {
+        const PathPosition own = *keeper->PositionAt(POSITION);
+        const PathPosition post = *area->PositionAt(POSITION);
+        return own.x == post.x && own.y == post.y && own.cell == post.cell;
+    };
+    EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back to its post";
+
+    // Dung dropped in its area is its next job.
+    const GameObjectPtr dung = Create(L"dung", L"special", -300.0f, 200.0f);
+    ASSERT_TRUE(dung);
+    *keeper->ULongListAt(jobs) = {feeder->GetId(), dung->GetId()};
+    *keeper->FloatListAt(values) = {0.0f, 0.5f};
+    EXPECT_TRUE(RunUntilTrue([&] { return *dung->FloatAt(DECAY) >= 1.0f; }, 6000)) << "the dung was not cleaned";
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+} // namespace bundledkeeper
