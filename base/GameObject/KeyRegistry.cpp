@@ -27,9 +27,11 @@ KeyRegistry::KeyRegistry(bool withVocabulary) : m_blocks(new std::atomic<const s
     m_index.reserve(withVocabulary ? 2048 : 128);
     if (withVocabulary)
     {
+        m_vocabulary.reserve(kKeyVocabularySize);
         for (std::size_t i = 0; i < kKeyVocabularySize; ++i)
         {
-            Register(LowerCase(std::string(GetKeyVocabularyName(i))));
+            const KeyId id = Register(LowerCase(std::string(GetKeyVocabularyName(i))));
+            m_vocabulary.emplace(m_names[id], id);
         }
     }
 }
@@ -39,12 +41,12 @@ KeyRegistry::~KeyRegistry()
     ReleaseSingleton(this);
 }
 
-KeyId KeyRegistry::Register(const std::string& name)
+KeyId KeyRegistry::Register(std::string_view name)
 {
-    auto [it, inserted] = m_index.try_emplace(name, static_cast<KeyId>(m_names.size()));
+    auto [it, inserted] = m_index.try_emplace(std::string(name), static_cast<KeyId>(m_names.size()));
     if (inserted)
     {
-        m_names.push_back(name);
+        m_names.emplace_back(name);
         const std::size_t id = m_names.size() - 1;
         if (id < kReadFreely)
         {
@@ -63,6 +65,15 @@ KeyId KeyRegistry::Register(const std::string& name)
 
 KeyId KeyRegistry::GetKeyId(const std::string& name)
 {
+    return GetKeyId(std::string_view(name));
+}
+
+KeyId KeyRegistry::GetKeyId(std::string_view name)
+{
+    if (const auto fixed = m_vocabulary.find(name); fixed != m_vocabulary.end())
+    {
+        return fixed->second;
+    }
     {
         std::shared_lock lock(m_mutex);
         auto it = m_index.find(name);
@@ -77,7 +88,7 @@ KeyId KeyRegistry::GetKeyId(const std::string& name)
 
 KeyId KeyRegistry::GetKeyId(const char* name)
 {
-    return GetKeyId(std::string(name ? name : ""));
+    return GetKeyId(std::string_view(name ? name : ""));
 }
 
 const std::string& KeyRegistry::GetKeyName(KeyId id) const

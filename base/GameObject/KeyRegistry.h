@@ -11,6 +11,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     // Registers a new name; never fails.
     KeyId GetKeyId(const char* name);
     KeyId GetKeyId(const std::string& name);
+    KeyId GetKeyId(std::string_view name);
     // The name of an id; the empty string for an id no name has. The reference stays valid for
     // the registry's life (names are never moved), so callers may keep it across registrations.
     // Takes no lock for the first kReadFreely ids: saves and loads name every key of every object.
@@ -40,7 +42,13 @@ public:
     std::size_t GetMemorySize() const;
 
 private:
-    KeyId Register(const std::string& name);
+    KeyId Register(std::string_view name);
+    // Names are found by view: asking for a name allocates nothing.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
 
     static constexpr std::size_t kNamesPerBlock = 1024;
     static constexpr std::size_t kBlocks = 4096;
@@ -51,7 +59,10 @@ public:
 private:
     // The AI and render threads reach the registry through the miss reports of the accessors.
     mutable std::shared_mutex m_mutex;
-    std::unordered_map<std::string, KeyId> m_index;
+    std::unordered_map<std::string, KeyId, NameHash, std::equal_to<>> m_index;
+    // The vocabulary's names (views of m_names), filled by the constructor and never changed
+    // after: read without the lock. Objects ask for names of it by the dozen as they are made.
+    std::unordered_map<std::string_view, KeyId> m_vocabulary;
     std::deque<std::string> m_names;
     // The names as readers without the lock see them: blocks of pointers into m_names, filled
     // under the lock before m_published counts them.

@@ -36,6 +36,18 @@ template <class Stream> void Separator(Stream& stream)
     stream >> separator;
 }
 
+// One reading stream per thread and text type, set to each text in turn with its state cleared:
+// making a stream (its locale and facets) costs several times the read itself, and an object reads
+// every number of its type data as it is made. Reads never change the stream's format, so each
+// text reads as it would in a stream of its own.
+template <class String> s2vstream<String>& ValueReadingStream(const String& text)
+{
+    thread_local s2vstream<String> stream{String()};
+    stream.clear();
+    stream.str(text);
+    return stream;
+}
+
 template <VariableMap M, class String> VariableValue<M> Read(const String& text, bool* complete)
 {
     using Value = VariableValue<M>;
@@ -60,7 +72,7 @@ template <VariableMap M, class String> VariableValue<M> Read(const String& text,
     }
     else
     {
-        s2vstream<String> stream(text);
+        s2vstream<String>& stream = ValueReadingStream(text);
         Value value{};
         if constexpr (M == VariableMap::Short || M == VariableMap::Char)
         {

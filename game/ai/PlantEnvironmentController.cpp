@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -23,15 +24,263 @@ constexpr std::int32_t kPlantSoftMargin = 5;
 constexpr float kPlantNoLowDepth = -100000.0f;
 constexpr float kPlantNoHighDepth = 100000.0f;
 
-template <VariableMap M> VariableValue<M> PlantValueOr(GameObject& plant, KeyId key, VariableValue<M> fallback)
+// Every variable the five steps read or write, each looked up once per update: one walk over
+// each of the plant's variable tables instead of a search per read (a park holds thousands of
+// plants). Null where the plant lacks the variable.
+struct PlantVariables
 {
-    const VariableValue<M>* value = FindValue<M>(plant, key);
-    return value ? *value : fallback;
+    float* satGround = nullptr;
+    float* satTemperature = nullptr;
+    float* satIrrigation = nullptr;
+    float* satWaterDepth = nullptr;
+    float* satisfaction = nullptr;
+    const float* minTemperature = nullptr;
+    const float* maxTemperature = nullptr;
+    const float* minWaterDepth = nullptr;
+    const float* maxWaterDepth = nullptr;
+    const float* dehydration = nullptr;
+    bool* softGround = nullptr;
+    bool* lowTemperature = nullptr;
+    bool* lowWaterDepth = nullptr;
+    const std::int32_t* minHardness = nullptr;
+    const std::int32_t* maxHardness = nullptr;
+    const std::int32_t* cell = nullptr;
+    AnimCode* animation = nullptr;
+    const Vec3f* translation = nullptr;
+    const std::string* disease = nullptr;
+};
+
+template <class T> void KeepFirstPlantVariable(T*& slot, T* found)
+{
+    if (!slot)
+    {
+        slot = found;
+    }
 }
 
-std::int32_t PlantCell(GameObject& plant)
+PlantVariables GatherPlantVariables(GameObject& plant)
 {
-    return PlantValueOr<VariableMap::Int>(plant, CELL, -1);
+    PlantVariables v;
+    GameObjectVariableMaps& maps = plant.Maps();
+    maps.FloatMap.ForEach(
+        [&v](KeyId key, Variable<float>& variable)
+        {
+            float* value = &variable.value;
+            switch (key)
+            {
+            case SATGROUND:
+                return KeepFirstPlantVariable(v.satGround, value);
+            case SATTEMPERATURE:
+                return KeepFirstPlantVariable(v.satTemperature, value);
+            case SATIRRIGATION:
+                return KeepFirstPlantVariable(v.satIrrigation, value);
+            case SATWATERDEPTH:
+                return KeepFirstPlantVariable(v.satWaterDepth, value);
+            case SATISFACTION:
+                return KeepFirstPlantVariable(v.satisfaction, value);
+            case MINTEMPERATURE:
+                return KeepFirstPlantVariable<const float>(v.minTemperature, value);
+            case MAXTEMPERATURE:
+                return KeepFirstPlantVariable<const float>(v.maxTemperature, value);
+            case MINWATERDEPTH:
+                return KeepFirstPlantVariable<const float>(v.minWaterDepth, value);
+            case MAXWATERDEPTH:
+                return KeepFirstPlantVariable<const float>(v.maxWaterDepth, value);
+            case DEHYDRATION:
+                return KeepFirstPlantVariable<const float>(v.dehydration, value);
+            default:
+                return;
+            }
+        });
+    maps.BoolMap.ForEach(
+        [&v](KeyId key, Variable<bool>& variable)
+        {
+            switch (key)
+            {
+            case SOFTGROUND:
+                return KeepFirstPlantVariable(v.softGround, &variable.value);
+            case LOWTEMPERATURE:
+                return KeepFirstPlantVariable(v.lowTemperature, &variable.value);
+            case LOWWATERDEPTH:
+                return KeepFirstPlantVariable(v.lowWaterDepth, &variable.value);
+            default:
+                return;
+            }
+        });
+    maps.LongMap.ForEach(
+        [&v](KeyId key, Variable<std::int32_t>& variable)
+        {
+            switch (key)
+            {
+            case MINGROUNDHARDNESS:
+                return KeepFirstPlantVariable<const std::int32_t>(v.minHardness, &variable.value);
+            case MAXGROUNDHARDNESS:
+                return KeepFirstPlantVariable<const std::int32_t>(v.maxHardness, &variable.value);
+            default:
+                return;
+            }
+        });
+    v.cell = FindValue<VariableMap::Int>(plant, CELL);
+    v.animation = FindValue<VariableMap::AnimCode>(plant, ANIMATION);
+    v.translation = FindValue<VariableMap::Vec3>(plant, TRANSLATION);
+    v.disease = FindValue<VariableMap::String>(plant, DISEASE);
+    return v;
+}
+
+std::int32_t PlantCell(const PlantVariables& v)
+{
+    return v.cell ? *v.cell : -1;
+}
+
+void RatePlantGround(const PlantVariables& v)
+{
+    float* rating = v.satGround;
+    if (!rating)
+    {
+        return;
+    }
+    *rating = 1.0f;
+    bool* soft = v.softGround;
+    if (soft)
+    {
+        *soft = false;
+    }
+    const std::int32_t cell = PlantCell(v);
+    if (cell == -1)
+    {
+        return;
+    }
+    GameObjectPtr ground = GetTerrainCellObject(cell);
+    if (!ground)
+    {
+        return;
+    }
+    const std::int32_t* groundHardness = FindValue<VariableMap::Long>(*ground, HARDNESS);
+    const std::int32_t hardness = groundHardness ? *groundHardness : 0;
+    const std::int32_t low = v.minHardness ? *v.minHardness : kPlantNoLowHardness;
+    const std::int32_t high = v.maxHardness ? *v.maxHardness : kPlantNoHighHardness;
+    *rating = RangeSatisfactionInt(kPlantHardnessMargin, low, hardness, high);
+    if (soft)
+    {
+        *soft = std::int64_t{hardness} <= std::int64_t{low} + kPlantSoftMargin;
+    }
+}
+
+void RatePlantTemperature(const PlantVariables& v)
+{
+    float* rating = v.satTemperature;
+    if (!rating)
+    {
+        return;
+    }
+    *rating = 1.0f;
+    bool* lowFlag = v.lowTemperature;
+    if (lowFlag)
+    {
+        *lowFlag = false;
+    }
+    float value = 1.0f;
+    bool cold = false;
+    // Without a reading no plant is too cold or too warm.
+    if (!RateWeatherTemperature(v.minTemperature, v.maxTemperature, value, cold))
+    {
+        return;
+    }
+    if (lowFlag)
+    {
+        *lowFlag = cold;
+    }
+    *rating = value;
+    const std::int32_t cell = PlantCell(v);
+    if (value < 1.0f && !cold && IsGroundCellOnGrid(cell))
+    {
+        value += GroundCellSnow(cell);
+        if (value > 1.0f)
+        {
+            *rating = 1.0f;
+            return;
+        }
+        *rating = value;
+    }
+    if (value < 1.0f && IsGroundCellTempered(cell, cold))
+    {
+        *rating = 1.0f;
+    }
+}
+
+void RatePlantIrrigation(GameObject& plant, const PlantVariables& v)
+{
+    float* rating = v.satIrrigation;
+    if (!rating)
+    {
+        return;
+    }
+    *rating = 1.0f;
+    const std::int32_t cell = PlantCell(v);
+    if (!IsGroundCellOnGrid(cell) || TERRAIN()->GetGroundGrid().Surfaces()[cell].irrigation > 0.0f)
+    {
+        return;
+    }
+    // Read through the logging accessor when absent: a plant that dries out without DEHYDRATION
+    // is a data fault.
+    const float dryness = v.dehydration ? *v.dehydration : *plant.FloatAt(DEHYDRATION);
+    // A dryness that is no number would spread into the satisfaction and the saved game.
+    *rating = std::isnan(dryness) ? 1.0f : 1.0f - dryness;
+}
+
+void RatePlantWaterDepth(const PlantVariables& v)
+{
+    float* rating = v.satWaterDepth;
+    if (!rating)
+    {
+        return;
+    }
+    *rating = 1.0f;
+    bool* lowFlag = v.lowWaterDepth;
+    if (lowFlag)
+    {
+        *lowFlag = false;
+    }
+    AnimCode* animation = v.animation;
+    if (animation)
+    {
+        *animation = kAnimStand;
+    }
+    const Vec3f* at = v.translation;
+    const float depth = at ? TERRAIN()->GetWaterDepthAt(at->x, at->y) : 0.0f;
+    const float low = v.minWaterDepth ? *v.minWaterDepth : kPlantNoLowDepth;
+    const float high = v.maxWaterDepth ? *v.maxWaterDepth : kPlantNoHighDepth;
+    *rating = RangeSatisfaction(depth, 0.0f, low, high);
+    if (depth <= low && lowFlag)
+    {
+        *lowFlag = true;
+    }
+    if (low > 0.0f && depth >= low && animation)
+    {
+        *animation = kAnimWaterStand;
+    }
+}
+
+void RatePlantSatisfaction(const PlantVariables& v)
+{
+    float* rating = v.satisfaction;
+    if (!rating)
+    {
+        return;
+    }
+    float s = 1.0f;
+    for (const float* x : {v.satGround, v.satTemperature, v.satIrrigation, v.satWaterDepth})
+    {
+        if (x && *x < 0.5f)
+        {
+            s *= 2.0f * *x;
+        }
+    }
+    if (v.disease && !v.disease->empty())
+    {
+        s = 0.0f;
+    }
+    *rating = s;
 }
 } // namespace
 
@@ -60,185 +309,50 @@ void PlantEnvironmentController::UpdateObject(const GameObjectPtr& object)
     {
         return;
     }
-    UpdateGround(object);
-    UpdateTemperature(object);
-    UpdateIrrigation(object);
-    UpdateWaterDepth(object);
-    UpdateSatisfaction(object);
+    const PlantVariables v = GatherPlantVariables(*object);
+    RatePlantGround(v);
+    RatePlantTemperature(v);
+    RatePlantIrrigation(*object, v);
+    RatePlantWaterDepth(v);
+    RatePlantSatisfaction(v);
 }
 
 void PlantEnvironmentController::UpdateGround(const GameObjectPtr& object)
 {
-    if (!object)
+    if (object)
     {
-        return;
-    }
-    GameObject& plant = *object;
-    float* rating = FindValue<VariableMap::Float>(plant, SATGROUND);
-    if (!rating)
-    {
-        return;
-    }
-    *rating = 1.0f;
-    bool* soft = FindValue<VariableMap::Bool>(plant, SOFTGROUND);
-    if (soft)
-    {
-        *soft = false;
-    }
-    const std::int32_t cell = PlantCell(plant);
-    if (cell == -1)
-    {
-        return;
-    }
-    GameObjectPtr ground = GetTerrainCellObject(cell);
-    if (!ground)
-    {
-        return;
-    }
-    const std::int32_t hardness = PlantValueOr<VariableMap::Long>(*ground, HARDNESS, 0);
-    const std::int32_t low = PlantValueOr<VariableMap::Long>(plant, MINGROUNDHARDNESS, kPlantNoLowHardness);
-    const std::int32_t high = PlantValueOr<VariableMap::Long>(plant, MAXGROUNDHARDNESS, kPlantNoHighHardness);
-    *rating = RangeSatisfactionInt(kPlantHardnessMargin, low, hardness, high);
-    if (soft)
-    {
-        *soft = std::int64_t{hardness} <= std::int64_t{low} + kPlantSoftMargin;
+        RatePlantGround(GatherPlantVariables(*object));
     }
 }
 
 void PlantEnvironmentController::UpdateTemperature(const GameObjectPtr& object)
 {
-    if (!object)
+    if (object)
     {
-        return;
-    }
-    GameObject& plant = *object;
-    float* rating = FindValue<VariableMap::Float>(plant, SATTEMPERATURE);
-    if (!rating)
-    {
-        return;
-    }
-    *rating = 1.0f;
-    bool* lowFlag = FindValue<VariableMap::Bool>(plant, LOWTEMPERATURE);
-    if (lowFlag)
-    {
-        *lowFlag = false;
-    }
-    float value = 1.0f;
-    bool cold = false;
-    // Without a reading no plant is too cold or too warm.
-    if (!RateWeatherTemperature(plant, value, cold))
-    {
-        return;
-    }
-    if (lowFlag)
-    {
-        *lowFlag = cold;
-    }
-    *rating = value;
-    const std::int32_t cell = PlantCell(plant);
-    if (value < 1.0f && !cold && IsGroundCellOnGrid(cell))
-    {
-        value += GroundCellSnow(cell);
-        if (value > 1.0f)
-        {
-            *rating = 1.0f;
-            return;
-        }
-        *rating = value;
-    }
-    if (value < 1.0f && IsGroundCellTempered(cell, cold))
-    {
-        *rating = 1.0f;
+        RatePlantTemperature(GatherPlantVariables(*object));
     }
 }
 
 void PlantEnvironmentController::UpdateIrrigation(const GameObjectPtr& object)
 {
-    if (!object)
+    if (object)
     {
-        return;
+        RatePlantIrrigation(*object, GatherPlantVariables(*object));
     }
-    GameObject& plant = *object;
-    float* rating = FindValue<VariableMap::Float>(plant, SATIRRIGATION);
-    if (!rating)
-    {
-        return;
-    }
-    *rating = 1.0f;
-    const std::int32_t cell = PlantCell(plant);
-    if (!IsGroundCellOnGrid(cell) || TERRAIN()->GetGroundGrid().Surfaces()[cell].irrigation > 0.0f)
-    {
-        return;
-    }
-    // Read through the logging accessor: a plant that dries out without DEHYDRATION is a data fault.
-    const float dryness = *plant.FloatAt(DEHYDRATION);
-    // A dryness that is no number would spread into the satisfaction and the saved game.
-    *rating = std::isnan(dryness) ? 1.0f : 1.0f - dryness;
 }
 
 void PlantEnvironmentController::UpdateWaterDepth(const GameObjectPtr& object)
 {
-    if (!object)
+    if (object)
     {
-        return;
-    }
-    GameObject& plant = *object;
-    float* rating = FindValue<VariableMap::Float>(plant, SATWATERDEPTH);
-    if (!rating)
-    {
-        return;
-    }
-    *rating = 1.0f;
-    bool* lowFlag = FindValue<VariableMap::Bool>(plant, LOWWATERDEPTH);
-    if (lowFlag)
-    {
-        *lowFlag = false;
-    }
-    AnimCode* animation = FindValue<VariableMap::AnimCode>(plant, ANIMATION);
-    if (animation)
-    {
-        *animation = kAnimStand;
-    }
-    const Vec3f* at = FindValue<VariableMap::Vec3>(plant, TRANSLATION);
-    const float depth = at ? TERRAIN()->GetWaterDepthAt(at->x, at->y) : 0.0f;
-    const float low = PlantValueOr<VariableMap::Float>(plant, MINWATERDEPTH, kPlantNoLowDepth);
-    const float high = PlantValueOr<VariableMap::Float>(plant, MAXWATERDEPTH, kPlantNoHighDepth);
-    *rating = RangeSatisfaction(depth, 0.0f, low, high);
-    if (depth <= low && lowFlag)
-    {
-        *lowFlag = true;
-    }
-    if (low > 0.0f && depth >= low && animation)
-    {
-        *animation = kAnimWaterStand;
+        RatePlantWaterDepth(GatherPlantVariables(*object));
     }
 }
 
 void PlantEnvironmentController::UpdateSatisfaction(const GameObjectPtr& object)
 {
-    if (!object)
+    if (object)
     {
-        return;
+        RatePlantSatisfaction(GatherPlantVariables(*object));
     }
-    GameObject& plant = *object;
-    float* rating = FindValue<VariableMap::Float>(plant, SATISFACTION);
-    if (!rating)
-    {
-        return;
-    }
-    float s = 1.0f;
-    for (const KeyId factor : {SATGROUND, SATTEMPERATURE, SATIRRIGATION, SATWATERDEPTH})
-    {
-        const float* x = FindValue<VariableMap::Float>(plant, factor);
-        if (x && *x < 0.5f)
-        {
-            s *= 2.0f * *x;
-        }
-    }
-    const std::string* disease = FindValue<VariableMap::String>(plant, DISEASE);
-    if (disease && !disease->empty())
-    {
-        s = 0.0f;
-    }
-    *rating = s;
 }

@@ -44,6 +44,12 @@ bool SourceCoversGroundCell(GameObject& source, std::int32_t column, std::int32_
 
 bool RateWeatherTemperature(GameObject& object, float& rating, bool& cold)
 {
+    return RateWeatherTemperature(FindValue<VariableMap::Float>(object, MINTEMPERATURE),
+                                  FindValue<VariableMap::Float>(object, MAXTEMPERATURE), rating, cold);
+}
+
+bool RateWeatherTemperature(const float* minimum, const float* maximum, float& rating, bool& cold)
+{
     rating = 1.0f;
     cold = false;
     const float temperature = AIWEATHERSYSTEM()->m_Temperature;
@@ -51,8 +57,6 @@ bool RateWeatherTemperature(GameObject& object, float& rating, bool& cold)
     {
         return false;
     }
-    const float* minimum = FindValue<VariableMap::Float>(object, MINTEMPERATURE);
-    const float* maximum = FindValue<VariableMap::Float>(object, MAXTEMPERATURE);
     const float low = minimum ? *minimum : kNoLowTemperature;
     const float high = maximum ? *maximum : kNoHighTemperature;
     rating = RangeSatisfaction(temperature, kTemperatureMargin, low, high);

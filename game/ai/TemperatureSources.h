@@ -9,6 +9,8 @@ class GameObject;
 // and 1000 without its own) with a margin of 10, and whether the object is cold: at most 5 above
 // its minimum. False, with the rating 1 and not cold, while the temperature is no number.
 bool RateWeatherTemperature(GameObject& object, float& rating, bool& cold);
+// The same with the object's MINTEMPERATURE and MAXTEMPERATURE already looked up (null: absent).
+bool RateWeatherTemperature(const float* minimum, const float* maximum, float& rating, bool& cold);
 
 // Whether the cell lies on the terrain's ground grid.
 bool IsGroundCellOnGrid(std::int32_t cell);

@@ -115,6 +115,113 @@ bool OffersWatching(GameObject& object)
 {
     return object.HasFloat(NeedCodes::GetKey(NeedKey::Offer, kSatisfactionNeedWatch));
 }
+
+// The waiting rating from the wait limit, the animation and the time waited (null: absent).
+float WaitRating(const float* limit, const AnimCode* animation, const float* waited)
+{
+    if (!limit || !(*limit > 0.0f) || !animation || !IsWaitingAnimation(*animation))
+    {
+        return 1.0f;
+    }
+    const float t = waited ? *waited : 0.0f;
+    if (!(t > 0.0f))
+    {
+        return 1.0f;
+    }
+    return t >= *limit ? 0.0f : 1.0f - t / *limit;
+}
+
+// The float ratings the satisfaction reads, found in one walk over the visitor's float table: a
+// visitor holds dozens of floats, and a search per rating walked most of them each time. Null
+// where the visitor lacks the rating.
+struct SatisfactionFloats
+{
+    float* satisfaction = nullptr;
+    const float* maxWaitTime = nullptr;
+    const float* moveTime = nullptr;
+    const float* adrenalin = nullptr;
+    // Whether the visitor seeks adrenalin: it has the rating (a need table without the need's key
+    // asks for key 0, which the plain test answers for itself).
+    bool seeksAdrenalin = false;
+    const float* speedDiversity = nullptr;
+    float* diversity[5] = {};
+    const float* animalDiversity = nullptr;
+    const float* qualities[4] = {};
+};
+
+SatisfactionFloats GatherSatisfactionFloats(GameObject& guest)
+{
+    SatisfactionFloats f;
+    const KeyId adrenalinKey = NeedCodes::GetKey(NeedKey::Sat, kSatisfactionNeedAdrenalin);
+    guest.Maps().FloatMap.ForEach(
+        [&f, adrenalinKey](KeyId key, Variable<float>& variable)
+        {
+            float* value = &variable.value;
+            switch (key)
+            {
+            case SATISFACTION:
+                f.satisfaction = value;
+                return;
+            case MAXWAITTIME:
+                f.maxWaitTime = value;
+                return;
+            case MOVETIME:
+                f.moveTime = value;
+                return;
+            case SPEEDDIVERSITY:
+                f.speedDiversity = value;
+                return;
+            // The diversity ratings in the order they are applied.
+            case SATDIVERSITYDRINK:
+                f.diversity[0] = value;
+                return;
+            case SATDIVERSITYCOMFORT:
+                f.diversity[1] = value;
+                return;
+            case SATDIVERSITYEAT:
+                f.diversity[2] = value;
+                return;
+            case SATDIVERSITYSWEETIE:
+                f.diversity[3] = value;
+                return;
+            case SATDIVERSITYSHOPPING:
+                f.diversity[4] = value;
+                return;
+            case SATANIMALDIVERSITY:
+                f.animalDiversity = value;
+                return;
+            // The park's qualities in the order they are applied.
+            case ANIMALWORLD:
+                f.qualities[0] = value;
+                return;
+            case SATDECORATION:
+                f.qualities[1] = value;
+                return;
+            case SATPLANTS:
+                f.qualities[2] = value;
+                return;
+            case SATCLEANNESS:
+                f.qualities[3] = value;
+                return;
+            default:
+                if (adrenalinKey != 0 && key == adrenalinKey)
+                {
+                    f.adrenalin = value;
+                }
+                return;
+            }
+        });
+    f.seeksAdrenalin = adrenalinKey != 0 ? f.adrenalin != nullptr : guest.HasFloat(adrenalinKey);
+    return f;
+}
+
+float AdrenalinRating(const GameObjectPtr& visitor, const float* adrenalin)
+{
+    const float level = static_cast<float>(LevelOfVisitor(*visitor)) * 0.1f;
+    const float x =
+        std::min((1.0f - VisitorAIController::VisitProgress(visitor)) * 2.0f + (adrenalin ? *adrenalin : 1.0f), 1.0f);
+    return level > x ? x + (1.0f - level) : x;
+}
 } // namespace
 
 float VisitorAIController::VisitProgress(const GameObjectPtr& visitor)
@@ -133,19 +240,9 @@ float VisitorAIController::WaitSatisfaction(const GameObjectPtr& visitor)
     {
         return 1.0f;
     }
-    const float* limit = FindValue<VariableMap::Float>(*visitor, MAXWAITTIME);
-    const AnimCode* animation = FindValue<VariableMap::AnimCode>(*visitor, ANIMATION);
-    if (!limit || !(*limit > 0.0f) || !animation || !IsWaitingAnimation(*animation))
-    {
-        return 1.0f;
-    }
-    const float* waited = FindValue<VariableMap::Float>(*visitor, MOVETIME);
-    const float t = waited ? *waited : 0.0f;
-    if (!(t > 0.0f))
-    {
-        return 1.0f;
-    }
-    return t >= *limit ? 0.0f : 1.0f - t / *limit;
+    return WaitRating(FindValue<VariableMap::Float>(*visitor, MAXWAITTIME),
+                      FindValue<VariableMap::AnimCode>(*visitor, ANIMATION),
+                      FindValue<VariableMap::Float>(*visitor, MOVETIME));
 }
 
 float VisitorAIController::AdrenalinSatisfaction(const GameObjectPtr& visitor)
@@ -154,11 +251,8 @@ float VisitorAIController::AdrenalinSatisfaction(const GameObjectPtr& visitor)
     {
         return 1.0f;
     }
-    const float level = static_cast<float>(LevelOfVisitor(*visitor)) * 0.1f;
-    const float* adrenalin =
-        FindValue<VariableMap::Float>(*visitor, NeedCodes::GetKey(NeedKey::Sat, kSatisfactionNeedAdrenalin));
-    const float x = std::min((1.0f - VisitProgress(visitor)) * 2.0f + (adrenalin ? *adrenalin : 1.0f), 1.0f);
-    return level > x ? x + (1.0f - level) : x;
+    return AdrenalinRating(
+        visitor, FindValue<VariableMap::Float>(*visitor, NeedCodes::GetKey(NeedKey::Sat, kSatisfactionNeedAdrenalin)));
 }
 
 void VisitorAIController::ReportUnusableStayData(const GameObjectPtr& visitor)
@@ -188,11 +282,16 @@ void VisitorAIController::ReportUnusableStayData(const GameObjectPtr& visitor)
 
 void VisitorAIController::UpdateSatisfaction(const GameObjectPtr& visitor)
 {
-    if (!visitor || !visitor->HasFloat(SATISFACTION))
+    if (!visitor)
     {
         return;
     }
     GameObject& guest = *visitor;
+    const SatisfactionFloats f = GatherSatisfactionFloats(guest);
+    if (!f.satisfaction)
+    {
+        return;
+    }
     float s = 1.0f;
     if (const std::vector<NeedCode>* needs = FindValue<VariableMap::NeedCodeList>(guest, NEEDLIST))
     {
@@ -209,11 +308,11 @@ void VisitorAIController::UpdateSatisfaction(const GameObjectPtr& visitor)
             }
         }
     }
-    const float wait = WaitSatisfaction(visitor);
+    const float wait = WaitRating(f.maxWaitTime, FindValue<VariableMap::AnimCode>(guest, ANIMATION), f.moveTime);
     ApplyLackingQuality(s, &wait);
-    if (guest.HasFloat(NeedCodes::GetKey(NeedKey::Sat, kSatisfactionNeedAdrenalin)))
+    if (f.seeksAdrenalin)
     {
-        const float a = AdrenalinSatisfaction(visitor);
+        const float a = AdrenalinRating(visitor, f.adrenalin);
         if (a < 0.5f)
         {
             s *= a + 0.5f;
@@ -221,12 +320,10 @@ void VisitorAIController::UpdateSatisfaction(const GameObjectPtr& visitor)
     }
     if (!guest.TestBool(RIOTER))
     {
-        const float* speedValue = FindValue<VariableMap::Float>(guest, SPEEDDIVERSITY);
-        const float speed = speedValue ? *speedValue : kDefaultDiversitySpeed;
-        for (const KeyId key :
-             {SATDIVERSITYDRINK, SATDIVERSITYCOMFORT, SATDIVERSITYEAT, SATDIVERSITYSWEETIE, SATDIVERSITYSHOPPING})
+        const float speed = f.speedDiversity ? *f.speedDiversity : kDefaultDiversitySpeed;
+        for (float* d : f.diversity)
         {
-            if (float* d = FindValue<VariableMap::Float>(guest, key))
+            if (d)
             {
                 if (*d < 1.0f)
                 {
@@ -235,13 +332,13 @@ void VisitorAIController::UpdateSatisfaction(const GameObjectPtr& visitor)
                 *d = std::min(*d + speed, 1.0f);
             }
         }
-        if (const float* animals = FindValue<VariableMap::Float>(guest, SATANIMALDIVERSITY); animals && *animals < 1.0f)
+        if (f.animalDiversity && *f.animalDiversity < 1.0f)
         {
-            s *= *animals * 0.25f + 0.75f;
+            s *= *f.animalDiversity * 0.25f + 0.75f;
         }
-        for (const KeyId key : {ANIMALWORLD, SATDECORATION, SATPLANTS, SATCLEANNESS})
+        for (const float* quality : f.qualities)
         {
-            ApplyLackingQuality(s, FindValue<VariableMap::Float>(guest, key));
+            ApplyLackingQuality(s, quality);
         }
         if (FindEscapeTarget(visitor) != 0)
         {
@@ -256,7 +353,7 @@ void VisitorAIController::UpdateSatisfaction(const GameObjectPtr& visitor)
     {
         s *= kDiseaseFactor;
     }
-    *guest.FloatAt(SATISFACTION) = s;
+    *f.satisfaction = s;
     if (std::vector<float>* history = FindValue<VariableMap::FloatList>(guest, LISTSATISFACTION))
     {
         history->push_back(s);
