@@ -41,9 +41,10 @@ protected:
     int ListedStableDoors() const
     {
         const auto* doors = FindValue<VariableMap::ULongList>(*lion, LISTDOOR);
-        return doors ? static_cast<int>(std::count_if(doors->begin(), doors->end(), [&](std::uint32_t door)
-                                                      { return FindLinkedObjectIdWithFlag(door, BUILDING) ==
-                                                                   stable->GetId(); }))
+        return doors ? static_cast<int>(
+                           std::count_if(doors->begin(), doors->end(),
+                                         [&](std::uint32_t door)
+                                         { return FindLinkedObjectIdWithFlag(door, BUILDING) == stable->GetId(); }))
                      : 0;
     }
 
