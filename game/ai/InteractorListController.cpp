@@ -208,9 +208,9 @@ void OfferThing(const GameObjectPtr& actor, const GameObjectPtr& thing)
         if (animal && !object.TestBool(VENDOR) && FindValue<VariableMap::ULongList>(self, LISTDOOR) &&
             NavigationController::ComputeInteractionPlace(actor, thing, true, place, heading))
         {
-            // Offered as worth rating: a door entered as rated 0 would wait for a shelter search to
-            // restart the pass, and until then every reader would pass the shelter by.
-            AddTo(actor, thing, kDoorKeys, 1.0f);
+            // Entered as rated 0: the door is rated by path only when a shelter search (heat, cold
+            // or bad weather) wraps the list's cursor, so a mild day costs no path searches.
+            AddTo(actor, thing, kDoorKeys, 0.0f);
         }
     }
     else if (object.TestBool(ROOFING) && !building)

@@ -1,8 +1,8 @@
 // The bundled lion beside the bundled stable in the free-play park, run headless with the game's
-// AI systems started as in a run: the doors the stable gets when it is placed are rated as ways
-// into a roofed building as soon as the lion's scans find them, and in a heat wave the lion,
-// growing hot, goes through one of them for the shade and its panel says it is too hot. No error
-// line is written.
+// AI systems started as in a run: the doors the stable gets when it is placed are listed by the
+// lion's scans and rated once it seeks shelter; in the rain it goes into the stable, and in a heat
+// wave the lion, growing hot, goes through one of them for the shade and its panel says it is too
+// hot. No error line is written.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/FindValue.h"
@@ -37,6 +37,17 @@ protected:
         }
     }
 
+    // The listed doors that lead into the stable.
+    int ListedStableDoors() const
+    {
+        const auto* doors = FindValue<VariableMap::ULongList>(*lion, LISTDOOR);
+        return doors ? static_cast<int>(
+                           std::count_if(doors->begin(), doors->end(),
+                                         [&](std::uint32_t door)
+                                         { return FindLinkedObjectIdWithFlag(door, BUILDING) == stable->GetId(); }))
+                     : 0;
+    }
+
     // The listed doors that lead into the stable and are rated above 0.
     int RatedStableDoors() const
     {
@@ -61,15 +72,32 @@ protected:
     GameObjectPtr stable;
 };
 
-TEST_F(BundledAnimalShelter, TheStablesDoorsAreRatedAsSoonAsTheLionFindsThem)
+TEST_F(BundledAnimalShelter, OnAMildDayTheDoorsWaitUnratedAndInTheRainTheLionShelters)
 {
     log->Clear();
     PlaceLionBesideStable();
-    ASSERT_FALSE(HasRoofedBuildingDoor(lion));
-    // A mild day: nothing sends the lion to look for shelter, yet it knows where shelter is.
-    ASSERT_TRUE(RunUntilTrue([&] { return RatedStableDoors() == 2; }, 300))
-        << "the stable's doors are listed but never rated";
-    EXPECT_TRUE(HasRoofedBuildingDoor(lion));
+    // A lion that bears weather up to one half.
+    lion->EmplaceVariable<VariableMap::Float>(MAXWEATHER).first->value = 0.5f;
+
+    // A mild day: the lion lists the stable's doors but spends no path search on them.
+    ASSERT_TRUE(RunUntilTrue([&] { return ListedStableDoors() == 2; }, 300)) << "the stable's doors are never listed";
+    RunUntil([] { return false; }, 100);
+    EXPECT_EQ(RatedStableDoors(), 0) << "nothing asked for shelter, yet the doors were rated";
+    EXPECT_FALSE(HasRoofedBuildingDoor(lion));
+
+    // Rain beyond what it bears: its shelter search starts the doors' rating over, and it goes
+    // through one of them into the roofed stable.
+    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+    weather->m_Weather = 0.9f;
+    weather->m_TargetWeather = 0.9f;
+    const bool sheltering =
+        RunUntilTrue([&] { return NavigationController::GetTargetAnim(lion) == kShelterGoDoor; }, 300);
+    const bool rated = HasRoofedBuildingDoor(lion);
+    weather->m_Weather = 0.0f;
+    weather->m_TargetWeather = 0.0f;
+    ASSERT_TRUE(sheltering) << "in the rain the lion never seeks the stable";
+    EXPECT_TRUE(rated);
+    EXPECT_EQ(FindLinkedObjectIdWithFlag(*lion->ULongAt(INTERACTORID), BUILDING), stable->GetId());
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
