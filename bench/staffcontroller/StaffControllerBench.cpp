@@ -6,7 +6,8 @@
 //   goes on), one in five starts deciding at its post. Once with jobs that last, once with jobs of
 //   40 updates; the navigation pass carries the walks out between the measured passes.
 // - FindJobTarget: the player sends staff to a job; all 100 members are rated, the job lies in the
-//   areas of a few, and the best of those is asked whether it can walk there.
+//   areas of a few, and the best of those is asked whether it can walk there. Once with only the
+//   job's own member rating it, once with every member rating it and every work area tested.
 // - IsJobCoveredByColleague: a keeper asks whether one of 100 active colleagues of its kind lists a
 //   job, each with ten jobs of its own; nobody does (the whole index is read).
 #include "bench/collisionsystem/CollisionBenchScene.h"
@@ -52,6 +53,13 @@ public:
     }
     bool RateJobTarget(const GameObjectPtr& object, const GameObjectPtr& target, float, float& score) override
     {
+        if (rateEveryMember)
+        {
+            // Rising with the order of attachment: every member beats the best so far, so every
+            // member's work area is tested.
+            score = 1e-6f * static_cast<float>(object->GetId());
+            return true;
+        }
         score = JobListValue(object, target->GetId(), StaffJobList::Objects);
         return score > 0.0f;
     }
@@ -62,6 +70,7 @@ public:
     }
 
     std::uint32_t jobLength = 0;
+    bool rateEveryMember = false;
     std::unordered_map<std::uint32_t, std::uint32_t> steps;
 };
 
@@ -207,10 +216,12 @@ void BM_StaffControllerPass0JobTurnover(benchmark::State& state)
 }
 BENCHMARK(BM_StaffControllerPass0JobTurnover)->Unit(benchmark::kMillisecond);
 
-// Goal: 20 us per request.
+// Goal: 20 us per request. Rated: only the member that lists the job rates it, or (the worst
+// case) every member rates it higher than the one before, so that every work area is tested.
 void BM_StaffFindJobTarget(benchmark::State& state)
 {
     StaffWorld& staff = Staff();
+    staff.controller->rateEveryMember = state.range(0) != 0;
     const GameObjectPtr& job = staff.jobsOfMembers[kBenchStaff / 2];
     GameObjectPtr chosen;
     for (auto _ : state)
@@ -218,12 +229,13 @@ void BM_StaffFindJobTarget(benchmark::State& state)
         staff.controller->FindJobTarget(chosen, job, kBenchFill);
         benchmark::DoNotOptimize(chosen);
     }
+    staff.controller->rateEveryMember = false;
     if (!chosen)
     {
         state.SkipWithError("nobody was sent to the job");
     }
 }
-BENCHMARK(BM_StaffFindJobTarget)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaffFindJobTarget)->ArgName("everyMemberRated")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Goal: 10 us per check.
 void BM_StaffIsJobCoveredByColleague(benchmark::State& state)

@@ -10,7 +10,6 @@
 #include "game/services/MessageSystem.h"
 
 #include <string>
-#include <vector>
 
 void StaffAIController::UpdateSatisfaction(const GameObjectPtr& object)
 {
@@ -48,10 +47,9 @@ bool StaffAIController::ReportStaffProblem(const GameObjectPtr& staff, std::stri
         AppGameObject::UpdateIndication(wideLabel, staff, 0.0f, NiPoint3(0.0f, 0.0f, 0.0f));
         return true;
     }
+    // The job's name is the one parameter the labels' texts show; the member owns the line.
     const std::wstring* name = job ? FindValue<VariableMap::WString>(*job, OBJECTNAME) : nullptr;
-    MESSAGESYSTEM()->AddObjectMessageWithParams(
-        wideLabel, std::vector<std::wstring>{name ? *name : std::wstring(), std::to_wstring(staff->GetId())},
-        staff->GetId());
+    MESSAGESYSTEM()->AddObjectMessageWithParams(wideLabel, name ? *name : std::wstring(), staff->GetId());
     ++count;
     return count >= maximum;
 }

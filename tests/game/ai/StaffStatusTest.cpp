@@ -152,9 +152,9 @@ TEST_F(StaffStatusTest, ThePanelListsProblemsUpToTheCountThenHappy)
     GameObjectPtr staff = Staff(7);
     const GameObjectPtr feeder = Named(40, L"Feeder");
     const GameObjectPtr lion = Named(41, L"Leo");
-    const std::wstring id = L"7";
-    const Line feederLine{L"blockedfeeder", {L"Feeder", id}};
-    const Line lionLine{L"blockedanimal", {L"Leo", id}};
+    // The job's name is the only parameter: the labels' texts have one place for it.
+    const Line feederLine{L"blockedfeeder", {L"Feeder"}};
+    const Line lionLine{L"blockedanimal", {L"Leo"}};
     const Line happy{L"happy", {}};
     struct Case
     {
@@ -180,7 +180,7 @@ TEST_F(StaffStatusTest, ThePanelListsProblemsUpToTheCountThenHappy)
         {"a problem without a job object names nobody",
          {{"blockedanimal", GameObjectPtr()}},
          4,
-         {{L"blockedanimal", {L"", id}}, happy}},
+         {{L"blockedanimal", {L""}}, happy}},
     };
     for (const Case& c : cases)
     {
