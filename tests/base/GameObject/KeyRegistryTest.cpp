@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
-
-#include <string>
+#include <vector>
 
 TEST(KeyRegistryTest, HandsOutDenseIdsInOrderOfFirstRequest)
 {
@@ -152,4 +152,58 @@ TEST(KeyVocabularyTest, LowerCaseLookupMatchesTheGlobals)
     const KeyId upper = KEYREGISTRY()->GetKeyId("ANIMAL");
     EXPECT_NE(upper, ANIMAL);
     EXPECT_GE(upper, 1096u);
+}
+
+// Threads ask for vocabulary names by view, pointer and string while they register the same new
+// names at run time: every name keeps one id, whichever thread asked first, and a view is read to
+// its length only.
+TEST(KeyVocabularyTest, NamesKeepOneIdAcrossThreadsAndForms)
+{
+    KeyRegistry registry(true);
+    constexpr int kNames = 2000;
+    constexpr int kThreads = 4;
+    std::vector<std::vector<KeyId>> ids(kThreads, std::vector<KeyId>(kNames));
+    std::vector<int> wrong(kThreads, 0);
+    const std::string padded = "xxtranslationpricexx";
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < kNames; ++i)
+                {
+                    // Half the threads go through the names backwards, so each name has a race.
+                    const int n = t % 2 ? kNames - 1 - i : i;
+                    ids[t][n] = registry.GetKeyId(std::string_view("run" + std::to_string(n)));
+                    wrong[t] += registry.GetKeyId(std::string_view(padded).substr(2, 11)) != TRANSLATION;
+                    wrong[t] += registry.GetKeyId(std::string_view(padded).substr(13, 5)) != PRICE;
+                    wrong[t] += registry.GetKeyId("animal") != ANIMAL;
+                    wrong[t] += registry.GetKeyId(std::string("acceleration")) != ACCELERATION;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
+    for (int t = 1; t < kThreads; ++t)
+    {
+        EXPECT_EQ(ids[t], ids[0]) << "thread " << t;
+    }
+    EXPECT_EQ(registry.GetKeyCount(), kKeyVocabularySize + kNames);
+    for (const int n : {0, 999, kNames - 1})
+    {
+        KeyId found = 0;
+        ASSERT_TRUE(registry.FindKeyId("run" + std::to_string(n), found));
+        EXPECT_EQ(found, ids[0][n]);
+        EXPECT_GE(found, kKeyVocabularySize);
+        EXPECT_EQ(registry.GetKeyName(found), "run" + std::to_string(n));
+    }
+    // A prefix of a vocabulary name is a name of its own, and upper case is another key.
+    const KeyId prefix = registry.GetKeyId(std::string_view("translat"));
+    EXPECT_GE(prefix, kKeyVocabularySize + kNames);
+    EXPECT_EQ(registry.GetKeyName(prefix), "translat");
+    EXPECT_NE(registry.GetKeyId(std::string_view("PRICE")), PRICE);
 }

@@ -1,5 +1,6 @@
 #include "base/GameObject/ValueText.h"
 #include "base/GameObject/VariableTypeName.h"
+#include "base/GameObject/s2vstream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -221,6 +225,117 @@ TEST(ValueTextTest, FloatsReadBackBitForBitUnderADecimalCommaLocale)
     ExpectFloatsReadBack();
     EXPECT_EQ(ToWString<VM::Long>(1234567), L"1234567");
     EXPECT_EQ(FromWString<VM::Long>(L"1.234"), 1);
+}
+
+// Texts that fail, stop early or overflow, read between ones that succeed: each reads exactly as
+// in a fresh stream of its own, in any order, on any thread, whatever the global locale.
+struct FreshRead
+{
+    std::int32_t longValue;
+    std::uint32_t ulongValue;
+    std::int64_t int64Value;
+    float floatValue;
+    double doubleValue;
+    bool longComplete, floatComplete;
+};
+
+template <class T> T ReadInFreshStream(const std::string& text, bool& complete)
+{
+    s2vstream<std::string> stream(text);
+    T value{};
+    stream >> value;
+    complete = !stream.fail();
+    return value;
+}
+
+FreshRead ReadAllInFreshStreams(const std::string& text)
+{
+    FreshRead r{};
+    bool ignored = false;
+    r.longValue = ReadInFreshStream<std::int32_t>(text, r.longComplete);
+    r.ulongValue = ReadInFreshStream<std::uint32_t>(text, ignored);
+    r.int64Value = ReadInFreshStream<std::int64_t>(text, ignored);
+    r.floatValue = ReadInFreshStream<float>(text, r.floatComplete);
+    r.doubleValue = ReadInFreshStream<double>(text, ignored);
+    return r;
+}
+
+// The number of texts that read differently from the fresh stream.
+int CountReadsUnlikeAFreshStream(const std::vector<std::string>& texts, const std::vector<FreshRead>& fresh)
+{
+    int wrong = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        const std::string& text = texts[i];
+        const FreshRead& e = fresh[i];
+        bool longComplete = !e.longComplete;
+        bool floatComplete = !e.floatComplete;
+        wrong += FromText<VM::Long>(text, &longComplete) != e.longValue || longComplete != e.longComplete;
+        wrong += FromText<VM::ULong>(text) != e.ulongValue;
+        wrong += FromText<VM::Int64>(text) != e.int64Value;
+        wrong += std::bit_cast<std::uint32_t>(FromText<VM::Float>(text, &floatComplete)) !=
+                     std::bit_cast<std::uint32_t>(e.floatValue) ||
+                 floatComplete != e.floatComplete;
+        wrong +=
+            std::bit_cast<std::uint64_t>(FromText<VM::Double>(text)) != std::bit_cast<std::uint64_t>(e.doubleValue);
+        const std::wstring wide(text.begin(), text.end());
+        wrong += FromWString<VM::Long>(wide) != e.longValue;
+        wrong +=
+            std::bit_cast<std::uint32_t>(FromWString<VM::Float>(wide)) != std::bit_cast<std::uint32_t>(e.floatValue);
+    }
+    return wrong;
+}
+
+TEST(ValueTextTest, EachTextReadsAsInAStreamOfItsOwnInAnyOrderOnAnyThread)
+{
+    const std::vector<std::string> texts = {
+        "",           "abc",
+        "12",         "12abc",
+        " \t-7",      "1,5",
+        "1.5e3x",     "99999999999",
+        "4000000000", "-1",
+        "1e40",       "-9e999",
+        "0x1A",       "+8",
+        "-",          ".",
+        "3.",         "  ",
+        "nan",        "2.5",
+        "1e-50",      "12345678901234567890123",
+        "0.1 0.2",    "\xe9",
+        "7",
+    };
+    std::vector<FreshRead> fresh;
+    for (const std::string& text : texts)
+    {
+        fresh.push_back(ReadAllInFreshStreams(text));
+    }
+    EXPECT_EQ(CountReadsUnlikeAFreshStream(texts, fresh), 0);
+    const std::vector<std::string> reversed(texts.rbegin(), texts.rend());
+    const std::vector<FreshRead> freshReversed(fresh.rbegin(), fresh.rend());
+    EXPECT_EQ(CountReadsUnlikeAFreshStream(reversed, freshReversed), 0);
+
+    // Threads that first read under a decimal-comma locale still read by the classic rules.
+    ScopedGermanLocale locale;
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+    {
+        readers.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < 50; ++round)
+                {
+                    wrong[t] += CountReadsUnlikeAFreshStream(t % 2 ? reversed : texts, t % 2 ? freshReversed : fresh);
+                }
+            });
+    }
+    for (std::thread& reader : readers)
+    {
+        reader.join();
+    }
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+    {
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
+    }
 }
 
 TEST(ValueTextTest, VariableTypeNamesOfEveryType)

@@ -176,6 +176,40 @@ TEST_F(PlantEnvironmentControllerTest, IrrigationOfTheCell)
     EXPECT_GT(debug.size() + errors.size() + console.size(), 0u);
 }
 
+// A full update reads DEHYDRATION only for a plant on a dry cell, and through the logging accessor:
+// one line per update for a plant that lacks it, none otherwise.
+TEST_F(PlantEnvironmentControllerTest, AMissingDehydrationIsLoggedOncePerUpdateOfADryPlant)
+{
+    struct Case
+    {
+        const char* what;
+        bool hasDehydration;
+        float irrigation;
+        int lines;
+        float expected;
+    };
+    const Case cases[] = {
+        {"dry without the variable", false, 0.0f, 1, 1.0f},
+        {"dry with the variable", true, 0.0f, 0, 0.6f},
+        {"watered without the variable", false, 0.5f, 0, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        GameObjectPtr plant = Plant({"satisfaction", "satirrigation"});
+        if (c.hasDehydration)
+        {
+            plant->AddFloat("dehydration", 0.4f);
+        }
+        SurfaceOf(*plant->IntAt(CELL)).irrigation = c.irrigation;
+        debug.clear();
+        controller.UpdateObject(plant);
+        EXPECT_EQ(CountDebug(L"variable \"dehydration\" does not exist"), c.lines) << c.what;
+        EXPECT_EQ(static_cast<int>(debug.size()), c.lines) << c.what;
+        EXPECT_FLOAT_EQ(*plant->FloatAt(SATIRRIGATION), c.expected) << c.what;
+        EXPECT_FALSE(plant->HasFloat(DEHYDRATION) && !c.hasDehydration) << c.what;
+    }
+}
+
 TEST_F(PlantEnvironmentControllerTest, WaterDepthAndTheWaterPlantsStand)
 {
     TERRAIN()->m_WaterLevel = 50.0f;
