@@ -303,14 +303,8 @@ bool VisitorAIController::UpdateInteraction(const GameObjectPtr& object, const G
     {
         const NeedCode need = NeedCodes::GetNeedOfAnimation(animation);
         const GameObjectPtr held = visitor_hand::HeldItem(object);
-        const float* satisfaction =
-            need != 0 ? FindValue<VariableMap::Float>(*object, NeedCodes::GetKey(NeedKey::Sat, need)) : nullptr;
-        if (held && held == interactor && satisfaction && *satisfaction >= 1.0f && visitor_hand::Offers(*held, need))
+        if (held && held == interactor && visitor_hand::UseUpWhenSated(*object, *held, need))
         {
-            if (float* decay = FindValue<VariableMap::Float>(*held, DECAY))
-            {
-                *decay = 1.0f;
-            }
             NavigationController::ResetTarget(object);
             visitor_hand::RequestNextDecision(object);
             return false;

@@ -36,6 +36,23 @@ inline bool IsUsedUp(GameObject& object)
     return decay && *decay >= 1.0f;
 }
 
+// A hand item that serves a need the visitor has already met is used up (DECAY 1) rather than
+// consumed on; true when it was.
+inline bool UseUpWhenSated(GameObject& visitor, GameObject& held, NeedCode need)
+{
+    const float* satisfaction =
+        need != 0 ? FindValue<VariableMap::Float>(visitor, NeedCodes::GetKey(NeedKey::Sat, need)) : nullptr;
+    if (!satisfaction || !(*satisfaction >= 1.0f) || !Offers(held, need))
+    {
+        return false;
+    }
+    if (float* decay = FindValue<VariableMap::Float>(held, DECAY))
+    {
+        *decay = 1.0f;
+    }
+    return true;
+}
+
 // The visitor decides anew, or, inside a building, goes back to its interactor.
 inline void RequestNextDecision(const GameObjectPtr& visitor)
 {

@@ -368,6 +368,21 @@ AnimCode VisitorAIController::CanSatisfyNeed(const GameObjectPtr& object, const 
     return animation;
 }
 
+namespace
+{
+// What a consuming visitor uses up: its interactor, or, for a visitor that sits while it eats or
+// drinks from its hand, the hand item rather than the seat or hall it sits in.
+GameObjectPtr VisitorConsumedObject(const GameObjectPtr& visitor, const GameObjectPtr& interactor, NeedCode need)
+{
+    if (!NavigationController::IsMountedAnimation(visitor))
+    {
+        return interactor;
+    }
+    const GameObjectPtr held = visitor_hand::HeldItem(visitor);
+    return held && visitor_hand::Offers(*held, need) ? held : interactor;
+}
+} // namespace
+
 void VisitorAIController::UpdateSkillProgress(const GameObjectPtr& object, NeedCode need, float amount)
 {
     if (!object || HasAppModeFlag(kAppModeClient))
@@ -378,11 +393,12 @@ void VisitorAIController::UpdateSkillProgress(const GameObjectPtr& object, NeedC
     NavigationController::GetInteractor(interactor, object);
     if (interactor && IsConsumptionNeed(need))
     {
+        const GameObjectPtr consumed = VisitorConsumedObject(object, interactor, need);
         const float* use = FindValue<VariableMap::Float>(*object, NeedCodes::GetKey(NeedKey::Use, need));
         const float rate = use ? *use : 1.0f;
-        float* decay = FindValue<VariableMap::Float>(*interactor, DECAY);
-        const float* offer = FindValue<VariableMap::Float>(*interactor, NeedCodes::GetKey(NeedKey::Offer, need));
-        const float scaled = offer ? *offer * VisitorFloatOr(*interactor, MORPHSCALE, 1.0f) : 0.0f;
+        float* decay = FindValue<VariableMap::Float>(*consumed, DECAY);
+        const float* offer = FindValue<VariableMap::Float>(*consumed, NeedCodes::GetKey(NeedKey::Offer, need));
+        const float scaled = offer ? *offer * VisitorFloatOr(*consumed, MORPHSCALE, 1.0f) : 0.0f;
         if (rate > 0.0f && decay && *decay < 1.0f && scaled > 0.0f)
         {
             const float worn = *decay + GetUseScale() * rate * amount / scaled;

@@ -364,6 +364,9 @@ AnimCode VisitorAIController::ChooseSeatActivity(const GameObjectPtr& visitor, c
     {
         for (const auto& [need, animation] : kRideConsuming)
         {
+            // As for a standing visitor: a need already met uses the item up instead of keeping
+            // the visitor sipping on its seat.
+            visitor_hand::UseUpWhenSated(*visitor, *held, need);
             float amount = 0.0f;
             if (CanSatisfyNeed(visitor, held, need, amount) != 0 && amount > 0.0f)
             {
