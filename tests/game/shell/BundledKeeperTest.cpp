@@ -124,9 +124,8 @@ TEST_F(BundledKeeper, FillsTheFeederWalksBackToItsPostAndCleansTheDung)
     *keeper->FloatListAt(values) = {0.0f, 0.5f};
     EXPECT_TRUE(RunUntilTrue([&] { return *dung->FloatAt(DECAY) >= 1.0f; }, 6000)) << "the dung was not cleaned";
     // Cleaned, nothing is left to do: it walks back to its post.
-    EXPECT_TRUE(RunUntilTrue(atPost, 6000))
-        << "it did not walk back after cleaning: state " << *keeper->LongAt(AISTATE) << ", animation "
-        << *keeper->AnimCodeAt(ANIMATION);
+    EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back after cleaning: state " << *keeper->LongAt(AISTATE)
+                                            << ", animation " << *keeper->AnimCodeAt(ANIMATION);
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledkeeper
