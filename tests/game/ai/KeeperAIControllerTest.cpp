@@ -305,6 +305,19 @@ TEST_F(KeeperAIControllerTest, FillingAFeederAFifthOfALoadAtATime)
     EXPECT_TRUE(FeederUnlocked());
     // The next update finds it full and ends the work.
     EXPECT_FALSE(keeperAI.FillFeederStep(keeper, almost));
+    // Five fifths fill an empty trough: the float rounding of the earlier steps leaves no sliver
+    // for a sixth update to charge.
+    for (const float load : {10.0f, 3.0f, 7.0f})
+    {
+        const GameObjectPtr fresh = Feeder("water", load, 1.0f);
+        int updates = 0;
+        while (updates < 10 && keeperAI.FillFeederStep(keeper, fresh))
+        {
+            ++updates;
+        }
+        EXPECT_EQ(updates, 5) << load;
+        EXPECT_EQ(Decay(fresh), 0.0f) << load;
+    }
 
     // Feeders of other food are charged to the producer, which gives only what the feeder takes.
     const GameObjectPtr butchery = Producer("flesh", 100.0f, 0.0f);
