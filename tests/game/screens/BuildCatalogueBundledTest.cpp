@@ -6,8 +6,11 @@
 
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/ObjectFolders.h"
+#include "base/data/Config.h"
 #include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
 #include "base/gui/core/StdValues.h"
+#include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
@@ -187,6 +190,21 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     const std::vector<GuiBuildItem*>& fences = grid->GetListedItems();
     EXPECT_TRUE(std::any_of(fences.begin(), fences.end(),
                             [](const GuiBuildItem* item) { return item->objectName == L"woodenfence"; }));
+    // Only the tools are listed: their posts, rail pieces and gates are built by the tool itself.
+    for (const GuiBuildItem* item : fences)
+    {
+        SCOPED_TRACE(testing::PrintToString(item->folder + L"\\" + item->objectName));
+        DataObjectRef entry(item->objectName, item->folder);
+        EXPECT_TRUE(Config::HasString("buildtool", entry));
+    }
+    for (const wchar_t* part : {L"woodenfence_f", L"woodenfence_j", L"woodenfenceend_j", L"woodenfence_gate",
+                                L"testfence_f", L"testfence_j", L"tollgate_gate", L"woodengate_gate", L"woodengate_j"})
+    {
+        SCOPED_TRACE(testing::PrintToString(part));
+        EXPECT_TRUE(DataObjectExists(part, L"separator"));
+        EXPECT_TRUE(std::none_of(fences.begin(), fences.end(),
+                                 [&](const GuiBuildItem* item) { return item->objectName == part; }));
+    }
     for (const GuiBuildItem* item : fences)
     {
         SCOPED_TRACE(testing::PrintToString(item->objectName));
