@@ -6,8 +6,11 @@
 
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/ObjectFolders.h"
+#include "base/data/Config.h"
 #include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
 #include "base/gui/core/StdValues.h"
+#include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
@@ -187,6 +190,21 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     const std::vector<GuiBuildItem*>& fences = grid->GetListedItems();
     EXPECT_TRUE(std::any_of(fences.begin(), fences.end(),
                             [](const GuiBuildItem* item) { return item->objectName == L"woodenfence"; }));
+    // Only the tools are listed: their posts, rail pieces and gates are built by the tool itself.
+    for (const GuiBuildItem* item : fences)
+    {
+        SCOPED_TRACE(testing::PrintToString(item->folder + L"\\" + item->objectName));
+        DataObjectRef entry(item->objectName, item->folder);
+        EXPECT_TRUE(Config::HasString("buildtool", entry));
+    }
+    for (const wchar_t* part : {L"woodenfence_f", L"woodenfence_j", L"woodenfenceend_j", L"woodenfence_gate",
+                                L"testfence_f", L"testfence_j", L"tollgate_gate", L"woodengate_gate", L"woodengate_j"})
+    {
+        SCOPED_TRACE(testing::PrintToString(part));
+        EXPECT_TRUE(DataObjectExists(part, L"separator"));
+        EXPECT_TRUE(std::none_of(fences.begin(), fences.end(),
+                                 [&](const GuiBuildItem* item) { return item->objectName == part; }));
+    }
     for (const GuiBuildItem* item : fences)
     {
         SCOPED_TRACE(testing::PrintToString(item->objectName));
@@ -221,5 +239,67 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
         SCOPED_TRACE(testing::PrintToString(folder + L"/" + label));
         language->SelectFolder(folder);
         EXPECT_TRUE(language->HasText(label));
+    }
+}
+
+TEST_F(BuildCatalogueBundledTest, TheFencesOpenedAsTheFirstCategoryDrawTheirCellsInFrontOfTheBackdrop)
+{
+    // As the running program opens it from the category bar: the first category of a fresh grid,
+    // filled while the screen is being shown. The cells must lie inside the grid and be drawn
+    // after the screen's opaque backdrop, not covered by it.
+    WriteBuildoptionsLayout();
+    ASSERT_TRUE(gui::STDVALUES()->ReadConfig());
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    ASSERT_TRUE(grid->Init(false));
+    grid->SetMode(GuiBuildoptions::kModeBuild, true);
+    grid->Open(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
+    for (int step = 0; step < 4 * std::max<int>(gui::STDVALUES()->itemsShowing, 1); ++step)
+    {
+        grid->Update();
+    }
+    gui::ScrollableContainer* cells = grid->GetGrid();
+    ASSERT_NE(cells, nullptr);
+    ASSERT_GT(cells->pixelWidth, 0);
+    ASSERT_GT(cells->pixelHeight, 0);
+    const std::vector<GuiBuildItem*>& fences = grid->GetListedItems();
+    ASSERT_FALSE(fences.empty());
+    for (const GuiBuildItem* item : fences)
+    {
+        SCOPED_TRACE(testing::PrintToString(item->objectName));
+        EXPECT_GT(item->pixelWidth, 0);
+        EXPECT_GT(item->pixelHeight, 0);
+        EXPECT_GE(item->pixelX, cells->pixelX);
+        EXPECT_GE(item->pixelY, cells->pixelY);
+        EXPECT_LE(item->pixelX + item->pixelWidth, cells->pixelX + cells->pixelWidth);
+    }
+    // The screen's backdrop is drawn first: every cell (and the shown category buttons) after it.
+    auto* backdrop =
+        dynamic_cast<gui::Picture*>(grid->FindChild(L"buildoptionsback", gui::GuiTypePicture, false, false));
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(backdrop->texture, nullptr);
+    renderer.calls.clear();
+    grid->Draw();
+    std::size_t backdropAt = renderer.calls.size();
+    for (std::size_t i = 0; i < renderer.calls.size(); ++i)
+    {
+        if (renderer.calls[i].op == "DrawImage" && renderer.calls[i].texture == backdrop->texture)
+        {
+            backdropAt = i;
+        }
+    }
+    ASSERT_LT(backdropAt, renderer.calls.size()) << "the backdrop is drawn";
+    const auto imagesAfter =
+        std::count_if(renderer.calls.begin() + static_cast<std::ptrdiff_t>(backdropAt) + 1, renderer.calls.end(),
+                      [](const RendererCall& call) { return call.op == "DrawImage"; });
+    EXPECT_GE(static_cast<std::size_t>(imagesAfter), fences.size());
+    const auto position = [&](const gui::Component* child)
+    { return std::find(grid->children.begin(), grid->children.end(), child) - grid->children.begin(); };
+    EXPECT_LT(position(cells), position(backdrop));
+    for (const auto& category : grid->GetCategories())
+    {
+        if (category->radio->visible)
+        {
+            EXPECT_LT(position(category->radio), position(backdrop)) << testing::PrintToString(category->radio->name);
+        }
     }
 }
