@@ -17,10 +17,13 @@ using Nav = NavigationController;
 constexpr NeedCode kDrink = 37;
 constexpr NeedCode kGarbage = 51;
 constexpr NeedCode kEntertainment = 405;
+constexpr NeedCode kInfo = 52;
 constexpr AnimCode kSit = 129;
 constexpr AnimCode kDrinkAnim = 203;
 constexpr AnimCode kSeatDrink = 236;
+constexpr AnimCode kSeatRead = 234;
 constexpr std::uint32_t kCola = 40;
+constexpr std::uint32_t kLeaflet = 41;
 constexpr std::uint32_t kBin = 60;
 
 enum class Place
@@ -172,6 +175,37 @@ TEST_F(VisitorSeatedConsumptionTest, AVisitorThatIsNoLongerThirstyDoesNotSipOnFo
         }
         EXPECT_NE(Nav::GetTargetAnim(visitor), kSeatDrink) << hall;
         EXPECT_FLOAT_EQ(*GAMEOBJECTMANAGER()->ObjectOrNull(kCola)->FloatAt(DECAY), 1.0f) << hall;
+        GAMEOBJECTMANAGER()->Clear();
+    }
+}
+
+TEST_F(VisitorSeatedConsumptionTest, AHandItemThatDoesNotServeTheNeedIsNeitherUsedUpNorWorn)
+{
+    for (const bool hall : {false, true})
+    {
+        // Its thirst is quenched, but the leaflet it holds serves reading, not drinking.
+        GameObjectPtr visitor = Visitor(1, hall ? 3 : 2, {{kDrink, 1.0f}, {kInfo, 0.2f}});
+        visitor->AddVec3("movesit", Vec3f());
+        GameObjectPtr leaflet = HeldItem(visitor, kLeaflet, kInfo, 0.0f);
+        GameObjectPtr place = SeatPlace(30, hall);
+        *visitor->BoolAt(INDOOR) = hall;
+        Nav::PlayAnimationNow(visitor, place, -1, "seat0", kSit);
+        bool keepOn = true;
+        if (hall)
+        {
+            ASSERT_TRUE(controller.UpdateSeatedVisitor(keepOn, visitor, place)) << hall;
+        }
+        else
+        {
+            ASSERT_TRUE(controller.UpdateMountedVisitor(visitor, place, keepOn)) << hall;
+        }
+        EXPECT_EQ(Nav::GetTargetAnim(visitor), kSeatRead) << hall;
+        EXPECT_FLOAT_EQ(*leaflet->FloatAt(DECAY), 0.0f) << hall;
+
+        // A drink served while seated is the place's, not the leaflet's.
+        controller.UpdateSkillProgress(visitor, kDrink, 0.25f);
+        EXPECT_GT(*place->FloatAt(DECAY), 0.3f) << hall;
+        EXPECT_FLOAT_EQ(*leaflet->FloatAt(DECAY), 0.0f) << hall;
         GAMEOBJECTMANAGER()->Clear();
     }
 }
