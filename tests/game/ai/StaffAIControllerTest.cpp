@@ -326,14 +326,15 @@ TEST_F(StaffAIControllerTest, TheWorkPlaceFollowsTheJobsOffsetOrSendsTheMemberOf
     controller.jobAnimation = kStaffTestFill;
     controller.jobAmount = 1.0f;
 
-    // Turned a quarter: the offset 100 ahead lands 100 to the side.
+    // Turned a quarter: the offset 100 ahead lands 100 to the side the heading points to (a
+    // heading a points along (cos a, -sin a), so a quarter turn points to -y).
     GameObjectPtr member = Member(1, 3);
     GameObjectPtr feeder = MakeThing(2, 400.0f, 300.0f, std::numbers::pi_v<float> * 0.5f, Vec3f(5.0f, 5.0f, 5.0f));
     Put<VariableMap::Vec3>(feeder, offsetKey, Vec3f(100.0f, 0.0f, 0.0f));
     *member->ULongAt(INTERACTORID) = feeder->GetId();
     controller.UpdateObject(member);
     EXPECT_EQ(State(member), 5);
-    const PathPosition expected = collision->MeshPositionAtFloat(400.0f, 400.0f);
+    const PathPosition expected = collision->MeshPositionAtFloat(400.0f, 200.0f);
     EXPECT_NEAR(member->PositionAt(TARGETPOS)->x, expected.x, 1);
     EXPECT_NEAR(member->PositionAt(TARGETPOS)->y, expected.y, 1);
 
