@@ -2,6 +2,7 @@
 // animals made to wait and the hurry to urgent jobs, the other states, the start of a job's
 // action at an animal, the interaction that lasts at least one play of the work animation, the
 // work place, and the skill lists and salary at attach.
+#include "PutVariable.h"
 #include "StaffFixture.h"
 
 #include "base/GameObject/AnimCodes.h"
@@ -12,6 +13,7 @@
 #include "base/Network/RecordSystem.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/StateMachine.h"
+#include "base/terrain/TerrainImpl.h"
 #include "game/ai/NavigationController.h"
 
 #include <cmath>
@@ -233,20 +235,33 @@ TEST_F(StaffAIControllerTest, TheStartOfAJobTellsTheAnimalWhatToDo)
         AnimCode animalAnimAfter;
         std::int32_t animalStateAfter;
         std::int32_t memberStateAfter;
+        bool animalInWater = false;
     };
     const Case cases[] = {
         {"healing lays the animal down, its state unchanged", 302, kAnimStand, false, 202, 2, 16},
+        {"healing in water lays it down with the water form", 302, kAnimStand, false, 138, 2, 16, true},
         {"milk: a waiting animal drinks", 424, 113, false, 169, 5, 16},
         {"milk: a lying animal drinks", 424, 202, false, 169, 5, 16},
+        {"milk: an animal in water drinks with the water form", 424, 139, false, 166, 5, 16, true},
         {"milk: a drink from this member is not restarted", 424, 169, true, 169, 2, 16},
+        {"milk: a drink in water from this member is not restarted", 424, 166, true, 166, 2, 16, true},
         {"stroking amuses the animal", 412, kAnimStand, false, 209, 5, 16},
     };
+    TERRAIN()->m_WaterEnabled = true;
+    TERRAIN()->m_WaterLevel = 50.0f;
     std::uint32_t id = 1;
     for (const Case& c : cases)
     {
         GameObjectPtr member = Member(id, 5);
         GameObjectPtr animal = Actor(id + 20, 2);
         animal->AddBool("animal", true);
+        // Swimming that deep below the water level, the animal stands in water; without a swim
+        // depth it stands on the ground.
+        if (c.animalInWater)
+        {
+            testvars::PutFloat(*animal, "swimdepth", 10.0f);
+        }
+        ASSERT_EQ(collision->IsInWater(animal), c.animalInWater) << c.name;
         *animal->BoolAt(GRAVITYMODE) = true;
         *animal->AnimCodeAt(TARGETANIM) = c.animalAnim;
         if (c.drinksFromMember)
