@@ -224,6 +224,55 @@ TEST_F(StaffAIControllerTest, StartHangingWalkBackDeathAndParkedStates)
     RECORDSYSTEM()->SetReplayActive(false);
 }
 
+TEST_F(StaffAIControllerTest, WalkingAMemberDropsAMovedJobAndTakesAJobOnTheWayBack)
+{
+    // The job moved while the member walked to it: it stops and decides again.
+    GameObjectPtr walker = Member(1, 5);
+    GameObjectPtr moved = MakeThing(2, 300.0f, 500.0f, 0.0f, Vec3f(5.0f, 5.0f, 5.0f));
+    *walker->ULongAt(INTERACTORID) = moved->GetId();
+    Put<VariableMap::Long>(walker, INTERACTORDIFF, 0);
+    Put<VariableMap::Position>(walker, INTERACTORPOS, At(0, 0));
+    controller.UpdateObject(walker);
+    EXPECT_EQ(Target(walker), 2);
+    EXPECT_EQ(walker->PositionAt(TARGETPOS)->cell, -1);
+
+    // Walking back to its post, a job turns up: an animal waits for it unless the member comes
+    // to heal it (the animal is laid down when the healing starts).
+    struct Case
+    {
+        const char* name;
+        AnimCode jobAnimation;
+        AnimCode animalAnim;
+        AnimCode animalAnimAfter;
+        std::int32_t animalStateAfter;
+    };
+    const Case cases[] = {
+        {"an animal waits for a job on the way", kStaffTestFill, kAnimStand, 113, 5},
+        {"an animal to heal is not made to wait", 302, kAnimStand, kAnimStand, 2},
+        {"a waiting animal is not told again", kStaffTestFill, 113, 113, 2},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr member = Member(id, 5);
+        WorkArea(member, id + 1, 600.0f, 650.0f, 300.0f);
+        ASSERT_TRUE(controller.ReturnToWorkArea(member)) << c.name;
+        GameObjectPtr animal = Actor(id + 2, 2);
+        animal->AddBool("animal", true);
+        *animal->AnimCodeAt(TARGETANIM) = c.animalAnim;
+        controller.seek = true;
+        controller.job = animal;
+        controller.jobAnimation = c.jobAnimation;
+        controller.asked.clear();
+        controller.UpdateObject(member);
+        EXPECT_EQ(controller.asked, (std::vector<std::string>{"satisfaction", "seek", "move", "equip"})) << c.name;
+        EXPECT_EQ(NavigationController::GetTargetAnim(animal), c.animalAnimAfter) << c.name;
+        EXPECT_EQ(Target(animal), c.animalStateAfter) << c.name;
+        EXPECT_EQ(Target(member), 5) << c.name;
+        id += 10;
+    }
+}
+
 TEST_F(StaffAIControllerTest, TheStartOfAJobTellsTheAnimalWhatToDo)
 {
     struct Case
