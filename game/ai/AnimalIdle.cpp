@@ -4,6 +4,7 @@
 // places of a building (entering, lying or standing in a mounted place, getting up again).
 #include "game/ai/AnimalAIController.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"

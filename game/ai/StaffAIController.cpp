@@ -9,6 +9,7 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/StateMachine.h"
+#include "base/utils/GeometryHelpers.h"
 #include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/StaffWorkArea.h"
@@ -568,10 +569,7 @@ bool StaffAIController::GoToWorkPlace(const GameObjectPtr& object, const GameObj
         Vec3f place = translation ? *translation : Vec3f();
         if (offset)
         {
-            const float c = std::cos(heading);
-            const float s = std::sin(heading);
-            place.x += offset->x * c - offset->y * s;
-            place.y += offset->x * s + offset->y * c;
+            RotateOffsetAroundZ(place, place, heading, *offset);
         }
         if (turn)
         {

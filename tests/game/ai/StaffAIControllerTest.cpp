@@ -2,6 +2,7 @@
 // animals made to wait and the hurry to urgent jobs, the other states, the start of a job's
 // action at an animal, the interaction that lasts at least one play of the work animation, the
 // work place, and the skill lists and salary at attach.
+#include "PutVariable.h"
 #include "StaffFixture.h"
 
 #include "base/GameObject/AnimCodes.h"
@@ -12,6 +13,7 @@
 #include "base/Network/RecordSystem.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/StateMachine.h"
+#include "base/terrain/TerrainImpl.h"
 #include "game/ai/NavigationController.h"
 
 #include <cmath>
@@ -222,6 +224,55 @@ TEST_F(StaffAIControllerTest, StartHangingWalkBackDeathAndParkedStates)
     RECORDSYSTEM()->SetReplayActive(false);
 }
 
+TEST_F(StaffAIControllerTest, WalkingAMemberDropsAMovedJobAndTakesAJobOnTheWayBack)
+{
+    // The job moved while the member walked to it: it stops and decides again.
+    GameObjectPtr walker = Member(1, 5);
+    GameObjectPtr moved = MakeThing(2, 300.0f, 500.0f, 0.0f, Vec3f(5.0f, 5.0f, 5.0f));
+    *walker->ULongAt(INTERACTORID) = moved->GetId();
+    Put<VariableMap::Long>(walker, INTERACTORDIFF, 0);
+    Put<VariableMap::Position>(walker, INTERACTORPOS, At(0, 0));
+    controller.UpdateObject(walker);
+    EXPECT_EQ(Target(walker), 2);
+    EXPECT_EQ(walker->PositionAt(TARGETPOS)->cell, -1);
+
+    // Walking back to its post, a job turns up: an animal waits for it unless the member comes
+    // to heal it (the animal is laid down when the healing starts).
+    struct Case
+    {
+        const char* name;
+        AnimCode jobAnimation;
+        AnimCode animalAnim;
+        AnimCode animalAnimAfter;
+        std::int32_t animalStateAfter;
+    };
+    const Case cases[] = {
+        {"an animal waits for a job on the way", kStaffTestFill, kAnimStand, 113, 5},
+        {"an animal to heal is not made to wait", 302, kAnimStand, kAnimStand, 2},
+        {"a waiting animal is not told again", kStaffTestFill, 113, 113, 2},
+    };
+    std::uint32_t id = 10;
+    for (const Case& c : cases)
+    {
+        GameObjectPtr member = Member(id, 5);
+        WorkArea(member, id + 1, 600.0f, 650.0f, 300.0f);
+        ASSERT_TRUE(controller.ReturnToWorkArea(member)) << c.name;
+        GameObjectPtr animal = Actor(id + 2, 2);
+        animal->AddBool("animal", true);
+        *animal->AnimCodeAt(TARGETANIM) = c.animalAnim;
+        controller.seek = true;
+        controller.job = animal;
+        controller.jobAnimation = c.jobAnimation;
+        controller.asked.clear();
+        controller.UpdateObject(member);
+        EXPECT_EQ(controller.asked, (std::vector<std::string>{"satisfaction", "seek", "move", "equip"})) << c.name;
+        EXPECT_EQ(NavigationController::GetTargetAnim(animal), c.animalAnimAfter) << c.name;
+        EXPECT_EQ(Target(animal), c.animalStateAfter) << c.name;
+        EXPECT_EQ(Target(member), 5) << c.name;
+        id += 10;
+    }
+}
+
 TEST_F(StaffAIControllerTest, TheStartOfAJobTellsTheAnimalWhatToDo)
 {
     struct Case
@@ -233,20 +284,33 @@ TEST_F(StaffAIControllerTest, TheStartOfAJobTellsTheAnimalWhatToDo)
         AnimCode animalAnimAfter;
         std::int32_t animalStateAfter;
         std::int32_t memberStateAfter;
+        bool animalInWater = false;
     };
     const Case cases[] = {
         {"healing lays the animal down, its state unchanged", 302, kAnimStand, false, 202, 2, 16},
+        {"healing in water lays it down with the water form", 302, kAnimStand, false, 138, 2, 16, true},
         {"milk: a waiting animal drinks", 424, 113, false, 169, 5, 16},
         {"milk: a lying animal drinks", 424, 202, false, 169, 5, 16},
+        {"milk: an animal in water drinks with the water form", 424, 139, false, 166, 5, 16, true},
         {"milk: a drink from this member is not restarted", 424, 169, true, 169, 2, 16},
+        {"milk: a drink in water from this member is not restarted", 424, 166, true, 166, 2, 16, true},
         {"stroking amuses the animal", 412, kAnimStand, false, 209, 5, 16},
     };
+    TERRAIN()->m_WaterEnabled = true;
+    TERRAIN()->m_WaterLevel = 50.0f;
     std::uint32_t id = 1;
     for (const Case& c : cases)
     {
         GameObjectPtr member = Member(id, 5);
         GameObjectPtr animal = Actor(id + 20, 2);
         animal->AddBool("animal", true);
+        // Swimming that deep below the water level, the animal stands in water; without a swim
+        // depth it stands on the ground.
+        if (c.animalInWater)
+        {
+            testvars::PutFloat(*animal, "swimdepth", 10.0f);
+        }
+        ASSERT_EQ(collision->IsInWater(animal), c.animalInWater) << c.name;
         *animal->BoolAt(GRAVITYMODE) = true;
         *animal->AnimCodeAt(TARGETANIM) = c.animalAnim;
         if (c.drinksFromMember)
@@ -326,14 +390,15 @@ TEST_F(StaffAIControllerTest, TheWorkPlaceFollowsTheJobsOffsetOrSendsTheMemberOf
     controller.jobAnimation = kStaffTestFill;
     controller.jobAmount = 1.0f;
 
-    // Turned a quarter: the offset 100 ahead lands 100 to the side.
+    // Turned a quarter: the offset 100 ahead lands 100 to the side the heading points to (a
+    // heading a points along (cos a, -sin a), so a quarter turn points to -y).
     GameObjectPtr member = Member(1, 3);
     GameObjectPtr feeder = MakeThing(2, 400.0f, 300.0f, std::numbers::pi_v<float> * 0.5f, Vec3f(5.0f, 5.0f, 5.0f));
     Put<VariableMap::Vec3>(feeder, offsetKey, Vec3f(100.0f, 0.0f, 0.0f));
     *member->ULongAt(INTERACTORID) = feeder->GetId();
     controller.UpdateObject(member);
     EXPECT_EQ(State(member), 5);
-    const PathPosition expected = collision->MeshPositionAtFloat(400.0f, 400.0f);
+    const PathPosition expected = collision->MeshPositionAtFloat(400.0f, 200.0f);
     EXPECT_NEAR(member->PositionAt(TARGETPOS)->x, expected.x, 1);
     EXPECT_NEAR(member->PositionAt(TARGETPOS)->y, expected.y, 1);
 

@@ -188,6 +188,9 @@ TEST_F(StaffWorkAreaTest, TheBuildingSideCreatesMovesAndRemovesTheArea)
     LayCells();
     GameObjectPtr member = Member(1, 2);
     member->AddStringList("emittertarget", {"keeperarea"});
+    GameObjectPtr elsewhere = Member(50, 2);
+    elsewhere->AddStringList("emittertarget", {"keeperarea"});
+    elsewhere->AddStringList("emitterfolder", {"areas"});
     GameObjectPtr visitor = Actor(3, 2);
     GameObjectPtr visitorLink = MakeThing(4, 100.0f, 100.0f, 0.0f, Vec3f(1.0f, 1.0f, 1.0f));
     Link(visitor, visitorLink);
@@ -199,7 +202,12 @@ TEST_F(StaffWorkAreaTest, TheBuildingSideCreatesMovesAndRemovesTheArea)
     GameObjectHooks::Install(hooks);
     WriteData("datatypes.ini", "influenceradius = float\nmaxinfluenceradius = float\n");
     WriteData("test/keeperarea.ini", "influenceradius = 300\nmaxinfluenceradius = 600\n");
+    WriteData("areas/keeperarea.ini", "influenceradius = 700\nmaxinfluenceradius = 900\n");
     StartStore();
+
+    // EMITTERFOLDER names the area type's folder in place of the member's own.
+    CreateEmitterTargetObject(elsewhere);
+    EXPECT_EQ(controller.GetInfluenceRadius(elsewhere), 700.0f);
 
     CreateEmitterTargetObject(member);
     const GameObjectPtr area = GAMEOBJECTMANAGER()->ObjectOrNull(GetLinkedObjectId(member, 0));

@@ -6,6 +6,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
+#include "base/GameObject/MultiSelection.h"
 #include "game/build/BuildSystemImpl.h"
 
 #include <cstdint>
@@ -63,5 +64,13 @@ TEST_F(BuildStaffAreaTest, TheAreaIsMadeCarriedPlacedAndRemovedWithItsMember)
     build->DropBuildObject(0);
     EXPECT_FALSE(Object(carriedId));
     EXPECT_TRUE(Object(placedArea));
+
+    // Removing the placed member removes its area with it.
+    const std::uint32_t placedId = placed->GetId();
+    ASSERT_TRUE(MultiSelectAdd(placedId));
+    build->DeleteSelectedObjects();
+    EXPECT_FALSE(Object(placedId));
+    EXPECT_FALSE(Object(placedArea));
+    EXPECT_TRUE(Areas().empty());
 }
 } // namespace
