@@ -13,6 +13,7 @@
 #include "base/Network/RecordSystem.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/time/CDateImpl.h"
+#include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
@@ -23,21 +24,6 @@
 namespace
 {
 constexpr NeedCode kNeedCure = 500;
-
-// Confines the collision system's cell and path searches to the actor's area of influence for
-// as long as one state's work runs; other objects' searches are not confined.
-class InfluenceSearchArea
-{
-public:
-    InfluenceSearchArea(ActorController& controller, const GameObjectPtr& object)
-    {
-        COLLISIONSYSTEM()->SetQueryBounds(std::trunc(controller.GetInfluenceRadius(object)),
-                                          controller.GetInfluencePosition(object));
-    }
-    ~InfluenceSearchArea() { COLLISIONSYSTEM()->SetQueryBounds(0.0f, PathPosition{}); }
-    InfluenceSearchArea(const InfluenceSearchArea&) = delete;
-    InfluenceSearchArea& operator=(const InfluenceSearchArea&) = delete;
-};
 
 bool IsStandingAnimation(AnimCode animation)
 {
@@ -63,6 +49,16 @@ bool GameActorController::IsCareStateName(const std::string& name)
 bool GameActorController::IsDrivenFromOutside() const
 {
     return ActorController::IsDrivenFromOutside() || RECORDSYSTEM()->IsReplayActive();
+}
+
+bool GameActorController::UpdateCurrentInteraction(const GameObjectPtr& object)
+{
+    InfluenceSearchScope area(*this, object);
+    GameObjectPtr interactor;
+    NavigationController::GetInteractor(interactor, object);
+    const AnimCode* animation = FindValue<VariableMap::AnimCode>(*object, ANIMATION);
+    UpdateInteraction(object, interactor, animation ? *animation : 0);
+    return true;
 }
 
 bool GameActorController::IsOwnStateUpdate(const GameObjectPtr& object, ActorMessageKind kind,
@@ -100,7 +96,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
         return true;
     case ActorState::Decide:
     {
-        InfluenceSearchArea area(*this, object);
+        InfluenceSearchScope area(*this, object);
         if (!object->TestBool(GRAVITYMODE))
         {
             return true;
@@ -127,7 +123,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
     }
     case ActorState::SeekInteractor:
     {
-        InfluenceSearchArea area(*this, object);
+        InfluenceSearchScope area(*this, object);
         const std::uint32_t* id = FindValue<VariableMap::ULong>(*object, INTERACTORID);
         const GameObjectPtr interactor = id ? GAMEOBJECTMANAGER()->ObjectOrNull(*id) : GameObjectPtr();
         if (!interactor)
@@ -152,7 +148,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
     }
     case ActorState::Walk:
     {
-        InfluenceSearchArea area(*this, object);
+        InfluenceSearchScope area(*this, object);
         if (GetLinkedObjectId(object, 0) != 0)
         {
             if (!EvadeIntruder(object, kAnimStand))
@@ -180,14 +176,7 @@ bool GameActorController::OnStateMessage(const GameObjectPtr& object, ActorMessa
         return true;
     }
     case ActorState::Interact:
-    {
-        InfluenceSearchArea area(*this, object);
-        GameObjectPtr interactor;
-        NavigationController::GetInteractor(interactor, object);
-        const AnimCode* animation = FindValue<VariableMap::AnimCode>(*object, ANIMATION);
-        UpdateInteraction(object, interactor, animation ? *animation : 0);
-        return true;
-    }
+        return UpdateCurrentInteraction(object);
     case ActorState::Dead:
         UpdateDeadBody(object);
         return true;

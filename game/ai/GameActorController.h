@@ -97,6 +97,8 @@ public:
 protected:
     // Also while the replay recorder plays.
     bool IsDrivenFromOutside() const override;
+    // State 16's work: the running interaction is watched within the actor's area of influence.
+    bool UpdateCurrentInteraction(const GameObjectPtr& object);
     // What the animal and visitor controllers' states answer before they look at the state: true
     // when the message is an update their states run on; otherwise false with the reply in answer
     // (nothing without the object or while driven from outside, a posted message in state 0 taken

@@ -159,14 +159,7 @@ bool StaffAIController::OnStateMessage(const GameObjectPtr& object, ActorMessage
     case ActorState::Walk:
         return OnWalk(object);
     case ActorState::Interact:
-    {
-        InfluenceSearchScope scope(*this, object);
-        GameObjectPtr interactor;
-        NavigationController::GetInteractor(interactor, object);
-        const AnimCode* animation = FindValue<VariableMap::AnimCode>(*object, ANIMATION);
-        UpdateInteraction(object, interactor, animation ? *animation : 0);
-        return true;
-    }
+        return UpdateCurrentInteraction(object);
     case ActorState::Dead:
     {
         // A member does not decay: it goes at once, and its work area with it, which would
