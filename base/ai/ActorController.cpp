@@ -1,7 +1,6 @@
 #include "base/ai/ActorController.h"
 
 #include "base/Application/BaseApplication.h"
-#include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -82,7 +81,9 @@ void ActorController::UpdateObject(const GameObjectPtr& object)
 
 bool ActorController::IsDrivenFromOutside() const
 {
-    return HasAppModeFlag(kAppModeClient) || EVENTSYSTEM()->IsReplaying();
+    // The event system's replay is not one of these: it feeds the recorded input and ticks to a
+    // game that runs as it did, so the actors must decide again to end where they ended.
+    return HasAppModeFlag(kAppModeClient);
 }
 
 void ActorController::AdvanceWaypointCounter(const GameObjectPtr& object)

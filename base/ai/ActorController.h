@@ -155,8 +155,8 @@ public:
 
 protected:
     // A network client's or a replay's actors follow the received or recorded variables: their
-    // AI changes nothing. Here the client mode and the event system's replay; the game's actor
-    // controller adds the replay recorder.
+    // AI changes nothing. Here the client mode; the game's actor controller adds the replay
+    // recorder. The event system's replay re-runs the game from its input, decisions included.
     virtual bool IsDrivenFromOutside() const;
 
     // The actor behaviour's own list (its entries come with that behaviour).

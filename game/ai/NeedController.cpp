@@ -2,7 +2,6 @@
 
 #include "base/Application/Application.h"
 #include "base/Application/BaseApplication.h"
-#include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -294,7 +293,7 @@ bool NeedController::DetachObject(const GameObjectPtr&)
 
 void NeedController::UpdateObject(const GameObjectPtr& object)
 {
-    if (HasAppModeFlag(kAppModeClient) || RECORDSYSTEM()->IsReplayActive() || EVENTSYSTEM()->IsReplaying())
+    if (HasAppModeFlag(kAppModeClient) || RECORDSYSTEM()->IsReplayActive())
     {
         return;
     }

@@ -3,6 +3,7 @@
 #include "AIFixture.h"
 
 #include "base/Application/BaseApplication.h"
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
@@ -14,6 +15,8 @@
 #include "base/ai/ActorController.h"
 #include "base/time/AITime.h"
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -346,6 +349,29 @@ TEST_F(ActorControllerTest, FrameworkStatesAndTheClientMode)
     controller.UpdateObject(object);
     EXPECT_EQ(*object->UShortAtByName("lastwaypointactionkeyreset"), 5);
     SetBaseApplication(nullptr);
+}
+
+// The event system's replay feeds the recorded input to a game that runs again: the actors must
+// decide as they did, or the replay ends elsewhere than the recorded run.
+TEST_F(ActorControllerTest, AnEventReplayStillRunsTheStateMachine)
+{
+    JournalActor controller;
+    controller.handledStates = {4};
+    GameObjectPtr object = Actor(1, 4);
+    object->AddUShort("lastwaypointactionkeyreset", 5);
+    {
+        // One timer tick at time 0.
+        EventData tick{};
+        tick.type = evtTimer;
+        std::ofstream file(folder.Path() / "tick.rec", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(&tick), sizeof tick);
+    }
+    ASSERT_TRUE(EVENTSYSTEM()->OpenReplayFile(folder.ProgramPath() + L"\\tick.rec"));
+    ASSERT_TRUE(EVENTSYSTEM()->IsReplaying());
+    controller.UpdateObject(object);
+    EXPECT_EQ(*object->UShortAtByName("lastwaypointactionkeyreset"), 6);
+    EXPECT_NE(std::find(controller.journal.begin(), controller.journal.end(), "4:1"), controller.journal.end());
+    EVENTSYSTEM()->CloseReplayFile();
 }
 
 TEST_F(ActorControllerTest, AttachNamesTheControllerAndDetachClearsIt)

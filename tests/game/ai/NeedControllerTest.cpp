@@ -6,6 +6,7 @@
 #include "MinimalApplication.h"
 
 #include "base/Application/BaseApplication.h"
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
@@ -762,4 +763,20 @@ TEST_F(NeedControllerTest, AFullNeedTheActorAnswersEndsTheRises)
     controller.UpdateObject(dead);
     EXPECT_EQ(Sat(dead, kRest), 0.5f);
     EXPECT_EQ(Sat(dead, kRelax), 0.5f);
+}
+
+// The event system's replay re-runs the game from its recorded input: the needs step as they did.
+TEST_F(NeedControllerTest, AnEventReplayStillStepsTheNeeds)
+{
+    EventData tick{};
+    tick.type = evtTimer;
+    folder.Write("tick.rec", std::string(reinterpret_cast<const char*>(&tick), sizeof tick));
+    ASSERT_TRUE(EVENTSYSTEM()->OpenReplayFile(folder.ProgramPath() + L"\\tick.rec"));
+    GameObjectPtr eater = MakeActor(1, {{kEat, 0.5f, 1.0f}, {kWater, 0.5f}});
+    *eater->AnimCodeAt(ANIMATION) = Serving(kEat);
+    AITIME()->m_Count = 1;
+    controller.UpdateObject(eater);
+    EVENTSYSTEM()->CloseReplayFile();
+    EXPECT_GT(Sat(eater, kEat), 0.5f);
+    EXPECT_LT(Sat(eater, kWater), 0.5f);
 }

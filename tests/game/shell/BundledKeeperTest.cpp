@@ -3,7 +3,7 @@
 // fill it a fifth of a load at a time from the butchery's stock, with the meat in the keeper's hand;
 // full, the "feeder" achievement is unlocked and the hand put away. With debug lines on, none is
 // written. Then the keeper on its own, driven by its controllers: it fills an empty feeder, walks back
-// to its post and cleans the dung dropped in its area.
+// to its post, cleans the dung dropped in its area and walks back again.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
@@ -123,6 +123,9 @@ TEST_F(BundledKeeper, FillsTheFeederWalksBackToItsPostAndCleansTheDung)
     *keeper->ULongListAt(jobs) = {feeder->GetId(), dung->GetId()};
     *keeper->FloatListAt(values) = {0.0f, 0.5f};
     EXPECT_TRUE(RunUntilTrue([&] { return *dung->FloatAt(DECAY) >= 1.0f; }, 6000)) << "the dung was not cleaned";
+    // Cleaned, nothing is left to do: it walks back to its post.
+    EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back after cleaning: state " << *keeper->LongAt(AISTATE)
+                                            << ", animation " << *keeper->AnimCodeAt(ANIMATION);
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledkeeper
