@@ -295,6 +295,12 @@ TEST_F(BuildCatalogueBundledTest, TheFencesOpenedAsTheFirstCategoryDrawTheirCell
     const auto position = [&](const gui::Component* child)
     { return std::find(grid->children.begin(), grid->children.end(), child) - grid->children.begin(); };
     EXPECT_LT(position(cells), position(backdrop));
+    // The full backdrop is shown with the scroll bar, so it must not cover the cells either; it
+    // lies in front of the plain one.
+    const gui::Component* fullBackdrop = grid->FindChild(L"buildoptionsback_full", gui::GuiTypePicture, false, false);
+    ASSERT_NE(fullBackdrop, nullptr);
+    EXPECT_LT(position(cells), position(fullBackdrop));
+    EXPECT_LT(position(fullBackdrop), position(backdrop));
     for (const auto& category : grid->GetCategories())
     {
         if (category->radio->visible)
