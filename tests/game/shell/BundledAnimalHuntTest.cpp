@@ -145,9 +145,11 @@ TEST_F(BundledAnimalHunt, FencedInTheLeopardRunsAlongTheFenceAndTheLionTurnsAfte
         return false;
     };
     RunUntil(track, 600);
-    // Both turn and run on: neither stands turning on the spot for ever.
-    EXPECT_GT(leopardRun, 400.0f) << "the leopard runs along the fence";
-    EXPECT_GT(lionRun, 400.0f) << "the lion keeps after it";
+    // Both turn and run on: neither stands turning on the spot for ever (which leaves a run of
+    // nearly nothing). How far they get varies from run to run (320 to well over 400 units seen
+    // under a loaded machine), so the bar is set well below the usual run.
+    EXPECT_GT(leopardRun, 200.0f) << "the leopard runs along the fence";
+    EXPECT_GT(lionRun, 200.0f) << "the lion keeps after it";
     EXPECT_EQ(NavigationController::GetTargetAnim(lion), kHuntFight);
     EXPECT_LT(Distance2D(lion, leopard), 600.0f);
     EXPECT_EQ(log->Errors(L""), 0);
