@@ -19,6 +19,7 @@
 #include "game/ai/DoorController.h"
 #include "game/ai/MeshPlaces.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/PlacesAround.h"
 #include "game/objects/AppGameObjectNeeds.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
@@ -182,29 +183,12 @@ bool GameActorController::EvadeIntruder(const GameObjectPtr& object, AnimCode an
         return false;
     }
     const PathPosition centre = MeshPlaceOf(*linked);
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    std::vector<PathPosition> sides;
-    std::int64_t farthest = -1;
-    for (const std::int32_t side : kEscortSides)
+    const PlacesAround sides = FindPlacesAround(object, linked, kEscortSides, centre);
+    if ((SquaredMeshDistance(MeshPlaceOf(*object), centre) > sides.farthestSquared ||
+         AnimCodes::GetClass(ValueOr<VariableMap::AnimCode>(*linked, ANIMATION, 0)) != kAnimClassOther) &&
+        GoToFirstReachablePlace(object, sides.places))
     {
-        PathPosition place;
-        float heading = 0.0f;
-        if (collision->ComputeInteractionPosition(place, heading, object, linked, side, 1, 0))
-        {
-            sides.push_back(place);
-            farthest = std::max(farthest, SquaredMeshDistance(place, centre));
-        }
-    }
-    if (SquaredMeshDistance(MeshPlaceOf(*object), centre) > farthest ||
-        AnimCodes::GetClass(ValueOr<VariableMap::AnimCode>(*linked, ANIMATION, 0)) != kAnimClassOther)
-    {
-        for (const PathPosition& place : sides)
-        {
-            if (NavigationController::GoTo(object, place, -1.0f, kAnimStand, nullptr, 0, true))
-            {
-                return true;
-            }
-        }
+        return true;
     }
     if (NavigationController::IsTurningToTarget(object))
     {

@@ -21,6 +21,7 @@
 #include "game/ai/MeshPlaces.h"
 #include "game/ai/MountedAnimation.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/PlacesAround.h"
 #include "game/ai/VisitorListScan.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
@@ -347,29 +348,12 @@ bool AnimalAIController::FollowLinkedObject(const GameObjectPtr& object)
     {
         return false;
     }
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    std::vector<PathPosition> places;
-    std::int64_t ring = -1;
-    for (const std::int32_t side : kIdleFollowSides)
-    {
-        PathPosition place;
-        float heading = 0.0f;
-        if (collision->ComputeInteractionPosition(place, heading, object, linked, side, 1, 0))
-        {
-            places.push_back(place);
-            ring = std::max(ring, SquaredMeshDistance(place, centre));
-        }
-    }
+    const PlacesAround ring = FindPlacesAround(object, linked, kIdleFollowSides, centre);
     const bool linkedMoves = NavigationController::IsMoving(linked);
-    if (SquaredMeshDistance(MeshPlaceOf(animal), centre) > ring || linkedMoves)
+    if ((SquaredMeshDistance(MeshPlaceOf(animal), centre) > ring.farthestSquared || linkedMoves) &&
+        GoToFirstReachablePlace(object, ring.places))
     {
-        for (const PathPosition& place : places)
-        {
-            if (NavigationController::GoTo(object, place, -1.0f, kAnimStand, GameObjectPtr(), 0, true))
-            {
-                return true;
-            }
-        }
+        return true;
     }
     if (linkedMoves || target != kAnimStand)
     {
