@@ -17,6 +17,7 @@
 #include "base/utils/MTRand.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/DoorController.h"
+#include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/MeshPlaces.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/PlacesAround.h"
@@ -48,30 +49,6 @@ constexpr int kDecisionBudget = 10;
 // The interaction positions an actor keeps to beside its linked object: front, right, left.
 constexpr std::array<std::int32_t, 3> kEscortSides{0, 1, 3};
 constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
-
-// The collision system's path searches confined to the actor's area of influence with a small
-// budget while the scope lives; the budget it found is given back and the area cleared after.
-class DecisionSearchScope
-{
-public:
-    DecisionSearchScope(GameActorController& controller, const GameObjectPtr& object)
-        : m_collision(*COLLISIONSYSTEM()), m_budget(m_collision.QueryCallBack().budget)
-    {
-        m_collision.SetQueryBounds(controller.GetInfluenceRadius(object), controller.GetInfluencePosition(object));
-        m_collision.QueryCallBack().budget = kDecisionBudget;
-    }
-    ~DecisionSearchScope()
-    {
-        m_collision.QueryCallBack().budget = m_budget;
-        m_collision.SetQueryBounds(0.0f, PathPosition{});
-    }
-    DecisionSearchScope(const DecisionSearchScope&) = delete;
-    DecisionSearchScope& operator=(const DecisionSearchScope&) = delete;
-
-private:
-    CollisionSystemImpl& m_collision;
-    int m_budget;
-};
 
 template <VariableMap M> VariableValue<M> ValueOr(GameObject& object, KeyId key, VariableValue<M> fallback)
 {
@@ -110,7 +87,7 @@ bool GameActorController::ApproachInteractor(const GameObjectPtr& object, const 
     {
         return false;
     }
-    const DecisionSearchScope scope(*this, object);
+    const InfluenceSearchScope scope(*this, object, kDecisionBudget);
     NavigationController::SetWaterMode(object, false);
     if (!NavigationController::GoToInteractor(object, interactor, animation))
     {
@@ -309,7 +286,7 @@ bool GameActorController::GoToPoint(const GameObjectPtr& object, const float poi
     }
     bool result = false;
     {
-        const DecisionSearchScope scope(*this, object);
+        const InfluenceSearchScope scope(*this, object, kDecisionBudget);
         CollisionSystemImpl* collision = COLLISIONSYSTEM();
         // A point that is not a number, or beyond any cell, lies off the mesh.
         constexpr float kLimit = static_cast<float>(std::numeric_limits<std::int32_t>::max() / 2);
