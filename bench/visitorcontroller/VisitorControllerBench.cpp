@@ -14,6 +14,7 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
+#include "base/utils/MTRand.h"
 #include "game/ai/LastWayCellListController.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorAIController.h"
@@ -68,6 +69,9 @@ struct VisitorWorld
         AnimCodes::InitializeTables();
         NeedCodes::InitializeTables();
         GLOBALDATE()->m_TicksPerDay = 500;
+        // The wanders' goals are drawn: a seeded generator gives every run the same path searches,
+        // so that runs (and instruction counts) compare.
+        MTRAND()->Seed(128);
         BenchWorld& world = World();
         visitors.SetName("visitorai");
         visitors.SetUpdateInterval(kBenchInterval);

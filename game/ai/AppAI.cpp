@@ -148,6 +148,5 @@ void AppAI::Shutdown()
                      date->m_Month, date->m_Day);
     EVENTSYSTEM()->RemoveListener(evtTimer, kListenerName);
     m_facilities.clear();
-    m_offeredNeeds.clear();
     m_diseases.clear();
 }

@@ -118,6 +118,8 @@ private:
         std::int32_t price = 0;
         std::int32_t maintenance = 0;
         float attractiveness = 0.0f;
+        // The first need the type offers (in need-code order); 0 for none.
+        std::int32_t need = 0;
         bool warming = false;
         bool cooling = false;
         bool roofing = false;
@@ -134,7 +136,6 @@ private:
     // The three weather steps of an AI step, scheduled by the weather's own tick counter.
     void StepWeather();
     const FacilityEntry* FindFacility(const std::string& key) const;
-    bool IsLoaded(const std::string& key) const { return m_facilities.contains(key); }
     // The four computations' shared upgrade rules.
     void ApplyBoughtUpgrades(const GameObjectPtr& object, float& attractiveness);
     void ApplyAllUpgrades(const GameObjectPtr& object, float& attractiveness);
@@ -142,7 +143,6 @@ private:
 
     MillisecondClock m_clock;
     std::unordered_map<std::string, FacilityEntry> m_facilities;
-    std::unordered_map<std::string, std::int32_t> m_offeredNeeds;
     std::unordered_map<std::string, DiseaseEntry> m_diseases;
 };
 

@@ -95,20 +95,15 @@ void AppAI::LoadFacilityTable(const wchar_t* folderName, bool visitorFlag)
         entry.cooling = ValueOr(object, "cooling", false, &GameObject::HasBoolByName, &GameObject::BoolAtByName);
         entry.roofing = ValueOr(object, "roofing", false, &GameObject::HasBoolByName, &GameObject::BoolAtByName);
         entry.visitor = visitorFlag;
-        m_facilities[key] = std::move(entry);
-
-        if (!object)
-        {
-            continue;
-        }
         for (const auto& [offerKey, code] : offerKeys)
         {
-            if (object->HasFloat(offerKey))
+            if (object && object->HasFloat(offerKey))
             {
-                m_offeredNeeds[key] = code;
+                entry.need = code;
                 break;
             }
         }
+        m_facilities[key] = std::move(entry);
     }
 }
 
@@ -202,13 +197,12 @@ bool AppAI::GetAttractiveness(const std::string& key, float& out) const
 
 bool AppAI::GetFacilityNeed(const std::string& key, std::int32_t& out) const
 {
-    if (!IsLoaded(key))
+    const FacilityEntry* entry = FindFacility(key);
+    if (entry)
     {
-        return false;
+        out = entry->need;
     }
-    const auto found = m_offeredNeeds.find(key);
-    out = found == m_offeredNeeds.end() ? 0 : found->second;
-    return true;
+    return entry != nullptr;
 }
 
 bool AppAI::GetItemType(const std::string& key, EconomyItemType& out) const
@@ -221,8 +215,7 @@ bool AppAI::GetItemType(const std::string& key, EconomyItemType& out) const
     out.name = &entry->name;
     out.maxFee = entry->maxFee;
     out.price = entry->price;
-    const auto offered = m_offeredNeeds.find(key);
-    out.need = offered == m_offeredNeeds.end() ? 0 : offered->second;
+    out.need = entry->need;
     out.attractiveness = entry->attractiveness;
     out.attached = entry->visitor;
     out.roofing = entry->roofing;

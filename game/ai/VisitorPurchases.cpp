@@ -251,7 +251,7 @@ std::uint32_t VisitorAIController::PurchaseItem(const GameObjectPtr& visitor, co
         {
             const auto index = static_cast<std::int32_t>(i);
             const EconomyItemType& type = types[i];
-            if (!registered[i] || type.need != need || !ECOSIM()->ChooseItem(visitor, shop, index, need))
+            if (!registered[i] || type.need != need || !ECOSIM()->ChooseItem(visitor, shop, index, need, &type))
             {
                 continue;
             }
@@ -262,7 +262,7 @@ std::uint32_t VisitorAIController::PurchaseItem(const GameObjectPtr& visitor, co
                 continue;
             }
             openCount += ofLevel ? 1 : 0;
-            if (ECOSIM()->CanAffordItem(visitor, shop, false, index))
+            if (ECOSIM()->CanAffordItem(visitor, shop, false, index, &type))
             {
                 candidates[KindOfItemType(type)].push_back(index);
                 any = true;

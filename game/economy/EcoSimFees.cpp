@@ -107,7 +107,8 @@ bool EcoSimImpl::RateFee(const GameObjectPtr& visitor, const GameObjectPtr& faci
     return verdict.tooExpensive;
 }
 
-bool EcoSimImpl::RateItemPrices(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, bool blog)
+bool EcoSimImpl::RateItemPrices(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, bool blog,
+                                const EconomyItemType* knownType)
 {
     if (!visitor || !shop || index < 0)
     {
@@ -117,11 +118,12 @@ bool EcoSimImpl::RateItemPrices(const GameObjectPtr& visitor, const GameObjectPt
     const std::int32_t* fee =
         verdict::EntryAt(*shop, PROVIDEITEMFEELIST, i, &GameObject::HasLongList, &GameObject::LongListAt);
     const std::vector<std::string>* items = verdict::Items(*shop);
-    EconomyItemType type;
-    if (!fee || !items || i >= items->size() || !verdict::FindItemType((*items)[i], type))
+    EconomyItemType found;
+    if (!fee || !items || i >= items->size() || (!knownType && !verdict::FindItemType((*items)[i], found)))
     {
         return false;
     }
+    const EconomyItemType& type = knownType ? *knownType : found;
     const double contentment = Contentment(*visitor);
     const PriceVerdict verdict = JudgePrice(*fee, contentment * type.maxFee * MaxFeeScale(*visitor));
     if (blog && shop->TestBool(BLOG) && (verdict.tooExpensive || verdict.cheap))

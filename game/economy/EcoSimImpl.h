@@ -11,6 +11,7 @@
 class GameObject;
 class GameObjectPtr;
 class XMLDocument;
+struct EconomyItemType;
 
 class EcoSimImpl
 {
@@ -131,8 +132,10 @@ public:
     // Whether the facility's FEE is too expensive: above 1 and above s times MAXFEE (scaled by the
     // visitor's MAXFEESCALE). Without FEE: whether every item of the shop is too expensive.
     bool RateFee(const GameObjectPtr& visitor, const GameObjectPtr& facility, bool writeBlog);
-    // The same for item index of a shop against the item type's "maxfee".
-    bool RateItemPrices(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, bool writeBlog);
+    // The same for item index of a shop against the item type's "maxfee". The item verdicts take
+    // the item's type when the caller has looked it up already (null: they look it up).
+    bool RateItemPrices(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, bool writeBlog,
+                        const EconomyItemType* knownType = nullptr);
     // Whether the entrance fee is too expensive for the visitor; acceptedFee receives the fee the
     // park's draw (its content animals and visitors against MAXVISITOR) justifies, at least 1.
     bool RateEntranceFee(const GameObjectPtr& visitor, const GameObjectPtr& entrance, bool writeBlog,
@@ -147,9 +150,11 @@ public:
     bool CanVisitorUse(const GameObjectPtr& visitor, const GameObjectPtr& object, bool writeBlog, std::int32_t need);
     // Whether the visitor would take item index of the shop: it serves the need, fits the
     // visitor, is not carried already and suits the weather and the visitor's temperature.
-    bool ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, std::int32_t need);
+    bool ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index, std::int32_t need,
+                    const EconomyItemType* knownType = nullptr);
     // Whether the visitor finds the item's price fair and has the money (free items always).
-    bool CanAffordItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, bool writeBlog, std::int32_t index);
+    bool CanAffordItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, bool writeBlog, std::int32_t index,
+                       const EconomyItemType* knownType = nullptr);
     // Whether the visitor accepts the entrance: entrance fees not blocked, the entrance open, its
     // fee not too expensive. The visitor's money is not looked at.
     bool CanPayEntrance(const GameObjectPtr& visitor, const GameObjectPtr& entrance, bool writeBlog,

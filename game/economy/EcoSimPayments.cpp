@@ -130,8 +130,13 @@ bool EcoSimImpl::CanVisitorUse(const GameObjectPtr& visitor, const GameObjectPtr
     for (std::size_t i = 0; i < items->size(); ++i)
     {
         const auto index = static_cast<std::int32_t>(i);
-        if (verdict::IsOnSale(*object, i) && ChooseItem(visitor, object, index, need) &&
-            CanAffordItem(visitor, object, blog, index))
+        if (!verdict::IsOnSale(*object, i))
+        {
+            continue;
+        }
+        EconomyItemType type;
+        const EconomyItemType* known = verdict::FindItemType((*items)[i], type) ? &type : nullptr;
+        if (ChooseItem(visitor, object, index, need, known) && CanAffordItem(visitor, object, blog, index, known))
         {
             return true;
         }
@@ -140,7 +145,7 @@ bool EcoSimImpl::CanVisitorUse(const GameObjectPtr& visitor, const GameObjectPtr
 }
 
 bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, std::int32_t index,
-                            std::int32_t need)
+                            std::int32_t need, const EconomyItemType* knownType)
 {
     if (!visitor || !shop || visitor->TestBool(ANIMAL))
     {
@@ -153,12 +158,13 @@ bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& s
         return false;
     }
     const std::string& key = (*items)[static_cast<std::size_t>(index)];
-    EconomyItemType type;
-    if (!verdict::FindItemType(key, type))
+    EconomyItemType found;
+    if (!knownType && !verdict::FindItemType(key, found))
     {
         // An unregistered type serves no need and has no rules of its own.
         return need == 0;
     }
+    const EconomyItemType& type = knownType ? *knownType : found;
     if (need != 0 && type.need != need)
     {
         return false;
@@ -194,7 +200,8 @@ bool EcoSimImpl::ChooseItem(const GameObjectPtr& visitor, const GameObjectPtr& s
     return true;
 }
 
-bool EcoSimImpl::CanAffordItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, bool blog, std::int32_t index)
+bool EcoSimImpl::CanAffordItem(const GameObjectPtr& visitor, const GameObjectPtr& shop, bool blog, std::int32_t index,
+                               const EconomyItemType* knownType)
 {
     if (!visitor || !shop)
     {
@@ -207,7 +214,7 @@ bool EcoSimImpl::CanAffordItem(const GameObjectPtr& visitor, const GameObjectPtr
     const std::int32_t* price = index < 0 ? nullptr
                                           : verdict::EntryAt(*shop, PROVIDEITEMFEELIST, static_cast<std::size_t>(index),
                                                              &GameObject::HasLongList, &GameObject::LongListAt);
-    if (!price || RateItemPrices(visitor, shop, index, blog))
+    if (!price || RateItemPrices(visitor, shop, index, blog, knownType))
     {
         return false;
     }
@@ -268,8 +275,14 @@ bool EcoSimImpl::PayItem(const GameObjectPtr& visitor, const GameObjectPtr& shop
     }
     const auto i = static_cast<std::size_t>(index);
     const std::vector<std::string>* items = verdict::Items(*shop);
-    if (!items || i >= items->size() || !verdict::IsOnSale(*shop, i) || !ChooseItem(visitor, shop, index, 0) ||
-        !CanAffordItem(visitor, shop, false, index))
+    if (!items || i >= items->size() || !verdict::IsOnSale(*shop, i))
+    {
+        return false;
+    }
+    EconomyItemType type;
+    const bool registered = verdict::FindItemType((*items)[i], type);
+    const EconomyItemType* known = registered ? &type : nullptr;
+    if (!ChooseItem(visitor, shop, index, 0, known) || !CanAffordItem(visitor, shop, false, index, known))
     {
         return false;
     }
@@ -291,8 +304,7 @@ bool EcoSimImpl::PayItem(const GameObjectPtr& visitor, const GameObjectPtr& shop
         }
     }
     const std::string& account = verdict::AccountType(*shop);
-    EconomyItemType type;
-    if (verdict::FindItemType((*items)[i], type))
+    if (registered)
     {
         // The shop's own cost of the item.
         Transaction(account, type.price, 1.0f, true, false, false);

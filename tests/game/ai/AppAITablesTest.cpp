@@ -106,6 +106,32 @@ TEST_F(AppAITablesTest, FacilityValuesByKey)
     EXPECT_EQ(hub->GetFacilityPath("visitor\\snack"), L"snack");
 }
 
+TEST_F(AppAITablesTest, ATableLoadedAgainAnswersWithTheTypesNewValues)
+{
+    // The snack loses its offers and changes its price; the plain item starts to offer a drink.
+    LoadAll();
+    WriteData("item/snack.ini", "maxfee = 9\nprice = 80\n");
+    WriteData("item/plain.ini", "offerdrink = 1\n");
+    StartStore();
+    APPAI()->LoadFacilityTable(L"item", false);
+    const struct
+    {
+        const char* key;
+        std::int32_t need, price;
+    } cases[] = {{"item\\snack", 0, 80}, {"item\\plain", 37, 0}};
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.key);
+        std::int32_t need = -1;
+        EXPECT_TRUE(APPAI()->GetFacilityNeed(entry.key, need));
+        EXPECT_EQ(need, entry.need);
+        EconomyItemType type;
+        ASSERT_TRUE(APPAI()->GetItemType(entry.key, type));
+        EXPECT_EQ(type.need, entry.need);
+        EXPECT_EQ(type.price, entry.price);
+    }
+}
+
 TEST_F(AppAITablesTest, MistypedValuesReadAsZeroAndLoadingAddsNothing)
 {
     // A "maxfee" held as a float is not the long the table reads.
