@@ -1,17 +1,16 @@
 #include "base/GameObject/LinkedObjects.h"
 
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 
 std::uint32_t GetLinkedObjectId(const GameObjectPtr& object, std::uint32_t index)
 {
-    if (!object || !object->HasULongList(LINKEDOBJECTS))
-    {
-        return 0;
-    }
-    const std::vector<std::uint32_t>& ids = *object->ULongListAt(LINKEDOBJECTS);
-    return index < ids.size() ? ids[index] : 0;
+    // One lookup: the work-area and job searches ask this for every candidate.
+    const std::vector<std::uint32_t>* ids =
+        object ? FindValue<VariableMap::ULongList>(*object, LINKEDOBJECTS) : nullptr;
+    return ids && index < ids->size() ? (*ids)[index] : 0;
 }
 
 std::uint32_t FindLinkedObjectWithFlag(const GameObjectPtr& object, KeyId flag, std::uint32_t n)

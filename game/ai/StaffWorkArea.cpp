@@ -58,6 +58,32 @@ void SetWorkAreaFloat(const GameObjectPtr& member, KeyId key, float value)
     }
 }
 
+// The area's anchor plus its INFLUENCEOFFSET, snapped to the centre of the terrain cell there;
+// cell -1 without an area.
+PathPosition WorkAreaCentre(const GameObjectPtr& area)
+{
+    const PathPosition* anchor = area ? FindValue<VariableMap::Position>(*area, POSITION) : nullptr;
+    if (!anchor || !SingletonExists<CCellPartitionSystemImpl>() || !SingletonExists<CollisionSystemImpl>())
+    {
+        return PathPosition{};
+    }
+    const Vec3f* offset = FindValue<VariableMap::Vec3>(*area, INFLUENCEOFFSET);
+    const float x = static_cast<float>(anchor->x) + (offset ? offset->x : 0.0f);
+    const float y = static_cast<float>(anchor->y) + (offset ? offset->y : 0.0f);
+    if (!std::isfinite(x) || !std::isfinite(y))
+    {
+        return PathPosition{};
+    }
+    // The centre snaps to the centre of the terrain cell under it.
+    const CCellPartitionSystemImpl* cells = CELLPARTITIONSYSTEM();
+    const std::int32_t cell = cells->GetCellIndex(x, y);
+    if (cell < 0 || static_cast<std::size_t>(cell) >= cells->GetCellCount())
+    {
+        return PathPosition{};
+    }
+    return COLLISIONSYSTEM()->GetCellMeshPosition(cell);
+}
+
 bool IsUsableHalfSide(double halfSide)
 {
     return std::isfinite(halfSide) && std::fabs(halfSide) <= kWorkAreaHalfSideLimit;
@@ -85,27 +111,7 @@ bool StaffAIController::HasInfluenceRadius(const GameObjectPtr& object)
 
 PathPosition StaffAIController::GetInfluencePosition(const GameObjectPtr& object)
 {
-    const GameObjectPtr area = WorkAreaOf(object);
-    const PathPosition* anchor = area ? FindValue<VariableMap::Position>(*area, POSITION) : nullptr;
-    if (!anchor || !SingletonExists<CCellPartitionSystemImpl>() || !SingletonExists<CollisionSystemImpl>())
-    {
-        return PathPosition{};
-    }
-    const Vec3f* offset = FindValue<VariableMap::Vec3>(*area, INFLUENCEOFFSET);
-    const float x = static_cast<float>(anchor->x) + (offset ? offset->x : 0.0f);
-    const float y = static_cast<float>(anchor->y) + (offset ? offset->y : 0.0f);
-    if (!std::isfinite(x) || !std::isfinite(y))
-    {
-        return PathPosition{};
-    }
-    // The centre snaps to the centre of the terrain cell under it.
-    const CCellPartitionSystemImpl* cells = CELLPARTITIONSYSTEM();
-    const std::int32_t cell = cells->GetCellIndex(x, y);
-    if (cell < 0 || static_cast<std::size_t>(cell) >= cells->GetCellCount())
-    {
-        return PathPosition{};
-    }
-    return COLLISIONSYSTEM()->GetCellMeshPosition(cell);
+    return WorkAreaCentre(WorkAreaOf(object));
 }
 
 float StaffAIController::GetInfluenceRadius(const GameObjectPtr& object)
@@ -151,7 +157,10 @@ void StaffAIController::SetInfluenceRectHeight(const GameObjectPtr& object, floa
 
 bool StaffAIController::IsCellInInfluence(const GameObjectPtr& object, const PathPosition& position)
 {
-    const PathPosition centre = GetInfluencePosition(object);
+    // The area object is looked up once: every candidate of every decision and job request is
+    // tested here.
+    const GameObjectPtr area = WorkAreaOf(object);
+    const PathPosition centre = WorkAreaCentre(area);
     if (centre.cell == -1)
     {
         return false;
@@ -163,10 +172,12 @@ bool StaffAIController::IsCellInInfluence(const GameObjectPtr& object, const Pat
     }
     const std::int64_t dx = static_cast<std::int64_t>(position.x) - centre.x;
     const std::int64_t dy = static_cast<std::int64_t>(position.y) - centre.y;
-    if (HasInfluenceRect(object))
+    const float* width = FindValue<VariableMap::Float>(*area, INFLUENCERECTWIDTH);
+    const float* height = width ? FindValue<VariableMap::Float>(*area, INFLUENCERECTHEIGHT) : nullptr;
+    if (height)
     {
-        const double halfWidth = static_cast<double>(GetInfluenceRectWidth(object)) * 0.5;
-        const double halfHeight = static_cast<double>(GetInfluenceRectHeight(object)) * 0.5;
+        const double halfWidth = static_cast<double>(*width) * 0.5;
+        const double halfHeight = static_cast<double>(*height) * 0.5;
         if (!IsUsableHalfSide(halfWidth) || !IsUsableHalfSide(halfHeight))
         {
             ReportBadWorkArea(object, L"rectangle");
@@ -175,7 +186,8 @@ bool StaffAIController::IsCellInInfluence(const GameObjectPtr& object, const Pat
         return std::llabs(dx) <= static_cast<std::int64_t>(std::trunc(halfWidth)) &&
                std::llabs(dy) <= static_cast<std::int64_t>(std::trunc(halfHeight));
     }
-    const double radius = GetInfluenceRadius(object);
+    const float* radiusValue = FindValue<VariableMap::Float>(*area, INFLUENCERADIUS);
+    const double radius = radiusValue ? *radiusValue : 0.0f;
     if (!IsUsableHalfSide(radius))
     {
         ReportBadWorkArea(object, L"radius");

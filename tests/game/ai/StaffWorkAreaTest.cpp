@@ -88,6 +88,29 @@ TEST_F(StaffWorkAreaTest, SquareOrRectangleAroundTheSnappedCentre)
     EXPECT_EQ(CountError(L"not a finite size in range"), 5);
 }
 
+TEST_F(StaffWorkAreaTest, TheAnswersFollowTheAreaObjectAsItChanges)
+{
+    LayCells();
+    GameObjectPtr member = Member(1, 2);
+    GameObjectPtr area = WorkArea(member, 11, 350.0f, 450.0f, 1.0f);
+    const PathPosition centre = controller.GetInfluencePosition(member);
+    ASSERT_NE(centre.cell, -1);
+    const PathPosition twoAcross = ShiftedFromCentre(centre, 2, 0);
+    const PathPosition fourUp = ShiftedFromCentre(centre, 0, 4);
+    EXPECT_FALSE(controller.IsCellInInfluence(member, twoAcross));
+    controller.SetInfluenceRadius(member, 2.0f);
+    EXPECT_TRUE(controller.IsCellInInfluence(member, twoAcross));
+    // A width alone keeps the square; with a height added later the rectangle takes over.
+    area->AddFloat("influencerectwidth", 1.0f);
+    EXPECT_TRUE(controller.IsCellInInfluence(member, twoAcross));
+    area->AddFloat("influencerectheight", 9.0f);
+    EXPECT_FALSE(controller.IsCellInInfluence(member, twoAcross));
+    EXPECT_TRUE(controller.IsCellInInfluence(member, fourUp));
+    // A member linked to no area object any more has nothing inside.
+    GAMEOBJECTMANAGER()->RemoveObject(area->GetId());
+    EXPECT_FALSE(controller.IsCellInInfluence(member, centre));
+}
+
 TEST_F(StaffWorkAreaTest, TheCentreSnapsToTheTerrainCellUnderTheAnchorAndItsOffset)
 {
     LayCells();
