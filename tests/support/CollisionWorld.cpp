@@ -11,7 +11,7 @@
 
 namespace testsupport
 {
-bool StartCollisionWorld()
+bool StartCollisionWorld(int groundSide)
 {
     RegisterPathFindingModule();
     CELLPARTITIONSYSTEM()->Reinitialize();
@@ -24,7 +24,7 @@ bool StartCollisionWorld()
         }
     }
     collision->SetLibrary(PathFindingEntryPoint(PathErrorHandler()));
-    collision->SetGroundMesh(MakeGroundMesh());
+    collision->SetGroundMesh(MakeGroundMesh(groundSide));
     if (!collision->BuildShapeLadder())
     {
         return false;

@@ -7,9 +7,9 @@
 
 namespace testsupport
 {
-iMesh* MakeGroundMesh()
+iMesh* MakeGroundMesh(int side)
 {
-    const cPartitionedSquare square(0, 0, kGroundMeshSide / 8, 8);
+    const cPartitionedSquare square(0, 0, side / 8, 8);
     const iFaceVertexMesh* meshes[] = {&square};
     const char* const options[] = {"allowCollisionWithoutPreprocess", "true", "useIdentityMapping", "true", nullptr};
     return PathFindingEntryPoint(PathErrorHandler())->buildMeshFromFaces(meshes, 1, options);

@@ -13,8 +13,9 @@ namespace testsupport
 {
 constexpr int kGroundMeshSide = 800;
 
-// A new mesh; the caller owns it (or hands it to the collision system).
-iMesh* MakeGroundMesh();
+// A new mesh; the caller owns it (or hands it to the collision system). A larger side keeps the 8 x 8
+// squares, each side / 8 long.
+iMesh* MakeGroundMesh(int side = kGroundMeshSide);
 // The mesh position of a point (cell -1 outside the mesh).
 cPosition GroundPosition(const iMesh* mesh, int x, int y);
 // The shortest path between two points for a small square shape; null when there is none.

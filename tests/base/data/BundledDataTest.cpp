@@ -154,13 +154,13 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     ASSERT_TRUE(oak);
     EXPECT_TRUE(*oak->BoolAt(PLANT));
     EXPECT_FLOAT_EQ(*oak->FloatAt(DECAYSPEED), 0.01f);
-    EXPECT_EQ(*oak->Vec3AtByName("size"), Vec3f(6, 6, 14));
+    EXPECT_EQ(*oak->Vec3AtByName("size"), Vec3f(600, 600, 1400));
 
     DataObjectRef kiosk(L"kiosk", L"building");
     ASSERT_TRUE(kiosk);
     EXPECT_TRUE(*kiosk->BoolAt(BUILDING));
     // Its radius is a default the object's creation snaps; INFLUENCERADIUS itself is run-time state.
-    EXPECT_FLOAT_EQ(*kiosk->FloatAt(DEFAULTINFLUENCERADIUS), 12.0f);
+    EXPECT_FLOAT_EQ(*kiosk->FloatAt(DEFAULTINFLUENCERADIUS), 1200.0f);
     EXPECT_FALSE(kiosk->HasFloat(INFLUENCERADIUS));
     EXPECT_EQ(*kiosk->StringListAt(CONTROLLER), (std::vector<std::string>{"market"}));
     EXPECT_EQ(*kiosk->StringListAt(PROVIDEITEMLIST), (std::vector<std::string>{"item\\burger", "item\\cola"}));
@@ -599,8 +599,8 @@ TEST_F(BundledDataTest, GraphicVariablesComeFromTheTypeAndDistanceData)
     UseGraphicVariables(nullptr);
 
     EXPECT_EQ(*lion->StringAt(CAST), "lion");
-    EXPECT_EQ(*lion->Vec3At(DIMENSION), Vec3f(1.1f, 0.4f, 0.6f));
-    const double base = std::cbrt(1.1 * 0.4 * 0.6);
+    EXPECT_EQ(*lion->Vec3At(DIMENSION), Vec3f(110.0f, 40.0f, 60.0f));
+    const double base = std::cbrt(110.0 * 40.0 * 60.0);
     EXPECT_NEAR(lion->nearDistance, 20.0 * base, 1e-3);
     EXPECT_NEAR(lion->farDistance, 60.0 * base, 1e-3);
     EXPECT_NEAR(lion->hideDistance, 120.0 * base, 1e-3);
@@ -610,7 +610,78 @@ TEST_F(BundledDataTest, GraphicVariablesComeFromTheTypeAndDistanceData)
     EXPECT_FLOAT_EQ(*lion->FloatAt(SCALE), 1.0f);
     EXPECT_EQ(*lion->StringAt(DEFAULTTEXTURE), "lion_tan");
     EXPECT_EQ(*lion->LongAt(TEXTUREINDEX), 0);
-    EXPECT_GT(lion->boundingRadius, 1.2f);
+    EXPECT_GT(lion->boundingRadius, 120.0f);
+}
+
+// Sizes are world units, as positions are, and a cell is 200 of them: a size written in metres
+// leaves an animal a hundredth of its length, so a hunter's reach (the two bodies and a margin)
+// never covers its prey, and a building a speck that blocks nothing. Every animal and building
+// type of the data, through the same derivation the game uses, measured in cells.
+TEST_F(BundledDataTest, AnimalsAndBuildingsAreSizedInWorldUnits)
+{
+    DataImpl* store = StartBundled();
+    FolderFileIndex index(BundledDataFolder());
+    index.folders = {L"init"};
+    index.Rebuild();
+    constexpr float kCell = 200.0f;
+    struct Bounds
+    {
+        float least; // cells, each side of the whole body
+        float most;
+    };
+    // From a parrot to a giraffe; from a door's thickness to a large hall, at least as tall as a door.
+    constexpr Bounds kAnimalSide{0.05f, 3.0f};
+    constexpr Bounds kBuildingSide{0.05f, 15.0f};
+    constexpr Bounds kBuildingHeight{1.0f, 10.0f};
+    const auto inBounds = [](float cells, Bounds bounds) { return cells >= bounds.least && cells <= bounds.most; };
+
+    std::set<std::wstring> folders;
+    store->GetFolderNames(folders);
+    int animals = 0;
+    int buildings = 0;
+    UseGraphicVariables(&index);
+    for (const std::wstring& folder : folders)
+    {
+        if (folder == L"." || folder == L"..")
+        {
+            continue; // the schema and the data folder's own settings
+        }
+        const std::uint32_t count = store->GetObjectCount(folder);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            const std::wstring name = store->GetObjectName(i, folder);
+            const DataObjectRef type(name, folder);
+            const bool animal = type && type->TestBool(ANIMAL);
+            // The buildings' shared base is never placed: it has no body of its own.
+            const bool building = type && type->TestBool(BUILDING) && name != L"building";
+            if (!animal && !building)
+            {
+                continue;
+            }
+            SCOPED_TRACE(std::string(folder.begin(), folder.end()) + "\\" + std::string(name.begin(), name.end()));
+            GameObjectPtr object(new GameObject(name, folder));
+            ASSERT_TRUE(object->HasVec3(DIMENSION));
+            const Vec3f cells = *object->Vec3At(DIMENSION) * (2.0f / kCell);
+            if (animal)
+            {
+                ++animals;
+                EXPECT_TRUE(inBounds(cells.x, kAnimalSide)) << "length " << cells.x << " cells";
+                EXPECT_TRUE(inBounds(cells.y, kAnimalSide)) << "width " << cells.y << " cells";
+                EXPECT_TRUE(inBounds(cells.z, kAnimalSide)) << "height " << cells.z << " cells";
+            }
+            else
+            {
+                ++buildings;
+                EXPECT_TRUE(inBounds(cells.x, kBuildingSide)) << "length " << cells.x << " cells";
+                EXPECT_TRUE(inBounds(cells.y, kBuildingSide)) << "width " << cells.y << " cells";
+                EXPECT_TRUE(inBounds(cells.z, kBuildingHeight)) << "height " << cells.z << " cells";
+            }
+        }
+    }
+    UseGraphicVariables(nullptr);
+    // The lions and the leopard, the stable and the shops among them: the scan found the types.
+    EXPECT_GE(animals, 8);
+    EXPECT_GE(buildings, 10);
 }
 
 TEST_F(BundledDataTest, TheAudioSettingsHoldTheirNineFloats)

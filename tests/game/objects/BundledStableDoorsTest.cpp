@@ -28,15 +28,16 @@ class BundledStableDoorsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // First: the fixture terrain takes its own data store down again.
-        ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr);
+        // First: the fixture terrain takes its own data store down again. It and the ground mesh
+        // are wide enough for the stable (10 by 7 cells of 200) and the doors outside its walls.
+        ASSERT_NE(testsupport::MakeFixtureTerrain(1, 17, 200.0f), nullptr);
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
         ASSERT_TRUE(testsupport::StartBundledData());
         // Sizes (DIMENSION) come from the types' "size", as in the game.
         index.folders = {L"init"};
         index.Rebuild();
         UseGraphicVariables(&index);
-        ASSERT_TRUE(testsupport::StartCollisionWorld());
+        ASSERT_TRUE(testsupport::StartCollisionWorld(3200));
     }
     void TearDown() override
     {
@@ -58,9 +59,9 @@ TEST_F(BundledStableDoorsTest, TheStableGetsADoorOnEachLongSide)
     GameObjectPtr stable;
     GAMEOBJECTMANAGER()->CreateObject(stable, L"stable", L"building", 0);
     ASSERT_TRUE(stable && stable->TestBool(BUILDING));
-    *stable->Vec3At(TRANSLATION) = Vec3f(400.0f, 400.0f, 0.0f);
+    *stable->Vec3At(TRANSLATION) = Vec3f(1600.0f, 1600.0f, 0.0f);
     *stable->Vec3At(ROTATION) = Vec3f();
-    *stable->PositionAt(POSITION) = COLLISIONSYSTEM()->MeshPositionAtFloat(400.0f, 400.0f);
+    *stable->PositionAt(POSITION) = COLLISIONSYSTEM()->MeshPositionAtFloat(1600.0f, 1600.0f);
     const Vec3f half = *stable->Vec3At(DIMENSION);
     ASSERT_GT(half.x, half.y) << "its long sides run along x";
 
@@ -80,10 +81,10 @@ TEST_F(BundledStableDoorsTest, TheStableGetsADoorOnEachLongSide)
         EXPECT_EQ(door->GetName(), L"door");
         EXPECT_EQ(door->GetFolder(), L"building");
         EXPECT_EQ(*door->LongAt(PRICE), 0) << "doors are never bought nor sold";
-        EXPECT_NEAR(door->Vec3At(TRANSLATION)->x, 400.0f, 1.0f);
-        EXPECT_GE(std::fabs(door->Vec3At(TRANSLATION)->y - 400.0f), half.y - 1.0f) << "at the wall or outside it";
+        EXPECT_NEAR(door->Vec3At(TRANSLATION)->x, 1600.0f, 1.0f);
+        EXPECT_GE(std::fabs(door->Vec3At(TRANSLATION)->y - 1600.0f), half.y - 1.0f) << "at the wall or outside it";
     }
-    EXPECT_LT((doors[0]->Vec3At(TRANSLATION)->y - 400.0f) * (doors[1]->Vec3At(TRANSLATION)->y - 400.0f), 0.0f)
+    EXPECT_LT((doors[0]->Vec3At(TRANSLATION)->y - 1600.0f) * (doors[1]->Vec3At(TRANSLATION)->y - 1600.0f), 0.0f)
         << "one on each long side";
 
     AppGameObject::DestroyDoors(stable);

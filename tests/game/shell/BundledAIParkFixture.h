@@ -21,12 +21,14 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/FolderFileIndex.h"
+#include "base/utils/MTRand.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "platform/win32/PathResolver.h"
+#include "platform/win32/RandomNumbers.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// The seed the framework's start gives the program's generator.
+inline constexpr std::uint32_t kBundledAIParkSeed = 1337;
 
 inline std::uint32_t BundledAIParkClock()
 {
@@ -50,6 +55,12 @@ protected:
         std::string error;
         ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
             << error;
+        // Both random sequences start where a started program's do (the framework's start seed,
+        // the run time's seed 1), so that every run of a test plays the same park: left alone, the
+        // framework's generator is seeded from the system's entropy, and the run time's sequence
+        // goes on from the previous test of the program.
+        MTRAND()->Seed(kBundledAIParkSeed);
+        win32::srand(1);
         log.emplace(folder.ProgramPath() + L"\\log\\");
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);

@@ -17,6 +17,7 @@
 namespace bundledanimalhunt
 {
 constexpr AnimCode kHuntFight = 117;
+constexpr AnimCode kHurt = 118;
 
 class BundledAnimalHunt : public BundledAIPark
 {
@@ -114,6 +115,57 @@ TEST_F(BundledAnimalHunt, AHungryLionHuntsTheLeopardWhichRunsAndIsToldOfTheThrea
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
+// Not yet run: the lion's hit step (its reach now covers both bodies) passes through the leopard
+// instead of being blocked by it, so no hit lands; the lion is carried on by the missed step.
+TEST_F(BundledAnimalHunt, DISABLED_TheLionCatchesTheLeopardWhichIsHurtRunsOnAndIsInjuredByTheLastHit)
+{
+    log->Clear();
+    ReleaseTheCats(-300.0f, 300.0f);
+    const NeedCode rest = NeedCodes::GetCode("rest");
+    const auto disease = [&] { return *leopard->StringAt(DISEASE); };
+
+    // The lion reaches it: its body, the leopard's and a margin are within the reach of a hit,
+    // which takes a share of the leopard's reserve and leaves a cut.
+    float before = Satisfaction(leopard, rest);
+    float taken = 0.0f;
+    const auto hit = [&]
+    {
+        const float now = Satisfaction(leopard, rest);
+        taken = before - now;
+        before = now;
+        return !disease().empty();
+    };
+    ASSERT_TRUE(RunUntilTrue(hit, 3000)) << "the lion never lands a hit";
+    EXPECT_EQ(disease(), "cut");
+    EXPECT_NEAR(taken, (8.0f + 0.001f * 10.0f - 0.5f * 4.0f) * 0.05f, 1e-3f)
+        << "the lion's strength against half the leopard's";
+    EXPECT_LT(Distance2D(lion, leopard), 400.0f);
+    const AnimCode* playing = FindValue<VariableMap::AnimCode>(*leopard, ANIMATION);
+    EXPECT_TRUE(NavigationController::GetTargetAnim(leopard) == kHurt || (playing && *playing == kHurt))
+        << "it flinches";
+
+    // Hurt, it runs on from the lion.
+    const Vec3f hitAt = *leopard->Vec3At(TRANSLATION);
+    const auto away = [&]
+    {
+        const Vec3f here = *leopard->Vec3At(TRANSLATION);
+        return std::hypot(here.x - hitAt.x, here.y - hitAt.y) > 300.0f;
+    };
+    ASSERT_TRUE(RunUntilTrue(away, 1000)) << "the hurt leopard never runs on";
+
+    // The hits that follow take the rest of its reserve: the last one leaves an injury, told to
+    // the player once with the leopard's name.
+    const std::uint32_t leopardId = leopard->GetId();
+    ASSERT_TRUE(RunUntilTrue([&] { return disease() == "injury"; }, 6000)) << "the lion never finishes the hunt";
+    EXPECT_EQ(Satisfaction(leopard, rest), 0.0f);
+    const auto& news = MESSAGESYSTEM()->GetLog();
+    EXPECT_EQ(std::count_if(news.begin(), news.end(),
+                            [&](const MessageSystem::tMessage& m)
+                            { return m.label == L"injured" && m.objectId == leopardId; }),
+              1);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
 TEST_F(BundledAnimalHunt, FencedInTheLeopardRunsAlongTheFenceAndTheLionTurnsAfterIt)
 {
     log->Clear();
@@ -146,10 +198,10 @@ TEST_F(BundledAnimalHunt, FencedInTheLeopardRunsAlongTheFenceAndTheLionTurnsAfte
     };
     RunUntil(track, 600);
     // Both turn and run on: neither stands turning on the spot for ever (which leaves a run of
-    // nearly nothing). How far they get varies from run to run (320 to well over 400 units seen
-    // under a loaded machine), so the bar is set well below the usual run.
-    EXPECT_GT(leopardRun, 200.0f) << "the leopard runs along the fence";
-    EXPECT_GT(lionRun, 200.0f) << "the lion keeps after it";
+    // nearly nothing). The park plays the same on every run from the start seed: the leopard
+    // covers about 330 units here, the lion far more.
+    EXPECT_GT(leopardRun, 300.0f) << "the leopard runs along the fence";
+    EXPECT_GT(lionRun, 400.0f) << "the lion keeps after it";
     EXPECT_EQ(NavigationController::GetTargetAnim(lion), kHuntFight);
     EXPECT_LT(Distance2D(lion, leopard), 600.0f);
     EXPECT_EQ(log->Errors(L""), 0);

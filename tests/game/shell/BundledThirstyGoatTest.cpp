@@ -40,7 +40,8 @@ TEST_F(BundledThirstyGoat, WalksToTheFountainItsListNamesDrinksUntilSatisfiedAnd
     ASSERT_EQ(*goat->ULongAt(INTERACTORID), fountain->GetId());
     RunUntil([&] { return *goat->AnimCodeAt(ANIMATION) == kDrinking; }, 3000);
     ASSERT_EQ(*goat->AnimCodeAt(ANIMATION), kDrinking) << "it never reached the fountain";
-    EXPECT_LT(Distance2D(goat, fountain), 100.0f);
+    // At the rim: the fountain's half width (300) out from its middle, and little more.
+    EXPECT_LT(Distance2D(goat, fountain), fountain->Vec3At(DIMENSION)->x + 100.0f);
     EXPECT_GT(start, 600.0f);
 
     // It drinks until it is no longer thirsty (its decisions may send it back to the rim while it
