@@ -2,6 +2,7 @@
 // The game: the application with the game's systems, states and saving.
 #include "base/Application/Application.h"
 #include "base/Application/LocationState.h"
+#include "game/shell/SceneCameraReport.h"
 
 #include <cstdint>
 #include <functional>
@@ -143,6 +144,7 @@ private:
     GameSystemStarts m_systemStarts = DefaultGameSystemStarts();
     GameSaveServices m_saveServices;
     bool m_compress = true;
+    SceneCameraReport m_sceneCamera;
 };
 
 Application* CreateGame();

@@ -12,6 +12,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/scene/CameraPlacement.h"
 #include "engine/main/scene/NiCamera.h"
 
 bool IsReflectionDue(const GraphicConfig& config, const MirrorWater& mirror, bool locationService)
@@ -40,10 +41,12 @@ void Game::UpdateGraphic()
     CameraSystemImpl* cameras = CAMERASYSTEM();
     cameras->UpdateAll();
     NiCamera* camera = cameras->GetMasterCamera();
+    system->frameCamera = camera;
     if (!camera)
     {
         return;
     }
+    m_sceneCamera.Note(GetCameraPlacement(*camera));
     // 2.
     system->BeginFrame();
     if (system->drawGround)

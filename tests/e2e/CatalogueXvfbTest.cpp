@@ -149,9 +149,8 @@ void RunCatalogueInsideDisplay()
     ASSERT_TRUE(e2e::ReadRgbPicture(shot, picture));
     ASSERT_EQ(picture.width, kCatalogueWidth);
     ASSERT_EQ(picture.height, kCatalogueHeight);
-    // The bar's buttons are drawn (the park's frame behind them is black today, so black tells
-    // nothing about what lies there); the separator's is checked and so looks unlike the others,
-    // which all look alike.
+    // The bar's buttons are drawn (not black: the cleared frame's colour); the separator's is
+    // checked and so looks unlike the others, which all look alike.
     const unsigned char black[3] = {0, 0, 0};
     unsigned char unchecked[3];
     const CatalogueRect maintenance = FindCatalogueRect(bar, "maintenance");

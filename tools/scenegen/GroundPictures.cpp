@@ -14,7 +14,7 @@ constexpr int kCausticsFrames = 16;
 
 std::uint8_t Shade(std::uint8_t base, float factor)
 {
-    return ToByte(std::fmin(1.0f, base / 255.0f * factor));
+    return ToByte(std::fmin(255.0f, static_cast<float>(base) * factor));
 }
 
 // A flat normal map with a little relief from the same noise as the colour.
@@ -33,8 +33,8 @@ RgbaImage MakeNormalPicture(std::uint32_t seed)
             const float ny = -dy * 2.0f;
             const float length = std::sqrt(nx * nx + ny * ny + 1.0f);
             image.Set(x, y,
-                      {ToByte(nx / length * 0.5f + 0.5f), ToByte(ny / length * 0.5f + 0.5f),
-                       ToByte(1.0f / length * 0.5f + 0.5f), 255});
+                      {ToByte(255.0f * (nx / length * 0.5f + 0.5f)), ToByte(255.0f * (ny / length * 0.5f + 0.5f)),
+                       ToByte(255.0f * (1.0f / length * 0.5f + 0.5f)), 255});
         }
     }
     return image;
@@ -52,7 +52,9 @@ RgbaImage MakeSkirtPicture()
                 TileableFractalNoise(71, static_cast<float>(x) / 32.0f, static_cast<float>(y) / 6.0f, 2, 2);
             const float grain = LatticeValue(72, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
             const float shade = 0.6f + 0.3f * layer + 0.1f * grain;
-            image.Set(x, y, {ToByte(0.45f * shade), ToByte(0.33f * shade), ToByte(0.22f * shade), 255});
+            image.Set(
+                x, y,
+                {ToByte(255.0f * 0.45f * shade), ToByte(255.0f * 0.33f * shade), ToByte(255.0f * 0.22f * shade), 255});
         }
     }
     return image;
@@ -73,7 +75,7 @@ RgbaImage MakeCausticsPicture(int frame)
             const float b = TileableNoise(82, static_cast<float>(x) / 16.0f, v, 4);
             const float line = 1.0f - std::fabs(a - b) * 4.0f;
             const float value = line > 0.0f ? line * line : 0.0f;
-            image.Set(x, y, {ToByte(value), ToByte(value), ToByte(value), 255});
+            image.Set(x, y, {ToByte(255.0f * value), ToByte(255.0f * value), ToByte(255.0f * value), 255});
         }
     }
     return image;

@@ -533,11 +533,14 @@ void GroundViewer::SetShaderConstants(const NiCamera* camera)
     WriteColourConstant("GROUND_BLEND_COLOR_MIN", overlay.first);
     WriteColourConstant("GROUND_BLEND_COLOR_MAX", overlay.second);
     // The weather writes the fog fields during the frame: the constants come from Update's copy.
-    WriteFlagConstant("FogTypeLinear", m_frameFog.tableMode == 3);
+    // The shaders fog whatever the switch says: with the fog off they get a density of 0 and the
+    // exponential form, which leaves every pixel unfogged.
+    const bool fog = m_frameFog.enabled;
+    WriteFlagConstant("FogTypeLinear", fog && m_frameFog.tableMode == 3);
     WriteColourConstant("FogColor", m_frameFog.colour);
     WriteFloatConstant("FogStart", m_frameFog.start);
     WriteFloatConstant("FogEnd", m_frameFog.end);
-    WriteFloatConstant("FogDensity", m_frameFog.density);
+    WriteFloatConstant("FogDensity", fog ? m_frameFog.density : 0.0f);
     if (DeepSeaShown())
     {
         CausticsFlipBook* caustics = CAUSTICSFLIPBOOK();

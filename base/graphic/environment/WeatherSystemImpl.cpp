@@ -103,7 +103,8 @@ void CWeatherSystemImpl::SetFog(float amount)
     GroundViewer* viewer = GROUNDVIEWER();
     viewer->fogStart = start;
     viewer->fogEnd = end;
-    viewer->fogDensity = density;
+    // The ground's shaders fog by the device's density: the copy takes the same factor.
+    viewer->fogDensity = 0.001f * density;
     if (m_FogControl)
     {
         SetFogEnabled(m_FogAmount > 0.0f);

@@ -199,6 +199,25 @@ bool SceneBackgroundCovered()
     return SingletonExists<GraphicSystemImpl>() && !GRAPHICSYSTEM()->NeedsFullClear();
 }
 
+// The render thread draws the scene only through the master camera it is given here: without
+// this entry every frame showed the cleared background and the GUI, never the park. It is the
+// camera the main thread took for the frame, not the camera system's current one, which the AI
+// may change while the frame draws.
+NiCamera* SceneMasterCamera()
+{
+    return SingletonExists<GraphicSystemImpl>() ? GRAPHICSYSTEM()->frameCamera : nullptr;
+}
+
+bool SceneDrawingOn()
+{
+    return !SingletonExists<GraphicSystemImpl>() || GRAPHICSYSTEM()->renderScene;
+}
+
+bool SceneWireframeOn()
+{
+    return SingletonExists<GraphicSystemImpl>() && GRAPHICSYSTEM()->IsWireframeOn();
+}
+
 void DrawOverlaysAfterScene(NiCamera& camera, bool screenshotPending)
 {
     if (SingletonExists<GraphicSystemImpl>())
@@ -267,6 +286,9 @@ bool StartGuiTextureView(Application&)
 void AddGraphicShellHooks(ApplicationHooks& hooks)
 {
     hooks.systems.graphicDeveloperMode = &SetGraphicDeveloperMode;
+    hooks.renderFrame.sceneDrawingOn = &SceneDrawingOn;
+    hooks.renderFrame.masterCamera = &SceneMasterCamera;
+    hooks.renderFrame.wireframe = &SceneWireframeOn;
     hooks.renderFrame.guiRendererDevice = &GuiRendererDevice;
     hooks.renderFrame.drawScene = &DrawSceneFrame;
     hooks.renderFrame.guiTextureDevice = &GuiTextureDevice;

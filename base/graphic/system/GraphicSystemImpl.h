@@ -236,6 +236,7 @@ public:
     // Settings of the option screens and the developer keys (GraphicSystemSettings.cpp).
     // Wireframe of the ground, the surroundings and every registered graphic.
     void SetWireframe(bool on);
+    bool IsWireframeOn() const { return m_wireframeOn; }
     // The developer view: every graphic's 0x8000 flips, the focus outlines its areas.
     void ToggleDebugDraw();
     void ToggleShadows();
@@ -339,6 +340,9 @@ public:
     NiPointer<SplitAlphaAccumulator> alphaAccumulator;
     // Flag bit 0 is the wireframe state.
     NiPointer<NiWireframeProperty> wireframe;
+    // The master camera of the frame, taken on the main thread before the render thread starts:
+    // the AI ticks while the frame draws and may add, remove or switch cameras meanwhile.
+    NiPointer<NiCamera> frameCamera;
     bool initialized = false;
     // Every game object gets a graphic, not only those whose GRAPHIC variable is true.
     bool allObjects = false;

@@ -473,6 +473,12 @@ bool GraphicSystemImpl::NeedsFullClear() const
         return true;
     }
     const CExteriorAreaImpl* exterior = EXTERIORAREA();
+    // Switches alone cover nothing: until the sky dome and the ground ring are built, the
+    // background between them would keep the pixels of earlier frames.
+    if (!exterior->m_SkyDome || !exterior->m_GroundRing)
+    {
+        return true;
+    }
     for (bool shown : exterior->m_DisplayFlags)
     {
         if (!shown)

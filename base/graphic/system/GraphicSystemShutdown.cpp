@@ -13,6 +13,7 @@
 #include "base/graphic/system/SpriteRepository.h"
 #include "base/graphic/utilities/ColorPicker.h"
 #include "engine/collision/NiPick.h"
+#include "engine/main/scene/NiCamera.h"
 #include "engine/main/scene/NiFlagProperties.h"
 #include "engine/main/scene/NiNode.h"
 #include "engine/main/textures/NiTexture.h"
@@ -27,6 +28,7 @@ void GraphicSystemImpl::Shutdown()
     {
         return;
     }
+    frameCamera = nullptr;
     DropQueuedAdditions();
     UpdateObjectLists();
     newGraphics.clear();

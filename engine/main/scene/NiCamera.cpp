@@ -163,6 +163,21 @@ bool WorldToScreenPoint(const NiCamera& camera, const NiPoint3& point, float& x,
     return true;
 }
 
+bool WorldToWindowPixel(const NiCamera& camera, const NiPoint3& point, std::int32_t width, std::int32_t height,
+                        float& x, float& y)
+{
+    float u = 0.0f;
+    float v = 0.0f;
+    if (!WorldToScreenPoint(camera, point, u, v))
+    {
+        return false;
+    }
+    // Render-target coordinates grow upwards from the bottom; pixel rows from the top.
+    x = u * static_cast<float>(width);
+    y = (1.0f - v) * static_cast<float>(height);
+    return true;
+}
+
 bool NiCamera::ViewportToFrustumPoint(float u, float v, float& fx, float& fy) const
 {
     if (u > m_kPort.m_right || u < m_kPort.m_left || v > m_kPort.m_top || v < m_kPort.m_bottom)

@@ -121,6 +121,10 @@ using NiCameraPtr = NiPointer<NiCamera>;
 // World point to normalised render-target coordinates; false behind the camera or outside the
 // clip square (the outputs then hold clip coordinates).
 bool WorldToScreenPoint(const NiCamera& camera, const NiPoint3& point, float& x, float& y);
+// World point to the pixel position on a render target of that size (x right, y down from the top
+// left; the inverse of ScreenPointToRay); false where WorldToScreenPoint is.
+bool WorldToWindowPixel(const NiCamera& camera, const NiPoint3& point, std::int32_t width, std::int32_t height,
+                        float& x, float& y);
 // Sets the frustum with the near distance raised to the limits; the planes follow at the next
 // world-transform update.
 void ApplyFrustumToCamera(const Frustum& frustum, NiCamera& camera);

@@ -326,7 +326,7 @@ TEST_F(GroundViewerTest, ShaderConstantsTakeTheFogOfTheFrameStartAndTheDeepSeaSw
 {
     ShaderConstantProbe probe;
     probe.MakeFactory();
-    probe.Declare({{"FogStart", 4}, {"FogEnd", 4}, {"FogColor", 16}});
+    probe.Declare({{"FogStart", 4}, {"FogEnd", 4}, {"FogColor", 16}, {"FogDensity", 4}});
     const std::uint8_t unwritten = 7;
     ASSERT_TRUE(RegisterGlobalShaderConstant("DEEPSEA_ENABLED", 0, 1, &unwritten));
     const auto deepSeaEnabled = []
@@ -354,6 +354,16 @@ TEST_F(GroundViewerTest, ShaderConstantsTakeTheFogOfTheFrameStartAndTheDeepSeaSw
     viewer->Update(nullptr);
     viewer->SetShaderConstants(nullptr);
     EXPECT_EQ(ShaderConstantProbe::Floats("FogStart"), std::vector<float>{555.0f}) << "the next frame";
+
+    // The shaders fog whatever the switch says: with the fog off their density is 0.
+    viewer->fogDensity = 0.0004f;
+    for (const bool on : {true, false})
+    {
+        viewer->fogEnabled = on;
+        viewer->Update(nullptr);
+        viewer->SetShaderConstants(nullptr);
+        EXPECT_EQ(ShaderConstantProbe::Floats("FogDensity"), std::vector<float>{on ? 0.0004f : 0.0f}) << on;
+    }
 
     // The tint shows only with shader support, the option and the location's water-ground effect.
     struct Case

@@ -61,6 +61,8 @@ TEST_F(WeatherSystemImplTest, FogAmountsBlendStartEndAndDensity)
         EXPECT_EQ(State(D3DRS_FOGENABLE) != 0, c.enabled);
         EXPECT_FLOAT_EQ(GROUNDVIEWER()->fogStart, c.start);
         EXPECT_FLOAT_EQ(GROUNDVIEWER()->fogEnd, c.end);
+        // The ground's shaders fog with the device's density (the unscaled one fogged it whole).
+        EXPECT_FLOAT_EQ(GROUNDVIEWER()->fogDensity, c.density);
         EXPECT_EQ(GROUNDVIEWER()->fogEnabled, c.enabled);
     }
     // A locked fog writes the stored amount, not the new one.

@@ -17,6 +17,7 @@
 #include "engine/main/geometry/NiTriShape.h"
 #include "engine/main/scene/NiAlphaProperty.h"
 #include "engine/main/scene/NiCamera.h"
+#include "engine/main/scene/NiNode.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
 
 #include <gtest/gtest.h>
@@ -437,6 +438,13 @@ TEST_F(GraphicSystemRenderTest, BlendedGeometryFollowsTheWaterLevel)
 
 TEST_F(GraphicSystemRenderTest, AFullClearIsNeededForWireframeNoGroundOrAHiddenSkyPart)
 {
+    CExteriorAreaImpl* exterior = EXTERIORAREA();
+    // Nothing covers the background while the sky dome or the ground ring is not built, however
+    // the switches stand (the frame kept earlier frames' pixels there).
+    EXPECT_TRUE(system->NeedsFullClear());
+    exterior->m_SkyDome = new NiNode;
+    EXPECT_TRUE(system->NeedsFullClear());
+    exterior->m_GroundRing = new NiNode;
     EXPECT_FALSE(system->NeedsFullClear());
     system->drawGround = false;
     EXPECT_TRUE(system->NeedsFullClear());

@@ -1,0 +1,353 @@
+// Free play started, in the real program's window under a virtual display, driven only by the
+// program's own event replay: from an empty user folder the first start takes the player's name,
+// the main menu's "freeplay" opens the map selection, the free map's row and "continue" start the
+// park, and the park's ground is drawn. The picture is read at ground points of the bundled level,
+// projected through the camera the program reports with the engine's own projection: each shows
+// its ground surface's colour, and a point beyond the terrain does not.
+#include "EventReplay.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "XDisplay.h"
+
+#include "base/utils/Compression.h"
+#include "base/utils/XMLDocument.h"
+#include "engine/main/scene/CameraPlacement.h"
+#include "engine/main/scene/NiCamera.h"
+#include "game/location/TerrainBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A named namespace: the unity build puts this file beside the other window tests.
+namespace freeplay_test
+{
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr std::int32_t kBackspace = 8;
+constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
+
+// A button of a bundled layout table by name: the centre of its rectangle in window pixels.
+bool FindButtonCentre(const std::string& layout, const std::string& name, int& x, int& y)
+{
+    std::istringstream lines(
+        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        std::string cell;
+        while (std::getline(row, cell, '|'))
+        {
+            cells.push_back(cell);
+        }
+        if (cells.size() >= 8 && cells[0] == "Button" && cells[1] == name)
+        {
+            x = static_cast<int>((std::stod(cells[4]) + std::stod(cells[6]) / 2) * kWidth);
+            y = static_cast<int>((std::stod(cells[5]) + std::stod(cells[7]) / 2) * kHeight);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The staged level's terrain, as the game reads it.
+struct LevelGround
+{
+    std::vector<std::wstring> surfaceNames;
+    std::int32_t gridPoints = 0;
+    float cellSize = 0.0f;
+    std::vector<float> heights;
+    std::vector<std::int32_t> surfaces;
+
+    float Size() const { return cellSize * static_cast<float>(gridPoints - 1); }
+    std::size_t Index(std::int32_t column, std::int32_t row) const
+    {
+        return static_cast<std::size_t>(column + row * gridPoints);
+    }
+    // The world point of the grid point: heights are kept in units of the terrain's side.
+    NiPoint3 Point(std::int32_t column, std::int32_t row) const
+    {
+        return NiPoint3(cellSize * static_cast<float>(column), cellSize * static_cast<float>(row),
+                        heights[Index(column, row)] * Size());
+    }
+    std::wstring SurfaceAt(std::int32_t column, std::int32_t row) const
+    {
+        const std::int32_t surface = surfaces[Index(column, row)];
+        return surface >= 0 && static_cast<std::size_t>(surface) < surfaceNames.size()
+                   ? surfaceNames[static_cast<std::size_t>(surface)]
+                   : std::wstring();
+    }
+};
+
+::testing::AssertionResult ReadLevelGround(const std::filesystem::path& file, LevelGround& ground)
+{
+    const std::string packed = testsupport::ReadFile(file);
+    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
+    if (bytes.empty() || !UnpackIfPacked(bytes))
+    {
+        return ::testing::AssertionFailure() << "cannot read " << file;
+    }
+    XMLDocument document;
+    if (!document.Tree().ReadText(std::string(bytes.begin(), bytes.end())))
+    {
+        return ::testing::AssertionFailure() << "no document in " << file;
+    }
+    TerrainBlock block;
+    if (!ReadTerrainBlock(document, 0, block) || !block.hasGround || !block.heights.Present() ||
+        !block.surfaces.Present() || block.gridPoints < 2)
+    {
+        return ::testing::AssertionFailure() << "no terrain in " << file;
+    }
+    ground.surfaceNames = block.surfaceNames;
+    ground.gridPoints = block.gridPoints;
+    ground.cellSize = block.cellSize;
+    const std::size_t cells = static_cast<std::size_t>(block.gridPoints) * static_cast<std::size_t>(block.gridPoints);
+    ground.heights.assign(cells, 0.0f);
+    ground.surfaces.assign(cells, 0);
+    for (std::size_t j = 0; j < block.heights.count; ++j)
+    {
+        ground.heights[block.heights.firstIndex + j] = block.heights.At<float>(j);
+    }
+    for (std::size_t j = 0; j < block.surfaces.count; ++j)
+    {
+        ground.surfaces[block.surfaces.firstIndex + j] = block.surfaces.At<std::int32_t>(j);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+using Colour = std::array<double, 3>;
+
+// The mean colour of a staged ground surface's picture.
+::testing::AssertionResult SurfaceMeanColour(const std::wstring& surface, Colour& mean)
+{
+    const std::filesystem::path picture = std::filesystem::path(MENAGERIE_RUN_DIR) / "cast" / "ground" /
+                                          (std::string(surface.begin(), surface.end()) + ".tga");
+    e2e::RgbPicture pixels;
+    if (!e2e::ReadRgbPicture(picture, pixels) || pixels.rgb.empty())
+    {
+        return ::testing::AssertionFailure() << "cannot read " << picture;
+    }
+    mean = {0, 0, 0};
+    for (std::size_t i = 0; i < pixels.rgb.size(); ++i)
+    {
+        mean[i % 3] += pixels.rgb[i];
+    }
+    for (double& channel : mean)
+    {
+        channel /= static_cast<double>(pixels.rgb.size() / 3);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The mean colour of the 5 x 5 pixels around the point.
+Colour MeanAround(const e2e::RgbPicture& picture, int cx, int cy)
+{
+    Colour sum = {0, 0, 0};
+    int count = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+    {
+        for (int x = cx - 2; x <= cx + 2; ++x)
+        {
+            unsigned char pixel[3];
+            if (picture.At(x, y, pixel))
+            {
+                for (int i = 0; i < 3; ++i)
+                {
+                    sum[static_cast<std::size_t>(i)] += pixel[i];
+                }
+                ++count;
+            }
+        }
+    }
+    for (double& channel : sum)
+    {
+        channel = count ? channel / count : 0.0;
+    }
+    return sum;
+}
+
+// The sun lights the ground more or less brightly, but it lights it white: a surface keeps the
+// shares of red, green and blue in its colour. The largest difference of those shares.
+double ShareDistance(const Colour& a, const Colour& b)
+{
+    const double sumA = a[0] + a[1] + a[2];
+    const double sumB = b[0] + b[1] + b[2];
+    if (sumA <= 0.0 || sumB <= 0.0)
+    {
+        return 1.0;
+    }
+    double largest = 0.0;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        largest = std::max(largest, std::abs(a[i] / sumA - b[i] / sumB));
+    }
+    return largest;
+}
+
+double Brightness(const Colour& c)
+{
+    return (c[0] + c[1] + c[2]) / 3.0;
+}
+
+// The camera of the last report line of the console log; false when there is none.
+bool LastReportedCamera(const std::filesystem::path& console, std::string& line)
+{
+    std::istringstream lines(testsupport::ReadFile(console));
+    std::string each;
+    bool found = false;
+    while (std::getline(lines, each))
+    {
+        if (each.find(kCameraLine) != std::string::npos)
+        {
+            line = each;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void RunFreePlayInsideDisplay()
+{
+    e2e::XDisplay x;
+    ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
+    testsupport::TempFolder root;
+    const std::filesystem::path home = root.Path() / "home";
+    const std::filesystem::path documents = home / "Documents" / "Menagerie";
+    std::filesystem::create_directories(documents / "Settings");
+
+    int freePlayX = 0, freePlayY = 0, continueX = 0, continueY = 0;
+    ASSERT_TRUE(FindButtonCentre("mainmenu", "freeplay", freePlayX, freePlayY));
+    ASSERT_TRUE(FindButtonCentre("mapselection", "continue", continueX, continueY));
+    // The map list's first row (the free maps in the order of "Free.ini": the park first).
+    const int rowX = static_cast<int>(0.26 * kWidth);
+    const int rowY = static_cast<int>(0.15 * kHeight);
+
+    // Game time runs only as the replay's ticks are taken, so the steps come in the program's own
+    // pace, but when each screen is ready is not known: each step is made again until the next
+    // screen takes over. The name question takes typed keys as it opens; its Ok lies where the
+    // bundled "texteditdialog" layout puts it, over nothing that acts in the main menu. The
+    // menu's clicks land on nothing that acts in the map selection or the park.
+    e2e::EventReplay replay;
+    for (int second = 1; second <= 12; ++second)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            replay.Key(float(second), kBackspace);
+        }
+        replay.Type(float(second), "anna");
+        replay.Click(float(second) + 0.5f, kWidth / 2, static_cast<int>(0.6075 * kHeight));
+    }
+    constexpr float kReplaySeconds = 40.0f;
+    for (float at = 8.0f; at + 2.0f < kReplaySeconds; at += 3.0f)
+    {
+        replay.Click(at, freePlayX, freePlayY);
+        replay.Click(at + 1.0f, rowX, rowY);
+        replay.Click(at + 1.5f, continueX, continueY);
+    }
+    replay.Write(documents / "log" / "freeplay.rec", kReplaySeconds);
+    std::ofstream(documents / "Settings" / "config.ini") << "replay=freeplay.rec\n";
+
+    LevelGround ground;
+    ASSERT_TRUE(ReadLevelGround(std::filesystem::path(MENAGERIE_RUN_DIR) / "levels" / "freeplay.loc", ground));
+
+    e2e::ProgramRun run(home, MENAGERIE_RUN_DIR);
+    run.SetEnv("SDL_VIDEODRIVER", "x11");
+    run.SetEnv("DISPLAY", std::getenv("DISPLAY"));
+    run.StartAsNewUser();
+    ASSERT_TRUE(run.Start());
+    const auto console = run.LogFolder() / "console.log";
+    const auto consoleHolds = [&](const char* text)
+    { return run.WaitFor([&] { return testsupport::FileContains(console, text); }, e2e::kProgramWait); };
+    ASSERT_TRUE(consoleHolds("Main menu shows the user 'anna'")) << testsupport::ReadFile(console);
+    ASSERT_TRUE(consoleHolds("Perform state change to state ingame succeed")) << testsupport::ReadFile(console);
+    const std::string log = testsupport::ReadFile(console);
+    EXPECT_TRUE(e2e::TextHolds(log, "LoadSave: load location")) << log;
+    EXPECT_TRUE(e2e::TextHolds(log, "freeplay.loc")) << log;
+    ASSERT_TRUE(consoleHolds(kCameraLine)) << testsupport::ReadFile(console);
+    std::string title;
+    const unsigned long window = x.WaitForTitledWindow(title, 10s);
+    ASSERT_NE(window, 0u);
+
+    // The camera that drew the picture: the last one reported before and after it, unchanged.
+    const std::filesystem::path shot = root.Path() / "freeplay.png";
+    std::string cameraLine;
+    bool still = false;
+    for (int attempt = 0; attempt < 5 && !still; ++attempt)
+    {
+        std::string before;
+        ASSERT_TRUE(LastReportedCamera(console, before));
+        ASSERT_TRUE(e2e::CaptureStill(window, shot, 2));
+        still = LastReportedCamera(console, cameraLine) && cameraLine == before;
+    }
+    ASSERT_TRUE(still) << "the camera kept moving\n" << testsupport::ReadFile(console);
+    CameraPlacement placement;
+    ASSERT_TRUE(ParseCameraPlacement(cameraLine, placement)) << cameraLine;
+    NiPointer<NiCamera> camera = new NiCamera;
+    ApplyCameraPlacement(placement, *camera);
+
+    e2e::RgbPicture picture;
+    ASSERT_TRUE(e2e::ReadRgbPicture(shot, picture));
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+
+    // The park's middle (the sandy clearing) and two cells of grass around it.
+    const std::int32_t middle = (ground.gridPoints - 1) / 2;
+    const std::array<std::pair<std::int32_t, std::int32_t>, 3> cells = {
+        {{middle, middle}, {middle + 6, middle + 6}, {middle + 8, middle - 3}}};
+    for (const auto& [column, row] : cells)
+    {
+        const std::wstring surface = ground.SurfaceAt(column, row);
+        SCOPED_TRACE(std::string(surface.begin(), surface.end()) + " at " + std::to_string(column) + ", " +
+                     std::to_string(row));
+        float px = 0, py = 0;
+        ASSERT_TRUE(WorldToWindowPixel(*camera, ground.Point(column, row), kWidth, kHeight, px, py))
+            << "the point lies in the view of " << cameraLine;
+        Colour expected;
+        ASSERT_TRUE(SurfaceMeanColour(surface, expected));
+        const Colour seen = MeanAround(picture, static_cast<int>(px), static_cast<int>(py));
+        EXPECT_LT(ShareDistance(seen, expected), 0.03)
+            << "pixel " << px << ", " << py << " shows " << seen[0] << " " << seen[1] << " " << seen[2]
+            << ", the surface's mean is " << expected[0] << " " << expected[1] << " " << expected[2];
+        EXPECT_GT(Brightness(seen), 0.4 * Brightness(expected)) << "not the clear colour";
+        EXPECT_LT(Brightness(seen), 1.2 * Brightness(expected));
+    }
+
+    // Beyond the terrain's far corner, at its height: neither ground nor the surface colours.
+    {
+        const NiPoint3 corner = ground.Point(ground.gridPoints - 1, ground.gridPoints - 1);
+        const NiPoint3 beyond(corner.x * 1.5f, corner.y * 1.5f, corner.z);
+        float px = 0, py = 0;
+        if (WorldToWindowPixel(*camera, beyond, kWidth, kHeight, px, py))
+        {
+            Colour grass;
+            ASSERT_TRUE(SurfaceMeanColour(L"grass", grass));
+            const Colour seen = MeanAround(picture, static_cast<int>(px), static_cast<int>(py));
+            EXPECT_GT(ShareDistance(seen, grass) + std::abs(Brightness(seen) - Brightness(grass)) / 255.0, 0.05)
+                << "pixel " << px << ", " << py;
+        }
+    }
+
+    run.Signal(SIGTERM);
+    EXPECT_TRUE(run.Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
+    EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
+}
+} // namespace freeplay_test
+
+TEST(FreePlayUnderXvfb, TheFirstStartLeadsThroughTheMenuIntoTheParkWhoseGroundIsDrawn)
+{
+    e2e::RunUnderXvfb("FreePlayUnderXvfb.TheFirstStartLeadsThroughTheMenuIntoTheParkWhoseGroundIsDrawn",
+                      &freeplay_test::RunFreePlayInsideDisplay);
+}
