@@ -7,7 +7,7 @@
 
 namespace
 {
-void Report(const std::string& line)
+void ReportWriteFailure(const std::string& line)
 {
     std::fprintf(stderr, "%s\n", line.c_str());
     steam::EmitWarning(1, line.c_str());
@@ -48,7 +48,7 @@ bool UserStatsStore::Write(const UserStatsData& data)
     std::string failure;
     if (!SaveUserStatsFile(UserStatsFile(), data, failure))
     {
-        Report("user stats file " + UserStatsFile() + " not written: " + failure);
+        ReportWriteFailure("user stats file " + UserStatsFile() + " not written: " + failure);
         return false;
     }
     return true;

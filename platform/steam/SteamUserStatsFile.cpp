@@ -49,7 +49,7 @@ bool SplitLine(const std::string& line, std::string& word, std::string& name, st
     return steam::IsValidApiName(name.c_str());
 }
 
-void Report(const std::string& line)
+void ReportDamagedFile(const std::string& line)
 {
     std::fprintf(stderr, "%s\n", line.c_str());
     steam::EmitWarning(1, line.c_str());
@@ -200,13 +200,13 @@ UserStatsLoad LoadUserStatsFile(const std::string& path, UserStatsData& data)
     fs::rename(path, copy, error);
     if (error)
     {
-        Report("user stats file " + path + " is damaged and could not be moved aside (" + error.message() +
-               "); starting empty, nothing is stored over it");
+        ReportDamagedFile("user stats file " + path + " is damaged and could not be moved aside (" + error.message() +
+                          "); starting empty, nothing is stored over it");
         return UserStatsLoad::blocked;
     }
     else
     {
-        Report("user stats file " + path + " is damaged; kept as " + copy.string() + ", starting empty");
+        ReportDamagedFile("user stats file " + path + " is damaged; kept as " + copy.string() + ", starting empty");
     }
     return UserStatsLoad::damaged;
 }
