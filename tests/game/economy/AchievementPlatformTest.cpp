@@ -5,6 +5,7 @@
 #include "base/Application/EventSystem.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/Achievement.h"
+#include "game/economy/CSteamLeaderboards.h"
 #include "platform/steam/SteamApi.h"
 #include "platform/steam/SteamUserStatsFile.h"
 
@@ -262,4 +263,30 @@ TEST_F(AchievementPlatformTest, WithoutThePlatformTheTablesStillWork)
     {
         EXPECT_NE(listener->name, "Achievement::Update");
     }
+}
+
+TEST_F(AchievementPlatformTest, LeaderboardFailuresAreLogged)
+{
+    CSteamLeaderboards boards;
+    EXPECT_FALSE(boards.UploadScore("visitors", 5));
+    EXPECT_EQ(lines->Console(L"UploadScore: leaderboard not registered: visitors"), 1);
+    {
+        testsupport::ScopedEnv fault("MENAGERIE_STEAM_FAULTS", "notloggedon");
+        EXPECT_FALSE(boards.RequestFind("visitors"));
+        SteamAPI_RunCallbacks();
+    }
+    EXPECT_EQ(lines->Console(L"OnFindLeaderboard: leaderboard not registered"), 1);
+    EXPECT_FALSE(boards.RequestFind("visitors"));
+    SteamAPI_RunCallbacks();
+    ASSERT_TRUE(boards.RequestFind("visitors"));
+    {
+        testsupport::ScopedEnv fault("MENAGERIE_STEAM_FAULTS", "iofailure");
+        EXPECT_TRUE(boards.UploadScore("visitors", 5));
+        SteamAPI_RunCallbacks();
+    }
+    EXPECT_EQ(lines->Console(L"OnUploadScore: upload failed: visitors"), 1);
+    EXPECT_TRUE(boards.UploadScore("visitors", 5));
+    SteamAPI_RunCallbacks();
+    EXPECT_EQ(lines->Console(L"OnUploadScore"), 1) << "success is silent";
+    EXPECT_EQ(Stored().leaderboards["visitors"], 5);
 }
