@@ -140,7 +140,7 @@ void IniFileStringType::Parse(const std::string& bytes, bool sections)
         if (sections && open != std::string::npos && close != std::string::npos)
         {
             const std::string name = close < open ? line.substr(open + 1) : line.substr(open + 1, close - open - 1);
-            m_currentTable = &m_sections[name];
+            OpenSection(name);
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -185,12 +185,23 @@ IniFile::IniFile(const std::wstring& path, bool sections) : m_sectionFlag(sectio
     Open(path, false, sections, false);
 }
 
+void IniFileStringType::OpenSection(const std::string& name)
+{
+    const auto [section, added] = m_sections.try_emplace(name);
+    if (added)
+    {
+        m_sectionOrder.push_back(name);
+    }
+    m_currentTable = &section->second;
+}
+
 void IniFile::Reset()
 {
     // Start from empty tables: a second file read into the same object must not inherit the
     // sections of the first.
     m_keys.clear();
     m_sections.clear();
+    m_sectionOrder.clear();
     m_currentTable = nullptr;
     m_currentList = nullptr;
     m_keyCursorValid = false;
@@ -313,7 +324,7 @@ void IniFile::AddSection(const std::string& name)
 {
     if (m_sectionFlag)
     {
-        m_currentTable = &m_sections[name];
+        OpenSection(name);
     }
 }
 

@@ -20,8 +20,13 @@ protected:
     // Parses a text (up to its first zero byte) into the tables.
     void Parse(const std::string& text, bool sections);
 
+    // Makes the section the current table, noting its name when it is new.
+    void OpenSection(const std::string& name);
+
     KeyTable m_keys;
     SectionTable m_sections;
+    // Section names in the order they first appeared.
+    std::vector<std::string> m_sectionOrder;
     KeyTable* m_currentTable = nullptr;
     ValueList* m_currentList = nullptr;
     KeyTable::iterator m_keyCursor;
@@ -49,6 +54,8 @@ public:
     std::string BuildText(bool sorted);
 
     bool SelectSection(const std::string& name);
+    // The named sections in the order they first appear in the file (a repeated one once).
+    const std::vector<std::string>& GetSectionNames() const { return m_sectionOrder; }
     void AddSection(const std::string& name);
     void BeginKeys(const std::string& section);
     bool NextKey(std::string& key);

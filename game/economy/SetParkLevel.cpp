@@ -5,10 +5,12 @@
 #include "base/utils/XMLDocument.h"
 #include "game/economy/Achievement.h"
 #include "game/economy/Statistic.h"
+#include "platform/steam/SteamApi.h"
 
 namespace
 {
 const char* const kLeaderboard = "parklevel";
+constexpr std::uint32_t kHighestParkLevel = 6;
 } // namespace
 
 bool SetParkLevel::Execute()
@@ -17,8 +19,16 @@ bool SetParkLevel::Execute()
     statistic->m_ParkLevel = m_level;
     statistic->NotifyParkLevelChanged();
 
-    // The offline platform has no user-stats interface to show the progress on.
-    ACHIEVEMENT()->RaiseLeaderboardInt(kLeaderboard, m_level);
+    Achievement* achievement = ACHIEVEMENT();
+    std::int32_t best = 0;
+    if (achievement->GetLeaderboardInt(kLeaderboard, best) && m_level > best &&
+        achievement->SetLeaderboardInt(kLeaderboard, m_level))
+    {
+        if (ISteamUserStats* stats = SteamUserStats())
+        {
+            stats->IndicateAchievementProgress(kLeaderboard, static_cast<std::uint32_t>(best), kHighestParkLevel);
+        }
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/ObjectIdsByKind.h"
+#include "platform/steam/SteamApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,12 +97,18 @@ std::int64_t TruncatedParkValue(double value)
 
 // The platform would show the progress of the stat's achievement here; the offline library has
 // no user-stats interface to show it on.
-void RaiseStat(Achievement& achievement, const std::string& name, std::int32_t value)
+// A raised stat shows its achievement's progress on the platform, when the platform runs.
+void RaiseStat(Achievement& achievement, const std::string& name, std::int32_t value, const char* progress,
+               std::uint32_t maximum)
 {
     std::int32_t stored = 0;
-    if (achievement.GetUserAchievementStatInt(name, stored) && value > stored)
+    if (achievement.GetUserAchievementStatInt(name, stored) && value > stored &&
+        achievement.SetUserAchievementStatInt(name, value))
     {
-        achievement.SetUserAchievementStatInt(name, value);
+        if (ISteamUserStats* stats = SteamUserStats())
+        {
+            stats->IndicateAchievementProgress(progress, static_cast<std::uint32_t>(value), maximum);
+        }
     }
 }
 
@@ -206,25 +213,26 @@ void Statistic::AdvanceAchievements() const
     unlockWhen("gorilla_family", [] { return HasGorillaFamily(); });
     if (IsLocked(achievement, "tiger_breeder"))
     {
-        RaiseStat(achievement, "breeded_tigers", GetBirthCount("tiger"));
+        RaiseStat(achievement, "breeded_tigers", GetBirthCount("tiger"), "tiger_breeder", 10);
     }
     unlockWhen("hippo_breeder", [] { return HasMutatedHippo(); });
     if (IsLocked(achievement, "kingpenguin_preserver"))
     {
-        RaiseStat(achievement, "happy_kingpenguins", CountHappyMembers(L"animal\\kingpenguin", "kingpenguin"));
+        RaiseStat(achievement, "happy_kingpenguins", CountHappyMembers(L"animal\\kingpenguin", "kingpenguin"),
+                  "kingpenguin_preserver", 200);
     }
     if (IsLocked(achievement, "rainforest"))
     {
-        RaiseStat(achievement, "happy_raintrees", CountHappyMembers(L"plant\\raintree", "raintree"));
+        RaiseStat(achievement, "happy_raintrees", CountHappyMembers(L"plant\\raintree", "raintree"), "rainforest", 500);
     }
     unlockWhen("entranceincome", [&] { return AnyMonth(m_months, EntranceIncomeReached); });
     unlockWhen("serviceprofit", [&] { return AnyMonth(m_months, ServiceProfitReached); });
     unlockWhen("profit", [&] { return AnyMonth(m_months, ProfitReached); });
     unlockWhen("parkvalue", [&] { return TruncatedParkValue(m_ParkSellValue) >= kParkValueGoal; });
     unlockWhen("millionaire", [&] { return deposit >= kMillionaireGoal; });
-    RaiseStat(achievement, "happyanimals", happyAnimals);
-    RaiseStat(achievement, "happyspecies", CountHappySpecies(0));
-    RaiseStat(achievement, "breeded_animals", GetBirthCount(""));
+    RaiseStat(achievement, "happyanimals", happyAnimals, "happyanimals", 200);
+    RaiseStat(achievement, "happyspecies", CountHappySpecies(0), "happyspecies", 30);
+    RaiseStat(achievement, "breeded_animals", GetBirthCount(""), "baby_boomer", 300);
     unlockWhen("happy_visitors",
                [&] { return m_Visitors >= kHappyVisitorsGoal && m_VisitorSatisfaction >= kHappySatisfaction; });
 }

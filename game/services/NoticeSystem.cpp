@@ -6,13 +6,55 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <type_traits>
 
 namespace
 {
+constexpr const char* kDefaultSection = "defaultsettings";
+
 bool FindStyleOfNotice(const std::string& name, GuiNoticeStyle& style)
 {
-    return NOTICESYSTEM()->FindNotice(name, style);
+    const NoticeRecord* record = NOTICESYSTEM()->FindNotice(name);
+    if (!record)
+    {
+        return false;
+    }
+    style.fontName = record->fontName;
+    style.fontSize = record->fontSize;
+    style.color = record->fontColor;
+    style.displayTime = record->autoFadeOut;
+    return true;
+}
+
+// The whole text as a number; a text that is none (or not finite) leaves the value as it was and
+// says so on the console.
+template <class Number>
+void ReadNumber(const std::string& section, const std::string& key, const std::string& text, Number& value)
+{
+    Number read{};
+    const char* end = text.data() + text.size();
+    bool whole = false;
+    if constexpr (std::is_floating_point_v<Number>)
+    {
+        char* stop = nullptr;
+        read = std::strtof(text.c_str(), &stop);
+        whole = !text.empty() && stop == end && std::isfinite(read);
+    }
+    else
+    {
+        const auto [last, error] = std::from_chars(text.data(), end, read);
+        whole = !text.empty() && error == std::errc() && last == end;
+    }
+    if (whole)
+    {
+        value = read;
+        return;
+    }
+    LogConsoleFormat(LOGSOURCE(), L"notice.ini: [#] # = '#' is not a number; the default stays", section, key, text);
 }
 } // namespace
 
@@ -23,74 +65,95 @@ NoticeSystem::~NoticeSystem()
     ReleaseSingleton(this);
 }
 
-bool NoticeSystem::Initialize(const std::vector<std::wstring>& folders)
+void NoticeSystem::Clear()
 {
-    m_file.reset();
+    m_notices.clear();
+}
+
+void NoticeSystem::Initialize(const std::vector<std::wstring>& folders, bool defaultsOnly)
+{
+    auto file = std::make_unique<IniFile>(true);
+    bool read = false;
     for (const std::wstring& folder : folders)
     {
-        auto file = std::make_unique<IniFile>(true);
         if (file->ReadFile(folder + L"\\notice.ini", false))
         {
-            m_file = std::move(file);
-            if (!m_file->SelectSection("defaultsettings"))
-            {
-                LogConsoleFormat(LOGSOURCE(), L"Didn't find defaultsettings!");
-            }
-            return true;
+            read = true;
+            break;
         }
     }
-    return false;
+    bool defaultsFound = false;
+    if (read)
+    {
+        for (const std::string& section : file->GetSectionNames())
+        {
+            const bool isDefault = section == kDefaultSection;
+            if (section.empty() || (defaultsOnly && !isDefault))
+            {
+                continue;
+            }
+            NoticeRecord record = m_defaults;
+            record.name = section;
+            ReadKeys(*file, section, record);
+            m_notices.push_back(record);
+            if (defaultsOnly && isDefault)
+            {
+                defaultsFound = true;
+                m_defaults = record;
+                m_defaults.name.clear();
+            }
+        }
+    }
+    if (defaultsOnly && !defaultsFound)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Didn't find defaultsettings!");
+    }
 }
 
-bool NoticeSystem::FindNotice(const std::string& name, GuiNoticeStyle& style)
+void NoticeSystem::ReadKeys(IniFile& file, const std::string& section, NoticeRecord& record) const
 {
-    if (!m_file || !m_file->SelectSection(name))
-    {
-        return false;
-    }
-    GuiNoticeStyle found;
-    ReadSection("defaultsettings", found);
-    ReadSection(name, found);
-    style = found;
-    return true;
-}
-
-void NoticeSystem::ReadSection(const std::string& name, GuiNoticeStyle& style)
-{
-    if (!m_file->SelectSection(name))
-    {
-        return;
-    }
-    m_file->BeginKeys(name);
+    file.BeginKeys(section);
     std::string key;
-    while (m_file->NextKey(key))
+    while (file.NextKey(key))
     {
-        const std::uint32_t count = m_file->GetValueCount(key);
-        if (count == 0)
+        const std::uint32_t count = file.GetValueCount(key);
+        for (std::uint32_t i = 0; i < count; ++i)
         {
-            continue;
-        }
-        const std::string word = LowerCase(key);
-        if (word == "fontname")
-        {
-            style.fontName = ToWide(m_file->GetValue(0));
-        }
-        else if (word == "fontsize")
-        {
-            style.fontSize = std::atoi(m_file->GetValue(0).c_str());
-        }
-        else if (word == "fontcolor")
-        {
-            for (std::uint32_t i = 0; i < count && i < style.color.size(); ++i)
+            const std::string value = file.GetValue(i);
+            if (key == "FontName")
             {
-                style.color[i] = std::strtof(m_file->GetValue(i).c_str(), nullptr);
+                record.fontName = ToWide(value);
+            }
+            else if (key == "FontSize")
+            {
+                ReadNumber(section, key, value, record.fontSize);
+            }
+            else if (key == "FontColor")
+            {
+                // Values past alpha are ignored.
+                if (i < record.fontColor.size())
+                {
+                    ReadNumber(section, key, value, record.fontColor[i]);
+                }
+            }
+            else if (key == "AutoFadeOut")
+            {
+                ReadNumber(section, key, value, record.autoFadeOut);
             }
         }
-        else if (word == "autofadeout")
+    }
+}
+
+const NoticeRecord* NoticeSystem::FindNotice(const std::string& name) const
+{
+    for (const NoticeRecord& record : m_notices)
+    {
+        if (record.name == name)
         {
-            style.displayTime = std::strtof(m_file->GetValue(0).c_str(), nullptr);
+            return &record;
         }
     }
+    return nullptr;
 }
 
 NoticeSystem* NOTICESYSTEM()

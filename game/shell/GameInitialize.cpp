@@ -211,7 +211,11 @@ bool Game::InitializeGame()
     };
 
     // The notice styles come first: any later start step may already raise a notice.
-    NOTICESYSTEM()->Initialize(GetInitFolders());
+    // The defaults first, so that every notice of the second pass starts from them.
+    NoticeSystem* notices = NOTICESYSTEM();
+    notices->Clear();
+    notices->Initialize(GetInitFolders(), true);
+    notices->Initialize(GetInitFolders(), false);
 
     for (const SystemStep& step : kSystemsBeforeDialogs)
     {

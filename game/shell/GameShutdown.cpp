@@ -6,6 +6,7 @@
 #include "game/ai/AppAI.h"
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CSnapSystemImpl.h"
+#include "game/economy/Achievement.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/location/WayManager.h"
 #include "game/screens/DialogSystem.h"
@@ -35,6 +36,12 @@ void Game::ShutdownGame()
     for (std::size_t slot = 0; slot < DialogSystem::kSlotCount; ++slot)
     {
         dialogs->CloseDialog(slot);
+    }
+    // The achievements keep their tables (the shutdown registry ends them); their timed
+    // listener and the leaderboards' bindings go now.
+    if (SingletonExists<Achievement>())
+    {
+        ACHIEVEMENT()->Shutdown();
     }
     // The content back end goes last; its binding leaves first, so no late platform answer
     // reaches a deleted item.

@@ -2,18 +2,18 @@
 
 #include "platform/steam/SteamCallQueue.h"
 #include "platform/steam/SteamContentStore.h"
+#include "platform/steam/SteamUserStats.h"
+#include "platform/win32/ShellFolders.h"
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 
 namespace
 {
-// The offline game's application number; there is no store behind it.
-constexpr AppId_t kAppId = 480;
-
 class OfflineClient final : public ISteamClient
 {
 public:
@@ -28,7 +28,7 @@ class OfflineUtils final : public ISteamUtils
 {
 public:
     void SetOverlayNotificationPosition(ENotificationPosition position) override { m_position = position; }
-    AppId_t GetAppID() override { return kAppId; }
+    AppId_t GetAppID() override { return steam::kOfflineAppId; }
 
 private:
     ENotificationPosition m_position = k_EPositionBottomRight;
@@ -97,6 +97,7 @@ OfflineApps g_apps;
 OfflineUser g_user;
 OfflineFriends g_friends;
 steam::ContentStore g_contentStore;
+steam::UserStatsStore g_userStats;
 std::atomic<bool> g_initialised{false};
 } // namespace
 
@@ -112,6 +113,7 @@ void SteamAPI_Shutdown()
     g_client.SetWarningMessageHook(nullptr);
     steam::ClearCallResults();
     g_contentStore.Reset();
+    g_userStats.Reset();
 }
 
 bool SteamAPI_IsInitialised()
@@ -149,6 +151,10 @@ void* SteamAPI_GetInterface(const char* version)
     {
         return static_cast<ISteamFriends*>(&g_friends);
     }
+    if (std::strcmp(version, STEAMUSERSTATS_INTERFACE_VERSION) == 0)
+    {
+        return static_cast<ISteamUserStats*>(&g_userStats);
+    }
     return nullptr;
 }
 
@@ -182,8 +188,27 @@ ISteamFriends* SteamFriends()
     return static_cast<ISteamFriends*>(SteamAPI_GetInterface(STEAMFRIENDS_INTERFACE_VERSION));
 }
 
+ISteamUserStats* SteamUserStats()
+{
+    return static_cast<ISteamUserStats*>(SteamAPI_GetInterface(STEAMUSERSTATS_INTERFACE_VERSION));
+}
+
 namespace steam
 {
+std::string UserStatsFile()
+{
+    if (const char* file = std::getenv("MENAGERIE_USERSTATS_FILE"); file && *file == '/')
+    {
+        return file;
+    }
+    return win32::DataHomeFolder() + "/menagerie/platform/userstats.txt";
+}
+
+std::uint64_t NotificationGameId()
+{
+    return HasFault("othergame") ? kOfflineAppId + 1 : kOfflineAppId;
+}
+
 std::string LastOverlayPage()
 {
     return g_friends.LastPage();

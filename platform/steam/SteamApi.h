@@ -1,7 +1,7 @@
 #pragma once
 // The platform client library, served offline: there is no client process to talk to, so the
-// library initialises into a local, single-user state. Later parts (stats, achievements,
-// leaderboards) persist below $XDG_DATA_HOME/menagerie/platform/; user-made content items are the
+// library initialises into a local, single-user state. Stats, achievements and leaderboard bests
+// persist in one file below $XDG_DATA_HOME/menagerie/platform/; user-made content items are the
 // folders "<content root>/<decimal id>/" with a side file "<decimal id>.item" beside each.
 #include <cstdint>
 #include <string>
@@ -15,11 +15,13 @@ constexpr const char* STEAMAPPS_INTERFACE_VERSION = "STEAMAPPS_INTERFACE_VERSION
 constexpr const char* STEAMUGC_INTERFACE_VERSION = "STEAMUGC_INTERFACE_VERSION012";
 constexpr const char* STEAMUSER_INTERFACE_VERSION = "SteamUser020";
 constexpr const char* STEAMFRIENDS_INTERFACE_VERSION = "SteamFriends017";
+constexpr const char* STEAMUSERSTATS_INTERFACE_VERSION = "STEAMUSERSTATS_INTERFACE_VERSION011";
 
 using SteamAPICall_t = std::uint64_t;
 using PublishedFileId_t = std::uint64_t;
 using UGCQueryHandle_t = std::uint64_t;
 using UGCUpdateHandle_t = std::uint64_t;
+using SteamLeaderboard_t = std::uint64_t;
 
 constexpr SteamAPICall_t k_uAPICallInvalid = 0;
 constexpr UGCQueryHandle_t k_UGCQueryHandleInvalid = 0xffffffffffffffffull;
@@ -137,11 +139,87 @@ struct SubmitItemUpdateResult_t
     PublishedFileId_t m_nPublishedFileId;
 };
 
-// A receiver of call results; the library unregisters it before it runs.
+// The longest API name of a stat, an achievement or a leaderboard, in bytes with the terminator.
+constexpr std::uint32_t k_cchStatNameMax = 128;
+constexpr std::uint32_t k_cchLeaderboardNameMax = 128;
+
+enum ELeaderboardUploadScoreMethod
+{
+    k_ELeaderboardUploadScoreMethodNone = 0,
+    k_ELeaderboardUploadScoreMethodKeepBest = 1,
+    k_ELeaderboardUploadScoreMethodForceUpdate = 2,
+};
+
+// Notifications, delivered from inside SteamAPI_RunCallbacks to every registered receiver of
+// their kind. m_nGameID: the application id in the low 32 bits.
+struct UserStatsReceived_t
+{
+    enum
+    {
+        k_iCallback = 1101
+    };
+    std::uint64_t m_nGameID;
+    EResult m_eResult;
+    CSteamID m_steamIDUser;
+};
+
+struct UserStatsStored_t
+{
+    enum
+    {
+        k_iCallback = 1102
+    };
+    std::uint64_t m_nGameID;
+    EResult m_eResult;
+};
+
+// A stored unlock (both progress values 0) or a progress indication.
+struct UserAchievementStored_t
+{
+    enum
+    {
+        k_iCallback = 1103
+    };
+    std::uint64_t m_nGameID;
+    bool m_bGroupAchievement;
+    char m_rgchAchievementName[k_cchStatNameMax];
+    std::uint32_t m_nCurProgress;
+    std::uint32_t m_nMaxProgress;
+};
+
+struct LeaderboardFindResult_t
+{
+    enum
+    {
+        k_iCallback = 1104
+    };
+    SteamLeaderboard_t m_hSteamLeaderboard;
+    std::uint8_t m_bLeaderboardFound;
+};
+
+struct LeaderboardScoreUploaded_t
+{
+    enum
+    {
+        k_iCallback = 1106
+    };
+    std::uint8_t m_bSuccess;
+    SteamLeaderboard_t m_hSteamLeaderboard;
+    std::int32_t m_nScore;
+    std::uint8_t m_bScoreChanged;
+    std::int32_t m_nGlobalRankNew;
+    std::int32_t m_nGlobalRankPrevious;
+};
+
+// A receiver of call results or notifications; the library unregisters a call result's receiver
+// before it runs.
 class CCallbackBase
 {
 public:
     virtual ~CCallbackBase() = default;
+    // A notification.
+    virtual void Run(void*) {}
+    // A call result.
     virtual void Run(void* param, bool ioFailure, SteamAPICall_t call) = 0;
     int GetICallback() const { return m_iCallback; }
 
@@ -151,9 +229,36 @@ protected:
 
 void SteamAPI_RegisterCallResult(CCallbackBase* callback, SteamAPICall_t call);
 void SteamAPI_UnregisterCallResult(CCallbackBase* callback, SteamAPICall_t call);
-// Delivers the call results queued before this run (results queued while it runs wait for the
-// next run).
+// Notification receivers stay registered across SteamAPI_Shutdown and SteamAPI_Init, until they
+// unregister themselves.
+void SteamAPI_RegisterCallback(CCallbackBase* callback, int callbackId);
+void SteamAPI_UnregisterCallback(CCallbackBase* callback);
+// Delivers the call results and notifications queued before this run, in the order they were
+// queued (those queued while it runs wait for the next run).
 void SteamAPI_RunCallbacks();
+
+// Binds one kind of notification to a member function for the receiver's whole life.
+template <class T, class P> class CCallback final : public CCallbackBase
+{
+public:
+    using Func = void (T::*)(P*);
+
+    CCallback(T* object, Func func) : m_object(object), m_func(func)
+    {
+        m_iCallback = P::k_iCallback;
+        SteamAPI_RegisterCallback(this, P::k_iCallback);
+    }
+    ~CCallback() override { SteamAPI_UnregisterCallback(this); }
+    CCallback(const CCallback&) = delete;
+    CCallback& operator=(const CCallback&) = delete;
+
+    void Run(void* param) override { (m_object->*m_func)(static_cast<P*>(param)); }
+    void Run(void* param, bool, SteamAPICall_t) override { Run(param); }
+
+private:
+    T* m_object;
+    Func m_func;
+};
 
 // Binds one call's result to a member function; unregistered when replaced, cancelled or
 // destroyed, so no result reaches a receiver that is gone.
@@ -161,6 +266,8 @@ template <class T, class P> class CCallResult final : public CCallbackBase
 {
 public:
     using Func = void (T::*)(P*, bool);
+
+    using CCallbackBase::Run;
 
     CCallResult() { m_iCallback = P::k_iCallback; }
     ~CCallResult() override { Cancel(); }
@@ -277,6 +384,34 @@ public:
     virtual void ActivateGameOverlayToWebPage(const char* url, EActivateGameOverlayToWebPageMode mode) = 0;
 };
 
+// Stats, achievements and leaderboards of the one offline user. Stats and achievements can be read
+// and changed only after RequestCurrentStats was accepted; changes reach the file only through
+// StoreStats. Any name of 1 to 127 printable characters without blanks is a valid API name: the
+// offline platform has no schema, so a name never written reads as 0 (not achieved).
+class ISteamUserStats
+{
+public:
+    virtual ~ISteamUserStats() = default;
+    // Answered by UserStatsReceived_t; false when not logged on or refused.
+    virtual bool RequestCurrentStats() = 0;
+    virtual bool GetStat(const char* name, std::int32_t* data) = 0;
+    virtual bool SetStat(const char* name, std::int32_t data) = 0;
+    virtual bool GetAchievement(const char* name, bool* achieved) = 0;
+    virtual bool SetAchievement(const char* name) = 0;
+    // Answered by UserStatsStored_t, and by UserAchievementStored_t for each achievement it
+    // stored as unlocked; false when nothing was requested, not logged on or refused.
+    virtual bool StoreStats() = 0;
+    // Answered by UserAchievementStored_t with the two values; false for an unlocked achievement.
+    virtual bool IndicateAchievementProgress(const char* name, std::uint32_t current, std::uint32_t maximum) = 0;
+    // Answered by LeaderboardFindResult_t; every valid name is found (made on first use).
+    virtual SteamAPICall_t FindLeaderboard(const char* name) = 0;
+    // Empty for a handle that was never found.
+    virtual const char* GetLeaderboardName(SteamLeaderboard_t leaderboard) = 0;
+    // Answered by LeaderboardScoreUploaded_t; the details are not kept.
+    virtual SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t leaderboard, ELeaderboardUploadScoreMethod method,
+                                                  std::int32_t score, const std::int32_t* details, int detailCount) = 0;
+};
+
 bool SteamAPI_Init();
 void SteamAPI_Shutdown();
 bool SteamAPI_IsInitialised();
@@ -289,12 +424,16 @@ ISteamApps* SteamApps();
 ISteamUGC* SteamUGC();
 ISteamUser* SteamUser();
 ISteamFriends* SteamFriends();
+ISteamUserStats* SteamUserStats();
 void* SteamAPI_GetInterface(const char* version);
 
 namespace steam
 {
 // Routes a warning through the installed hook (the library's own warnings use it).
 void EmitWarning(int severity, const char* text);
+
+// The offline game's application number; there is no store behind it.
+constexpr AppId_t kOfflineAppId = 480;
 
 // The offline user's id, which owns every item it creates.
 constexpr std::uint64_t kOfflineUserId = 76561197960265729ull;
@@ -303,10 +442,22 @@ constexpr std::uint64_t kOfflineUserId = 76561197960265729ull;
 // variable MENAGERIE_CONTENT_ROOT names another). Read at every call.
 std::string ContentRoot();
 
+// The file of the user's stats, achievements and leaderboard bests
+// ("<$XDG_DATA_HOME>/menagerie/platform/userstats.txt" as a host path; the environment variable
+// MENAGERIE_USERSTATS_FILE names another). Read at every load and store.
+std::string UserStatsFile();
+
+// The game id notifications carry: the application id in the low 32 bits.
+std::uint64_t NotificationGameId();
+
 // Faults of the offline platform for tests, from the comma-separated environment variable
 // MENAGERIE_STEAM_FAULTS, read at every call: "notloggedon", "timeout", "limit",
-// "notallowed" (the result of every content call result), "iofailure" (the I/O-failure flag),
-// "agreement" (the legal-agreement flag of created and submitted items).
+// "notallowed" (the result of every content call result), "iofailure" (the I/O-failure flag;
+// stats are not written and their store answers k_EResultIOFailure), "agreement" (the
+// legal-agreement flag of created and submitted items); for user stats "requestrefused" and
+// "storerefused" (RequestCurrentStats, StoreStats return false), "storeinvalid" (a store answers
+// k_EResultInvalidParam and the values go back to the stored ones), "storefail" (a store answers
+// k_EResultFail and keeps the values), "othergame" (notifications carry another game's id).
 bool HasFault(const char* name);
 
 // The last address the overlay was asked to open (it is only logged), empty when none.

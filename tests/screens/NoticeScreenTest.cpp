@@ -24,7 +24,11 @@ protected:
         {
             return;
         }
-        ASSERT_TRUE(NOTICESYSTEM()->Initialize({RunFolder("init")}));
+        NoticeSystem* notices = NOTICESYSTEM();
+        notices->Clear();
+        notices->Initialize({RunFolder("init")}, true);
+        notices->Initialize({RunFolder("init")}, false);
+        ASSERT_NE(notices->FindNotice("defaultsettings"), nullptr);
         ScreensHooks hooks;
         AddNoticeSystemScreensHooks(hooks);
         ScreensHooks::Install(hooks);

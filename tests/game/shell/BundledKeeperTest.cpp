@@ -1,17 +1,27 @@
 // The bundled keeper at an empty meat feeder of the free-play park, its work applied update by
 // update: the first filling makes the feeder's food object in "animaldevice", the following ones
 // fill it a fifth of a load at a time from the butchery's stock, with the meat in the keeper's hand;
-// full, the "feeder" achievement is unlocked and the hand put away. With debug lines on, none is
-// written. Then the keeper on its own, driven by its controllers: it fills an empty feeder, walks back
-// to its post, cleans the dung dropped in its area and walks back again.
+// full, the "feeder" achievement is unlocked, stored by the platform at the next timed update, and
+// the hand put away. With debug lines on, none is written. Then the keeper on its own, driven by
+// its controllers: it fills an empty feeder, walks back to its post, cleans the dung dropped in its
+// area and walks back again.
 #include "BundledAIParkFixture.h"
 
+#include "base/Application/EventData.h"
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/ObjectSubordinator.h"
+#include "base/utils/Singleton.h"
 #include "game/ai/KeeperAIController.h"
 #include "game/ai/StaffWorkArea.h"
 #include "game/economy/Achievement.h"
 #include "game/economy/Inventory.h"
+#include "platform/steam/SteamApi.h"
+#include "platform/steam/SteamUserStatsFile.h"
+
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+
+#include <filesystem>
 
 namespace bundledkeeper
 {
@@ -21,8 +31,18 @@ class BundledKeeper : public BundledAIPark
 
 TEST_F(BundledKeeper, FillsAnEmptyFeederFromTheButcheryAndEarnsTheFeederAchievement)
 {
+    testsupport::TempFolder platform;
+    const std::filesystem::path statsFile = platform.Path() / "userstats.txt";
+    testsupport::ScopedEnv statsEnv("MENAGERIE_USERSTATS_FILE", statsFile.string());
+    ASSERT_TRUE(SteamAPI_Init());
+    // Made with the platform up, so that it knows the game's id.
+    DeleteSingleton<Achievement>();
     Achievement* achievements = ACHIEVEMENT();
     ASSERT_TRUE(achievements->Init());
+    // The first timed update asks for the user's stats, the second receives them.
+    achievements->Update(EventData{});
+    achievements->Update(EventData{});
+    ASSERT_TRUE(achievements->AreStatsValid());
     ASSERT_FALSE(achievements->IsUserAchievementUnlocked("feeder"));
     log->Clear();
     // The producers are found through the manager's index, as the game keeps it.
@@ -70,6 +90,12 @@ TEST_F(BundledKeeper, FillsAnEmptyFeederFromTheButcheryAndEarnsTheFeederAchievem
     EXPECT_EQ(filled.back(), 0.0f);
     EXPECT_NEAR(*butchery->FloatAt(DECAY), 0.1f, 1e-5f) << "a load of 10 from a stock of 100";
     EXPECT_TRUE(achievements->IsUserAchievementUnlocked("feeder"));
+    achievements->Update(EventData{});
+    steam::UserStatsData stored;
+    ASSERT_TRUE(steam::ParseUserStats(testsupport::ReadFile(statsFile), stored));
+    EXPECT_TRUE(stored.achievements["feeder"]);
+    DeleteSingleton<Achievement>();
+    SteamAPI_Shutdown();
     EXPECT_FALSE(Inventory::IsItemEquipped(keeper->GetId(), meat, 0)) << "the hand is put away when full";
     EXPECT_EQ(OBJECTSUBORDINATOR()->FindChildInSlot(keeper->GetId(), "rightgrip"), 0u);
 
