@@ -20,8 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <string>
 
 using namespace navigation;
 
@@ -109,45 +107,6 @@ Vec3f Blend(const Vec3f& from, const Vec3f& to, float f)
 {
     return from + (to - from) * f;
 }
-
-bool TurnsLeft(AnimCode animation)
-{
-    switch (animation)
-    {
-    case 111: // turnleft
-    case 131: // wturnleft
-    case 149: // fturnleft
-    case 160: // hangleft
-    case 290: // piaffepirouetteleft
-    case 292: // canterpirouetteleft
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The types already reported for lacking a turn motion: one console line per type, not one per
-// turn of every one of its actors.
-std::set<std::wstring>& TypesReportedWithoutTurnMotion()
-{
-    static std::set<std::wstring> reported;
-    return reported;
-}
-
-// An actor type without the turn motion of a turn animation would turn by nothing and never
-// reach its heading, so the step would play the turn for ever: it turns at the default rate in
-// place instead, and the type's missing data is reported once.
-Vec3f DefaultTurnMotion(const GameObject& object, AnimCode animation)
-{
-    if (TypesReportedWithoutTurnMotion().insert(object.GetName()).second)
-    {
-        LogConsoleFormat(LOGSOURCE(), L"Navigation: # has no motion for turn animation #; it turns in place by #",
-                         object.GetName(), static_cast<std::int32_t>(animation),
-                         NavigationController::kDefaultTurnPerTick);
-    }
-    const float turn = NavigationController::kDefaultTurnPerTick;
-    return Vec3f(0.0f, 0.0f, TurnsLeft(animation) ? -turn : turn);
-}
 } // namespace
 
 namespace navigation
@@ -169,22 +128,12 @@ void NavigationController::GetAnimationMotion(const GameObjectPtr& object, AnimC
 {
     translation = Vec3f();
     rotation = Vec3f();
-    if (!object)
-    {
-        return;
-    }
     Vec3f motion;
-    const bool turning = AnimCodes::IsTurnAnimation(animation);
-    if (!FindMotion(*object, animation, motion))
+    if (!object || !FindMotion(*object, animation, motion))
     {
-        // Camera-driven objects steer themselves; only actors the navigation turns need a turn.
-        if (turning && IsActor(*object) && !object->TestBool(CAMERA))
-        {
-            rotation = DefaultTurnMotion(*object, animation);
-        }
         return;
     }
-    (turning ? rotation : translation) = motion;
+    (AnimCodes::IsTurnAnimation(animation) ? rotation : translation) = motion;
 }
 
 void NavigationController::AccumulateAnimationMotion(const GameObjectPtr& object, AnimCode animation,

@@ -39,9 +39,6 @@ public:
     };
     static constexpr float kDefaultCurveTurnRatio = 0.15f;
     static constexpr std::int32_t kDefaultCurveSectionLength = 20;
-    // Radians per tick by which an actor whose type has no motion for a turn animation turns in
-    // place (the bundled walkers' own turn rate).
-    static constexpr float kDefaultTurnPerTick = 0.05f;
 
     NavigationController() = default;
     ~NavigationController() override = default;
@@ -189,9 +186,7 @@ public:
 
     // Animation motion, start and blend ------------------------------------------------------------
     // The animation's own move per tick ("move" + name): a rotation for turning animations, else
-    // a translation; run, walkup, walkdown and stagger take walk's, staggerrun run's. An actor
-    // (not camera-driven) without a turn animation's motion turns by kDefaultTurnPerTick, its
-    // type reported once on the console.
+    // a translation; run, walkup, walkdown and stagger take walk's, staggerrun run's.
     static void GetAnimationMotion(const GameObjectPtr& object, AnimCode animation, Vec3f& translation,
                                    Vec3f& rotation);
     static void AccumulateAnimationMotion(const GameObjectPtr& object, AnimCode animation, Vec3f& translation,

@@ -148,9 +148,6 @@ bool StaffAIController::OnStateMessage(const GameObjectPtr& object, ActorMessage
         // A member the player carries hangs and stays where it is.
         if (NavigationController::GetTargetAnim(object) != kAnimHang)
         {
-            // Without gravity the member would never decide (Decide waits for it) nor fall to
-            // the ground: a member placed by a level or a staff home starts as a visitor does.
-            NavigationController::SetGravityMode(object, true);
             NavigationController::SetSmoothMode(object, 2);
             RequestStaffDecideOrSeek(object);
         }

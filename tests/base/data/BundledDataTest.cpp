@@ -135,10 +135,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     EXPECT_EQ(CountDebug(L"not found"), 0);
 }
 
-TEST_F(BundledDataTest, EveryWalkingActorTurnsOnTheSpotAndEveryFlyingOneInTheAir)
+TEST_F(BundledDataTest, EveryActorTurnsOnTheSpotOnLandInTheWaterAndInTheAir)
 {
     // A turn animation turns by its type's motion: without one the turn would never end. The
     // navigation reads the sign, left negative and right positive; the camera steers itself.
+    // In the water and in the air the turns are their own animations with their own motions.
     DataImpl* store = StartBundled();
     std::set<std::wstring> folders;
     store->GetFolderNames(folders);
@@ -163,6 +164,7 @@ TEST_F(BundledDataTest, EveryWalkingActorTurnsOnTheSpotAndEveryFlyingOneInTheAir
             SCOPED_TRACE(testing::PrintToString(folder + L"\\" + name));
             const std::pair<const char*, std::pair<const char*, const char*>> moves[] = {
                 {"movewalk", {"moveturnleft", "moveturnright"}},
+                {"moveswim", {"movewturnleft", "movewturnright"}},
                 {"movefly", {"movefturnleft", "movefturnright"}},
             };
             for (const auto& [move, turns] : moves)

@@ -254,49 +254,6 @@ TEST_F(NavigationStepTest, ArrivalTurnsToTheTargetHeadingFirst)
     EXPECT_FLOAT_EQ(actor->Vec3At(ROTATION)->z, 1.0f);
 }
 
-TEST_F(NavigationStepTest, AnActorWithoutTurnMotionsStillTurnsInPlaceToItsHeading)
-{
-    // Its type names no "moveturnleft" or "moveturnright": a turn of nothing never ended, and
-    // the actor stood turning for ever. It turns by the default rate, left negative.
-    GameObjectPtr actor = Walker(10, 100.0f, 100.0f, 0.0f, 110, Vec3f());
-    struct Case
-    {
-        AnimCode animation;
-        float turn;
-    };
-    for (const Case& c : {Case{111, -Nav::kDefaultTurnPerTick}, Case{112, Nav::kDefaultTurnPerTick},
-                          Case{131, -Nav::kDefaultTurnPerTick}, Case{150, Nav::kDefaultTurnPerTick}, Case{114, 0.0f}})
-    {
-        Vec3f translation;
-        Vec3f rotation;
-        Nav::GetAnimationMotion(actor, c.animation, translation, rotation);
-        EXPECT_FLOAT_EQ(rotation.z, c.turn) << c.animation;
-        EXPECT_FLOAT_EQ(translation.x, 0.0f) << c.animation;
-    }
-    // Its own motion wins; a camera-driven object steers itself.
-    GameObjectPtr own = Walker(11, 100.0f, 300.0f, 0.0f, 110, Vec3f());
-    own->AddVec3("moveturnright", Vec3f(0.0f, 0.0f, 0.2f));
-    GameObjectPtr camera = Walker(12, 100.0f, 500.0f, 0.0f, 110, Vec3f());
-    camera->AddBool("camera", true);
-    Vec3f translation;
-    Vec3f rotation;
-    Nav::GetAnimationMotion(own, 112, translation, rotation);
-    EXPECT_FLOAT_EQ(rotation.z, 0.2f);
-    Nav::GetAnimationMotion(camera, 112, translation, rotation);
-    EXPECT_FLOAT_EQ(rotation.z, 0.0f);
-
-    // At its target with a heading to take, the step turns it there and it acts.
-    *actor->PositionAt(TARGETPOS) = PositionOf(actor);
-    *actor->FloatAt(TARGETDIR) = 1.0f;
-    *actor->AnimCodeAt(TARGETANIM) = 113;
-    for (int tick = 0; tick < 200 && *actor->AnimCodeAt(ANIMATION) != 113; ++tick)
-    {
-        Nav::Step(actor, 1);
-    }
-    EXPECT_NEAR(actor->Vec3At(ROTATION)->z, 1.0f, 1e-5f);
-    EXPECT_EQ(*actor->AnimCodeAt(ANIMATION), 113);
-}
-
 TEST_F(NavigationStepTest, AMountedActorIsSteppedOncePerCall)
 {
     GameObjectPtr rider = Walker(10, 100.0f, 100.0f, 0.0f, 411, Vec3f());

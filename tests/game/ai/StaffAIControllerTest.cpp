@@ -179,26 +179,22 @@ TEST_F(StaffAIControllerTest, StartHangingWalkBackDeathAndParkedStates)
         AnimCode targetAnim;
         bool indoor;
         std::int32_t after;
-        // Members start without gravity here: the start turns it on, as a visitor's does.
-        bool gravityAfter;
     };
     const Case cases[] = {
-        {"a new member goes to decide", 1, kAnimStand, false, 2, true},
-        {"indoors it seeks its interactor", 1, kAnimStand, true, 3, true},
-        {"a hanging member stays in the start state", 1, StaffAIController::kAnimHang, false, 1, false},
-        {"state 7 goes back to decide", 7, kAnimStand, false, 2, false},
-        {"a parked member does nothing", 22, kAnimStand, false, 22, false},
+        {"a new member goes to decide", 1, kAnimStand, false, 2},
+        {"indoors it seeks its interactor", 1, kAnimStand, true, 3},
+        {"a hanging member stays in the start state", 1, StaffAIController::kAnimHang, false, 1},
+        {"state 7 goes back to decide", 7, kAnimStand, false, 2},
+        {"a parked member does nothing", 22, kAnimStand, false, 22},
     };
     std::uint32_t id = 1;
     for (const Case& c : cases)
     {
         GameObjectPtr member = Member(id++, c.state);
         *member->AnimCodeAt(TARGETANIM) = c.targetAnim;
-        *member->BoolAt(GRAVITYMODE) = false;
         Put<VariableMap::Bool>(member, INDOOR, c.indoor);
         controller.UpdateObject(member);
         EXPECT_EQ(State(member), c.after) << c.name;
-        EXPECT_EQ(NavigationController::GetGravityMode(member), c.gravityAfter) << c.name;
         // The status indicator is refreshed on every update.
         EXPECT_EQ(controller.statusModes.back(), 0) << c.name;
     }
