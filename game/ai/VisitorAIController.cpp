@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -434,13 +435,44 @@ bool VisitorAIController::OnSeekInteractorUpdate(const GameObjectPtr& object)
     return true;
 }
 
+namespace
+{
+// The building's door whose place is nearest to the visitor (planar distance of TRANSLATION);
+// of equally near doors the first linked one. Null when the building has no door left.
+GameObjectPtr NearestDoorOf(const GameObjectPtr& visitor, const GameObjectPtr& building)
+{
+    std::vector<std::uint32_t> ids;
+    CollectLinkedObjectsWithFlag(building, DOOR, ids);
+    const Vec3f* from = FindValue<VariableMap::Vec3>(*visitor, TRANSLATION);
+    GameObjectPtr nearest;
+    float nearestDistance = 0.0f;
+    for (const std::uint32_t id : ids)
+    {
+        GameObjectPtr door = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+        if (!door || !door->TestBool(DOOR))
+        {
+            continue;
+        }
+        const Vec3f* to = FindValue<VariableMap::Vec3>(*door, TRANSLATION);
+        const float distance =
+            from && to ? (to->x - from->x) * (to->x - from->x) + (to->y - from->y) * (to->y - from->y) : 0.0f;
+        if (!nearest || distance < nearestDistance)
+        {
+            nearest = door;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+} // namespace
+
 void VisitorAIController::LeaveBuildingAtDoor(const GameObjectPtr& object, const GameObjectPtr& building)
 {
     // A visitor done inside walks out to a door; only when none of the building's doors can be
-    // reached (a door moved off the ground, a floor cut off) does it go through the first door from
-    // where it stands, as it would on reaching it: kept inside, it would stand there for ever.
-    const std::uint32_t doorId = FindLinkedObjectIdWithFlag(building->GetId(), DOOR);
-    const GameObjectPtr door = doorId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(doorId) : GameObjectPtr();
+    // reached (a door moved off the ground, a floor cut off) does it go through a door from where
+    // it stands, as it would on reaching it: kept inside, it would stand there for ever. Of the
+    // doors it takes the nearest, as the walk would have taken the one with the shortest path.
+    const GameObjectPtr door = NearestDoorOf(object, building);
     if (!door)
     {
         return;

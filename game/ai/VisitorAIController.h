@@ -335,7 +335,7 @@ private:
     void DecideWhileStanding(const GameObjectPtr& object);
     bool OnSeekInteractorUpdate(const GameObjectPtr& object);
     // A visitor inside a building that has nothing more to do there and can reach none of its
-    // doors goes out by the first door from where it stands.
+    // doors goes out by the nearest door from where it stands.
     void LeaveBuildingAtDoor(const GameObjectPtr& object, const GameObjectPtr& building);
     bool OnHoldUpdate(const GameObjectPtr& object);
     bool OnWalkUpdate(const GameObjectPtr& object);

@@ -102,6 +102,8 @@ void Statistic::EvaluateMonth()
     }
 
     m_Staffs = 0;
+    double staffSum = 0.0;
+    std::uint32_t staffRated = 0;
     for (GameObject* object : manager->GetFlaggedObjectList(STAFF))
     {
         if (!object || !IsActive(*object) || !object->HasLong(SALARY))
@@ -110,6 +112,12 @@ void Statistic::EvaluateMonth()
         }
         ++m_Staffs;
         BookDailyShare(*object, *object->LongAt(SALARY), day);
+        // Members whose controller has not rated them yet do not pull the figure down to 0.
+        if (object->HasFloat(SATISFACTION))
+        {
+            staffSum += *object->FloatAt(SATISFACTION);
+            ++staffRated;
+        }
     }
 
     const auto countActive = [&](KeyId flag, auto&& also)
@@ -168,6 +176,7 @@ void Statistic::EvaluateMonth()
     m_VisitorSatisfaction = AverageOf(visitorSum, m_Visitors);
     m_AnimalSatisfaction = AverageOf(animalSum, m_Animals);
     m_PlantSatisfaction = AverageOf(plantSum, m_Plants);
+    m_StaffSatisfaction = AverageOf(staffSum, staffRated);
     // Without visitors the last adrenalin figure stands.
     if (m_Visitors > 0)
     {

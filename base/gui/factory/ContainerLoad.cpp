@@ -29,6 +29,7 @@
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace gui
 {
@@ -437,6 +438,43 @@ void FinishComponent(Component* component, const LayoutTable& table, std::uint16
     }
 }
 
+// Each row draws over the rows above it, whichever way its kind joined its parent (texts and
+// pictures at the front, the other kinds at the back, where every picture covered them): the
+// table's order is what its author sees. The rows of one parent go before its other children,
+// the last row first, as drawing runs from the back of the list to the front.
+void StackInTableOrder(const std::vector<Component*>& created)
+{
+    std::unordered_map<Container*, std::vector<Component*>> rowsOf;
+    std::vector<Container*> parents;
+    for (Component* component : created)
+    {
+        if (!component->parent)
+        {
+            continue;
+        }
+        std::vector<Component*>& rows = rowsOf[component->parent];
+        if (rows.empty())
+        {
+            parents.push_back(component->parent);
+        }
+        rows.push_back(component);
+    }
+    for (Container* parent : parents)
+    {
+        const std::vector<Component*>& rows = rowsOf[parent];
+        const std::unordered_set<Component*> fromTable(rows.begin(), rows.end());
+        std::vector<Component*> ordered(rows.rbegin(), rows.rend());
+        for (Component* child : parent->children)
+        {
+            if (!fromTable.contains(child))
+            {
+                ordered.push_back(child);
+            }
+        }
+        parent->children = std::move(ordered);
+    }
+}
+
 // Where each texture base name of one table was found: rows share their textures, and asking
 // the file system again for each costs more than the rest of the row.
 struct TextureLookup
@@ -658,6 +696,7 @@ Container* LoadContainerTable(const std::wstring& tablePath, Container* target, 
 
     TextureLookups textureLookups;
     TableContext context{textureFolders, nullptr, {}};
+    std::vector<Component*> created;
     for (std::uint16_t row = 0; row < table.Rows(); ++row)
     {
         Container* parent = FindParent(root, table.Cell(L"Parent", row));
@@ -694,9 +733,11 @@ Container* LoadContainerTable(const std::wstring& tablePath, Container* target, 
                 }
                 component->name = componentName;
                 FinishComponent(component, table, row, data, x, y, layerName, debug);
+                created.push_back(component);
             }
         }
     }
+    StackInTableOrder(created);
     (void)made.release();
     return root;
 }

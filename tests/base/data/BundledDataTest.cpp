@@ -135,6 +135,56 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     EXPECT_EQ(CountDebug(L"not found"), 0);
 }
 
+TEST_F(BundledDataTest, EveryActorTurnsOnTheSpotOnLandInTheWaterAndInTheAir)
+{
+    // A turn animation turns by its type's motion: without one the turn would never end. The
+    // navigation reads the sign, left negative and right positive; the camera steers itself.
+    // In the water and in the air the turns are their own animations with their own motions.
+    DataImpl* store = StartBundled();
+    std::set<std::wstring> folders;
+    store->GetFolderNames(folders);
+    int walkers = 0;
+    for (const std::wstring& folder : folders)
+    {
+        if (folder == L"." || folder == L"..")
+        {
+            continue;
+        }
+        for (std::uint32_t i = 0; i < store->GetObjectCount(folder); ++i)
+        {
+            GameObjectPtr object;
+            const std::wstring name = store->GetObjectName(i, folder);
+            ASSERT_TRUE(store->GetObject(object, name, folder));
+            const bool actor = object->HasBoolByName("actor") && *object->BoolAtByName("actor");
+            const bool camera = object->HasBoolByName("camera") && *object->BoolAtByName("camera");
+            if (!actor || camera)
+            {
+                continue;
+            }
+            SCOPED_TRACE(testing::PrintToString(folder + L"\\" + name));
+            const std::pair<const char*, std::pair<const char*, const char*>> moves[] = {
+                {"movewalk", {"moveturnleft", "moveturnright"}},
+                {"moveswim", {"movewturnleft", "movewturnright"}},
+                {"movefly", {"movefturnleft", "movefturnright"}},
+            };
+            for (const auto& [move, turns] : moves)
+            {
+                if (!object->HasVec3ByName(move))
+                {
+                    continue;
+                }
+                walkers += move == std::string("movewalk") ? 1 : 0;
+                ASSERT_TRUE(object->HasVec3ByName(turns.first)) << turns.first;
+                ASSERT_TRUE(object->HasVec3ByName(turns.second)) << turns.second;
+                EXPECT_LT(object->Vec3AtByName(turns.first)->z, 0.0f) << turns.first;
+                EXPECT_GT(object->Vec3AtByName(turns.second)->z, 0.0f) << turns.second;
+            }
+        }
+    }
+    // Visitors, staff, animals, the goat and the two avatar figures at least.
+    EXPECT_GE(walkers, 8);
+}
+
 TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
 {
     StartBundled();

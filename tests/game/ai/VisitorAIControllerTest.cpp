@@ -542,6 +542,27 @@ TEST_F(VisitorAIControllerTest, AVisitorDoneInsideABuildingGoesOutThroughItsDoor
                             { return line.find(L"can be reached") != std::wstring::npos; }),
               1);
     EXPECT_TRUE(errors.empty());
+
+    // Of several doors none of which can be reached it takes the nearest, not the first linked.
+    GameObjectPtr visitor = Visitor(id, 3);
+    GameObjectPtr hall = MakeThing(100 + id, 400.0f, 300.0f, 0.0f, Vec3f(200.0f, 200.0f, 100.0f));
+    hall->AddBool("building", true);
+    GameObjectPtr farDoor = MakeThing(200 + id, 90000.0f, 90000.0f, 0.0f, Vec3f(20.0f, 60.0f, 200.0f));
+    farDoor->AddBool("door", true);
+    GameObjectPtr nearDoor = MakeThing(300 + id, 50000.0f, 50000.0f, 0.0f, Vec3f(20.0f, 60.0f, 200.0f));
+    nearDoor->AddBool("door", true);
+    Link(hall, farDoor);
+    Link(hall, nearDoor);
+    if (!visitor->HasBool(INDOOR))
+    {
+        visitor->AddBool("indoor", false);
+    }
+    *visitor->BoolAt(INDOOR) = true;
+    *visitor->ULongAt(INTERACTORID) = hall->GetId();
+    *visitor->PositionAt(INTERACTORPOS) = PositionOf(hall);
+    EXPECT_TRUE(Update(visitor, 3));
+    EXPECT_EQ(Target(visitor), 5);
+    EXPECT_EQ(*visitor->ULongAt(INTERACTORID), nearDoor->GetId());
 }
 
 TEST_F(VisitorAIControllerTest, TheStructureStatesDropAMovedStructureAndMoveOnOnceThere)

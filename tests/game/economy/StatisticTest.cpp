@@ -150,6 +150,7 @@ TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
              o.AddBool("staff", true);
              o.AddLong("salary", 1200);
              o.AddString("accounttype", "salary");
+             o.AddFloat("satisfaction", 0.6f);
          });
     Make(L"keeper on leave",
          [](GameObject& o)
@@ -157,6 +158,15 @@ TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
              o.AddBool("staff", true);
              *o.BoolAt(ACTIVE) = false;
              o.AddLong("salary", 1200);
+             o.AddString("accounttype", "salary");
+             o.AddFloat("satisfaction", 0.0f);
+         });
+    // Not rated yet: counted, but no part of the satisfaction figure.
+    Make(L"unpaid trainee",
+         [](GameObject& o)
+         {
+             o.AddBool("staff", true);
+             o.AddLong("salary", 0);
              o.AddString("accounttype", "salary");
          });
     Make(L"guest",
@@ -230,19 +240,20 @@ TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
     EXPECT_FLOAT_EQ(statistic->m_VisitorSatisfaction, 0.25f);
     EXPECT_EQ(statistic->m_Animals, 2u);
     EXPECT_FLOAT_EQ(statistic->m_AnimalSatisfaction, 0.8f);
-    EXPECT_EQ(statistic->m_Staffs, 1u);
+    EXPECT_EQ(statistic->m_Staffs, 2u);
     EXPECT_EQ(statistic->m_Plants, 2u);
     EXPECT_FLOAT_EQ(statistic->m_PlantSatisfaction, 0.4f);
     EXPECT_EQ(statistic->m_Decorations, 1u);
     EXPECT_EQ(statistic->m_AnimalDevices, 1u);
     EXPECT_EQ(statistic->m_Services, 1u);
-    EXPECT_FLOAT_EQ(statistic->m_StaffSatisfaction, 0.0f);
+    EXPECT_FLOAT_EQ(statistic->m_StaffSatisfaction, 0.6f);
     // 2 x 0.7 / 2 visitors.
     EXPECT_FLOAT_EQ(statistic->m_VisitorAdrenalin, 0.7f);
     EXPECT_DOUBLE_EQ(statistic->m_ParkSellValue, 300.0);
     // The running month's record holds the day's figures.
     ASSERT_EQ(statistic->GetMonthCount(), 1u);
     EXPECT_EQ(statistic->GetMonthData(0).visitors, 2u);
+    EXPECT_FLOAT_EQ(statistic->GetMonthData(0).staffSatisfaction, 0.6f);
     EXPECT_EQ(statistic->GetMonthData(0).totalOutgo, 44);
     EXPECT_EQ(statistic->GetMonthData(0).moneyAccount, -44);
 }

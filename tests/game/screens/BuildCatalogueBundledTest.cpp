@@ -205,6 +205,14 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
         EXPECT_TRUE(std::none_of(fences.begin(), fences.end(),
                                  [&](const GuiBuildItem* item) { return item->objectName == part; }));
     }
+    // The stone wall's pieces sit in folders of their own below the separators.
+    for (const wchar_t* piece : {L"stonewall_long", L"stonewall_short"})
+    {
+        SCOPED_TRACE(testing::PrintToString(piece));
+        EXPECT_TRUE(DataObjectExists(piece, std::wstring(L"separator\\") + piece));
+        EXPECT_TRUE(std::none_of(fences.begin(), fences.end(),
+                                 [&](const GuiBuildItem* item) { return item->objectName == piece; }));
+    }
     for (const GuiBuildItem* item : fences)
     {
         SCOPED_TRACE(testing::PrintToString(item->objectName));

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,17 +42,40 @@ std::vector<std::string> Cells(const std::string& line)
     return cells;
 }
 
+const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice",
+                               "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
+                               // The credits, avatar creation and selection, the instruction panel.
+                               "credits", "avatarcreate", "avatarselection", "instructionpanel",
+                               // The customisation screen, the operator's guide, the build options'
+                               // category bar and the build options screen.
+                               "customize", "operatorsguide", "frontend_buildoptions", "buildoptions"};
+
+// The rows of a bundled table, each as its cells by column name.
+std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
+{
+    std::vector<std::map<std::string, std::string>> rows;
+    std::ifstream in(MenuSources() / (layer + ".txt.utf8"));
+    EXPECT_TRUE(in) << layer;
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> header = Cells(line);
+    while (std::getline(in, line))
+    {
+        const std::vector<std::string> cells = Cells(line);
+        std::map<std::string, std::string>& row = rows.emplace_back();
+        for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i)
+        {
+            row[header[i]] = cells[i];
+        }
+    }
+    return rows;
+}
+
 // The (layer, texture) pairs of the bundled tables.
 std::set<std::pair<std::string, std::string>> TexturesOfTables()
 {
     std::set<std::pair<std::string, std::string>> textures;
-    for (const char* layer : {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice",
-                              "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
-                              // The credits, avatar creation and selection, the instruction panel.
-                              "credits", "avatarcreate", "avatarselection", "instructionpanel",
-                              // The customisation screen, the operator's guide, the build options'
-                              // category bar and the build options screen.
-                              "customize", "operatorsguide", "frontend_buildoptions", "buildoptions"})
+    for (const char* layer : kLayers)
     {
         std::ifstream in(MenuSources() / (std::string(layer) + ".txt.utf8"));
         EXPECT_TRUE(in) << layer;
@@ -114,6 +139,36 @@ const MenuPicture* Find(const std::vector<MenuPicture>& pictures, const std::str
     return nullptr;
 }
 
+struct UVRect
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// The row's place on the screen; false for a row placed by pixels.
+bool UVRectOf(const std::map<std::string, std::string>& row, UVRect& rect)
+{
+    float* const fields[] = {&rect.x, &rect.y, &rect.width, &rect.height};
+    const char* const columns[] = {"UVPosX", "UVPosY", "UVSizeX", "UVSizeY"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto cell = row.find(columns[i]);
+        if (cell == row.end() || cell->second.empty())
+        {
+            return false;
+        }
+        *fields[i] = std::stof(cell->second);
+    }
+    return true;
+}
+
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
 // Texels of the sand arrow (the only bright red channel on the arrow buttons) in one row.
 int ArrowTexelsInRow(const RgbaImage& image, std::uint32_t y)
 {
@@ -152,6 +207,57 @@ TEST(MenuPicturesTest, EveryTextureOfTheTablesIsGeneratedAndEveryPictureUsed)
         EXPECT_TRUE(generatedFiles.count({layer, file})) << layer << "/" << file;
     }
     EXPECT_EQ(generated, used);
+}
+
+TEST(MenuPicturesTest, NoOpaquePictureCoversAButtonListedBeforeIt)
+{
+    // A row is drawn over the rows above it: a backdrop listed after a button of its parent hides
+    // it where the backdrop's picture is opaque (the middle of the overlap is what is tested).
+    const std::vector<MenuPicture> pictures = BuildMenuPictures();
+    for (const char* layer : kLayers)
+    {
+        const std::vector<std::map<std::string, std::string>> rows = RowsOfTable(layer);
+        for (std::size_t p = 0; p < rows.size(); ++p)
+        {
+            UVRect back;
+            const MenuPicture* picture = nullptr;
+            if (StartsWith(rows[p].at("Type"), "Picture") && UVRectOf(rows[p], back))
+            {
+                picture = Find(pictures, layer, rows[p].at("Texture"));
+            }
+            if (!picture || back.width <= 0.0f || back.height <= 0.0f)
+            {
+                continue;
+            }
+            for (std::size_t b = 0; b < p; ++b)
+            {
+                UVRect button;
+                if (!StartsWith(rows[b].at("Type"), "Button") || rows[b].at("Parent") != rows[p].at("Parent") ||
+                    !UVRectOf(rows[b], button))
+                {
+                    continue;
+                }
+                const float left = std::max(back.x, button.x);
+                const float right = std::min(back.x + back.width, button.x + button.width);
+                const float top = std::max(back.y, button.y);
+                const float bottom = std::min(back.y + back.height, button.y + button.height);
+                if (left >= right || top >= bottom)
+                {
+                    continue;
+                }
+                const RgbaImage& image = picture->image;
+                const auto texel = [](float at, float from, float length, std::uint32_t size)
+                {
+                    const float u = std::clamp((at - from) / length, 0.0f, 1.0f);
+                    return std::min(static_cast<std::uint32_t>(u * static_cast<float>(size)), size - 1);
+                };
+                const std::uint32_t x = texel((left + right) * 0.5f, back.x, back.width, image.Width());
+                const std::uint32_t y = texel((top + bottom) * 0.5f, back.y, back.height, image.Height());
+                EXPECT_LT(image.At(x, y).a, 255) << layer << ": the picture " << rows[p].at("Name")
+                                                 << " covers the button " << rows[b].at("Name") << " above it";
+            }
+        }
+    }
 }
 
 TEST(MenuPicturesTest, FilesReadBackThroughTheEngineReadersOfTheirKind)

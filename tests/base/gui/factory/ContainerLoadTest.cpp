@@ -16,17 +16,28 @@ const char* const kHeader =
     "Name|Type|Parent|Texture|PixelPosX|PixelPosY|PixelSizeX|PixelSizeY|UVPosX|UVPosY|UVSizeX|"
     "UVSizeY|Color|VecNumX|VecNumY|VecPixelOffsetX|VecPixelOffsetY|VecUVOffsetX|VecUVOffsetY\r\n";
 
+// In the order they are drawn: from the back of the list to the front.
 std::vector<Component*> ChildrenOfType(const Container* container, GuiTypeId type)
 {
     std::vector<Component*> found;
-    for (Component* child : container->children)
+    for (auto child = container->children.rbegin(); child != container->children.rend(); ++child)
     {
-        if (child->typeId == type)
+        if ((*child)->typeId == type)
         {
-            found.push_back(child);
+            found.push_back(*child);
         }
     }
     return found;
+}
+
+std::vector<std::wstring> NamesInDrawOrder(const Container* container)
+{
+    std::vector<std::wstring> names;
+    for (auto child = container->children.rbegin(); child != container->children.rend(); ++child)
+    {
+        names.push_back((*child)->name);
+    }
+    return names;
 }
 } // namespace
 
@@ -137,6 +148,33 @@ TEST_F(LayoutTest, RowsBecomeComponentsWithTheirPlacesGridsAndColours)
         EXPECT_EQ(text->pixelWidth, 0) << name;
         EXPECT_EQ(text->pixelHeight, 0) << name;
     }
+}
+
+TEST_F(LayoutTest, EachRowIsDrawnOverTheRowsAboveItWhateverItsKind)
+{
+    // Buttons join their parent at the back and pictures and texts at the front: left so, a
+    // backdrop on the first row covered every button of the table.
+    const std::wstring table =
+        WriteTable("menu/panel.txt", std::string(kHeader) + "backdrop|Picture|||0|0|100|100|||||||||||\r\n"
+                                                            "box|Container|||0|0|100|100|||||||||||\r\n"
+                                                            "ok|Button|box||10|10|20|10|||||||||||\r\n"
+                                                            "oktext|Text|box||10|10|20|10|||||||||||\r\n"
+                                                            "cells|Button_Vector|box||0|30|10|10||||||2|1|10|0||\r\n"
+                                                            "badge|Picture|box||5|5|5|5|||||||||||\r\n"
+                                                            "cancel|Button|||40|40|20|10|||||||||||\r\n");
+    Container target(nullptr, GuiTypeContainer);
+    auto* earlier = new Picture();
+    earlier->name = L"earlier";
+    earlier->SetParent(&target, true, true, true, true);
+
+    ASSERT_EQ(LoadContainerTable(table, &target, L"panel", {}, false), &target);
+    EXPECT_EQ(NamesInDrawOrder(&target), (std::vector<std::wstring>{L"earlier", L"backdrop", L"box", L"cancel"}))
+        << "the table's rows over what the target held before";
+    auto* box = static_cast<Container*>(target.FindChild(L"box", GuiTypeContainer, false, false));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(NamesInDrawOrder(box),
+              (std::vector<std::wstring>{L"ok", L"oktext", L"cells_0_0", L"cells_1_0", L"badge"}));
+    EXPECT_EQ(box->children.front()->name, L"badge") << "the last row takes input first";
 }
 
 TEST_F(LayoutTest, TexturesAreSoughtByBaseNameTgaBeforePngFolderByFolder)
