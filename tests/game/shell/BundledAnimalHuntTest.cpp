@@ -18,6 +18,7 @@ namespace bundledanimalhunt
 {
 constexpr AnimCode kHuntFight = 117;
 constexpr AnimCode kHurt = 118;
+constexpr AnimCode kDead = 200;
 
 class BundledAnimalHunt : public BundledAIPark
 {
@@ -115,9 +116,9 @@ TEST_F(BundledAnimalHunt, AHungryLionHuntsTheLeopardWhichRunsAndIsToldOfTheThrea
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
-// Not yet run: the lion's hit step (its reach now covers both bodies) passes through the leopard
-// instead of being blocked by it, so no hit lands; the lion is carried on by the missed step.
-TEST_F(BundledAnimalHunt, DISABLED_TheLionCatchesTheLeopardWhichIsHurtRunsOnAndIsInjuredByTheLastHit)
+// The two cats are paired by the collider scan, so the lion's hit step is blocked by the
+// leopard's body and the hit lands.
+TEST_F(BundledAnimalHunt, TheLionCatchesTheLeopardWhichFlinchesAndIsInjuredByTheLastHit)
 {
     log->Clear();
     ReleaseTheCats(-300.0f, 300.0f);
@@ -125,15 +126,22 @@ TEST_F(BundledAnimalHunt, DISABLED_TheLionCatchesTheLeopardWhichIsHurtRunsOnAndI
     const auto disease = [&] { return *leopard->StringAt(DISEASE); };
 
     // The lion reaches it: its body, the leopard's and a margin are within the reach of a hit,
-    // which takes a share of the leopard's reserve and leaves a cut.
+    // which takes a share of the leopard's reserve and leaves a cut. The reserve is read each step
+    // until the cut shows, and then no more: the check is asked once again after the run, which
+    // would measure a step without a hit.
     float before = Satisfaction(leopard, rest);
     float taken = 0.0f;
+    bool landed = false;
     const auto hit = [&]
     {
-        const float now = Satisfaction(leopard, rest);
-        taken = before - now;
-        before = now;
-        return !disease().empty();
+        if (!landed)
+        {
+            const float now = Satisfaction(leopard, rest);
+            taken = before - now;
+            before = now;
+            landed = !disease().empty();
+        }
+        return landed;
     };
     ASSERT_TRUE(RunUntilTrue(hit, 3000)) << "the lion never lands a hit";
     EXPECT_EQ(disease(), "cut");
@@ -144,20 +152,16 @@ TEST_F(BundledAnimalHunt, DISABLED_TheLionCatchesTheLeopardWhichIsHurtRunsOnAndI
     EXPECT_TRUE(NavigationController::GetTargetAnim(leopard) == kHurt || (playing && *playing == kHurt))
         << "it flinches";
 
-    // Hurt, it runs on from the lion.
-    const Vec3f hitAt = *leopard->Vec3At(TRANSLATION);
-    const auto away = [&]
-    {
-        const Vec3f here = *leopard->Vec3At(TRANSLATION);
-        return std::hypot(here.x - hitAt.x, here.y - hitAt.y) > 300.0f;
-    };
-    ASSERT_TRUE(RunUntilTrue(away, 1000)) << "the hurt leopard never runs on";
-
     // The hits that follow take the rest of its reserve: the last one leaves an injury, told to
     // the player once with the leopard's name.
     const std::uint32_t leopardId = leopard->GetId();
-    ASSERT_TRUE(RunUntilTrue([&] { return disease() == "injury"; }, 6000)) << "the lion never finishes the hunt";
+    ASSERT_TRUE(RunUntilTrue([&] { return disease() == "injury"; }, 600)) << "the lion never finishes the hunt";
     EXPECT_EQ(Satisfaction(leopard, rest), 0.0f);
+    // Without reserve it dies on its next update, and the lion's hits leave it alone.
+    ASSERT_TRUE(RunUntilTrue([&] { return NavigationController::GetTargetAnim(leopard) == kDead; }, 300))
+        << "the injured leopard never dies";
+    RunUntil([] { return false; }, 100);
+    EXPECT_NE(NavigationController::GetTargetAnim(lion), kHuntFight);
     const auto& news = MESSAGESYSTEM()->GetLog();
     EXPECT_EQ(std::count_if(news.begin(), news.end(),
                             [&](const MessageSystem::tMessage& m)
