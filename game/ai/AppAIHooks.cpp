@@ -15,11 +15,6 @@ std::uint32_t GetFocusedObjectId()
     return AppAIHooks::Ask(&AppAIHooks::focusedObject, std::uint32_t{0});
 }
 
-std::uint32_t GetBuildObjectId()
-{
-    return AppAIHooks::Ask(&AppAIHooks::buildObject, std::uint32_t{0});
-}
-
 GameObjectPtr GetTerrainCellObject(std::int32_t cell)
 {
     return AppAIHooks::Ask(&AppAIHooks::terrainCellObject, GameObjectPtr(), cell);

@@ -20,9 +20,6 @@ struct AppAIHooks : HookTable<AppAIHooks>
     bool (*terraformChangedGround)() = nullptr;
     // The object the build system has in focus (0: none): the actor the player looks after.
     std::uint32_t (*focusedObject)() = nullptr;
-    // The object the build system holds while the player places it (0: none): the producers leave
-    // it alone until it is set down.
-    std::uint32_t (*buildObject)() = nullptr;
     // The terrain cell's object (its surface's, filled with the cell's values) for a grazing
     // animal; and the cell's wear changed: it shows the surface variant of that wear.
     GameObjectPtr (*terrainCellObject)(std::int32_t cell) = nullptr;
@@ -36,11 +33,10 @@ struct AppAIHooks : HookTable<AppAIHooks>
 };
 
 // The entries as the AI hub calls them, each with its empty answer: nothing moved on, the ground
-// unchanged, no object in focus or being placed.
+// unchanged, no object in focus.
 void AdvanceTerraform(float eventTime);
 bool TerraformChangedGround();
 std::uint32_t GetFocusedObjectId();
-std::uint32_t GetBuildObjectId();
 // No cell object without a terrain; nothing changes shape.
 GameObjectPtr GetTerrainCellObject(std::int32_t cell);
 void OnTerrainCellWearChanged(std::int32_t cell);

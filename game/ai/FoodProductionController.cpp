@@ -7,8 +7,8 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "engine/main/math/NiPoint3.h"
-#include "game/ai/AppAIHooks.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGameObjectNeeds.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ void FoodProductionController::UpdateObject(const GameObjectPtr& object)
         return;
     }
     // The object the player is still placing produces nothing yet.
-    const std::uint32_t placing = GetBuildObjectId();
+    const std::uint32_t placing = BuildObjectId();
     if (placing != 0 && placing == object->GetId())
     {
         return;

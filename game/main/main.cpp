@@ -129,7 +129,6 @@ void InstallModuleHooks()
     AddTerraformSystemHooks(aiHub);
     AddAppTerrainAIHooks(aiHub);
     aiHub.focusedObject = &BuildSystemImpl::GetFocusedObject;
-    aiHub.buildObject = [] { return BUILDSYSTEM()->buildObjectId; };
     AppAIHooks::Install(aiHub);
 
     EconomyHooks economy;

@@ -7,8 +7,8 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
-#include "game/ai/AppAIHooks.h"
 #include "game/ai/FoodProductionController.h"
+#include "game/objects/AppGameObjectHooks.h"
 
 #include <cstdint>
 #include <limits>
@@ -30,15 +30,15 @@ protected:
         HubFixture::SetUp();
         GRAPHICSYSTEM()->indications = std::make_unique<IndicationSystem>();
         GRAPHICSYSTEM()->indications->AddIndicationEntry(L"flesh", true);
-        AppAIHooks hooks;
-        hooks.buildObject = [] { return g_buildObject; };
-        AppAIHooks::Install(hooks);
+        AppGameObjectHooks hooks;
+        hooks.buildObjectId = [] { return g_buildObject; };
+        AppGameObjectHooks::Install(hooks);
         production.SetUpdateInterval(50);
     }
     void TearDown() override
     {
         g_buildObject = 0;
-        AppAIHooks::Reset();
+        AppGameObjectHooks::Reset();
         GRAPHICSYSTEM()->indications.reset();
         HubFixture::TearDown();
     }
