@@ -8,6 +8,7 @@
 #include "game/ai/DoorAnimController.h"
 #include "game/ai/DoorController.h"
 #include "game/ai/FloatController.h"
+#include "game/ai/FoodProductionController.h"
 #include "game/ai/GameActorController.h"
 #include "game/ai/GameControllers.h"
 #include "game/ai/InteractorListController.h"

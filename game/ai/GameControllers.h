@@ -60,9 +60,6 @@ class SyncAnimController : public AIController
 class VelocityAnimController : public AIController
 {
 };
-class FoodProductionController : public AIController
-{
-};
 class VisitorBuildingSoundController : public AIController
 {
 };

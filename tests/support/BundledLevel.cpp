@@ -87,8 +87,9 @@ void StopBundledPark()
 
 bool LoadLevelText(const std::string& text)
 {
+    // Opened for reading as the game opens a level file: lists are read back only in read mode.
     XMLDocument document;
-    if (!document.Tree().ReadText(text))
+    if (!document.OpenText(text))
     {
         return false;
     }

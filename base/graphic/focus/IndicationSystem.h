@@ -24,6 +24,11 @@ public:
         m_section = section;
         m_objectName = objectName;
     }
+    // The named indications: one entry per data object of the settings' folder, in folder order,
+    // taking an overlay amount when it is a sprite with an overlay picture ("sprite" with
+    // "indicationobjectoverlayname", or with "indicationobjectname" and "indicationobjectoverlay").
+    // Entries read earlier stay; a missing folder adds none.
+    void LoadEntries();
     void LinkBillboardRenderer(BillboardRenderer* renderer) { m_billboardRenderer = renderer; }
     BillboardRenderer* GetBillboardRenderer() const { return m_billboardRenderer; }
     // The ground changed: the link is made anew.

@@ -127,6 +127,7 @@ bool GraphicSystemImpl::Initialize()
 
     indications = std::make_unique<IndicationSystem>();
     indications->LoadSettings(L"indication", L"indicationobject");
+    indications->LoadEntries();
     PrepareForTerrain();
 
     if (!environment.InitializePlantSystem(config.enabledFeatures))

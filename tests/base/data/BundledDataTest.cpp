@@ -124,10 +124,13 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // fence\stonewall_long, fence\stonewall_short) and the pieces as the wall tool lays them
     // (separator\stonewall_long, separator\stonewall_short); the magenta fence with its post and
     // rail piece (separator\testfence, separator\testfence_j, separator\testfence_f). A water
-    // plant that lives only in a pond (plant\waterlily).
+    // plant that lives only in a pond (plant\waterlily). The food production controller's settings
+    // (controller\foodproduction) and the 23 indications the staff, the animals and the buildings
+    // show (indication\happy, blockedanimal, blockedfeeder, emptyflesh, flesh, closed and the
+    // animals' complaints).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 278);
+    EXPECT_EQ(objects, 302);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
