@@ -95,8 +95,6 @@ std::int64_t TruncatedParkValue(double value)
     return static_cast<std::int64_t>(std::trunc(std::clamp(value, -kLimit, kLimit)));
 }
 
-// The platform would show the progress of the stat's achievement here; the offline library has
-// no user-stats interface to show it on.
 // A raised stat shows its achievement's progress on the platform, when the platform runs.
 void RaiseStat(Achievement& achievement, const std::string& name, std::int32_t value, const char* progress,
                std::uint32_t maximum)

@@ -55,16 +55,20 @@ void ReportDamagedFile(const std::string& line)
     steam::EmitWarning(1, line.c_str());
 }
 
-// The first free name beside the damaged file.
+// The first free name beside the damaged file; empty when every name is taken, since a rename
+// onto a taken name would replace an earlier damaged copy.
 fs::path DamagedCopyPath(const std::string& path)
 {
-    fs::path candidate = path + ".damaged";
     std::error_code error;
-    for (int n = 1; fs::symlink_status(candidate, error).type() != fs::file_type::not_found && n < 1000; ++n)
+    for (int n = 0; n < 1000; ++n)
     {
-        candidate = path + ".damaged." + std::to_string(n);
+        fs::path candidate = n == 0 ? path + ".damaged" : path + ".damaged." + std::to_string(n);
+        if (fs::symlink_status(candidate, error).type() == fs::file_type::not_found)
+        {
+            return candidate;
+        }
     }
-    return candidate;
+    return {};
 }
 } // namespace
 
@@ -197,7 +201,14 @@ UserStatsLoad LoadUserStatsFile(const std::string& path, UserStatsData& data)
         return UserStatsLoad::loaded;
     }
     const fs::path copy = DamagedCopyPath(path);
-    fs::rename(path, copy, error);
+    if (copy.empty())
+    {
+        error = std::make_error_code(std::errc::file_exists);
+    }
+    else
+    {
+        fs::rename(path, copy, error);
+    }
     if (error)
     {
         ReportDamagedFile("user stats file " + path + " is damaged and could not be moved aside (" + error.message() +

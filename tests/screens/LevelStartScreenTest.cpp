@@ -10,6 +10,7 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/data/DataImpl.h"
 #include "base/gui/components/Manager.h"
+#include "base/gui/controls/Button.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/manager/LoadBar.h"
 #include "base/quest/QuestSystem.h"

@@ -392,6 +392,25 @@ TEST(UserStatsFileTest, ReaderTakesOnlyWholeFiles)
     }
 }
 
+TEST(UserStatsFileTest, ADamagedFileWithNoFreeCopyNameIsLeftInPlace)
+{
+    testsupport::TempFolder temp;
+    const std::string path = (temp.Path() / "userstats.txt").string();
+    temp.Write("userstats.txt", "rubbish\n");
+    temp.Write("userstats.txt.damaged", "first\n");
+    for (int n = 1; n < 1000; ++n)
+    {
+        temp.Write("userstats.txt.damaged." + std::to_string(n), "copy\n");
+    }
+    temp.Write("userstats.txt.damaged.999", "last\n");
+
+    steam::UserStatsData data;
+    EXPECT_EQ(steam::LoadUserStatsFile(path, data), steam::UserStatsLoad::blocked);
+    EXPECT_EQ(testsupport::ReadFile(path), "rubbish\n");
+    EXPECT_EQ(testsupport::ReadFile(path + ".damaged"), "first\n");
+    EXPECT_EQ(testsupport::ReadFile(path + ".damaged.999"), "last\n");
+}
+
 TEST(SteamNotificationTest, ReceiversOfTheKindGetEachNotificationOnce)
 {
     ASSERT_TRUE(SteamAPI_Init());
