@@ -14,7 +14,6 @@
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
-#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
