@@ -50,9 +50,9 @@ void EventReplay::Write(const std::filesystem::path& path, float seconds, float 
 {
     std::vector<EventData> all = m_input;
     const float spacing = kTick / static_cast<float>(m_tickSpeed);
-    for (int tick = 1; static_cast<float>(tick) * spacing <= std::min(seconds, lastTick); ++tick)
+    for (int tick = 1; m_ticksFrom + static_cast<float>(tick) * spacing <= std::min(seconds, lastTick); ++tick)
     {
-        all.push_back({evtTimer, 0, 0, 0, 0, static_cast<float>(tick) * spacing});
+        all.push_back({evtTimer, 0, 0, 0, 0, m_ticksFrom + static_cast<float>(tick) * spacing});
     }
     std::stable_sort(all.begin(), all.end(), [](const EventData& a, const EventData& b) { return a.time < b.time; });
     std::filesystem::create_directories(path.parent_path());

@@ -37,9 +37,13 @@ public:
     // once per tick whatever the time between them, so a long stretch of the park's life replays
     // in a fraction of its time.
     void SetTickSpeed(int speed) { m_tickSpeed = speed < 1 ? 1 : speed; }
+    // The ticks start only after `seconds`: a tick that comes while a start loads its level is
+    // dropped with the load, and how many come then depends on the machine.
+    void SetTicksFrom(float seconds) { m_ticksFrom = seconds; }
 
 private:
     std::vector<EventData> m_input;
     int m_tickSpeed = 1;
+    float m_ticksFrom = 0.0f;
 };
 } // namespace e2e

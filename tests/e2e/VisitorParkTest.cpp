@@ -35,7 +35,9 @@ constexpr std::int32_t kReturnKey = 13;
 // the program's timer would. Then the ticks stop, and the save follows with nothing left to step.
 constexpr float kAISeconds = 40.0f;
 constexpr int kTickSpeed = 4;
-constexpr float kTickedSeconds = kAISeconds / static_cast<float>(kTickSpeed);
+// The park is entered well before the first tick, so that no tick falls into the load.
+constexpr float kParkEntered = 1.0f;
+constexpr float kTickedSeconds = kParkEntered + kAISeconds / static_cast<float>(kTickSpeed);
 const std::string kSaveName = "visitors";
 
 // The visitors of this park get thirsty, need the toilet and want to be rid of their rubbish
@@ -70,7 +72,8 @@ bool SetDataValue(const std::filesystem::path& file, const std::string& key, con
 }
 
 // Leaves that follow the frames or the file's name, not the AI steps: the level's name, the clock
-// of an object's current move (the camera's follows the frames) and every leaf of the camera.
+// of an object's current move (the camera's follows the frames), the time an actor's navigation
+// has saved up (it steps only once the frames ended its current move) and every leaf of the camera.
 const std::set<std::string> kFrameLeaves = {"levelname.wst"};
 
 struct Leaf
@@ -145,7 +148,7 @@ std::vector<std::string> StateLeaves(const std::vector<Leaf>& leaves)
     for (const Leaf& leaf : leaves)
     {
         if (kFrameLeaves.count(leaf.path) != 0 || leaf.path.ends_with("/movetime.f") ||
-            (leaf.element != 0 && cameras.count(leaf.element) != 0))
+            leaf.path.ends_with("/navigationdelay.f") || (leaf.element != 0 && cameras.count(leaf.element) != 0))
         {
             continue;
         }
@@ -232,8 +235,8 @@ public:
         replay.Key(kTickedSeconds + 0.5f, kQuickSaveKey);
         replay.Type(kTickedSeconds + 1.5f, kSaveName);
         replay.Key(kTickedSeconds + 2.0f, kReturnKey);
-        // The park is entered before the first replayed tick.
         replay.SetTickSpeed(kTickSpeed);
+        replay.SetTicksFrom(kParkEntered);
         replay.Write(documents / "log" / "visitors.rec", kTickedSeconds + 2.5f, kTickedSeconds);
         std::filesystem::create_directories(documents / "Settings");
         std::ofstream(documents / "Settings" / "config.ini") << "replay=visitors.rec\neventlog=events.log\n";
