@@ -73,6 +73,8 @@ public:
     bool OpenReplayFile(const std::wstring& path);
     void CloseReplayFile();
     void LogAction(const std::string& text);
+    // Whether an event log is open: callers that build their action's text ask first.
+    bool IsLoggingActions() const { return m_eventLog != nullptr; }
     bool IsReplaying() const { return m_replayFile != nullptr; }
 
     void ResetListenerStatistics();

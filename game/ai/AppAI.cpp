@@ -1,5 +1,6 @@
 #include "game/ai/AppAI.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "base/Application/EventData.h"
@@ -45,7 +46,7 @@ void AppAI::SetMillisecondClock(MillisecondClock clock)
 
 bool AppAI::Initialize()
 {
-    m_PendingTicks = 0;
+    DropPendingTicks();
     LEVELSETTINGS()->ClearLocationFlags();
     RegisterControllerPrototypes(*AISYSTEM());
 
@@ -73,6 +74,10 @@ bool AppAI::Initialize()
 bool AppAI::UpdateAI(const EventData&)
 {
     ++m_PendingTicks;
+    if (EVENTSYSTEM()->IsReplaying())
+    {
+        ++m_ReplayedTicks;
+    }
     AdvanceTerraform(EVENTSYSTEM()->GetCurrentTime());
     return false;
 }
@@ -117,9 +122,15 @@ void AppAI::StepWeather()
 void AppAI::TickFromFrame()
 {
     const std::uint32_t start = m_clock();
+    m_ReplayedTicks = std::clamp(m_ReplayedTicks, 0, std::max(m_PendingTicks, 0));
     while (m_PendingTicks > 0)
     {
         --m_PendingTicks;
+        const bool replayed = m_ReplayedTicks > 0;
+        if (replayed)
+        {
+            --m_ReplayedTicks;
+        }
         const std::int32_t steps = AITIME()->StepsPerTick();
         for (std::int32_t step = 0; step < steps; ++step)
         {
@@ -127,9 +138,9 @@ void AppAI::TickFromFrame()
             // Unsigned difference: a start close to the timer's end still gets its full budget;
             // a timer that went back (wrapped) ends the frame's AI.
             const std::uint32_t now = m_clock();
-            if (now < start || now - start > kFrameBudgetMs)
+            if (!replayed && (now < start || now - start > kFrameBudgetMs))
             {
-                m_PendingTicks = 0;
+                DropPendingTicks();
                 return;
             }
         }

@@ -20,7 +20,8 @@ class AppAI
 public:
     // Milliseconds of wall time, wrapping like the system's millisecond timer.
     using MillisecondClock = std::uint32_t (*)();
-    // Once the AI steps of a frame took longer, the ticks still pending are dropped.
+    // Once the AI steps of a frame took longer, the ticks still pending are dropped, except the
+    // ticks of a replay, which must reproduce the recorded run whatever the machine's speed.
     static constexpr std::uint32_t kFrameBudgetMs = 80;
     static constexpr const char* kListenerName = "AppAI::UpdateAI";
 
@@ -108,6 +109,14 @@ public:
 
     // AI ticks the timer produced that the frame step has not consumed.
     std::int32_t m_PendingTicks = 0;
+    // How many of the pending ticks, the first ones, came from a replay (the budget keeps them).
+    std::int32_t m_ReplayedTicks = 0;
+    // Forgets the pending ticks (a load, a new start).
+    void DropPendingTicks()
+    {
+        m_PendingTicks = 0;
+        m_ReplayedTicks = 0;
+    }
 
 private:
     struct FacilityEntry

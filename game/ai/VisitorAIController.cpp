@@ -340,6 +340,10 @@ void VisitorAIController::DecideWhileStanding(const GameObjectPtr& object)
     {
         return;
     }
+    if (StepOutOfACrowd(object))
+    {
+        return;
+    }
     if (FollowWay(object))
     {
         ChooseMovementAnimation(object, false);

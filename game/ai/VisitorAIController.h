@@ -348,6 +348,9 @@ private:
     bool ReturnToLastWayCell(const GameObjectPtr& object);
     // The visitor steps away from its own place; true when it does (the walk state requested).
     bool StepAside(const GameObjectPtr& object);
+    // A visitor whose place others' shapes cover (newcomers all appear on the gate's spot) can
+    // start no straight walk there: it steps aside along a path first. True when it does.
+    bool StepOutOfACrowd(const GameObjectPtr& object);
 
     float m_useScale = 1.0f;
     float m_acceptedSatisfaction = 0.0f;

@@ -20,6 +20,7 @@
 #include "base/utils/MTRand.h"
 #include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/ai/VisitorHandItem.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/Inventory.h"
@@ -169,17 +170,18 @@ void SetSatisfied(GameObject& visitor, NeedCode need)
 // The used item's successor (a cup, a wrapper) is left at the place where the item was in the
 // hand, unless something lies there already; only while the visitor's cleanness satisfaction is
 // above 0.
-void LeaveLitter(const GameObjectPtr& visitor, const GameObjectPtr& item, const Vec3f& place)
+// The litter left; null when none was (nothing to leave, something lies there, no such type).
+GameObjectPtr LeaveLitter(const GameObjectPtr& visitor, const GameObjectPtr& item, const Vec3f& place)
 {
     const std::vector<std::string>* successors = FindValue<VariableMap::StringList>(*item, SUCCESSORLIST);
     const float* cleanness = FindValue<VariableMap::Float>(*visitor, SATCLEANNESS);
     if (!cleanness || !(*cleanness > 0.0f) || !successors || successors->empty())
     {
-        return;
+        return GameObjectPtr();
     }
     if (!std::isfinite(place.x) || !std::isfinite(place.y))
     {
-        return;
+        return GameObjectPtr();
     }
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
     float radius = kVisitorLitterClearance;
@@ -188,14 +190,14 @@ void LeaveLitter(const GameObjectPtr& visitor, const GameObjectPtr& item, const 
     collision->FindObjectsInRadius(radius, collision->FindShapeForRadius(radius), point, near, false, true);
     if (!near.empty())
     {
-        return;
+        return GameObjectPtr();
     }
     const std::wstring name(successors->front().begin(), successors->front().end());
     GameObjectPtr type;
     if (!DATA()->GetObject(type, name, item->GetFolder()) || !type)
     {
         LogDebug(LOGSOURCE(), false, L"Litter type " + name + L" of " + item->GetName() + L" does not exist");
-        return;
+        return GameObjectPtr();
     }
     GameObjectPtr litter;
     AppGameObject::CreateObject(litter, name, item->GetFolder(), place, NavigationController::GetHeading(visitor), true,
@@ -204,6 +206,7 @@ void LeaveLitter(const GameObjectPtr& visitor, const GameObjectPtr& item, const 
     {
         NavigationController::PlaceOnWater(litter);
     }
+    return litter;
 }
 } // namespace
 
@@ -429,10 +432,20 @@ void VisitorAIController::ThrowAwayHeldItem(const GameObjectPtr& visitor, const 
         {
             *room = std::max(0.0f, *room - *speed);
         }
+        if (visitor_log::On())
+        {
+            visitor_log::Line(visitor, "throws " + visitor_log::Named(held) + " into " + visitor_log::Named(container));
+        }
     }
     else
     {
-        LeaveLitter(visitor, held, place);
+        const GameObjectPtr litter = LeaveLitter(visitor, held, place);
+        if (visitor_log::On())
+        {
+            visitor_log::Line(visitor,
+                              "drops " + visitor_log::Named(held) +
+                                  (litter ? " as litter " + visitor_log::Named(litter) : " and leaves nothing"));
+        }
     }
     AppGameObject::DestroyObject(item, false, false, true);
 }

@@ -5,12 +5,14 @@
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "engine/main/math/ScalarFunctions.h"
 #include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace
 {
@@ -34,6 +36,27 @@ bool VisitorAIController::StepAside(const GameObjectPtr& object)
     ChooseMovementAnimation(object, false);
     SetAIStateTarget(object, 5);
     return true;
+}
+
+bool VisitorAIController::StepOutOfACrowd(const GameObjectPtr& object)
+{
+    if (!object || object->TestBool(INDOOR))
+    {
+        return false;
+    }
+    // The same test that a walk's start makes where the visitor stands: its own shape, and other
+    // actors counted as the navigation counts them for visitors.
+    const std::string* shape = FindValue<VariableMap::String>(*object, COLLISIONTYPE);
+    if (!shape)
+    {
+        return false;
+    }
+    const bool strict = *shape == "visitor" ? NavigationController::GetSettings().visitorCollision : true;
+    if (!strict || !COLLISIONSYSTEM()->TestAgentCollisionHere(*shape, object, true))
+    {
+        return false;
+    }
+    return StepAside(object);
 }
 
 void VisitorAIController::OnMoveBlocked(const GameObjectPtr& object, const GameObjectPtr& blocker, float value,

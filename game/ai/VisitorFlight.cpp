@@ -10,6 +10,7 @@
 #include "game/ai/ActorFlight.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/ai/VisitorListScan.h"
 
 #include <cstdint>
@@ -81,7 +82,12 @@ bool VisitorAIController::FleeFromThreat(const GameObjectPtr& visitor)
     {
         return false;
     }
-    return RunFromListedThreat(*this, visitor, FindFlightKey("distancerun"));
+    if (!RunFromListedThreat(*this, visitor, FindFlightKey("distancerun")))
+    {
+        return false;
+    }
+    visitor_log::Line(visitor, "flees");
+    return true;
 }
 
 bool VisitorAIController::RestWhenExhausted(const GameObjectPtr& visitor)

@@ -22,6 +22,7 @@
 #include "game/ai/CandidateLists.h"
 #include "game/ai/DoorAnimController.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/ai/VisitorHandItem.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/Inventory.h"
@@ -436,6 +437,10 @@ bool VisitorAIController::OnNeedSatisfied(const GameObjectPtr& object, NeedCode 
     }
     GameObjectPtr interactor;
     NavigationController::GetInteractor(interactor, object);
+    if (visitor_log::On())
+    {
+        visitor_log::Line(object, "need " + std::to_string(need) + " satisfied at " + visitor_log::Named(interactor));
+    }
     const AnimCode target = NavigationController::GetTargetAnim(object);
     if (need == kVisitorNeedRest)
     {

@@ -15,6 +15,7 @@
 #include "game/ai/ChooseWayDirection.h"
 #include "game/ai/LastWayCellListController.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/ai/VisitorListScan.h"
 #include "game/objects/AppGameObjectNeeds.h"
 
@@ -111,7 +112,7 @@ bool VisitorAIController::IdleOrWander(const GameObjectPtr& object)
 bool VisitorAIController::ReturnToWayside(const GameObjectPtr& visitor)
 {
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    return visitor_scan::ScanVisitorList<VariableMap::IntList>(
+    const bool returning = visitor_scan::ScanVisitorList<VariableMap::IntList>(
         visitor, LISTWAYSIDE, LISTWAYSIDEVALUE, LISTWAYSIDEPOS,
         [&](std::int32_t cell)
         {
@@ -120,6 +121,11 @@ bool VisitorAIController::ReturnToWayside(const GameObjectPtr& visitor)
             return there && IsCellInInfluence(visitor, *there) &&
                    NavigationController::GoToInteractor(visitor, wayside, kWaysStand);
         });
+    if (returning)
+    {
+        visitor_log::Line(visitor, "returns to the ways");
+    }
+    return returning;
 }
 
 bool VisitorAIController::FollowWay(const GameObjectPtr& visitor)
@@ -140,6 +146,10 @@ bool VisitorAIController::FollowWay(const GameObjectPtr& visitor)
         const PathPosition next = FindUnvisitedWayCell(visitor, cell ? *cell : -1, kWaysUnvisitedDepth);
         if (next.cell != -1 && NavigationController::GoTo(visitor, next, -1.0f, kWaysStand, GameObjectPtr(), 0, true))
         {
+            if (visitor_log::On())
+            {
+                visitor_log::Line(visitor, "walks to unvisited way cell " + std::to_string(next.cell));
+            }
             target.EmplaceVariable<VariableMap::Float>(PREFERREDDIRECTION).first->value = -1.0f;
             return true;
         }

@@ -184,7 +184,7 @@ void InstallModuleHooks()
         return market && market->IsInMarketInventory(objectId);
     };
     // Ticks the timer counted before the load belong to the park that was thrown away.
-    services.resetAIAfterLoad = [] { APPAI()->m_PendingTicks = 0; };
+    services.resetAIAfterLoad = [] { APPAI()->DropPendingTicks(); };
     services.checkAttachments = &TestImpl::CheckForInvalidAttachments;
     services.requestLocationState = &SetLocationStateIfRunning;
     ServicesHooks::Install(services);

@@ -43,10 +43,16 @@ void EventReplay::Click(float time, int x, int y)
 
 void EventReplay::Write(const std::filesystem::path& path, float seconds) const
 {
+    Write(path, seconds, seconds);
+}
+
+void EventReplay::Write(const std::filesystem::path& path, float seconds, float lastTick) const
+{
     std::vector<EventData> all = m_input;
-    for (int tick = 1; static_cast<float>(tick) * kTick <= seconds; ++tick)
+    const float spacing = kTick / static_cast<float>(m_tickSpeed);
+    for (int tick = 1; m_ticksFrom + static_cast<float>(tick) * spacing <= std::min(seconds, lastTick); ++tick)
     {
-        all.push_back({evtTimer, 0, 0, 0, 0, static_cast<float>(tick) * kTick});
+        all.push_back({evtTimer, 0, 0, 0, 0, m_ticksFrom + static_cast<float>(tick) * spacing});
     }
     std::stable_sort(all.begin(), all.end(), [](const EventData& a, const EventData& b) { return a.time < b.time; });
     std::filesystem::create_directories(path.parent_path());

@@ -31,8 +31,19 @@ public:
     // The events in time order, with the ticks up to `seconds`, as the record file at `path` (its
     // folder made).
     void Write(const std::filesystem::path& path, float seconds) const;
+    // The same with the ticks only up to `lastTick`: the input after it comes while the AI rests.
+    void Write(const std::filesystem::path& path, float seconds, float lastTick) const;
+    // Writes `speed` ticks in each tick's time, as a game sped up that many times: the AI steps
+    // once per tick whatever the time between them, so a long stretch of the park's life replays
+    // in a fraction of its time.
+    void SetTickSpeed(int speed) { m_tickSpeed = speed < 1 ? 1 : speed; }
+    // The ticks start only after `seconds`: a tick that comes while a start loads its level is
+    // dropped with the load, and how many come then depends on the machine.
+    void SetTicksFrom(float seconds) { m_ticksFrom = seconds; }
 
 private:
     std::vector<EventData> m_input;
+    int m_tickSpeed = 1;
+    float m_ticksFrom = 0.0f;
 };
 } // namespace e2e

@@ -424,9 +424,51 @@ bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreeP
 bool BuildParkLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout,
                         const std::wstring& fileName, std::string& text, std::string& error)
 {
+    return BuildFurnishedParkLevelText(dataFolder, layout, fileName, {}, text, error);
+}
+
+GameObjectPtr PlaceLevelObject(const wchar_t* name, const wchar_t* folder, float x, float y, float heading,
+                               std::string& error)
+{
+    return PlaceObject(name, folder, x, y, heading, error);
+}
+
+bool PaintLevelSurface(const wchar_t* surface, float minX, float minY, float maxX, float maxY)
+{
+    GroundSurfaceManager* surfaces = GROUNDSURFACEMANAGER();
+    const std::uint32_t found = surfaces->GetSurfaceIndex(surface);
+    if (surfaces->GetSurfaceName(found) != surface)
+    {
+        return false;
+    }
+    const auto index = static_cast<std::int32_t>(found);
+    TerrainImpl* terrain = TERRAIN();
+    const std::int32_t n = terrain->GetNumGridPoints();
+    const float cell = terrain->GetTerrainSize() / static_cast<float>(std::max(n - 1, 1));
+    GroundGrid& grid = terrain->GetGroundGrid();
+    for (std::int32_t r = 0; r < n; ++r)
+    {
+        for (std::int32_t c = 0; c < n; ++c)
+        {
+            const float x = static_cast<float>(c) * cell;
+            const float y = static_cast<float>(r) * cell;
+            if (x >= minX && x <= maxX && y >= minY && y <= maxY)
+            {
+                SurfaceData& data = grid.Surfaces()[c + r * n];
+                data.baseSurface = data.currentSurface = index;
+            }
+        }
+    }
+    return true;
+}
+
+bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout,
+                                 const std::wstring& fileName, const std::function<bool(std::string&)>& furnish,
+                                 std::string& text, std::string& error)
+{
     return BuildLevelText(
         dataFolder, layout.numTiles, layout, fileName.c_str(),
-        [&layout](std::string& problems)
+        [&layout, &furnish](std::string& problems)
         {
             ShapeGround(layout);
             // The park's guest book, which leaving visitors write in and the statistics list.
@@ -445,7 +487,7 @@ bool BuildParkLevelText(const std::filesystem::path& dataFolder, const FreePlayL
             audio->musicPlayList = {L"parkmorning", L"parkevening"};
             audio->environmentSoundList = {L"meadow", L"crickets"};
             audio->underwaterSoundList = {L"underwater"};
-            return true;
+            return !furnish || furnish(problems);
         },
         text, error);
 }

@@ -3,7 +3,11 @@
 // terrain settings, ground surfaces and types, and written as whole level files through the game's
 // own saver (the terrain block, the objects and the blocks of an empty park), so that they always
 // read back with the game's loader.
+#include "base/GameObject/GameObjectPtr.h"
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 struct FreePlayLayout
@@ -33,6 +37,20 @@ bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreeP
 // Another park of the same making under its own file name (the meadow, the first mission).
 bool BuildParkLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout,
                         const std::wstring& fileName, std::string& text, std::string& error);
+
+// Another park of the same making with more in it: `furnish` runs after the ground and the guest
+// book are made and places what the level holds besides (PlaceLevelObject, PaintLevelSurface);
+// false from it, with its reason added to the error, ends the build.
+bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout,
+                                 const std::wstring& fileName, const std::function<bool(std::string&)>& furnish,
+                                 std::string& text, std::string& error);
+// While a level is built: a bundled type placed on the ground at (x, y), turned by `heading`
+// (null, with the reason added to the error, when the type is missing or cannot be placed).
+GameObjectPtr PlaceLevelObject(const wchar_t* name, const wchar_t* folder, float x, float y, float heading,
+                               std::string& error);
+// While a level is built: the named ground surface on every cell whose corner lies in the
+// rectangle of world coordinates; false when the data has no such surface.
+bool PaintLevelSurface(const wchar_t* surface, float minX, float minY, float maxX, float maxY);
 
 // The yard ("yard.loc"): a small flat grass location of one tile with a portal back to the park
 // near its southern edge and a location entrance in its middle, found by its marker.

@@ -21,6 +21,14 @@ std::uint32_t StillClock()
     return 5000;
 }
 
+// A machine far too slow for the frame budget: every reading is 100 ms later.
+std::uint32_t CrawlingClock()
+{
+    static std::uint32_t now = 0;
+    now += 100;
+    return now;
+}
+
 class AppAIReplayTest : public HubFixture
 {
 protected:
@@ -74,5 +82,28 @@ TEST_F(AppAIReplayTest, ReplayEndsWhereTheRecordedRunEnded)
     ASSERT_TRUE(EVENTSYSTEM()->OpenReplayFile(record));
     RunFrames();
     EXPECT_EQ(Now(), recorded);
+}
+
+TEST_F(AppAIReplayTest, AReplayOnAMachineTooSlowForTheFrameBudgetDropsNoTick)
+{
+    const std::wstring record = folder.ProgramPath() + L"\\slow.rec";
+    StartGame();
+    ASSERT_TRUE(EVENTSYSTEM()->OpenRecordFile(record));
+    RunFrames();
+    const auto recorded = Now();
+    DeleteSingleton<EventSystem>();
+
+    StartGame();
+    APPAI()->SetMillisecondClock(&CrawlingClock);
+    ASSERT_TRUE(EVENTSYSTEM()->OpenReplayFile(record));
+    RunFrames();
+    EXPECT_EQ(Now(), recorded);
+    // Live, the same machine steps once per frame and drops the rest of the frame's ticks.
+    ASSERT_FALSE(EVENTSYSTEM()->IsReplaying());
+    const std::int64_t before = AITIME()->m_Count;
+    APPAI()->m_PendingTicks = 3;
+    APPAI()->TickFromFrame();
+    EXPECT_EQ(AITIME()->m_Count, before + 1);
+    EXPECT_EQ(APPAI()->m_PendingTicks, 0);
 }
 } // namespace

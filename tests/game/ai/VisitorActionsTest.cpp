@@ -2,8 +2,10 @@
 // refused by the economy), their course (following a moved show with the eyes, cheering a performer
 // now and then, getting up after a hurt, using up the hand item, the wear of services), and what
 // follows the target animation (the waste container, litter, the cash machine, shops and shows).
+#include "TempFolder.h"
 #include "VisitorFixture.h"
 
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/utils/MTRand.h"
@@ -11,6 +13,7 @@
 #include "game/objects/AppGameObject.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -243,14 +246,18 @@ TEST_F(VisitorLitterTest, AUsedItemGoesIntoTheContainerOrIsLeftAsLitterWhereNoth
         float cleanness;
         bool obstacle;
         int litter;
+        const char* logged; // what the event log says of it
     };
     const Case cases[] = {
-        {"into a waste container", true, "cupdrop", 1.0f, false, 0},
-        {"dropped as litter", false, "cupdrop", 1.0f, false, 1},
-        {"not where something lies", false, "cupdrop", 1.0f, true, 0},
-        {"not without a cleanness satisfaction left", false, "cupdrop", 0.0f, false, 0},
-        {"not of a type that does not exist", false, "nosuchdrop", 1.0f, false, 0},
+        {"into a waste container", true, "cupdrop", 1.0f, false, 0, " into test\\"},
+        {"dropped as litter", false, "cupdrop", 1.0f, false, 1, " as litter test\\cupdrop "},
+        {"not where something lies", false, "cupdrop", 1.0f, true, 0, " and leaves nothing"},
+        {"not without a cleanness satisfaction left", false, "cupdrop", 0.0f, false, 0, " and leaves nothing"},
+        {"not of a type that does not exist", false, "nosuchdrop", 1.0f, false, 0, " and leaves nothing"},
     };
+    // The event log traces what each visitor did with its item.
+    const std::filesystem::path events = folder.Path() / "events.log";
+    ASSERT_TRUE(EVENTSYSTEM()->OpenEventLog(folder.ProgramPath() + L"\\events.log"));
     std::uint32_t id = 1;
     for (const Case& c : cases)
     {
@@ -286,6 +293,13 @@ TEST_F(VisitorLitterTest, AUsedItemGoesIntoTheContainerOrIsLeftAsLitterWhereNoth
             // The container's room shrinks by its DECAYSPEED, not below 0.
             EXPECT_EQ(*bin->FloatAt(DECAY), 0.0f) << c.name;
         }
+        const std::string log = testsupport::ReadFile(events);
+        const std::string line =
+            "action:visitor " + std::to_string(visitor->GetId()) + ": " + (c.container ? "throws " : "drops ");
+        const std::size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << c.name << "\n" << log;
+        const std::string rest = log.substr(at, log.find('\n', at) - at);
+        EXPECT_NE(rest.find(c.logged), std::string::npos) << c.name << ": " << rest;
     }
     EXPECT_EQ(CountDebug(L"Litter type nosuchdrop of"), 1);
 }

@@ -1,0 +1,416 @@
+// Visitors in the real program, headless, in the test's own park (written by the visitorpark tool
+// into the test's copy of the run folder): the gate lets the campaign's visitors in and they walk
+// off along the ways. The program's event log ("EventLog") traces what they do; the replay holds
+// every tick, so two runs save the same park at the same AI step, and the saved documents hash
+// alike but for the leaves that follow the frames rather than the AI. No "does not exist" line
+// and no error line may be written.
+#include "EventReplay.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
+
+#include "base/utils/Compression.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr std::int32_t kQuickSaveKey = 114; // F3
+constexpr std::int32_t kReturnKey = 13;
+// Game seconds of AI ticks: the first day ends after 10 s and starts the park's campaign, which
+// sends a visitor every tenth tick from then on. The replay gives them kTickSpeed times as fast as
+// the program's timer would. Then the ticks stop, and the save follows with nothing left to step.
+constexpr float kAISeconds = 40.0f;
+constexpr int kTickSpeed = 4;
+// The park is entered well before the first tick, so that no tick falls into the load.
+constexpr float kParkEntered = 1.0f;
+constexpr float kTickedSeconds = kParkEntered + kAISeconds / static_cast<float>(kTickSpeed);
+const std::string kSaveName = "visitors";
+
+// The visitors of this park get thirsty, need the toilet and want to be rid of their rubbish
+// within seconds rather than hours, so that a run of 40 s sees it all (the test's own copy of the
+// visitor types; the start checks no digest of them).
+struct NeedRate
+{
+    const char* file;
+    const char* key;
+    const char* rate;
+};
+const NeedRate kNeedRates[] = {
+    {"init/visitor/visitor.ini", "needtoilet", "0.1"},
+    {"init/visitor/visitor.ini", "needdrink", "0.1"},
+    {"init/visitor/adult.ini", "needgarbage", "0.1"},
+    {"init/visitor/child.ini", "needgarbage", "0.1"},
+};
+
+// Sets the key's value in the data file; false when the file has no such key.
+bool SetDataValue(const std::filesystem::path& file, const std::string& key, const std::string& value)
+{
+    const std::string text = testsupport::ReadFile(file);
+    const std::regex line("(^|\\n)" + key + " = [^\\n]*");
+    if (!std::regex_search(text, line))
+    {
+        return false;
+    }
+    const std::string changed = std::regex_replace(text, line, "$1" + key + " = " + value);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << changed;
+    return static_cast<bool>(out.flush());
+}
+
+// Leaves that follow the frames or the file's name, not the AI steps: the level's name, the clock
+// of an object's current move (the camera's follows the frames), the time an actor's navigation
+// has saved up (it steps only once the frames ended its current move) and every leaf of the camera.
+const std::set<std::string> kFrameLeaves = {"levelname.wst"};
+
+struct Leaf
+{
+    std::string path;
+    std::string value;
+    std::size_t element = 0; // which element of the document's second level holds the leaf
+};
+
+// The document's leaves in their order (a leaf is an element whose closing tag follows its text).
+std::vector<Leaf> ReadLeaves(const std::string& text)
+{
+    std::vector<Leaf> leaves;
+    std::vector<std::string> nodes;
+    std::size_t element = 0;
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos)
+    {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string::npos)
+        {
+            break;
+        }
+        const std::string tag = text.substr(at + 1, end - at - 1);
+        at = end + 1;
+        if (tag.empty() || tag.front() == '?' || tag.front() == '!')
+        {
+            continue;
+        }
+        if (tag.front() == '/')
+        {
+            if (!nodes.empty())
+            {
+                nodes.pop_back();
+            }
+            continue;
+        }
+        const std::size_t next = text.find('<', at);
+        const std::string closing = "</" + tag + ">";
+        if (next != std::string::npos && text.compare(next, closing.size(), closing) == 0)
+        {
+            std::string path;
+            for (const std::string& node : nodes)
+            {
+                path += node + "/";
+            }
+            leaves.push_back({path + tag, text.substr(at, next - at), element});
+            at = next + closing.size();
+            continue;
+        }
+        nodes.push_back(tag);
+        if (nodes.size() == 3)
+        {
+            ++element;
+        }
+    }
+    return leaves;
+}
+
+// The leaves that the AI steps decide, as "path=value".
+std::vector<std::string> StateLeaves(const std::vector<Leaf>& leaves)
+{
+    std::set<std::size_t> cameras;
+    for (const Leaf& leaf : leaves)
+    {
+        if (leaf.path.ends_with("folder.st") && leaf.value == "camera")
+        {
+            cameras.insert(leaf.element);
+        }
+    }
+    std::vector<std::string> state;
+    for (const Leaf& leaf : leaves)
+    {
+        if (kFrameLeaves.count(leaf.path) != 0 || leaf.path.ends_with("/movetime.f") ||
+            leaf.path.ends_with("/navigationdelay.f") || (leaf.element != 0 && cameras.count(leaf.element) != 0))
+        {
+            continue;
+        }
+        state.push_back(leaf.path + "=" + leaf.value);
+    }
+    return state;
+}
+
+// FNV-1a over the state's leaves.
+std::uint64_t StateHash(const std::vector<std::string>& state)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::string& leaf : state)
+    {
+        for (const unsigned char ch : leaf)
+        {
+            hash = (hash ^ ch) * 1099511628211ull;
+        }
+        hash = (hash ^ 0xFF) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Where two states part: the first leaf of each that differs.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return "leaf " + std::to_string(i) + ": " + a[i] + " / " + b[i];
+        }
+    }
+    return a.size() == b.size() ? "none" : "one state has more leaves";
+}
+
+// The first file of that name below the folder; empty when there is none.
+std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    {
+        if (it->path().filename() == name)
+        {
+            return it->path();
+        }
+    }
+    return {};
+}
+
+// One run of the program in the park: its own copy of the run folder with the park written into
+// it, its home with the replay and the start options.
+class ParkRun
+{
+public:
+    bool Prepare(std::string& problem)
+    {
+        const std::filesystem::path executable = e2e::CopyRunFolderStartingIn(m_root.Path(), "ingame", "visitorpark");
+        if (executable.empty())
+        {
+            problem = "packdef refused the version file";
+            return false;
+        }
+        const std::filesystem::path run = m_root.Path() / "run";
+        const std::string make = std::string(MENAGERIE_VISITORPARK_TOOL) + " " + run.string() + " " +
+                                 (run / "levels" / "visitorpark.loc").string();
+        if (std::system(make.c_str()) != 0)
+        {
+            problem = "the park could not be written";
+            return false;
+        }
+        for (const NeedRate& rate : kNeedRates)
+        {
+            if (!SetDataValue(run / rate.file, rate.key, rate.rate))
+            {
+                problem = std::string(rate.file) + " has no " + rate.key;
+                return false;
+            }
+        }
+        const std::filesystem::path documents = Home() / "Documents" / "Menagerie";
+        e2e::EventReplay replay;
+        // The save window is modal: it takes the replay's next events while it is open.
+        replay.Key(kTickedSeconds + 0.5f, kQuickSaveKey);
+        replay.Type(kTickedSeconds + 1.5f, kSaveName);
+        replay.Key(kTickedSeconds + 2.0f, kReturnKey);
+        replay.SetTickSpeed(kTickSpeed);
+        replay.SetTicksFrom(kParkEntered);
+        replay.Write(documents / "log" / "visitors.rec", kTickedSeconds + 2.5f, kTickedSeconds);
+        std::filesystem::create_directories(documents / "Settings");
+        std::ofstream(documents / "Settings" / "config.ini") << "replay=visitors.rec\neventlog=events.log\n";
+        m_program = std::make_unique<e2e::ProgramRun>(Home(), run);
+        m_program->SetExecutable(executable);
+        return true;
+    }
+
+    e2e::ProgramRun& Program() { return *m_program; }
+    std::filesystem::path Home() const { return m_root.Path() / "home"; }
+    std::filesystem::path Console() const { return m_program->LogFolder() / "console.log"; }
+
+    // The saved park's document; empty when it was not saved or cannot be unpacked.
+    std::string SavedDocument() const
+    {
+        const std::filesystem::path saved = FindFile(Home(), kSaveName + ".sav");
+        if (saved.empty())
+        {
+            return {};
+        }
+        const std::string packed = testsupport::ReadFile(saved);
+        std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
+        if (!UnpackIfPacked(bytes))
+        {
+            return {};
+        }
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+private:
+    testsupport::TempFolder m_root;
+    std::unique_ptr<e2e::ProgramRun> m_program;
+};
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    {
+        ++count;
+    }
+    return count;
+}
+// Starts the runs side by side (each takes a core), waits for each to save the park and ends them.
+void RunToTheSave(ParkRun* runs, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::string problem;
+        ASSERT_TRUE(runs[i].Prepare(problem)) << problem;
+        ASSERT_TRUE(runs[i].Program().Start());
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        ParkRun& run = runs[i];
+        ASSERT_TRUE(run.Program().WaitFor(
+            [&] { return testsupport::FileContains(run.Console(), "\\" + kSaveName + ".sav' succeed."); },
+            e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kTickedSeconds))))
+            << testsupport::ReadFile(run.Console()) << testsupport::ReadFile(run.Program().StderrFile());
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        runs[i].Program().Signal(SIGTERM);
+        const e2e::RunResult result = runs[i].Program().Wait(e2e::kProgramWait);
+        EXPECT_TRUE(result.exited) << testsupport::ReadFile(runs[i].Console());
+    }
+}
+} // namespace
+
+TEST(VisitorPark, TwoRunsOfOneReplaySaveTheSameParkWithVisitorsAndWriteNoErrorLine)
+{
+    ParkRun runs[2];
+    RunToTheSave(runs, 2);
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    std::vector<std::string> states[2];
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const std::filesystem::path logs = runs[i].Program().LogFolder();
+        EXPECT_EQ(testsupport::ReadFile(logs / "error.log"), "");
+        for (const char* file : {"console.log", "debug.log"})
+        {
+            const std::string text = testsupport::ReadFile(logs / file);
+            EXPECT_FALSE(e2e::TextHolds(text, "does not exist")) << file << ":\n" << text;
+        }
+        const std::string document = runs[i].SavedDocument();
+        const std::vector<Leaf> leaves = ReadLeaves(document);
+        ASSERT_FALSE(leaves.empty()) << "the park was saved and unpacks";
+        // The gate let the campaign's visitors in.
+        EXPECT_GT(Count(document, "<folder.st>visitor</folder.st>"), 0u);
+        states[i] = StateLeaves(leaves);
+    }
+    EXPECT_EQ(StateHash(states[0]), StateHash(states[1]))
+        << "two runs of one replay and seed save the same park; first difference at "
+        << FirstDifference(states[0], states[1]);
+}
+
+// The list entry of an object in the saved document that holds the leaf: the first two nodes of
+// its path ("list/entry/"); empty for a leaf above that.
+std::string EntryOf(const Leaf& leaf)
+{
+    const std::size_t first = leaf.path.find('/');
+    const std::size_t second = first == std::string::npos ? first : leaf.path.find('/', first + 1);
+    return second == std::string::npos ? std::string() : leaf.path.substr(0, second + 1);
+}
+
+// The x and y of the translation of every saved object that holds a direct leaf of that value
+// (its folder or its name), in the document's order.
+std::vector<std::pair<float, float>> PlacesOf(const std::vector<Leaf>& leaves, const std::string& value)
+{
+    std::vector<std::string> entries;
+    for (const Leaf& leaf : leaves)
+    {
+        const std::string entry = EntryOf(leaf);
+        if (!entry.empty() && leaf.value == value && leaf.path.find('/', entry.size()) == std::string::npos)
+        {
+            entries.push_back(entry);
+        }
+    }
+    std::vector<std::pair<float, float>> places;
+    for (const std::string& entry : entries)
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        int found = 0;
+        for (const Leaf& leaf : leaves)
+        {
+            if (leaf.path == entry + "translation/x.f")
+            {
+                x = std::stof(leaf.value);
+                found |= 1;
+            }
+            else if (leaf.path == entry + "translation/y.f")
+            {
+                y = std::stof(leaf.value);
+                found |= 2;
+            }
+        }
+        if (found == 3)
+        {
+            places.emplace_back(x, y);
+        }
+    }
+    return places;
+}
+
+// The visitors come in on the gate's spot and walk off along the way. What they do beyond that in
+// this park (the toilet block, the kiosk's drinks and their rubbish, the lion) is not seen yet:
+// the buildings the tool places have no doors (doors are placed with the collision system, which
+// the tool does not run), and 30 s of visitors' time see no flight and no dead end of the ways.
+TEST(VisitorPark, TheVisitorsLeaveTheGateAlongTheWays)
+{
+    ParkRun run;
+    RunToTheSave(&run, 1);
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    const std::vector<Leaf> leaves = ReadLeaves(run.SavedDocument());
+    const std::vector<std::pair<float, float>> gates = PlacesOf(leaves, "entrance");
+    ASSERT_EQ(gates.size(), 1u) << "the park's one gate";
+    const std::vector<std::pair<float, float>> visitors = PlacesOf(leaves, "visitor");
+    ASSERT_GE(visitors.size(), 5u);
+    std::size_t onTheSpot = 0;
+    std::size_t wentOff = 0;
+    for (const auto& [x, y] : visitors)
+    {
+        const float distance = std::hypot(x - gates[0].first, y - gates[0].second);
+        onTheSpot += distance < 1.0f ? 1 : 0;
+        wentOff += distance > 300.0f ? 1 : 0;
+    }
+    // Only the latest arrivals may still stand where they came in.
+    EXPECT_LE(onTheSpot, 2u) << visitors.size() << " visitors";
+    EXPECT_GE(wentOff, 1u) << visitors.size() << " visitors";
+}
