@@ -12,6 +12,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/scene/NiMaterialProperty.h"
+#include "engine/main/scene/NiTexturingProperty.h"
 
 #include <filesystem>
 
