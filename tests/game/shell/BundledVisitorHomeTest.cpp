@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 
 #include "base/Application/BaseApplication.h"
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"

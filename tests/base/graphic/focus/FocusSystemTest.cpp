@@ -8,6 +8,7 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/objects/GraphicObjectFactory.h"
+#include "base/terrain/TerrainImpl.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
