@@ -281,7 +281,10 @@ void RunFreePlayInsideDisplay()
     const unsigned long window = x.WaitForTitledWindow(title, 10s);
     ASSERT_NE(window, 0u);
 
-    // The camera that drew the picture: the last one reported before and after it, unchanged.
+    // The camera that drew the picture: the last one reported before and after it, unchanged. A
+    // camera is reported only after 25 frames drawn through it, so one capture shows its view; two
+    // alike would wait for the replay's end, since its notice pulses at the bottom of the window,
+    // and a capture takes many seconds while the program draws.
     const std::filesystem::path shot = root.Path() / "freeplay.png";
     std::string cameraLine;
     bool still = false;
@@ -289,7 +292,7 @@ void RunFreePlayInsideDisplay()
     {
         std::string before;
         ASSERT_TRUE(LastReportedCamera(console, before));
-        ASSERT_TRUE(e2e::CaptureStill(window, shot, 2));
+        ASSERT_TRUE(e2e::CaptureWindow(window, shot)) << "ImageMagick could not capture the window";
         still = LastReportedCamera(console, cameraLine) && cameraLine == before;
     }
     ASSERT_TRUE(still) << "the camera kept moving\n" << testsupport::ReadFile(console);
@@ -305,6 +308,14 @@ void RunFreePlayInsideDisplay()
 
     // The park's middle (the sandy clearing) and two cells of grass around it.
     const std::int32_t middle = (ground.gridPoints - 1) / 2;
+    // The reported camera is the level's start camera only if nothing moved it: the loader puts
+    // that camera over the park's middle and looks at it, so the middle lies near the window's.
+    {
+        float px = 0, py = 0;
+        ASSERT_TRUE(WorldToWindowPixel(*camera, ground.Point(middle, middle), kWidth, kHeight, px, py)) << cameraLine;
+        EXPECT_NEAR(px, kWidth / 2.0f, kWidth / 6.0f) << cameraLine;
+        EXPECT_NEAR(py, kHeight / 2.0f, kHeight / 6.0f) << cameraLine;
+    }
     const std::array<std::pair<std::int32_t, std::int32_t>, 3> cells = {
         {{middle, middle}, {middle + 6, middle + 6}, {middle + 8, middle - 3}}};
     for (const auto& [column, row] : cells)
