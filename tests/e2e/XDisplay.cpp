@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -422,7 +423,11 @@ long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path
 {
     const std::filesystem::path previous = png.string() + ".previous.png";
     bool havePrevious = false;
-    for (int attempt = 0; attempt < 40; ++attempt)
+    // Bounded by time, not by a count of captures: while the program's own replay runs, its
+    // pulsing stop hint changes every frame, and under load that replay can outlast any fixed
+    // number of quick captures.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    while (std::chrono::steady_clock::now() < deadline)
     {
         if (!CaptureWindow(window, png))
         {
