@@ -215,6 +215,19 @@ SavedRun RunAndSaveOnExit(e2e::XDisplay& x, const EditorRunFolder& copy, const s
     }
     else
     {
+        // A still window alone is not yet the park: the clear colour holds still while the level
+        // loads. The game writes the camera line once the scene has been drawn through a resting
+        // camera, so the capture waits for that line after the state was entered.
+        const bool drawn = run.WaitFor(
+            [&]
+            {
+                const std::string text = testsupport::ReadFile(console);
+                const std::size_t entry = text.find("Perform state change to state editor succeed");
+                return entry != std::string::npos &&
+                       text.find("Scene drawn through the master camera", entry) != std::string::npos;
+            },
+            e2e::kProgramWait);
+        EXPECT_TRUE(drawn) << "the park was never drawn through a resting camera\n" << testsupport::ReadFile(console);
         EXPECT_TRUE(e2e::CaptureStill(window, copy.Picture(homeName), kPictureFuzzPercent));
     }
 
