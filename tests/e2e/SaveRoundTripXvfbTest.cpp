@@ -4,6 +4,7 @@
 // goes into the save window. Run 2 starts on that file, loads it and is saved the same way. The
 // second document holds the first leaf for leaf but for what running time changes, and the
 // window's pictures after the load match the ones before the save.
+#include "DocumentLeaves.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
@@ -58,77 +59,12 @@ const std::vector<std::string> kDailyNodes = {"marketinglist/", "monthdata/"};
 constexpr int kPictureFuzzPercent = 10;
 constexpr double kChangedPixelShare = 0.01;
 
-struct Leaf
-{
-    std::string path; // node names and the leaf's tag with its type code, joined by '/'
-    std::string value;
-};
-
-// The document's leaves in their order. Nodes are elements whose content holds further elements;
-// a leaf is an element whose closing tag follows its text.
-std::vector<Leaf> ReadLeaves(const std::string& text)
-{
-    std::vector<Leaf> leaves;
-    std::vector<std::string> nodes;
-    const auto pathOf = [&nodes](const std::string& tag)
-    {
-        std::string path;
-        for (const std::string& node : nodes)
-        {
-            path += node + "/";
-        }
-        return path + tag;
-    };
-    std::size_t at = 0;
-    while ((at = text.find('<', at)) != std::string::npos)
-    {
-        const std::size_t end = text.find('>', at);
-        if (end == std::string::npos)
-        {
-            break;
-        }
-        const std::string tag = text.substr(at + 1, end - at - 1);
-        at = end + 1;
-        if (!tag.empty() && tag.front() == '/')
-        {
-            if (!nodes.empty())
-            {
-                nodes.pop_back();
-            }
-            continue;
-        }
-        const std::size_t next = text.find('<', at);
-        const std::string closing = "</" + tag + ">";
-        if (next != std::string::npos && text.compare(next, closing.size(), closing) == 0)
-        {
-            leaves.push_back({pathOf(tag), text.substr(at, next - at)});
-            at = next + closing.size();
-            continue;
-        }
-        nodes.push_back(tag);
-    }
-    return leaves;
-}
+using Leaf = e2e::DocumentLeaf;
 
 long long AiCount(const std::vector<Leaf>& leaves)
 {
     const auto count = std::ranges::find(leaves, std::string("aicount.ll"), &Leaf::path);
     return count == leaves.end() ? -1 : std::stoll(count->value);
-}
-
-// The first file of that name below the folder; empty when there is none.
-std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& name)
-{
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-    {
-        if (it->path().filename() == name)
-        {
-            return it->path();
-        }
-    }
-    return {};
 }
 
 // A copy of the staged run folder whose version file starts the editor on a level.
@@ -174,8 +110,8 @@ private:
 // below the working folder when the run has no player. Empty when neither holds it.
 std::filesystem::path FindSaved(const EditorRunFolder& copy, const std::string& home, const std::string& name)
 {
-    const std::filesystem::path inHome = FindFile(copy.Home(home), name);
-    return inHome.empty() ? FindFile(copy.Folder(), name) : inHome;
+    const std::filesystem::path inHome = e2e::FindFileBelow(copy.Home(home), name);
+    return inHome.empty() ? e2e::FindFileBelow(copy.Folder(), name) : inHome;
 }
 
 struct SavedRun
@@ -274,8 +210,8 @@ void RunRoundTripInsideDisplay()
     const std::filesystem::path secondFile = FindSaved(copy, "second", "secondsave.loc");
     ASSERT_FALSE(secondFile.empty()) << second.console;
 
-    std::vector<Leaf> before = ReadLeaves(testsupport::ReadFile(firstFile));
-    std::vector<Leaf> after = ReadLeaves(testsupport::ReadFile(secondFile));
+    std::vector<Leaf> before = e2e::ReadDocumentLeaves(testsupport::ReadFile(firstFile));
+    std::vector<Leaf> after = e2e::ReadDocumentLeaves(testsupport::ReadFile(secondFile));
     if (AiCount(before) / kTicksPerDay != AiCount(after) / kTicksPerDay)
     {
         for (std::vector<Leaf>* leaves : {&before, &after})
@@ -390,7 +326,7 @@ void FlyAndTouchDownInsideDisplay()
     const std::filesystem::path saved = FindSaved(copy, "flight", "flight.loc");
     ASSERT_FALSE(saved.empty()) << run.console;
     std::map<std::string, std::string> camera =
-        ObjectLeaves(ReadLeaves(testsupport::ReadFile(saved)), "master", "camera");
+        ObjectLeaves(e2e::ReadDocumentLeaves(testsupport::ReadFile(saved)), "master", "camera");
     ASSERT_FALSE(camera.empty()) << "the park's camera is saved";
     EXPECT_EQ(camera["gravitymode.b"], "1") << "the wheel brought the camera down to walk";
     const float x0 = FloatLeaf(camera, "translation/x.f");

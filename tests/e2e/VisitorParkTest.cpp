@@ -4,6 +4,7 @@
 // every tick, so two runs save the same park at the same AI step, and the saved documents hash
 // alike but for the leaves that follow the frames rather than the AI. No "does not exist" line
 // and no error line may be written.
+#include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
@@ -76,62 +77,7 @@ bool SetDataValue(const std::filesystem::path& file, const std::string& key, con
 // has saved up (it steps only once the frames ended its current move) and every leaf of the camera.
 const std::set<std::string> kFrameLeaves = {"levelname.wst"};
 
-struct Leaf
-{
-    std::string path;
-    std::string value;
-    std::size_t element = 0; // which element of the document's second level holds the leaf
-};
-
-// The document's leaves in their order (a leaf is an element whose closing tag follows its text).
-std::vector<Leaf> ReadLeaves(const std::string& text)
-{
-    std::vector<Leaf> leaves;
-    std::vector<std::string> nodes;
-    std::size_t element = 0;
-    std::size_t at = 0;
-    while ((at = text.find('<', at)) != std::string::npos)
-    {
-        const std::size_t end = text.find('>', at);
-        if (end == std::string::npos)
-        {
-            break;
-        }
-        const std::string tag = text.substr(at + 1, end - at - 1);
-        at = end + 1;
-        if (tag.empty() || tag.front() == '?' || tag.front() == '!')
-        {
-            continue;
-        }
-        if (tag.front() == '/')
-        {
-            if (!nodes.empty())
-            {
-                nodes.pop_back();
-            }
-            continue;
-        }
-        const std::size_t next = text.find('<', at);
-        const std::string closing = "</" + tag + ">";
-        if (next != std::string::npos && text.compare(next, closing.size(), closing) == 0)
-        {
-            std::string path;
-            for (const std::string& node : nodes)
-            {
-                path += node + "/";
-            }
-            leaves.push_back({path + tag, text.substr(at, next - at), element});
-            at = next + closing.size();
-            continue;
-        }
-        nodes.push_back(tag);
-        if (nodes.size() == 3)
-        {
-            ++element;
-        }
-    }
-    return leaves;
-}
+using Leaf = e2e::DocumentLeaf;
 
 // The leaves that the AI steps decide, as "path=value".
 std::vector<std::string> StateLeaves(const std::vector<Leaf>& leaves)
@@ -183,21 +129,6 @@ std::string FirstDifference(const std::vector<std::string>& a, const std::vector
         }
     }
     return a.size() == b.size() ? "none" : "one state has more leaves";
-}
-
-// The first file of that name below the folder; empty when there is none.
-std::filesystem::path FindFile(const std::filesystem::path& folder, const std::string& name)
-{
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-    {
-        if (it->path().filename() == name)
-        {
-            return it->path();
-        }
-    }
-    return {};
 }
 
 // One run of the program in the park: its own copy of the run folder with the park written into
@@ -252,7 +183,7 @@ public:
     // The saved park's document; empty when it was not saved or cannot be unpacked.
     std::string SavedDocument() const
     {
-        const std::filesystem::path saved = FindFile(Home(), kSaveName + ".sav");
+        const std::filesystem::path saved = e2e::FindFileBelow(Home(), kSaveName + ".sav");
         if (saved.empty())
         {
             return {};
@@ -325,7 +256,7 @@ TEST(VisitorPark, TwoRunsOfOneReplaySaveTheSameParkWithVisitorsAndWriteNoErrorLi
             EXPECT_FALSE(e2e::TextHolds(text, "does not exist")) << file << ":\n" << text;
         }
         const std::string document = runs[i].SavedDocument();
-        const std::vector<Leaf> leaves = ReadLeaves(document);
+        const std::vector<Leaf> leaves = e2e::ReadDocumentLeaves(document);
         ASSERT_FALSE(leaves.empty()) << "the park was saved and unpacks";
         // The gate let the campaign's visitors in.
         EXPECT_GT(Count(document, "<folder.st>visitor</folder.st>"), 0u);
@@ -397,7 +328,7 @@ TEST(VisitorPark, TheVisitorsLeaveTheGateAlongTheWays)
     {
         return;
     }
-    const std::vector<Leaf> leaves = ReadLeaves(run.SavedDocument());
+    const std::vector<Leaf> leaves = e2e::ReadDocumentLeaves(run.SavedDocument());
     const std::vector<std::pair<float, float>> gates = PlacesOf(leaves, "entrance");
     ASSERT_EQ(gates.size(), 1u) << "the park's one gate";
     const std::vector<std::pair<float, float>> visitors = PlacesOf(leaves, "visitor");
