@@ -3,6 +3,7 @@
 // stand. A visitor whose place others' shapes cover can start no straight walk along the way, so
 // without stepping aside first the whole crowd stood at the gate for good.
 #include "BundledLevel.h"
+#include "BundledVisitorParkStart.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
 #include "TempFolder.h"
@@ -73,31 +74,7 @@ protected:
                                                 levelText, error))
             << error;
         log.emplace(folder.ProgramPath() + L"\\log\\");
-        AppGameObjectHooks layer;
-        AddAppAIObjectLayerHooks(layer);
-        ASSERT_TRUE(testsupport::StartBundledPark(index, layer));
-        EconomyHooks economy;
-        AddAppAIEconomyHooks(economy);
-        AddAppGameObjectEconomyHooks(economy);
-        EconomyHooks::Install(economy);
-        for (const KeyId flag : {OPEN, VISITOR, ANIMAL, STAFF, ANIMALDEVICE, SERVICE, PLANT, DECORATION})
-        {
-            GAMEOBJECTMANAGER()->AddIndexFlag(flag);
-        }
-        {
-            MinimalApplication start;
-            ASSERT_TRUE(StartCollisionSystem(start));
-            ASSERT_TRUE(StartAISystem(start));
-        }
-        application.emplace();
-        SetBaseApplication(&*application);
-        application->SetAppModeFlags(kAppModeLocal);
-        ASSERT_TRUE(ECOSIM()->Init());
-        ASSERT_TRUE(STATISTIC()->Init());
-        hub = APPAI();
-        ASSERT_TRUE(hub->Initialize());
-        hub->SetMillisecondClock(&GateClock);
-        ASSERT_TRUE(testsupport::LoadLevelText(levelText));
+        ASSERT_TRUE(StartBundledVisitorPark(index, application, hub, &GateClock, levelText));
         GLOBALDATE()->m_TicksPerDay = 100000;
         // The day's evaluation starts the park's default campaign.
         STATISTIC()->Reset();

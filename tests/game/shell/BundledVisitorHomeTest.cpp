@@ -7,6 +7,7 @@
 // do to serve a need fills it; they watch a show from the seats of a show hall, and queue in a
 // ride's station, moving up as the one in front boards the car.
 #include "BundledLevel.h"
+#include "BundledVisitorParkStart.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
 #include "TempFolder.h"
@@ -78,31 +79,7 @@ protected:
         ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
             << error;
         log.emplace(folder.ProgramPath() + L"\\log\\");
-        AppGameObjectHooks layer;
-        AddAppAIObjectLayerHooks(layer);
-        ASSERT_TRUE(testsupport::StartBundledPark(index, layer));
-        EconomyHooks economy;
-        AddAppAIEconomyHooks(economy);
-        AddAppGameObjectEconomyHooks(economy);
-        EconomyHooks::Install(economy);
-        for (const KeyId flag : {OPEN, VISITOR, ANIMAL, STAFF, ANIMALDEVICE, SERVICE, PLANT, DECORATION})
-        {
-            GAMEOBJECTMANAGER()->AddIndexFlag(flag);
-        }
-        {
-            MinimalApplication start;
-            ASSERT_TRUE(StartCollisionSystem(start));
-            ASSERT_TRUE(StartAISystem(start));
-        }
-        application.emplace();
-        SetBaseApplication(&*application);
-        application->SetAppModeFlags(kAppModeLocal);
-        ASSERT_TRUE(ECOSIM()->Init());
-        ASSERT_TRUE(STATISTIC()->Init());
-        hub = APPAI();
-        ASSERT_TRUE(hub->Initialize());
-        hub->SetMillisecondClock(&EntranceClock);
-        ASSERT_TRUE(testsupport::LoadLevelText(levelText));
+        ASSERT_TRUE(StartBundledVisitorPark(index, application, hub, &EntranceClock, levelText));
         // No day ends while a test runs: the park's figures stay as each test sets them.
         GLOBALDATE()->m_TicksPerDay = kTicksPerDay;
         ECOSIM()->SetDeposit(100000);
