@@ -234,9 +234,9 @@ bool GuiBuildoptions::OnInit()
     {
         return false;
     }
-    // The loader puts every picture of the table in front of its buttons and containers, so the
-    // backdrops would cover the grid's cells and the category buttons: they go to the back, the
-    // plain one behind the full one.
+    // The grid's cells are made after the table was loaded and join behind its rows, so the
+    // backdrops would cover them: the backdrops go to the very back, the plain one behind the full
+    // one.
     for (const wchar_t* backdrop : {L"buildoptionsback_full", L"buildoptionsback"})
     {
         if (gui::Component* part = FindLayoutPart(backdrop, gui::GuiTypePicture, false))
