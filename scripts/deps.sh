@@ -11,7 +11,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libfuzzer-14-dev libclang-rt-14-dev
     libgl1-mesa-dri libegl-mesa0 xvfb xauth libxtst6 imagemagick sox espeak-ng
-    libpugixml-dev xz-utils vorbis-tools
+    libpugixml-dev xz-utils vorbis-tools mold
 )
 
 missing=()
