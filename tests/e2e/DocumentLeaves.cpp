@@ -64,4 +64,30 @@ std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const s
     }
     return {};
 }
+
+std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>& leaves, const std::string& name,
+                                                const std::string& folder)
+{
+    std::map<std::string, std::map<std::string, std::string>> objects;
+    for (const DocumentLeaf& leaf : leaves)
+    {
+        if (!leaf.path.starts_with("objects/"))
+        {
+            continue;
+        }
+        const std::size_t slash = leaf.path.find('/', 8);
+        if (slash != std::string::npos)
+        {
+            objects[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
+        }
+    }
+    for (auto& [prefix, object] : objects)
+    {
+        if (object["name.st"] == name && object["folder.st"] == folder)
+        {
+            return object;
+        }
+    }
+    return {};
+}
 } // namespace e2e
