@@ -321,14 +321,33 @@ void LayFlatGrass()
     grid.ComputeNormals();
 }
 
+// Active as the build system leaves what it places: a load registers it with the systems (the
+// camera system takes a camera, the graphic system draws it and the pick finds it).
+bool Activate(const GameObjectPtr& object, std::string& problems)
+{
+    if (!object->HasBool(ACTIVE))
+    {
+        problems += "a placed object cannot be activated\n";
+        return false;
+    }
+    *object->BoolAt(ACTIVE) = true;
+    return true;
+}
+
 // A portal to the state and location, placed at (x, y); false, with the reason, when it cannot be.
-bool PlacePortal(float x, float y, float heading, const char* state, const char* location, std::string& problems)
+// The yard's portal stays inactive as it always was; the others are active.
+bool PlacePortal(float x, float y, float heading, const char* state, const char* location, std::string& problems,
+                 bool active = true)
 {
     const GameObjectPtr portal = PlaceObject(L"portal", L"special", x, y, heading, problems);
     // A portal's targets are variables of the placed object.
     if (!portal || !portal->HasString(TARGETSTATE) || !portal->HasString(TARGETLOCATION))
     {
         problems += "the portal lacks its targets\n";
+        return false;
+    }
+    if (active && !Activate(portal, problems))
+    {
         return false;
     }
     *portal->StringAt(TARGETSTATE) = state;
@@ -338,7 +357,7 @@ bool PlacePortal(float x, float y, float heading, const char* state, const char*
 
 // A placed object of the type found by `marker`; false, with the reason, when it cannot be.
 bool PlaceMarked(const wchar_t* name, const wchar_t* folder, float x, float y, const wchar_t* marker,
-                 std::string& problems)
+                 std::string& problems, bool active = true)
 {
     const GameObjectPtr object = PlaceObject(name, folder, x, y, 0.0f, problems);
     if (!object || !object->HasWString(OBJECTMARKER))
@@ -347,7 +366,7 @@ bool PlaceMarked(const wchar_t* name, const wchar_t* folder, float x, float y, c
         return false;
     }
     *object->WStringAt(OBJECTMARKER) = marker;
-    return true;
+    return !active || Activate(object, problems);
 }
 } // namespace
 
@@ -362,8 +381,10 @@ bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& te
             const float size = TERRAIN()->GetTerrainSize();
             // The portal back to the park near the southern edge, turned so that whoever comes
             // back through it steps into the yard (north); the gate in the middle.
-            return PlacePortal(size * 0.5f, 600.0f, 0.0f, YardPortalTargetState, YardPortalTargetLocation, problems) &&
-                   PlaceMarked(L"locationentrance", L"special", size * 0.5f, size * 0.5f, YardEntranceMarker, problems);
+            return PlacePortal(size * 0.5f, 600.0f, 0.0f, YardPortalTargetState, YardPortalTargetLocation, problems,
+                               false) &&
+                   PlaceMarked(L"locationentrance", L"special", size * 0.5f, size * 0.5f, YardEntranceMarker, problems,
+                               false);
         },
         text, error);
 }

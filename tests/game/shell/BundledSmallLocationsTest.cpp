@@ -101,7 +101,9 @@ TEST_F(BundledSmallLocationsTest, TheRoomHoldsTheCampHutTheDressingRoomAndItsCam
     Load(&BuildRoomLevelText);
     EXPECT_TRUE(HasMarked(L"building", L"camphut"));
     EXPECT_TRUE(HasMarked(L"special", L"dressingroom"));
-    EXPECT_TRUE(CAMERASYSTEM()->SetMasterByName(L"dressingroom"));
+    ASSERT_TRUE(CAMERASYSTEM()->SetMasterByName(L"dressingroom"));
+    // Only a camera registered when the level loads has an engine camera to draw through.
+    EXPECT_NE(CAMERASYSTEM()->GetMasterCamera(), nullptr);
     const std::vector<Portal> portals = Portals();
     ASSERT_EQ(portals.size(), 1u);
     EXPECT_EQ(portals[0].state, "airport");
