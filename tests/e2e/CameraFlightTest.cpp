@@ -8,8 +8,6 @@
 #include "ProgramRun.h"
 #include "TempFolder.h"
 
-#include "base/utils/Compression.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,23 +46,6 @@ float FloatLeaf(std::map<std::string, std::string>& object, const std::string& p
 {
     const std::string& text = object[path];
     return text.empty() ? std::nanf("") : std::strtof(text.c_str(), nullptr);
-}
-
-// The saved game's document; empty when it was not saved or cannot be unpacked.
-std::string SavedDocument(const std::filesystem::path& home)
-{
-    const std::filesystem::path saved = e2e::FindFileBelow(home, kSaveName + ".sav");
-    if (saved.empty())
-    {
-        return {};
-    }
-    const std::string packed = testsupport::ReadFile(saved);
-    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
-    if (!UnpackIfPacked(bytes))
-    {
-        return {};
-    }
-    return std::string(bytes.begin(), bytes.end());
 }
 
 void WriteFlight(const std::filesystem::path& documents)
@@ -116,7 +97,7 @@ void FlyTouchDownAndSave()
     EXPECT_TRUE(e2e::TextHolds(log, "\\" + kSaveName + ".sav' succeed.")) << log;
     EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
 
-    const std::string document = SavedDocument(home);
+    const std::string document = e2e::ReadSavedDocument(home, kSaveName + ".sav");
     ASSERT_FALSE(document.empty()) << log;
     std::map<std::string, std::string> camera =
         e2e::ObjectLeaves(e2e::ReadDocumentLeaves(document), "master", "camera");

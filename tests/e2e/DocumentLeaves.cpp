@@ -1,5 +1,11 @@
 #include "DocumentLeaves.h"
 
+#include "TempFolder.h"
+
+#include "base/utils/Compression.h"
+
+#include <cstdint>
+
 namespace e2e
 {
 std::vector<DocumentLeaf> ReadDocumentLeaves(const std::string& text)
@@ -89,5 +95,21 @@ std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>&
         }
     }
     return {};
+}
+
+std::string ReadSavedDocument(const std::filesystem::path& folder, const std::string& name)
+{
+    const std::filesystem::path saved = FindFileBelow(folder, name);
+    if (saved.empty())
+    {
+        return {};
+    }
+    const std::string packed = testsupport::ReadFile(saved);
+    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
+    if (!UnpackIfPacked(bytes))
+    {
+        return {};
+    }
+    return std::string(bytes.begin(), bytes.end());
 }
 } // namespace e2e

@@ -25,6 +25,10 @@ std::vector<DocumentLeaf> ReadDocumentLeaves(const std::string& text);
 std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>& leaves, const std::string& name,
                                                 const std::string& folder);
 
+// The document of the first saved file of that name below the folder, unpacked; empty when there
+// is none or it cannot be unpacked.
+std::string ReadSavedDocument(const std::filesystem::path& folder, const std::string& name);
+
 // The first file of that name below the folder; empty when there is none.
 std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const std::string& name);
 } // namespace e2e
