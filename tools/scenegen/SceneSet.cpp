@@ -11,7 +11,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     std::vector<GeneratedScene> scenes;
     scenes.push_back(BuildGroundTileScene());
     scenes.push_back(BuildKioskScene());
-    scenes.push_back(BuildPortalScene());
     scenes.push_back(BuildOakScene());
     scenes.push_back(BuildOakBareScene());
     scenes.push_back(BuildLionScene());
