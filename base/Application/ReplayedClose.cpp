@@ -14,6 +14,12 @@ const char* const kListenerName = "Application::ReplayedClose";
 
 bool CloseMainWindow(const EventData&)
 {
+    // The listener stays once the replay is over; live keys after it are the player's, and the
+    // system (not this) answers their Alt+F4.
+    if (!EVENTSYSTEM()->IsReplaying())
+    {
+        return false;
+    }
     if (Window* window = GetMainWindow(); window && window->GetWindowHandle())
     {
         // Posted, not sent: the close comes with the window's next messages, outside the event
