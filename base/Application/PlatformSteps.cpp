@@ -4,6 +4,7 @@
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/DirectInputSystemImpl.h"
 #include "base/Application/InputSystemImpl.h"
+#include "base/Application/ReplayedClose.h"
 #include "base/Application/VideoSystem.h"
 #include "base/Application/Window.h"
 #include "base/utils/LogFormat.h"
@@ -34,6 +35,7 @@ bool InitInputSystem(Window& window, void* renderer)
 void OnReplayOpened()
 {
     SetReplayCursor(true);
+    ListenForReplayedClose();
 }
 
 void SetInputEnabled(bool enabled)

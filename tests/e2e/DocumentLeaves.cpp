@@ -1,5 +1,11 @@
 #include "DocumentLeaves.h"
 
+#include "TempFolder.h"
+
+#include "base/utils/Compression.h"
+
+#include <cstdint>
+
 namespace e2e
 {
 std::vector<DocumentLeaf> ReadDocumentLeaves(const std::string& text)
@@ -63,5 +69,47 @@ std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const s
         }
     }
     return {};
+}
+
+std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>& leaves, const std::string& name,
+                                                const std::string& folder)
+{
+    std::map<std::string, std::map<std::string, std::string>> objects;
+    for (const DocumentLeaf& leaf : leaves)
+    {
+        if (!leaf.path.starts_with("objects/"))
+        {
+            continue;
+        }
+        const std::size_t slash = leaf.path.find('/', 8);
+        if (slash != std::string::npos)
+        {
+            objects[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
+        }
+    }
+    for (auto& [prefix, object] : objects)
+    {
+        if (object["name.st"] == name && object["folder.st"] == folder)
+        {
+            return object;
+        }
+    }
+    return {};
+}
+
+std::string ReadSavedDocument(const std::filesystem::path& folder, const std::string& name)
+{
+    const std::filesystem::path saved = FindFileBelow(folder, name);
+    if (saved.empty())
+    {
+        return {};
+    }
+    const std::string packed = testsupport::ReadFile(saved);
+    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
+    if (!UnpackIfPacked(bytes))
+    {
+        return {};
+    }
+    return std::string(bytes.begin(), bytes.end());
 }
 } // namespace e2e

@@ -2,6 +2,7 @@
 // A saved document read as its leaves, for tests that compare what two runs of the program saved.
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ struct DocumentLeaf
 // a leaf is an element whose closing tag follows its text. Declarations and comments are passed
 // over.
 std::vector<DocumentLeaf> ReadDocumentLeaves(const std::string& text);
+
+// The leaves of the saved object of that name and folder, by their path below the object; empty
+// when the document holds no such object.
+std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>& leaves, const std::string& name,
+                                                const std::string& folder);
+
+// The document of the first saved file of that name below the folder, unpacked; empty when there
+// is none or it cannot be unpacked.
+std::string ReadSavedDocument(const std::filesystem::path& folder, const std::string& name);
 
 // The first file of that name below the folder; empty when there is none.
 std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const std::string& name);

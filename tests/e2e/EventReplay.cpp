@@ -11,6 +11,24 @@ void EventReplay::Key(float time, std::int32_t key)
     m_input.push_back({evtKeyRelease, key, 0, 0, 0, time});
 }
 
+void EventReplay::Hold(float from, float to, std::int32_t key)
+{
+    m_input.push_back({evtKeyPress, key, 0, 0, 0, from});
+    m_input.push_back({evtKeyRelease, key, 0, 0, 0, to});
+}
+
+void EventReplay::KeyWith(float time, std::int32_t modifier, std::int32_t key)
+{
+    m_input.push_back({evtKeyPress, modifier, 0, 0, 0, time});
+    Key(time, key);
+    m_input.push_back({evtKeyRelease, modifier, 0, 0, 0, time});
+}
+
+void EventReplay::Wheel(float time, std::int32_t delta)
+{
+    m_input.push_back({evtMouseWheel, 0, 0, delta, 0, time});
+}
+
 void EventReplay::Type(float time, const std::string& text)
 {
     for (const char ch : text)

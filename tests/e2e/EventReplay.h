@@ -19,6 +19,12 @@ public:
 
     // A key pressed and released at once (a virtual-key code).
     void Key(float time, std::int32_t key);
+    // A key pressed at `from` and let go at `to`: held in between, for the timer's steps that ask.
+    void Hold(float from, float to, std::int32_t key);
+    // A key pressed and released while `modifier` is held (Alt+F4: 18 and 115).
+    void KeyWith(float time, std::int32_t modifier, std::int32_t key);
+    // One turn of the wheel by `delta` (a notch is 120; positive turns away from the user).
+    void Wheel(float time, std::int32_t delta);
     // Each character as a typed character.
     void Type(float time, const std::string& text);
     // The pointer moved to the window's pixel.

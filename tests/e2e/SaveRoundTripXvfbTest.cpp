@@ -12,11 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -120,11 +117,10 @@ struct SavedRun
     std::string errors;
 };
 
-// One run: enter the level, capture the window (or play in it, when a player is given), close it
-// and answer the exit question and the save window through X key events, each once the console
-// shows the program is asking.
+// One run: enter the level, capture the window, close it and answer the exit question and the save
+// window through X key events, each once the console shows the program is asking.
 SavedRun RunAndSaveOnExit(e2e::XDisplay& x, const EditorRunFolder& copy, const std::string& homeName,
-                          const std::string& saveName, const std::function<void(unsigned long)>& play = {})
+                          const std::string& saveName)
 {
     SavedRun saved;
     e2e::ProgramRun run(copy.Home(homeName), copy.Folder());
@@ -145,27 +141,20 @@ SavedRun RunAndSaveOnExit(e2e::XDisplay& x, const EditorRunFolder& copy, const s
         ADD_FAILURE() << "the level was not entered in a window\n" << testsupport::ReadFile(console);
         return saved;
     }
-    if (play)
-    {
-        play(window);
-    }
-    else
-    {
-        // A still window alone is not yet the park: the clear colour holds still while the level
-        // loads. The game writes the camera line once the scene has been drawn through a resting
-        // camera, so the capture waits for that line after the state was entered.
-        const bool drawn = run.WaitFor(
-            [&]
-            {
-                const std::string text = testsupport::ReadFile(console);
-                const std::size_t entry = text.find("Perform state change to state editor succeed");
-                return entry != std::string::npos &&
-                       text.find("Scene drawn through the master camera", entry) != std::string::npos;
-            },
-            e2e::kProgramWait);
-        EXPECT_TRUE(drawn) << "the park was never drawn through a resting camera\n" << testsupport::ReadFile(console);
-        EXPECT_TRUE(e2e::CaptureStill(window, copy.Picture(homeName), kPictureFuzzPercent));
-    }
+    // A still window alone is not yet the park: the clear colour holds still while the level
+    // loads. The game writes the camera line once the scene has been drawn through a resting
+    // camera, so the capture waits for that line after the state was entered.
+    const bool drawn = run.WaitFor(
+        [&]
+        {
+            const std::string text = testsupport::ReadFile(console);
+            const std::size_t entry = text.find("Perform state change to state editor succeed");
+            return entry != std::string::npos &&
+                   text.find("Scene drawn through the master camera", entry) != std::string::npos;
+        },
+        e2e::kProgramWait);
+    EXPECT_TRUE(drawn) << "the park was never drawn through a resting camera\n" << testsupport::ReadFile(console);
+    EXPECT_TRUE(e2e::CaptureStill(window, copy.Picture(homeName), kPictureFuzzPercent));
 
     x.SendCloseRequest(window);
     EXPECT_TRUE(consoleHolds("Exit: asking whether to save first")) << testsupport::ReadFile(console);
@@ -263,91 +252,7 @@ void RunRoundTripInsideDisplay()
     EXPECT_LE(changed, static_cast<long>(kChangedPixelShare * 1024 * 768));
     std::printf("leaves compared: %zu, objects: %zu, pixels changed: %ld\n", before.size(), objects, changed);
 }
-// The leaves of the saved object of that name and folder, by their path below the object.
-std::map<std::string, std::string> ObjectLeaves(const std::vector<Leaf>& leaves, const std::string& name,
-                                                const std::string& folder)
-{
-    std::map<std::string, std::map<std::string, std::string>> objects;
-    for (const Leaf& leaf : leaves)
-    {
-        if (!leaf.path.starts_with("objects/"))
-        {
-            continue;
-        }
-        const std::size_t slash = leaf.path.find('/', 8);
-        if (slash != std::string::npos)
-        {
-            objects[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
-        }
-    }
-    for (auto& [prefix, object] : objects)
-    {
-        if (object["name.st"] == name && object["folder.st"] == folder)
-        {
-            return object;
-        }
-    }
-    return {};
-}
-
-float FloatLeaf(std::map<std::string, std::string>& object, const std::string& path)
-{
-    const std::string& text = object[path];
-    return text.empty() ? std::nanf("") : std::strtof(text.c_str(), nullptr);
-}
-
-// The park's camera played as a new user would: it starts in the air over the middle of the park
-// (as far east as north), flies forward with W and sideways with the left arrow, climbs and flies
-// on with the up arrow, and the wheel brings it down until it touches the ground. Saved on exit,
-// the camera is walking, away from where it started, with its pitch and offset those of walking.
-void FlyAndTouchDownInsideDisplay()
-{
-    using namespace std::chrono_literals;
-    e2e::XDisplay x;
-    ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
-    if (!x.CanType())
-    {
-        GTEST_SKIP() << "libXtst (the XTEST extension's library) is not installed";
-    }
-    EditorRunFolder copy;
-    ASSERT_TRUE(copy.StartOn("freeplay"));
-    const SavedRun run = RunAndSaveOnExit(x, copy, "flight", "flight",
-                                          [&x](unsigned long window)
-                                          {
-                                              x.HoldKey(window, "w", 1500ms);
-                                              x.HoldKey(window, "Left", 800ms);
-                                              // Towards the user climbs, away sinks.
-                                              x.Wheel(window, 512, 384, false, 5, 40ms);
-                                              x.HoldKey(window, "Up", 600ms);
-                                              x.Wheel(window, 512, 384, true, 40, 40ms);
-                                          });
-    ASSERT_FALSE(::testing::Test::HasFailure());
-    EXPECT_EQ(run.errors, "");
-    const std::filesystem::path saved = FindSaved(copy, "flight", "flight.loc");
-    ASSERT_FALSE(saved.empty()) << run.console;
-    std::map<std::string, std::string> camera =
-        ObjectLeaves(e2e::ReadDocumentLeaves(testsupport::ReadFile(saved)), "master", "camera");
-    ASSERT_FALSE(camera.empty()) << "the park's camera is saved";
-    EXPECT_EQ(camera["gravitymode.b"], "1") << "the wheel brought the camera down to walk";
-    const float x0 = FloatLeaf(camera, "translation/x.f");
-    const float y0 = FloatLeaf(camera, "translation/y.f");
-    EXPECT_GT(x0 - y0, 1000.0f) << "W flies east, the left arrow south: (" << x0 << ", " << y0 << ")";
-    EXPECT_TRUE(std::isfinite(FloatLeaf(camera, "translation/z.f")));
-    const float pitch = FloatLeaf(camera, "pitch.f");
-    EXPECT_TRUE(pitch >= -1.2f && pitch <= 0.4f) << "walking pitch " << pitch;
-    const float distance = -FloatLeaf(camera, "offset/x.f");
-    EXPECT_TRUE(distance >= 300.0f && distance <= 1500.0f) << "walking distance " << distance;
-    EXPECT_TRUE(std::isfinite(FloatLeaf(camera, "offset/z.f")));
-    std::printf("camera saved at (%g, %g, %g), pitch %g, distance %g\n", x0, y0, FloatLeaf(camera, "translation/z.f"),
-                pitch, distance);
-}
 } // namespace
-
-TEST(CameraFlightUnderXvfb, KeysAndTheWheelFlyTheParksCameraAndTouchDownAndTheSaveKeepsIt)
-{
-    e2e::RunUnderXvfb("CameraFlightUnderXvfb.KeysAndTheWheelFlyTheParksCameraAndTouchDownAndTheSaveKeepsIt",
-                      FlyAndTouchDownInsideDisplay);
-}
 
 TEST(SaveRoundTripUnderXvfb, AParkSavedOnExitLoadsInASecondRunAndSavesTheSameDocument)
 {

@@ -303,6 +303,73 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
         text, error);
 }
 
+namespace
+{
+// One flat tile of grass: the ground of the small locations.
+void LayFlatGrass()
+{
+    TerrainImpl* terrain = TERRAIN();
+    const std::int32_t grass = static_cast<std::int32_t>(GROUNDSURFACEMANAGER()->GetSurfaceIndex(L"grass"));
+    GroundGrid& grid = terrain->GetGroundGrid();
+    terrain->FlagBorderCells();
+    const std::int32_t n = terrain->GetNumGridPoints();
+    for (std::int32_t i = 0; i < n * n; ++i)
+    {
+        grid.Surfaces()[i].baseSurface = grid.Surfaces()[i].currentSurface = grass;
+    }
+    grid.UpdateHeightRange();
+    grid.ComputeNormals();
+}
+
+// Active as the build system leaves what it places: a load registers it with the systems (the
+// camera system takes a camera, the graphic system draws it and the pick finds it).
+bool Activate(const GameObjectPtr& object, std::string& problems)
+{
+    if (!object->HasBool(ACTIVE))
+    {
+        problems += "a placed object cannot be activated\n";
+        return false;
+    }
+    *object->BoolAt(ACTIVE) = true;
+    return true;
+}
+
+// A portal to the state and location, placed at (x, y); false, with the reason, when it cannot be.
+// The yard's portal stays inactive as it always was; the others are active.
+bool PlacePortal(float x, float y, float heading, const char* state, const char* location, std::string& problems,
+                 bool active = true)
+{
+    const GameObjectPtr portal = PlaceObject(L"portal", L"special", x, y, heading, problems);
+    // A portal's targets are variables of the placed object.
+    if (!portal || !portal->HasString(TARGETSTATE) || !portal->HasString(TARGETLOCATION))
+    {
+        problems += "the portal lacks its targets\n";
+        return false;
+    }
+    if (active && !Activate(portal, problems))
+    {
+        return false;
+    }
+    *portal->StringAt(TARGETSTATE) = state;
+    *portal->StringAt(TARGETLOCATION) = location;
+    return true;
+}
+
+// A placed object of the type found by `marker`; false, with the reason, when it cannot be.
+bool PlaceMarked(const wchar_t* name, const wchar_t* folder, float x, float y, const wchar_t* marker,
+                 std::string& problems, bool active = true)
+{
+    const GameObjectPtr object = PlaceObject(name, folder, x, y, 0.0f, problems);
+    if (!object || !object->HasWString(OBJECTMARKER))
+    {
+        problems += "the type " + ToNarrow(std::wstring(folder) + L"\\" + name) + " takes no marker\n";
+        return false;
+    }
+    *object->WStringAt(OBJECTMARKER) = marker;
+    return !active || Activate(object, problems);
+}
+} // namespace
+
 bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
 {
     const FreePlayLayout layout;
@@ -310,34 +377,65 @@ bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& te
         dataFolder, 1, layout, L"yard.loc",
         [](std::string& problems)
         {
-            TerrainImpl* terrain = TERRAIN();
-            const std::int32_t grass = static_cast<std::int32_t>(GROUNDSURFACEMANAGER()->GetSurfaceIndex(L"grass"));
-            GroundGrid& grid = terrain->GetGroundGrid();
-            terrain->FlagBorderCells();
-            const std::int32_t n = terrain->GetNumGridPoints();
-            for (std::int32_t i = 0; i < n * n; ++i)
-            {
-                grid.Surfaces()[i].baseSurface = grid.Surfaces()[i].currentSurface = grass;
-            }
-            grid.UpdateHeightRange();
-            grid.ComputeNormals();
-            const float size = terrain->GetTerrainSize();
+            LayFlatGrass();
+            const float size = TERRAIN()->GetTerrainSize();
             // The portal back to the park near the southern edge, turned so that whoever comes
             // back through it steps into the yard (north); the gate in the middle.
-            const GameObjectPtr portal = PlaceObject(L"portal", L"special", size * 0.5f, 600.0f, 0.0f, problems);
-            const GameObjectPtr gate =
-                PlaceObject(L"locationentrance", L"special", size * 0.5f, size * 0.5f, 0.0f, problems);
-            // A portal's targets and an entrance's marker are variables of the placed objects.
-            if (!portal || !gate || !portal->HasString(TARGETSTATE) || !portal->HasString(TARGETLOCATION) ||
-                !gate->HasWString(OBJECTMARKER))
-            {
-                problems += "the yard's portal or entrance lacks its variables\n";
-                return false;
-            }
-            *portal->StringAt(TARGETSTATE) = YardPortalTargetState;
-            *portal->StringAt(TARGETLOCATION) = YardPortalTargetLocation;
-            *gate->WStringAt(OBJECTMARKER) = YardEntranceMarker;
+            return PlacePortal(size * 0.5f, 600.0f, 0.0f, YardPortalTargetState, YardPortalTargetLocation, problems,
+                               false) &&
+                   PlaceMarked(L"locationentrance", L"special", size * 0.5f, size * 0.5f, YardEntranceMarker, problems,
+                               false);
+        },
+        text, error);
+}
+
+bool BuildAvatarLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
+{
+    const FreePlayLayout layout;
+    return BuildLevelText(
+        dataFolder, 1, layout, L"avatar.loc",
+        [](std::string&)
+        {
+            LayFlatGrass();
             return true;
+        },
+        text, error);
+}
+
+bool BuildAirportLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
+{
+    const FreePlayLayout layout;
+    return BuildLevelText(
+        dataFolder, 1, layout, L"airport_public.loc",
+        [](std::string& problems)
+        {
+            LayFlatGrass();
+            const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+            // The hall's door to the camp hut beside the middle, where arrivals stand.
+            return PlacePortal(middle + 600.0f, middle, 0.0f, AirportPortalTargetState, AirportPortalTargetLocation,
+                               problems) &&
+                   PlaceMarked(L"locationentrance", L"special", middle, middle, AirportEntranceMarker, problems);
+        },
+        text, error);
+}
+
+bool BuildRoomLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
+{
+    const FreePlayLayout layout;
+    return BuildLevelText(
+        dataFolder, 1, layout, L"camphut.loc",
+        [](std::string& problems)
+        {
+            LayFlatGrass();
+            const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+            // The hut in the middle; the dressing room's entrance and its camera in front of it,
+            // the camera looking on from further south; the way back to the airport beside it.
+            return PlaceMarked(L"hayloft", L"building", middle, middle, RoomBuildingMarker, problems) &&
+                   PlaceMarked(L"locationentrance", L"special", middle, middle - 500.0f, RoomEntranceMarker,
+                               problems) &&
+                   PlaceMarked(L"master", L"camera", middle, middle - 1200.0f, RoomCameraMarker, problems) &&
+                   PlacePortal(middle + 600.0f, middle - 500.0f, 0.0f, RoomPortalTargetState, RoomPortalTargetLocation,
+                               problems);
         },
         text, error);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The bundled levels, the free-play park and the yard, made from code over the data folder's
+// The bundled levels, the parks and the small locations, made from code over the data folder's
 // terrain settings, ground surfaces and types, and written as whole level files through the game's
 // own saver (the terrain block, the objects and the blocks of an empty park), so that they always
 // read back with the game's loader.
@@ -52,6 +52,26 @@ inline constexpr const char* YardPortalTargetState = "ingame";
 inline constexpr const char* YardPortalTargetLocation = "freeplay";
 inline constexpr const wchar_t* YardEntranceMarker = L"gate";
 bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);
+
+// The location where a new player makes the avatar ("avatar.loc"): one flat tile of grass.
+bool BuildAvatarLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);
+
+// The airport's public hall ("airport_public.loc"): one flat tile with an entrance in its middle
+// and a portal into the camp hut's room beside it.
+inline constexpr const char* AirportPortalTargetState = "room";
+inline constexpr const char* AirportPortalTargetLocation = "camphut";
+inline constexpr const wchar_t* AirportEntranceMarker = L"arrival";
+bool BuildAirportLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);
+
+// The camp hut's room ("camphut.loc"): the building marked "camphut", the entrance and the camera
+// marked "dressingroom" that the room state places the avatar at and looks through, and a portal
+// back to the airport.
+inline constexpr const wchar_t* RoomBuildingMarker = L"camphut";
+inline constexpr const wchar_t* RoomEntranceMarker = L"dressingroom";
+inline constexpr const wchar_t* RoomCameraMarker = L"dressingroom";
+inline constexpr const char* RoomPortalTargetState = "airport";
+inline constexpr const char* RoomPortalTargetLocation = "airport_public";
+bool BuildRoomLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);
 
 // The life-cycle level ("lifecycle.loc", not offered in free play): one tile with the short-lived
 // lions of "animal\lifecycle" — a pair ready to mate (the lioness gives birth at once, the cub

@@ -1,9 +1,10 @@
 // levelterrain <run folder>: writes the bundled level files (<run folder>/levels/freeplay.loc,
 // the free-play park, meadow.loc, a smaller free map, mission1.loc, the first mission,
-// yard.loc, a small location with a portal and an entrance, and lifecycle.loc, the short-lived
-// lions), each the whole level as the game saves it, made over the staged data, and the map
-// selections' pictures of the three parks (<run folder>/init/levelshots/<name>.png). An
-// unchanged file is left as it is.
+// yard.loc, a small location with a portal and an entrance, lifecycle.loc, the short-lived
+// lions, avatar.loc, where a new player makes the avatar, airport_public.loc, the airport's hall,
+// and camphut.loc, the room behind its portal), each the whole level as the game saves it, made over the staged data,
+// and the map selections' pictures of the three parks (<run folder>/init/levelshots/<name>.png). An unchanged file is
+// left as it is.
 #include "tools/levelterrain/FreePlayTerrain.h"
 #include "tools/scenegen/ImageFiles.h"
 #include "tools/scenegen/RgbaImage.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv)
          }},
         {"yard.loc", &BuildYardLevelText},
         {"lifecycle.loc", &BuildLifeCycleLevelText},
+        {"avatar.loc", &BuildAvatarLevelText},
+        {"airport_public.loc", &BuildAirportLevelText},
+        {"camphut.loc", &BuildRoomLevelText},
     };
     for (const Level& level : levels)
     {

@@ -7,6 +7,8 @@
 GeneratedScene BuildGroundTileScene();
 // The kiosk building: walls, a counter in front and a pyramid roof (building/kiosk).
 GeneratedScene BuildKioskScene();
+// A portal: a door in a frame of two posts and a lintel (special/portal).
+GeneratedScene BuildPortalScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).
 GeneratedScene BuildOakScene();
 // The oak's winter form: the same trunk with bare twig cards (plant/oak_bare).

@@ -130,9 +130,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // animals' complaints), and 34 more for every other status the visitors, animals and staff
     // show above themselves (indication\wait, money, lowanimalworld, the diversity and need
     // labels, the causes of death), so that no status is reported as a missing indication.
+    // The login state's music list (login\.).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 336);
+    EXPECT_EQ(objects, 337);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -1,0 +1,62 @@
+#include "engine/collision/NiBoxBV.h"
+#include "engine/collision/NiCollisionData.h"
+#include "tools/scenegen/MeshBuilder.h"
+#include "tools/scenegen/SceneBuilders.h"
+#include "tools/scenegen/SceneParts.h"
+#include "tools/scenegen/TextureNoise.h"
+
+namespace
+{
+// The type's footprint is 2 across (x) and 0.4 deep (y, the way through), its height 3.
+constexpr float HalfWidth = 1.0f;
+constexpr float HalfDepth = 0.2f;
+constexpr float Height = 3.0f;
+constexpr float Post = 0.25f;
+
+// Painted wood, darker at the joints, so that a lit frame is plain to see against grass.
+RgbaImage MakeFrame()
+{
+    constexpr std::uint32_t Size = 32;
+    RgbaImage image(Size, Size, false);
+    for (std::uint32_t y = 0; y < Size; ++y)
+    {
+        for (std::uint32_t x = 0; x < Size; ++x)
+        {
+            const float grain = TileableFractalNoise(41, x / 16.0f, y / 4.0f, 2, 2);
+            const float shade = (y % 16 == 0) ? 0.6f : 0.85f + 0.15f * grain;
+            image.Set(x, y, {ToByte(70 * shade), ToByte(90 * shade), ToByte(170 * shade), 255});
+        }
+    }
+    return image;
+}
+} // namespace
+
+GeneratedScene BuildPortalScene()
+{
+    GeneratedScene scene{"special", "portal", new NiNode, {}};
+    scene.m_spRoot->SetName("portal");
+    scene.m_spRoot->AttachProperty(MakeMaterial());
+
+    // Two posts, a lintel and the door standing between them.
+    MeshBuilder frame;
+    frame.AddBox(NiPoint3(-HalfWidth, -HalfDepth, 0.0f), NiPoint3(-HalfWidth + Post, HalfDepth, Height), 1.0f);
+    frame.AddBox(NiPoint3(HalfWidth - Post, -HalfDepth, 0.0f), NiPoint3(HalfWidth, HalfDepth, Height), 1.0f);
+    frame.AddBox(NiPoint3(-HalfWidth + Post, -HalfDepth, Height - Post), NiPoint3(HalfWidth - Post, HalfDepth, Height),
+                 1.0f);
+    frame.AddBox(NiPoint3(-HalfWidth + Post, -HalfDepth * 0.5f, 0.0f),
+                 NiPoint3(HalfWidth - Post, HalfDepth * 0.5f, Height - Post), 1.0f);
+    NiTriShape* shape = frame.Build("frame");
+    shape->AttachProperty(MakeBaseTexture("portal_frame.tga"));
+    scene.m_spRoot->AttachChild(shape);
+
+    // The pick and the walkers test the portal as one box.
+    auto* collision = new NiCollisionData(scene.m_spRoot);
+    collision->SetPropagationMode(NiCollisionData::PROPAGATE_ON_SUCCESS);
+    collision->SetCollisionMode(NiCollisionData::USE_ABV);
+    collision->SetModelABV(new NiBoxBV(NiPoint3(HalfWidth, HalfDepth, Height * 0.5f),
+                                       NiPoint3(0.0f, 0.0f, Height * 0.5f), NiPoint3(1.0f, 0.0f, 0.0f),
+                                       NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f)));
+
+    scene.m_kTextures.push_back({"portal_frame.tga", MakeFrame()});
+    return scene;
+}
