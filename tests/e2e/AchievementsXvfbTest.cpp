@@ -15,8 +15,6 @@
 #include "WideHex.h"
 #include "XDisplay.h"
 
-#include "base/utils/Compression.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,18 +159,8 @@ public:
     std::filesystem::path Picture() const { return m_root.Path() / "notice.png"; }
     std::filesystem::path UserStats() const { return Home() / "share" / "menagerie" / "platform" / "userstats.txt"; }
 
-    // The park saved by the quick save, unpacked; empty when it was not saved.
-    std::string SavedDocument() const
-    {
-        const std::filesystem::path saved = e2e::FindFileBelow(Home(), kSaveName + ".sav");
-        if (saved.empty())
-        {
-            return {};
-        }
-        const std::string packed = testsupport::ReadFile(saved);
-        std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
-        return UnpackIfPacked(bytes) ? std::string(bytes.begin(), bytes.end()) : std::string();
-    }
+    // The saved park's document; empty when it was not saved or cannot be unpacked.
+    std::string SavedDocument() const { return e2e::ReadSavedDocumentBelow(Home(), kSaveName + ".sav"); }
 
 private:
     testsupport::TempFolder m_root;
@@ -274,7 +262,6 @@ void RunHeadless(const AchievementPark& park)
     const std::filesystem::path documents = park.Home() / "Documents" / "Menagerie";
     replay.Write(documents / "log" / "achievements.rec", kRun2Ticked + 2.5f, kRun2Ticked);
     std::ofstream(documents / "Settings" / "config.ini") << "replay=achievements.rec\n";
-    const std::string before = testsupport::ReadFile(park.UserStats());
 
     auto run = park.Program();
     // The platform client's debugger lines reach the error stream.
@@ -292,7 +279,11 @@ void RunHeadless(const AchievementPark& park)
     EXPECT_TRUE(testsupport::FileContains(run->StderrFile(), "Received stats and achievements from Steam"))
         << testsupport::ReadFile(run->StderrFile());
     EXPECT_FALSE(e2e::TextHolds(text, kUnlockedLine)) << "the achievement came unlocked from the platform";
-    EXPECT_EQ(testsupport::ReadFile(park.UserStats()), before) << "the lower park level leaves the best as it was";
+    // The park's own leaderboards (visitors, park value) may rise from run to run; these two stay.
+    const std::string after = testsupport::ReadFile(park.UserStats());
+    EXPECT_TRUE(e2e::TextHolds(after, "\nachievement millionaire 1\n")) << after;
+    EXPECT_TRUE(e2e::TextHolds(after, "\nleaderboard parklevel 5\n")) << "the lower park level leaves the best\n"
+                                                                      << after;
     EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
 
     // The quest given in the park is saved with the park's location.

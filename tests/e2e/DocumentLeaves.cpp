@@ -1,5 +1,11 @@
 #include "DocumentLeaves.h"
 
+#include "TempFolder.h"
+
+#include "base/utils/Compression.h"
+
+#include <cstdint>
+
 namespace e2e
 {
 std::vector<DocumentLeaf> ReadDocumentLeaves(const std::string& text)
@@ -63,5 +69,17 @@ std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const s
         }
     }
     return {};
+}
+
+std::string ReadSavedDocumentBelow(const std::filesystem::path& folder, const std::string& name)
+{
+    const std::filesystem::path saved = FindFileBelow(folder, name);
+    if (saved.empty())
+    {
+        return {};
+    }
+    const std::string packed = testsupport::ReadFile(saved);
+    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
+    return UnpackIfPacked(bytes) ? std::string(bytes.begin(), bytes.end()) : std::string();
 }
 } // namespace e2e

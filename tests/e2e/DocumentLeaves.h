@@ -21,4 +21,8 @@ std::vector<DocumentLeaf> ReadDocumentLeaves(const std::string& text);
 
 // The first file of that name below the folder; empty when there is none.
 std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const std::string& name);
+
+// The document of the first file of that name below the folder, unpacked when packed; empty when
+// there is none or it cannot be unpacked.
+std::string ReadSavedDocumentBelow(const std::filesystem::path& folder, const std::string& name);
 } // namespace e2e

@@ -9,8 +9,6 @@
 #include "ProgramRun.h"
 #include "TempFolder.h"
 
-#include "base/utils/Compression.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,21 +179,7 @@ public:
     std::filesystem::path Console() const { return m_program->LogFolder() / "console.log"; }
 
     // The saved park's document; empty when it was not saved or cannot be unpacked.
-    std::string SavedDocument() const
-    {
-        const std::filesystem::path saved = e2e::FindFileBelow(Home(), kSaveName + ".sav");
-        if (saved.empty())
-        {
-            return {};
-        }
-        const std::string packed = testsupport::ReadFile(saved);
-        std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
-        if (!UnpackIfPacked(bytes))
-        {
-            return {};
-        }
-        return std::string(bytes.begin(), bytes.end());
-    }
+    std::string SavedDocument() const { return e2e::ReadSavedDocumentBelow(Home(), kSaveName + ".sav"); }
 
 private:
     testsupport::TempFolder m_root;
