@@ -34,8 +34,6 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr std::int32_t kQuickSaveKey = 114; // F3
-constexpr std::int32_t kReturnKey = 13;
 constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
 constexpr const char* kInPark = "Perform state change to state ingame succeed";
 constexpr const char* kUnlockedLine = "Achievement 'millionaire' unlocked!";
@@ -253,10 +251,7 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
 void RunHeadless(const AchievementPark& park)
 {
     e2e::EventReplay replay;
-    // The save window is modal: it takes the replay's next events while it is open.
-    replay.Key(kRun2Ticked + 0.5f, kQuickSaveKey);
-    replay.Type(kRun2Ticked + 1.5f, kSaveName);
-    replay.Key(kRun2Ticked + 2.0f, kReturnKey);
+    replay.QuickSave(kRun2Ticked + 0.5f, kSaveName);
     replay.SetTickSpeed(kTickSpeed);
     replay.SetTicksFrom(kParkEntered);
     const std::filesystem::path documents = park.Home() / "Documents" / "Menagerie";
