@@ -3,11 +3,13 @@
 // that the platform's user-stats file carries over. The park's location file gives the player a
 // quest whose pre-command sets the park level; its bank holds two million, so the first day's
 // evaluation unlocks "millionaire" (a million and more).
+// Both runs replay the park's first day sped up, and the platform writes its debugger lines.
 // Run 1, in a window under a virtual display: the park level's notice is drawn in the colour of
 // its definition; the platform file gets the unlocked achievement and the "parklevel" best.
-// Run 2, headless, from the same home with a lower park level: the achievement is still
-// unlocked (the day's check finds it so and unlocks nothing), the leaderboard keeps its best,
-// and the quest is saved with the park's location. Neither run writes an error line.
+// Run 2, headless, from the same home with a lower park level: the stats come from the platform,
+// the day's check finds the achievement unlocked and does not set it again, the platform drops
+// the lower park level and keeps its best, and the quest is saved with the park's location.
+// Neither run writes an error line.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "ProgramRun.h"
@@ -39,11 +41,19 @@ constexpr const char* kInPark = "Perform state change to state ingame succeed";
 constexpr const char* kUnlockedLine = "Achievement 'millionaire' unlocked!";
 const std::string kQuestName = "parklevelquest";
 const std::string kSaveName = "questpark";
-// A day of the park is 500 AI ticks (10 s at the program's own pace).
-constexpr float kRun2AISeconds = 16.0f;
-constexpr int kTickSpeed = 4;
+// Both runs replay 16 s of AI ticks eight to a tick's time. A day of the park is 500 AI ticks
+// (10 s); the stats arrive at the second second, the leaderboards' handles one a second after
+// that, and the day's unlock is stored the second after the day: 16 s hold all of it.
+constexpr float kAISeconds = 16.0f;
+constexpr int kTickSpeed = 8;
 constexpr float kParkEntered = 1.0f;
-constexpr float kRun2Ticked = kParkEntered + kRun2AISeconds / static_cast<float>(kTickSpeed);
+constexpr float kTicked = kParkEntered + kAISeconds / static_cast<float>(kTickSpeed);
+// The platform's debugger lines (MENAGERIE_DEBUG_OUTPUT) of the achievement's unlock and of the
+// park level's uploads.
+constexpr const char* kAchievedLine = "Achievement millionaire: achieved";
+constexpr const char* kBestKeptLine = "Leaderboard parklevel: score 3 dropped, 5 kept";
+// Written only by the day's evaluation, in the same upload as the park level.
+constexpr const char* kDayUploadLine = "Leaderboard bank_balance: score ";
 
 // The quest file: a park level as its pre-command, and an objective that holds it in the player's
 // list for the run (a month is far off).
@@ -145,10 +155,19 @@ public:
         return ::testing::AssertionSuccess();
     }
 
-    std::unique_ptr<e2e::ProgramRun> Program() const
+    // A run of the replay (ticks from the park's entry to `kTicked`, then `replay`'s input) that
+    // writes the platform's debugger lines to its error stream.
+    std::unique_ptr<e2e::ProgramRun> Program(e2e::EventReplay replay, float seconds) const
     {
+        replay.SetTickSpeed(kTickSpeed);
+        replay.SetTicksFrom(kParkEntered);
+        const std::filesystem::path documents = Home() / "Documents" / "Menagerie";
+        replay.Write(documents / "log" / "achievements.rec", seconds, kTicked);
+        std::filesystem::create_directories(documents / "Settings");
+        std::ofstream(documents / "Settings" / "config.ini") << "replay=achievements.rec\n";
         auto program = std::make_unique<e2e::ProgramRun>(Home(), Run());
         program->SetExecutable(m_executable);
+        program->SetEnv("MENAGERIE_DEBUG_OUTPUT", "1");
         return program;
     }
 
@@ -194,13 +213,12 @@ int CountNear(const e2e::RgbPicture& picture, double x, double y, double width, 
     return near;
 }
 
-// Run 1: the park in a window; the notice's picture and the unlocked achievement.
+// Run 1: the park in a window; the unlocked achievement and the notice's picture.
 void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
 {
-    auto run = park.Program();
+    auto run = park.Program(e2e::EventReplay(), kTicked);
     run->SetEnv("SDL_VIDEODRIVER", "x11");
     run->SetEnv("DISPLAY", std::getenv("DISPLAY"));
-    std::filesystem::create_directories(park.Home());
     ASSERT_TRUE(run->Start());
     const auto console = run->LogFolder() / "console.log";
     const bool drawn = run->WaitFor(
@@ -212,21 +230,32 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
         },
         e2e::kProgramWait);
     ASSERT_TRUE(drawn) << testsupport::ReadFile(console);
+
+    // The notice's text rectangle of the bundled "notice" layout holds the glyphs of the
+    // "newparklevel" definition's colour (0.85, 1, 0.8), not the default style's (1, 0.97, 0.9).
+    // The notice stays, and only its strip is read: pictures until it shows, mostly the first.
+    const unsigned char defined[3] = {217, 255, 204};
+    const unsigned char defaults[3] = {255, 247, 230};
     std::string title;
     const unsigned long window = x.WaitForTitledWindow(title, 10s);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(e2e::CaptureStill(window, park.Picture(), 2));
     e2e::RgbPicture picture;
-    ASSERT_TRUE(e2e::ReadRgbPicture(park.Picture(), picture));
-    ASSERT_EQ(picture.width, kWidth);
-    // The notice's text rectangle of the bundled "notice" layout holds the glyphs of the
-    // "newparklevel" definition's colour (0.85, 1, 0.8), not the default style's (1, 0.97, 0.9).
-    const unsigned char defined[3] = {217, 255, 204};
-    const unsigned char defaults[3] = {255, 247, 230};
-    const int inDefined = CountNear(picture, 0.27, 0.055, 0.44, 0.07, defined, 10);
-    const int inDefaults = CountNear(picture, 0.27, 0.055, 0.44, 0.07, defaults, 10);
-    EXPECT_GE(inDefined, 30) << "the notice's text is drawn in its definition's colour";
-    EXPECT_LT(inDefaults, inDefined / 4) << "not in the default style's colour";
+    int inDefined = 0;
+    const bool shown = run->WaitFor(
+        [&]
+        {
+            if (!e2e::CaptureWindow(window, park.Picture()) || !e2e::ReadRgbPicture(park.Picture(), picture) ||
+                picture.width != kWidth)
+            {
+                return false;
+            }
+            inDefined = CountNear(picture, 0.27, 0.055, 0.44, 0.07, defined, 10);
+            return inDefined >= 30;
+        },
+        e2e::kProgramWait);
+    EXPECT_TRUE(shown) << "the notice's text is drawn in its definition's colour (" << inDefined << " pixels)";
+    EXPECT_LT(CountNear(picture, 0.27, 0.055, 0.44, 0.07, defaults, 10), inDefined / 4)
+        << "not in the default style's colour";
     // Outside the strip the colour is not found: the text is the notice's.
     EXPECT_LT(CountNear(picture, 0.27, 0.2, 0.44, 0.07, defined, 10), inDefined / 4);
 
@@ -236,13 +265,14 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
         {
             const std::string stats = testsupport::ReadFile(park.UserStats());
             return e2e::TextHolds(stats, "achievement millionaire 1") &&
-                   e2e::TextHolds(stats, "leaderboard parklevel 5");
+                   e2e::TextHolds(stats, "leaderboard parklevel 5") &&
+                   testsupport::FileContains(console, kUnlockedLine);
         },
         e2e::kProgramWait);
-    EXPECT_TRUE(stored) << testsupport::ReadFile(park.UserStats()) << testsupport::ReadFile(console);
-    EXPECT_TRUE(run->WaitFor([&] { return testsupport::FileContains(console, kUnlockedLine); }, 10s))
-        << testsupport::ReadFile(console);
     run->Signal(SIGTERM);
+    EXPECT_TRUE(stored) << testsupport::ReadFile(park.UserStats()) << testsupport::ReadFile(console);
+    EXPECT_TRUE(testsupport::FileContains(run->StderrFile(), kAchievedLine))
+        << testsupport::ReadFile(run->StderrFile());
     EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
     EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
 }
@@ -251,29 +281,29 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
 void RunHeadless(const AchievementPark& park)
 {
     e2e::EventReplay replay;
-    replay.QuickSave(kRun2Ticked + 0.5f, kSaveName);
-    replay.SetTickSpeed(kTickSpeed);
-    replay.SetTicksFrom(kParkEntered);
-    const std::filesystem::path documents = park.Home() / "Documents" / "Menagerie";
-    replay.Write(documents / "log" / "achievements.rec", kRun2Ticked + 2.5f, kRun2Ticked);
-    std::ofstream(documents / "Settings" / "config.ini") << "replay=achievements.rec\n";
-
-    auto run = park.Program();
-    // The platform client's debugger lines reach the error stream.
-    run->SetEnv("MENAGERIE_DEBUG_OUTPUT", "1");
+    replay.QuickSave(kTicked + 0.5f, kSaveName);
+    auto run = park.Program(replay, kTicked + 2.5f);
+    // Both runs write to the one error stream file of the home.
+    const std::size_t earlier = testsupport::ReadFile(run->StderrFile()).size();
     ASSERT_TRUE(run->Start());
     const auto console = run->LogFolder() / "console.log";
     const bool saved =
         run->WaitFor([&] { return testsupport::FileContains(console, "\\" + kSaveName + ".sav' succeed."); },
-                     e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kRun2Ticked)));
+                     e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kTicked)));
     ASSERT_TRUE(saved) << testsupport::ReadFile(console);
     run->Signal(SIGTERM);
     EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
 
-    const std::string text = testsupport::ReadFile(console);
-    EXPECT_TRUE(testsupport::FileContains(run->StderrFile(), "Received stats and achievements from Steam"))
-        << testsupport::ReadFile(run->StderrFile());
-    EXPECT_FALSE(e2e::TextHolds(text, kUnlockedLine)) << "the achievement came unlocked from the platform";
+    // The stats came from the platform before the day's evaluation, which found the achievement
+    // unlocked and did not set it again; the lower park level was uploaded with the day's
+    // leaderboards and the platform kept the best.
+    const std::string all = testsupport::ReadFile(run->StderrFile());
+    const std::string debug = all.substr(std::min(earlier, all.size()));
+    EXPECT_TRUE(e2e::TextHolds(debug, "Received stats and achievements from Steam\n")) << debug;
+    EXPECT_TRUE(e2e::TextHolds(debug, kDayUploadLine)) << "the day's evaluation ran\n" << debug;
+    EXPECT_FALSE(e2e::TextHolds(debug, kAchievedLine)) << "the achievement came unlocked from the platform\n" << debug;
+    EXPECT_TRUE(e2e::TextHolds(debug, kBestKeptLine)) << debug;
+    EXPECT_FALSE(testsupport::FileContains(console, kUnlockedLine));
     // The park's own leaderboards (visitors, park value) may rise from run to run; these two stay.
     const std::string after = testsupport::ReadFile(park.UserStats());
     EXPECT_TRUE(e2e::TextHolds(after, "\nachievement millionaire 1\n")) << after;
