@@ -1,6 +1,7 @@
 #include "platform/steam/SteamUserStats.h"
 
 #include "platform/steam/SteamCallQueue.h"
+#include "platform/win32/DebugOutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -110,6 +111,7 @@ bool UserStatsStore::SetAchievement(const char* name)
         return false;
     }
     m_current.achievements[name] = true;
+    OutputDebugStringA((std::string("Achievement ") + name + ": achieved").c_str());
     return true;
 }
 
@@ -249,6 +251,10 @@ SteamAPICall_t UserStatsStore::UploadLeaderboardScore(SteamLeaderboard_t leaderb
         m_stored.leaderboards = next.leaderboards;
         m_current.leaderboards = next.leaderboards;
     }
+    // Offline there is no leaderboard to look at: the debugger output tells what became of a score.
+    const std::string line = "Leaderboard " + name + ": score " + std::to_string(score) +
+                             (change ? " kept" : " dropped, " + std::to_string(previous) + " kept");
+    OutputDebugStringA(line.c_str());
     // One player offline: the rank is first, or none before the first score.
     result.m_bSuccess = 1;
     result.m_bScoreChanged = change ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -14,14 +15,30 @@ bool Enabled()
     static const bool enabled = std::getenv("MENAGERIE_DEBUG_OUTPUT") != nullptr;
     return enabled;
 }
+
+// A debugger shows every message as an entry of its own; on the error stream a message without
+// its line end would run into the next one.
+void Write(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    if (length == 0)
+    {
+        return;
+    }
+    std::fputs(text, stderr);
+    if (text[length - 1] != '\n')
+    {
+        std::fputc('\n', stderr);
+    }
+    std::fflush(stderr);
+}
 } // namespace
 
 void OutputDebugStringA(const char* text)
 {
     if (text && Enabled())
     {
-        std::fputs(text, stderr);
-        std::fflush(stderr);
+        Write(text);
     }
 }
 
@@ -30,8 +47,7 @@ void OutputDebugStringW(const wchar_t* text)
     if (text && Enabled())
     {
         const std::string utf8 = win32::WideToUtf8(text);
-        std::fputs(utf8.c_str(), stderr);
-        std::fflush(stderr);
+        Write(utf8.c_str());
     }
 }
 

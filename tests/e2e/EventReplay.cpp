@@ -59,6 +59,15 @@ void EventReplay::Click(float time, int x, int y)
     Release(time);
 }
 
+void EventReplay::QuickSave(float time, const std::string& name)
+{
+    constexpr std::int32_t kQuickSaveKey = 114; // F3
+    constexpr std::int32_t kReturnKey = 13;
+    Key(time, kQuickSaveKey);
+    Type(time + 1.0f, name);
+    Key(time + 1.5f, kReturnKey);
+}
+
 void EventReplay::Write(const std::filesystem::path& path, float seconds) const
 {
     Write(path, seconds, seconds);

@@ -34,6 +34,9 @@ public:
     void Release(float time);
     // The pointer moved to the pixel and the left button pressed and let go there.
     void Click(float time, int x, int y);
+    // The quick save (F3) at `time`, the name typed a second later and Return half a second after
+    // that: the save window is modal and takes these events while it is open.
+    void QuickSave(float time, const std::string& name);
     // The events in time order, with the ticks up to `seconds`, as the record file at `path` (its
     // folder made).
     void Write(const std::filesystem::path& path, float seconds) const;

@@ -1,7 +1,7 @@
 // The main menu in the real program, in a window under a virtual X display. The first start from an
 // empty user folder asks for the player's name, typed into the window; the profile is made and
-// the menu shows the player. The window's picture then has the menu's
-// buttons where the bundled "mainmenu" layout places them, in the button picture's colours. A
+// the menu shows the player. The window's picture then has the player's name and the menu's
+// buttons where the bundled "mainmenu" layout places them, in their colours. A
 // second run goes on from the menu by clicks into free play through the map selection; a third
 // leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody answers
 // fails the test.
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,8 @@ struct LayoutRect
     double x, y, width, height;
 };
 
-std::vector<LayoutRect> ReadLayoutButtons(const std::filesystem::path& table)
+// The rows of one type ("Button", "Text") of a layout table.
+std::vector<LayoutRect> ReadLayoutRows(const std::filesystem::path& table, const std::string& type)
 {
     std::vector<LayoutRect> buttons;
     std::istringstream lines(testsupport::ReadFile(table));
@@ -50,7 +52,7 @@ std::vector<LayoutRect> ReadLayoutButtons(const std::filesystem::path& table)
         {
             cells.push_back(cell);
         }
-        if (cells.size() >= 8 && cells[0] == "Button")
+        if (cells.size() >= 8 && cells[0] == type)
         {
             buttons.push_back(
                 {cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7])});
@@ -93,6 +95,35 @@ int Distance(const unsigned char (&a)[3], const unsigned char (&b)[3])
         largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
     }
     return largest;
+}
+
+// Whether the pixel lies on the way from the background to the colour, at least `share` of it
+// (anti-aliased text over a plain panel), within the tolerance per channel.
+bool IsBlendTowards(const unsigned char (&pixel)[3], const unsigned char (&background)[3],
+                    const unsigned char (&colour)[3], double share, int tolerance)
+{
+    double along = 0.0;
+    double length = 0.0;
+    for (int i = 0; i < 3; ++i)
+    {
+        const double step = double(colour[i]) - double(background[i]);
+        along += (double(pixel[i]) - double(background[i])) * step;
+        length += step * step;
+    }
+    const double t = length > 0.0 ? along / length : 0.0;
+    if (t < share)
+    {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        const double expected = double(background[i]) + t * (double(colour[i]) - double(background[i]));
+        if (std::abs(double(pixel[i]) - expected) > tolerance)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The share of a 9 x 9 square around the point within the tolerance of the colour.
@@ -156,8 +187,9 @@ void RunMainMenuInsideDisplay()
         GTEST_SKIP() << "libXtst (the XTEST extension's library) is not installed";
     }
     MenuRun menu;
-    const std::vector<LayoutRect> buttons =
-        ReadLayoutButtons(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu/mainmenu.txt.utf8");
+    const std::filesystem::path layout =
+        std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu/mainmenu.txt.utf8";
+    const std::vector<LayoutRect> buttons = ReadLayoutRows(layout, "Button");
     ASSERT_GE(buttons.size(), 7u);
 
     // Run 1: the first start asks for the name, which the program's own event replay types.
@@ -226,6 +258,35 @@ void RunMainMenuInsideDisplay()
             }
             EXPECT_LT(ShareNear(picture, cx, cy, panel, 12), 0.5) << "the button is drawn over the panel";
         }
+        // The player's name where the layout's "username" text puts it: left-aligned over the user
+        // panel in the menu's name colour (warm white, mainmenu.ini). Its glyphs are thin, so few of
+        // their pixels are the colour itself: a glyph pixel is the panel blended towards it.
+        const LayoutRect userName = FindRect(ReadLayoutRows(layout, "Text"), "username");
+        ASSERT_GT(userName.width, 0.2);
+        const int nameLeft = PixelX(userName.x);
+        const int nameRight = PixelX(userName.x + userName.width);
+        const int nameTop = PixelY(userName.y);
+        const int nameBottom = PixelY(userName.y + userName.height);
+        unsigned char userPanel[3];
+        ASSERT_TRUE(picture.At(nameRight - 2, (nameTop + nameBottom) / 2, userPanel));
+        const unsigned char warmWhite[3] = {255, 247, 230};
+        const auto countGlyphPixels = [&](int left, int right)
+        {
+            int count = 0;
+            for (int y = nameTop; y < nameBottom; ++y)
+            {
+                for (int x = left; x < right; ++x)
+                {
+                    unsigned char pixel[3];
+                    count += picture.At(x, y, pixel) && IsBlendTowards(pixel, userPanel, warmWhite, 0.5, 8) ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        // "anna" at the name's size lies well within the first fifth of the line.
+        const int nameWidth = nameRight - nameLeft;
+        EXPECT_GE(countGlyphPixels(nameLeft, nameLeft + nameWidth / 5), 10) << "the name in the text colour";
+        EXPECT_EQ(countGlyphPixels(nameLeft + nameWidth / 2, nameRight), 0) << "left-aligned";
         Stop(*run, console);
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
     }

@@ -27,8 +27,6 @@
 
 namespace
 {
-constexpr std::int32_t kQuickSaveKey = 114; // F3
-constexpr std::int32_t kReturnKey = 13;
 // Game seconds of AI ticks: the first day ends after 10 s and starts the park's campaign, which
 // sends a visitor every tenth tick from then on. The replay gives them kTickSpeed times as fast as
 // the program's timer would. Then the ticks stop, and the save follows with nothing left to step.
@@ -160,10 +158,7 @@ public:
         }
         const std::filesystem::path documents = Home() / "Documents" / "Menagerie";
         e2e::EventReplay replay;
-        // The save window is modal: it takes the replay's next events while it is open.
-        replay.Key(kTickedSeconds + 0.5f, kQuickSaveKey);
-        replay.Type(kTickedSeconds + 1.5f, kSaveName);
-        replay.Key(kTickedSeconds + 2.0f, kReturnKey);
+        replay.QuickSave(kTickedSeconds + 0.5f, kSaveName);
         replay.SetTickSpeed(kTickSpeed);
         replay.SetTicksFrom(kParkEntered);
         replay.Write(documents / "log" / "visitors.rec", kTickedSeconds + 2.5f, kTickedSeconds);

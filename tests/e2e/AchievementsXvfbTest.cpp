@@ -1,0 +1,348 @@
+// Achievements, leaderboards and a notice in the real program, in the test's own park (written by
+// the visitorpark tool into the test's copy of the run folder), with one home for both runs so
+// that the platform's user-stats file carries over. The park's location file gives the player a
+// quest whose pre-command sets the park level; its bank holds two million, so the first day's
+// evaluation unlocks "millionaire" (a million and more).
+// Both runs replay the park's first day sped up, and the platform writes its debugger lines.
+// Run 1, in a window under a virtual display: the park level's notice is drawn in the colour of
+// its definition; the platform file gets the unlocked achievement and the "parklevel" best.
+// Run 2, headless, from the same home with a lower park level: the stats come from the platform,
+// the day's check finds the achievement unlocked and does not set it again, the platform drops
+// the lower park level and keeps its best, and the quest is saved with the park's location.
+// Neither run writes an error line.
+#include "DocumentLeaves.h"
+#include "EventReplay.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "WideHex.h"
+#include "XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+// A named namespace: the unity build puts this file beside the other window tests.
+namespace achievements_test
+{
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
+constexpr const char* kInPark = "Perform state change to state ingame succeed";
+constexpr const char* kUnlockedLine = "Achievement 'millionaire' unlocked!";
+const std::string kQuestName = "parklevelquest";
+const std::string kSaveName = "questpark";
+// Both runs replay 16 s of AI ticks eight to a tick's time. A day of the park is 500 AI ticks
+// (10 s); the stats arrive at the second second, the leaderboards' handles one a second after
+// that, and the day's unlock is stored the second after the day: 16 s hold all of it.
+constexpr float kAISeconds = 16.0f;
+constexpr int kTickSpeed = 8;
+constexpr float kParkEntered = 1.0f;
+constexpr float kTicked = kParkEntered + kAISeconds / static_cast<float>(kTickSpeed);
+// The platform's debugger lines (MENAGERIE_DEBUG_OUTPUT) of the achievement's unlock and of the
+// park level's uploads.
+constexpr const char* kAchievedLine = "Achievement millionaire: achieved";
+constexpr const char* kBestKeptLine = "Leaderboard parklevel: score 3 dropped, 5 kept";
+// Written only by the day's evaluation, in the same upload as the park level.
+constexpr const char* kDayUploadLine = "Leaderboard bank_balance: score ";
+
+// The quest file: a park level as its pre-command, and an objective that holds it in the player's
+// list for the run (a month is far off).
+std::string QuestFile(int parkLevel)
+{
+    return "<quest><objectivelist><count.ul>1</count.ul><obj0><type.st>monthchange</type.st></obj0>"
+           "</objectivelist><precommandlist><count.ul>1</count.ul><pre0><type.st>setparklevel</type.st>"
+           "<value.s>" +
+           std::to_string(parkLevel) + "</value.s></pre0></precommandlist></quest>\n";
+}
+
+// The location's quest block: the quest, its pre-commands not yet run, assigned to the park.
+std::string LocationQuestBlock()
+{
+    return "<quests><size.l>1</size.l><0><name.wst>" + WideHex(kQuestName) +
+           "</name.wst><questid.ul>1</questid.ul><assignedlocation.st>visitorpark</assignedlocation.st>"
+           "<execprecommands.b>0</execprecommands.b></0></quests>";
+}
+
+bool ReplaceFile(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+// The value of `key` inside the ini section `section` of the file; false when it has none.
+bool SetSectionValue(const std::filesystem::path& file, const std::string& section, const std::string& key,
+                     const std::string& value)
+{
+    std::string text = testsupport::ReadFile(file);
+    const std::size_t start = text.find("[" + section + "]");
+    if (start == std::string::npos)
+    {
+        return false;
+    }
+    const std::size_t end = std::min(text.find("\n[", start), text.size());
+    const std::size_t line = text.find("\n" + key + " = ", start);
+    if (line == std::string::npos || line > end)
+    {
+        return false;
+    }
+    const std::size_t valueStart = line + 1 + key.size() + 3;
+    text.replace(valueStart, text.find('\n', valueStart) - valueStart, value);
+    return ReplaceFile(file, text);
+}
+
+class AchievementPark
+{
+public:
+    ::testing::AssertionResult Prepare()
+    {
+        m_executable = e2e::CopyRunFolderStartingIn(m_root.Path(), "ingame", "visitorpark");
+        if (m_executable.empty())
+        {
+            return ::testing::AssertionFailure() << "packdef refused the version file";
+        }
+        const std::filesystem::path level = Run() / "levels" / "visitorpark.loc";
+        const std::string make = std::string(MENAGERIE_VISITORPARK_TOOL) + " " + Run().string() + " " + level.string();
+        if (std::system(make.c_str()) != 0)
+        {
+            return ::testing::AssertionFailure() << "the park could not be written";
+        }
+        std::string text = testsupport::ReadFile(level);
+        const std::regex deposit("<deposit\\.ll>-?[0-9]+</deposit\\.ll>");
+        if (!std::regex_search(text, deposit))
+        {
+            return ::testing::AssertionFailure() << "the park has no deposit";
+        }
+        text = std::regex_replace(text, deposit, "<deposit.ll>2000000</deposit.ll>");
+        // The document's elements stand side by side; the location's quests are one of them.
+        const std::size_t quests = text.find("<quests>");
+        if (quests == std::string::npos)
+        {
+            text += LocationQuestBlock() + "\n";
+        }
+        else
+        {
+            text.replace(quests, text.find("</quests>", quests) + 9 - quests, LocationQuestBlock());
+        }
+        if (!ReplaceFile(level, text))
+        {
+            return ::testing::AssertionFailure() << "the park could not be changed";
+        }
+        // The notice stays until it is clicked away, so that a slow start still sees it drawn.
+        if (!SetSectionValue(Run() / "init" / "notice.ini", "newparklevel", "AutoFadeOut", "0"))
+        {
+            return ::testing::AssertionFailure() << "notice.ini has no newparklevel display time";
+        }
+        return SetParkLevel(5);
+    }
+
+    ::testing::AssertionResult SetParkLevel(int level) const
+    {
+        if (!ReplaceFile(Run() / "init" / "quest" / (kQuestName + ".qst"), QuestFile(level)))
+        {
+            return ::testing::AssertionFailure() << "the quest file could not be written";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // A run of the replay (ticks from the park's entry to `kTicked`, then `replay`'s input) that
+    // writes the platform's debugger lines to its error stream.
+    std::unique_ptr<e2e::ProgramRun> Program(e2e::EventReplay replay, float seconds) const
+    {
+        replay.SetTickSpeed(kTickSpeed);
+        replay.SetTicksFrom(kParkEntered);
+        const std::filesystem::path documents = Home() / "Documents" / "Menagerie";
+        replay.Write(documents / "log" / "achievements.rec", seconds, kTicked);
+        std::filesystem::create_directories(documents / "Settings");
+        std::ofstream(documents / "Settings" / "config.ini") << "replay=achievements.rec\n";
+        auto program = std::make_unique<e2e::ProgramRun>(Home(), Run());
+        program->SetExecutable(m_executable);
+        program->SetEnv("MENAGERIE_DEBUG_OUTPUT", "1");
+        return program;
+    }
+
+    std::filesystem::path Run() const { return m_root.Path() / "run"; }
+    std::filesystem::path Home() const { return m_root.Path() / "home"; }
+    std::filesystem::path Picture() const { return m_root.Path() / "notice.png"; }
+    std::filesystem::path UserStats() const { return Home() / "share" / "menagerie" / "platform" / "userstats.txt"; }
+
+    // The saved park's document; empty when it was not saved or cannot be unpacked.
+    std::string SavedDocument() const { return e2e::ReadSavedDocument(Home(), kSaveName + ".sav"); }
+
+private:
+    testsupport::TempFolder m_root;
+    std::filesystem::path m_executable;
+};
+
+int Distance(const unsigned char (&a)[3], const unsigned char (&b)[3])
+{
+    int largest = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+    }
+    return largest;
+}
+
+// How many pixels of the relative rectangle lie within the tolerance of the colour.
+int CountNear(const e2e::RgbPicture& picture, double x, double y, double width, double height,
+              const unsigned char (&colour)[3], int tolerance)
+{
+    int near = 0;
+    for (int py = int(y * kHeight); py < int((y + height) * kHeight); ++py)
+    {
+        for (int px = int(x * kWidth); px < int((x + width) * kWidth); ++px)
+        {
+            unsigned char pixel[3];
+            if (picture.At(px, py, pixel) && Distance(pixel, colour) <= tolerance)
+            {
+                ++near;
+            }
+        }
+    }
+    return near;
+}
+
+// Run 1: the park in a window; the unlocked achievement and the notice's picture.
+void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
+{
+    auto run = park.Program(e2e::EventReplay(), kTicked);
+    run->SetEnv("SDL_VIDEODRIVER", "x11");
+    run->SetEnv("DISPLAY", std::getenv("DISPLAY"));
+    ASSERT_TRUE(run->Start());
+    const auto console = run->LogFolder() / "console.log";
+    const bool drawn = run->WaitFor(
+        [&]
+        {
+            const std::string text = testsupport::ReadFile(console);
+            const std::size_t entry = text.find(kInPark);
+            return entry != std::string::npos && text.find(kCameraLine, entry) != std::string::npos;
+        },
+        e2e::kProgramWait);
+    ASSERT_TRUE(drawn) << testsupport::ReadFile(console);
+
+    // The notice's text rectangle of the bundled "notice" layout holds the glyphs of the
+    // "newparklevel" definition's colour (0.85, 1, 0.8), not the default style's (1, 0.97, 0.9).
+    // The notice stays, and only its strip is read: pictures until it shows, mostly the first.
+    const unsigned char defined[3] = {217, 255, 204};
+    const unsigned char defaults[3] = {255, 247, 230};
+    std::string title;
+    const unsigned long window = x.WaitForTitledWindow(title, 10s);
+    ASSERT_NE(window, 0u);
+    e2e::RgbPicture picture;
+    int inDefined = 0;
+    const bool shown = run->WaitFor(
+        [&]
+        {
+            if (!e2e::CaptureWindow(window, park.Picture()) || !e2e::ReadRgbPicture(park.Picture(), picture) ||
+                picture.width != kWidth)
+            {
+                return false;
+            }
+            inDefined = CountNear(picture, 0.27, 0.055, 0.44, 0.07, defined, 10);
+            return inDefined >= 30;
+        },
+        e2e::kProgramWait);
+    EXPECT_TRUE(shown) << "the notice's text is drawn in its definition's colour (" << inDefined << " pixels)";
+    EXPECT_LT(CountNear(picture, 0.27, 0.055, 0.44, 0.07, defaults, 10), inDefined / 4)
+        << "not in the default style's colour";
+    // Outside the strip the colour is not found: the text is the notice's.
+    EXPECT_LT(CountNear(picture, 0.27, 0.2, 0.44, 0.07, defined, 10), inDefined / 4);
+
+    // The first day's evaluation unlocks the achievement; the platform keeps it with the best.
+    const bool stored = run->WaitFor(
+        [&]
+        {
+            const std::string stats = testsupport::ReadFile(park.UserStats());
+            return e2e::TextHolds(stats, "achievement millionaire 1") &&
+                   e2e::TextHolds(stats, "leaderboard parklevel 5") &&
+                   testsupport::FileContains(console, kUnlockedLine);
+        },
+        e2e::kProgramWait);
+    run->Signal(SIGTERM);
+    EXPECT_TRUE(stored) << testsupport::ReadFile(park.UserStats()) << testsupport::ReadFile(console);
+    EXPECT_TRUE(testsupport::FileContains(run->StderrFile(), kAchievedLine))
+        << testsupport::ReadFile(run->StderrFile());
+    EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
+    EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+}
+
+// Run 2: headless, a lower park level, the ticks of more than a day, then the quick save.
+void RunHeadless(const AchievementPark& park)
+{
+    e2e::EventReplay replay;
+    replay.QuickSave(kTicked + 0.5f, kSaveName);
+    auto run = park.Program(replay, kTicked + 2.5f);
+    // Both runs write to the one error stream file of the home.
+    const std::size_t earlier = testsupport::ReadFile(run->StderrFile()).size();
+    ASSERT_TRUE(run->Start());
+    const auto console = run->LogFolder() / "console.log";
+    const bool saved =
+        run->WaitFor([&] { return testsupport::FileContains(console, "\\" + kSaveName + ".sav' succeed."); },
+                     e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kTicked)));
+    ASSERT_TRUE(saved) << testsupport::ReadFile(console);
+    run->Signal(SIGTERM);
+    EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
+
+    // The stats came from the platform before the day's evaluation, which found the achievement
+    // unlocked and did not set it again; the lower park level was uploaded with the day's
+    // leaderboards and the platform kept the best.
+    const std::string all = testsupport::ReadFile(run->StderrFile());
+    const std::string debug = all.substr(std::min(earlier, all.size()));
+    EXPECT_TRUE(e2e::TextHolds(debug, "Received stats and achievements from Steam\n")) << debug;
+    EXPECT_TRUE(e2e::TextHolds(debug, kDayUploadLine)) << "the day's evaluation ran\n" << debug;
+    EXPECT_FALSE(e2e::TextHolds(debug, kAchievedLine)) << "the achievement came unlocked from the platform\n" << debug;
+    EXPECT_TRUE(e2e::TextHolds(debug, kBestKeptLine)) << debug;
+    EXPECT_FALSE(testsupport::FileContains(console, kUnlockedLine));
+    // The park's own leaderboards (visitors, park value) may rise from run to run; these two stay.
+    const std::string after = testsupport::ReadFile(park.UserStats());
+    EXPECT_TRUE(e2e::TextHolds(after, "\nachievement millionaire 1\n")) << after;
+    EXPECT_TRUE(e2e::TextHolds(after, "\nleaderboard parklevel 5\n")) << "the lower park level leaves the best\n"
+                                                                      << after;
+    EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+
+    // The quest given in the park is saved with the park's location.
+    const std::vector<e2e::DocumentLeaf> leaves = e2e::ReadDocumentLeaves(park.SavedDocument());
+    ASSERT_FALSE(leaves.empty()) << "the park was saved and unpacks";
+    const auto named =
+        std::ranges::find_if(leaves, [](const e2e::DocumentLeaf& leaf)
+                             { return leaf.path.starts_with("quests/") && leaf.value == WideHex(kQuestName); });
+    ASSERT_TRUE(named != leaves.end()) << "the saved park lists the quest";
+    const std::string entry = named->path.substr(0, named->path.find('/', 7) + 1);
+    const auto location = std::ranges::find(leaves, entry + "assignedlocation.st", &e2e::DocumentLeaf::path);
+    ASSERT_TRUE(location != leaves.end());
+    EXPECT_EQ(location->value, "visitorpark");
+}
+
+void RunAchievementsInsideDisplay()
+{
+    e2e::XDisplay x;
+    ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
+    AchievementPark park;
+    ASSERT_TRUE(park.Prepare());
+    RunInWindow(x, park);
+    if (::testing::Test::HasFatalFailure())
+    {
+        return;
+    }
+    ASSERT_TRUE(park.SetParkLevel(3));
+    RunHeadless(park);
+}
+} // namespace achievements_test
+
+TEST(AchievementsUnderXvfb, AnUnlockedAchievementAndALeaderboardBestOutliveTheRunAndTheNoticeHasItsColour)
+{
+    e2e::RunUnderXvfb(
+        "AchievementsUnderXvfb.AnUnlockedAchievementAndALeaderboardBestOutliveTheRunAndTheNoticeHasItsColour",
+        &achievements_test::RunAchievementsInsideDisplay);
+}
