@@ -8,13 +8,13 @@
 namespace
 {
 // The type's footprint is 2 across (x) and 0.4 deep (y, the way through), its height 3.
-constexpr float HalfWidth = 1.0f;
-constexpr float HalfDepth = 0.2f;
-constexpr float Height = 3.0f;
-constexpr float Post = 0.25f;
+constexpr float PortalHalfWidth = 1.0f;
+constexpr float PortalHalfDepth = 0.2f;
+constexpr float PortalHeight = 3.0f;
+constexpr float PortalPost = 0.25f;
 
 // Painted wood, darker at the joints, so that a lit frame is plain to see against grass.
-RgbaImage MakeFrame()
+RgbaImage MakePortalFrame()
 {
     constexpr std::uint32_t Size = 32;
     RgbaImage image(Size, Size, false);
@@ -39,12 +39,14 @@ GeneratedScene BuildPortalScene()
 
     // Two posts, a lintel and the door standing between them.
     MeshBuilder frame;
-    frame.AddBox(NiPoint3(-HalfWidth, -HalfDepth, 0.0f), NiPoint3(-HalfWidth + Post, HalfDepth, Height), 1.0f);
-    frame.AddBox(NiPoint3(HalfWidth - Post, -HalfDepth, 0.0f), NiPoint3(HalfWidth, HalfDepth, Height), 1.0f);
-    frame.AddBox(NiPoint3(-HalfWidth + Post, -HalfDepth, Height - Post), NiPoint3(HalfWidth - Post, HalfDepth, Height),
-                 1.0f);
-    frame.AddBox(NiPoint3(-HalfWidth + Post, -HalfDepth * 0.5f, 0.0f),
-                 NiPoint3(HalfWidth - Post, HalfDepth * 0.5f, Height - Post), 1.0f);
+    frame.AddBox(NiPoint3(-PortalHalfWidth, -PortalHalfDepth, 0.0f),
+                 NiPoint3(-PortalHalfWidth + PortalPost, PortalHalfDepth, PortalHeight), 1.0f);
+    frame.AddBox(NiPoint3(PortalHalfWidth - PortalPost, -PortalHalfDepth, 0.0f),
+                 NiPoint3(PortalHalfWidth, PortalHalfDepth, PortalHeight), 1.0f);
+    frame.AddBox(NiPoint3(-PortalHalfWidth + PortalPost, -PortalHalfDepth, PortalHeight - PortalPost),
+                 NiPoint3(PortalHalfWidth - PortalPost, PortalHalfDepth, PortalHeight), 1.0f);
+    frame.AddBox(NiPoint3(-PortalHalfWidth + PortalPost, -PortalHalfDepth * 0.5f, 0.0f),
+                 NiPoint3(PortalHalfWidth - PortalPost, PortalHalfDepth * 0.5f, PortalHeight - PortalPost), 1.0f);
     NiTriShape* shape = frame.Build("frame");
     shape->AttachProperty(MakeBaseTexture("portal_frame.tga"));
     scene.m_spRoot->AttachChild(shape);
@@ -53,10 +55,10 @@ GeneratedScene BuildPortalScene()
     auto* collision = new NiCollisionData(scene.m_spRoot);
     collision->SetPropagationMode(NiCollisionData::PROPAGATE_ON_SUCCESS);
     collision->SetCollisionMode(NiCollisionData::USE_ABV);
-    collision->SetModelABV(new NiBoxBV(NiPoint3(HalfWidth, HalfDepth, Height * 0.5f),
-                                       NiPoint3(0.0f, 0.0f, Height * 0.5f), NiPoint3(1.0f, 0.0f, 0.0f),
+    collision->SetModelABV(new NiBoxBV(NiPoint3(PortalHalfWidth, PortalHalfDepth, PortalHeight * 0.5f),
+                                       NiPoint3(0.0f, 0.0f, PortalHeight * 0.5f), NiPoint3(1.0f, 0.0f, 0.0f),
                                        NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f)));
 
-    scene.m_kTextures.push_back({"portal_frame.tga", MakeFrame()});
+    scene.m_kTextures.push_back({"portal_frame.tga", MakePortalFrame()});
     return scene;
 }
