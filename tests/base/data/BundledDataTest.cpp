@@ -127,10 +127,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // plant that lives only in a pond (plant\waterlily). The food production controller's settings
     // (controller\foodproduction) and the 23 indications the staff, the animals and the buildings
     // show (indication\happy, blockedanimal, blockedfeeder, emptyflesh, flesh, closed and the
-    // animals' complaints).
+    // animals' complaints). The catalogue's snack kiosk with its price board, canopy and menu
+    // board, and its restaurant that levels its ground (service\food\snackkiosk, kioskboard,
+    // kioskcanopy, kioskmenu, diner).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 302);
+    EXPECT_EQ(objects, 307);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
