@@ -102,6 +102,17 @@ protected:
         GRAPHICSYSTEM()->mouseWorldPosition = point;
     }
 
+    // The entries the catalogue lists for the category (with its sub-folders when asked).
+    static std::vector<GuiBuildoptionsItemRecord> Entries(GuiBuildData& catalogue, const std::wstring& category,
+                                                          bool withSubfolders)
+    {
+        std::vector<GuiBuildoptionsItemRecord> items;
+        std::set<std::wstring> categories;
+        EXPECT_TRUE(catalogue.SetCategory(category, withSubfolders, false));
+        catalogue.CollectItems(items, categories, "", {});
+        return items;
+    }
+
     GameObjectPtr Preview() const { return GAMEOBJECTMANAGER()->ObjectOrNull(build->buildObjectId); }
 
     // The placed objects of the type (the preview is none of them).
@@ -149,10 +160,7 @@ protected:
 TEST_F(BundledBuild, TheCatalogueBenchFollowsSnapsTurnsAndIsPlacedThreeTimes)
 {
     GuiBuildData catalogue;
-    ASSERT_TRUE(catalogue.SetCategory(L"decoration", false, false));
-    std::vector<GuiBuildoptionsItemRecord> items;
-    std::set<std::wstring> categories;
-    catalogue.CollectItems(items, categories, "", {});
+    const std::vector<GuiBuildoptionsItemRecord> items = Entries(catalogue, L"decoration", false);
     const GuiBuildoptionsItemRecord* bench = nullptr;
     for (const GuiBuildoptionsItemRecord& item : items)
     {
@@ -281,10 +289,7 @@ TEST_F(BundledBuild, APlantIsBookedAsPlantAndAnAnimalTakesItsDefaultAge)
 TEST_F(BundledBuild, TheCatalogueKioskComesWithItsPartsAndTheRestaurantLevelsItsGround)
 {
     GuiBuildData catalogue;
-    ASSERT_TRUE(catalogue.SetCategory(L"service", true, false));
-    std::vector<GuiBuildoptionsItemRecord> items;
-    std::set<std::wstring> categories;
-    catalogue.CollectItems(items, categories, "", {});
+    const std::vector<GuiBuildoptionsItemRecord> items = Entries(catalogue, L"service", true);
     std::set<std::wstring> listed;
     for (const GuiBuildoptionsItemRecord& item : items)
     {
