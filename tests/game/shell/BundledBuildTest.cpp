@@ -271,15 +271,24 @@ TEST_F(BundledBuild, APlantIsBookedAsPlantAndAnAnimalTakesItsDefaultAge)
     EXPECT_EQ(*Preview()->Int64At(LIFECOUNT), life);
     ASSERT_TRUE(build->OnMouseMove(NiPoint3(3400.0f, 3400.0f, 0.0f)));
     const std::int32_t lionPrice = economy->PurchasePrice(Preview());
-    ASSERT_TRUE(build->PlaceObject(GameObjectPtr()));
-    const std::vector<GameObjectPtr> lions = Placed(L"lion");
-    ASSERT_FALSE(lions.empty());
-    bool aged = false;
-    for (const GameObjectPtr& lion : lions)
+    std::set<std::uint32_t> before;
+    for (const GameObjectPtr& lion : Placed(L"lion"))
     {
-        aged = aged || (lion->HasInt64(LIFECOUNT) && *lion->Int64At(LIFECOUNT) == life);
+        before.insert(lion->GetId());
     }
-    EXPECT_TRUE(aged);
+    ASSERT_TRUE(build->PlaceObject(GameObjectPtr()));
+    // The park's own lions are not the one just placed.
+    std::vector<GameObjectPtr> placed;
+    for (const GameObjectPtr& lion : Placed(L"lion"))
+    {
+        if (before.count(lion->GetId()) == 0)
+        {
+            placed.push_back(lion);
+        }
+    }
+    ASSERT_EQ(placed.size(), 1u);
+    ASSERT_TRUE(placed.front()->HasInt64(LIFECOUNT));
+    EXPECT_EQ(*placed.front()->Int64At(LIFECOUNT), life);
     EXPECT_EQ(economy->GetOutgo("animal"), lionPrice);
     build->StopTool();
 }
@@ -342,5 +351,38 @@ TEST_F(BundledBuild, TheCatalogueKioskComesWithItsPartsAndTheRestaurantLevelsIts
     EXPECT_EQ(Placed(L"diner").size(), 1u);
     EXPECT_EQ(ECOSIM()->GetOutgo("construction"), construction + price);
     build->StopTool();
+}
+
+// Fence posts, rail pieces and gates check their place against the collision shape of the fence
+// tool, which every fence part joins: put on a placed post, each is refused with the post as the
+// collider. A shape name the collision system does not know would find nothing in the way.
+TEST_F(BundledBuild, FencePartsAreStoppedByAPlacedPost)
+{
+    const NiPoint3 at(3000.0f, 2600.0f, 0.0f);
+    const std::uint32_t post = build->CreateDefaultChildren(L"woodfence_j", L"fence", at, 0.0f, 0);
+    ASSERT_NE(post, 0u);
+    ASSERT_TRUE(build->AddToWorld(post));
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+    };
+    const Case cases[] = {{L"woodfence_j", L"fence"},
+                          {L"stonewall_j", L"fence"},
+                          {L"woodfence_f", L"fence"},
+                          {L"gate", L"fence"},
+                          {L"woodengate_gate", L"separator"}};
+    for (const Case& item : cases)
+    {
+        const std::string label(item.name, item.name + std::wcslen(item.name));
+        const std::uint32_t id = build->CreateDefaultChildren(item.name, item.folder, at, 0.0f, 0);
+        ASSERT_NE(id, 0u) << label;
+        const GameObjectPtr part = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+        std::set<std::uint32_t> colliders;
+        EXPECT_FALSE(build->CanPlace(part, &colliders)) << label;
+        EXPECT_EQ(build->shownHint, PlacementHint::kCollider) << label;
+        EXPECT_EQ(colliders.count(post), 1u) << label;
+        AppGameObject::DestroyObject(id, false, false, false);
+    }
 }
 } // namespace
