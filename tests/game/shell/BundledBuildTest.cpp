@@ -1,7 +1,7 @@
 // Building on the bundled free-play park with the game's build systems started as in a run: the
 // park bench chosen from the catalogue follows the pointer, snaps to the grid and turns, three are
 // placed and paid for, one is refused over a pond dug with the terraform tools, an oak is booked
-// as a plant and a lion is made as old as its type says.
+// as a plant, a lion is made as old as its type says, and fence parts are stopped by a placed post.
 #include "BundledLevel.h"
 #include "BundledWayTool.h"
 #include "TempFolder.h"
