@@ -1,7 +1,8 @@
 // Building on the bundled free-play park with the game's build systems started as in a run: the
 // park bench chosen from the catalogue follows the pointer, snaps to the grid and turns, three are
 // placed and paid for, one is refused over a pond dug with the terraform tools, an oak is booked
-// as a plant, a lion is made as old as its type says, and fence parts are stopped by a placed post.
+// as a plant, a lion is made as old as its type says, and fence parts are stopped by a
+// placed post or bench.
 #include "BundledLevel.h"
 #include "BundledWayTool.h"
 #include "TempFolder.h"
@@ -354,35 +355,47 @@ TEST_F(BundledBuild, TheCatalogueKioskComesWithItsPartsAndTheRestaurantLevelsIts
 }
 
 // Fence posts, rail pieces and gates check their place against the collision shape of the fence
-// tool, which every fence part joins: put on a placed post, each is refused with the post as the
-// collider. A shape name the collision system does not know would find nothing in the way.
-TEST_F(BundledBuild, FencePartsAreStoppedByAPlacedPost)
+// tool, which every fence part and the bench join: put on a placed post or bench, each is refused
+// with it as the collider. A shape name the collision system does not know would find nothing in
+// the way.
+TEST_F(BundledBuild, FencePartsAreStoppedByAPlacedPostOrBench)
 {
-    const NiPoint3 at(3000.0f, 2600.0f, 0.0f);
-    const std::uint32_t post = build->CreateDefaultChildren(L"woodfence_j", L"fence", at, 0.0f, 0);
-    ASSERT_NE(post, 0u);
-    ASSERT_TRUE(build->AddToWorld(post));
-    struct Case
+    struct Blocker
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+        NiPoint3 at;
+    };
+    const Blocker blockers[] = {{L"woodfence_j", L"fence", NiPoint3(3000.0f, 2600.0f, 0.0f)},
+                                {L"parkbench", L"decoration", NiPoint3(2600.0f, 3000.0f, 0.0f)}};
+    struct Part
     {
         const wchar_t* name;
         const wchar_t* folder;
     };
-    const Case cases[] = {{L"woodfence_j", L"fence"},
+    const Part parts[] = {{L"woodfence_j", L"fence"},
                           {L"stonewall_j", L"fence"},
                           {L"woodfence_f", L"fence"},
                           {L"gate", L"fence"},
                           {L"woodengate_gate", L"separator"}};
-    for (const Case& item : cases)
+    auto label = [](const wchar_t* a, const wchar_t* b)
+    { return std::string(a, a + std::wcslen(a)) + " on " + std::string(b, b + std::wcslen(b)); };
+    for (const Blocker& blocker : blockers)
     {
-        const std::string label(item.name, item.name + std::wcslen(item.name));
-        const std::uint32_t id = build->CreateDefaultChildren(item.name, item.folder, at, 0.0f, 0);
-        ASSERT_NE(id, 0u) << label;
-        const GameObjectPtr part = GAMEOBJECTMANAGER()->ObjectOrNull(id);
-        std::set<std::uint32_t> colliders;
-        EXPECT_FALSE(build->CanPlace(part, &colliders)) << label;
-        EXPECT_EQ(build->shownHint, PlacementHint::kCollider) << label;
-        EXPECT_EQ(colliders.count(post), 1u) << label;
-        AppGameObject::DestroyObject(id, false, false, false);
+        const std::uint32_t placed = build->CreateDefaultChildren(blocker.name, blocker.folder, blocker.at, 0.0f, 0);
+        ASSERT_NE(placed, 0u);
+        ASSERT_TRUE(build->AddToWorld(placed));
+        for (const Part& part : parts)
+        {
+            const std::uint32_t id = build->CreateDefaultChildren(part.name, part.folder, blocker.at, 0.0f, 0);
+            ASSERT_NE(id, 0u) << label(part.name, blocker.name);
+            std::set<std::uint32_t> colliders;
+            EXPECT_FALSE(build->CanPlace(GAMEOBJECTMANAGER()->ObjectOrNull(id), &colliders))
+                << label(part.name, blocker.name);
+            EXPECT_EQ(build->shownHint, PlacementHint::kCollider) << label(part.name, blocker.name);
+            EXPECT_EQ(colliders.count(placed), 1u) << label(part.name, blocker.name);
+            AppGameObject::DestroyObject(id, false, false, false);
+        }
     }
 }
 } // namespace
