@@ -8,10 +8,13 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/data/GraphicVariables.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/terrain/TerraformBrush.h"
 #include "base/terrain/TerrainHooks.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/terrain/TerrainStartSteps.h"
+#include "base/utils/FolderFileIndex.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
@@ -29,7 +32,8 @@
 
 namespace testsupport
 {
-bool StartBundledWayTool(std::int32_t numTiles, std::int64_t deposit, const NiPoint3& start, GameObjectPtr& way)
+bool StartBundledWayTool(std::int32_t numTiles, std::int64_t deposit, const NiPoint3& start, GameObjectPtr& way,
+                         FolderFileIndex* graphics)
 {
     // The level is made first: its maker starts and ends with no singletons alive.
     std::string text;
@@ -39,6 +43,12 @@ bool StartBundledWayTool(std::int32_t numTiles, std::int64_t deposit, const NiPo
     if (!BuildFreePlayLevelText(BundledDataPath(), layout, text, error))
     {
         return false;
+    }
+    if (graphics)
+    {
+        graphics->folders = {L"init"};
+        graphics->Rebuild();
+        UseGraphicVariables(graphics);
     }
     AppGameObjectHooks layer;
     AddUndoSystemHooks(layer);
@@ -57,8 +67,11 @@ bool StartBundledWayTool(std::int32_t numTiles, std::int64_t deposit, const NiPo
     // The location's ground mesh comes with the level, as in a run.
     RegisterPathFindingModule();
     {
+        // The program's renderer reports pixel shaders 3.0: the terrain keeps a water level, and
+        // ground below 0 is not taken for water.
         MinimalApplication application;
-        if (!StartCollisionSystem(application))
+        application.GetConfig().pixelShaderVersion = 3.0f;
+        if (!StartTerrain(application) || !StartCollisionSystem(application))
         {
             return false;
         }
@@ -99,6 +112,7 @@ void StopBundledWayTool()
     BuildHooks::Reset();
     TerrainHooks::Reset();
     DestroySingletons();
+    UseGraphicVariables(nullptr);
     UnregisterPathFindingModule();
     StopBundledData();
 }

@@ -131,9 +131,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // show above themselves (indication\wait, money, lowanimalworld, the diversity and need
     // labels, the causes of death), so that no status is reported as a missing indication.
     // The login state's music list (login\.).
+    // The catalogue's snack kiosk with its price board, canopy and menu
+    // board, and its restaurant that levels its ground (service\food\snackkiosk, kioskboard,
+    // kioskcanopy, kioskmenu, diner).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 337);
+    EXPECT_EQ(objects, 342);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
