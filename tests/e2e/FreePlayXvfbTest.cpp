@@ -5,15 +5,13 @@
 // projected through the camera the program reports with the engine's own projection: each shows
 // its ground surface's colour, and a point beyond the terrain does not.
 #include "EventReplay.h"
+#include "LevelGround.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
 
-#include "base/utils/Compression.h"
-#include "base/utils/XMLDocument.h"
 #include "engine/main/scene/CameraPlacement.h"
 #include "engine/main/scene/NiCamera.h"
-#include "game/location/TerrainBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -63,70 +61,8 @@ bool FindButtonCentre(const std::string& layout, const std::string& name, int& x
     return false;
 }
 
-// The staged level's terrain, as the game reads it.
-struct LevelGround
-{
-    std::vector<std::wstring> surfaceNames;
-    std::int32_t gridPoints = 0;
-    float cellSize = 0.0f;
-    std::vector<float> heights;
-    std::vector<std::int32_t> surfaces;
-
-    float Size() const { return cellSize * static_cast<float>(gridPoints - 1); }
-    std::size_t Index(std::int32_t column, std::int32_t row) const
-    {
-        return static_cast<std::size_t>(column + row * gridPoints);
-    }
-    // The world point of the grid point: heights are kept in units of the terrain's side.
-    NiPoint3 Point(std::int32_t column, std::int32_t row) const
-    {
-        return NiPoint3(cellSize * static_cast<float>(column), cellSize * static_cast<float>(row),
-                        heights[Index(column, row)] * Size());
-    }
-    std::wstring SurfaceAt(std::int32_t column, std::int32_t row) const
-    {
-        const std::int32_t surface = surfaces[Index(column, row)];
-        return surface >= 0 && static_cast<std::size_t>(surface) < surfaceNames.size()
-                   ? surfaceNames[static_cast<std::size_t>(surface)]
-                   : std::wstring();
-    }
-};
-
-::testing::AssertionResult ReadLevelGround(const std::filesystem::path& file, LevelGround& ground)
-{
-    const std::string packed = testsupport::ReadFile(file);
-    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
-    if (bytes.empty() || !UnpackIfPacked(bytes))
-    {
-        return ::testing::AssertionFailure() << "cannot read " << file;
-    }
-    XMLDocument document;
-    if (!document.Tree().ReadText(std::string(bytes.begin(), bytes.end())))
-    {
-        return ::testing::AssertionFailure() << "no document in " << file;
-    }
-    TerrainBlock block;
-    if (!ReadTerrainBlock(document, 0, block) || !block.hasGround || !block.heights.Present() ||
-        !block.surfaces.Present() || block.gridPoints < 2)
-    {
-        return ::testing::AssertionFailure() << "no terrain in " << file;
-    }
-    ground.surfaceNames = block.surfaceNames;
-    ground.gridPoints = block.gridPoints;
-    ground.cellSize = block.cellSize;
-    const std::size_t cells = static_cast<std::size_t>(block.gridPoints) * static_cast<std::size_t>(block.gridPoints);
-    ground.heights.assign(cells, 0.0f);
-    ground.surfaces.assign(cells, 0);
-    for (std::size_t j = 0; j < block.heights.count; ++j)
-    {
-        ground.heights[block.heights.firstIndex + j] = block.heights.At<float>(j);
-    }
-    for (std::size_t j = 0; j < block.surfaces.count; ++j)
-    {
-        ground.surfaces[block.surfaces.firstIndex + j] = block.surfaces.At<std::int32_t>(j);
-    }
-    return ::testing::AssertionSuccess();
-}
+using e2e::LevelGround;
+using e2e::ReadLevelGround;
 
 using Colour = std::array<double, 3>;
 
