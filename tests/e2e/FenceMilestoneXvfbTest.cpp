@@ -483,9 +483,9 @@ void RunFencesInsideDisplay()
 }
 } // namespace fencemilestone_test
 
-// Not run yet: in the replayed run the test fence is chosen from the grid (its post follows the
-// pointer there), but the post does not follow the replay's later pointer moves over the park, and
-// the drags build no fence (the save holds none). See docs/NOTES.md.
+// Not run yet: in the replayed run the test fence is chosen from the grid and a drag begins (its
+// post follows the pointer), but the ending clicks commit no part and the save holds no fence.
+// See docs/NOTES.md.
 TEST(FenceMilestoneUnderXvfb, DISABLED_FencesDraggedInTheParkAreDrawnSavedAsOneLinkedRingAndDrawnAgainAfterTheReload)
 {
     e2e::RunUnderXvfb("FenceMilestoneUnderXvfb.DISABLED_"
