@@ -4,6 +4,7 @@
 // key (F3) asks for a name, which the replay types, and writes the park. The replay holds all of
 // the input: while it runs the program takes none from the window.
 #include "EventReplay.h"
+#include "LayoutTable.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
@@ -30,43 +31,11 @@ constexpr std::int32_t kQuickSaveKey = 114; // F3
 constexpr std::int32_t kReturnKey = 13;
 
 // A picture or button of a bundled layout table, its rectangle relative to the window.
-struct CatalogueRect
-{
-    std::string name;
-    double x = 0, y = 0, width = 0, height = 0;
-
-    int CentreX() const { return static_cast<int>((x + width / 2) * kCatalogueWidth); }
-    int CentreY() const { return static_cast<int>((y + height / 2) * kCatalogueHeight); }
-};
-
-std::vector<CatalogueRect> ReadCatalogueLayout(const std::string& layout)
-{
-    std::vector<CatalogueRect> rects;
-    std::istringstream lines(
-        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, '|'))
-        {
-            cells.push_back(cell);
-        }
-        if (cells.size() >= 8 && cells[0] != "Type")
-        {
-            rects.push_back(
-                {cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7])});
-        }
-    }
-    return rects;
-}
+using CatalogueRect = e2e::LayoutRow;
 
 CatalogueRect FindCatalogueRect(const std::vector<CatalogueRect>& rects, const std::string& name)
 {
-    const auto found = std::ranges::find(rects, name, &CatalogueRect::name);
-    return found == rects.end() ? CatalogueRect{} : *found;
+    return e2e::FindLayoutRow(rects, name);
 }
 
 // The largest channel difference of the pixel at the point from the colour; -1 outside.
@@ -110,16 +79,16 @@ void RunCatalogueInsideDisplay()
     const std::filesystem::path home = root.Path() / "home";
     const std::filesystem::path documents = home / "Documents" / "Menagerie";
 
-    const std::vector<CatalogueRect> bar = ReadCatalogueLayout("frontend_buildoptions");
+    const std::vector<CatalogueRect> bar = e2e::ReadLayoutTable("frontend_buildoptions");
     const CatalogueRect separator = FindCatalogueRect(bar, "separator");
     ASSERT_FALSE(separator.name.empty()) << "the bar's layout has its separator button";
-    const CatalogueRect grid = FindCatalogueRect(ReadCatalogueLayout("buildoptions"), "buildoptionsback");
+    const CatalogueRect grid = FindCatalogueRect(e2e::ReadLayoutTable("buildoptions"), "buildoptionsback");
     ASSERT_FALSE(grid.name.empty()) << "the grid's layout has its background";
 
     // Game time: the park is entered before the first replayed tick.
     e2e::EventReplay replay;
     replay.Move(0.5f, kCatalogueWidth / 2, kCatalogueHeight / 3);
-    replay.Click(1.0f, separator.CentreX(), separator.CentreY());
+    replay.Click(1.0f, separator.CentreX(kCatalogueWidth), separator.CentreY(kCatalogueHeight));
     // The save window is modal: it takes the replay's next events while it is open.
     replay.Key(1.5f, kQuickSaveKey);
     replay.Type(2.5f, "fenced");
@@ -154,16 +123,19 @@ void RunCatalogueInsideDisplay()
     const unsigned char black[3] = {0, 0, 0};
     unsigned char unchecked[3];
     const CatalogueRect maintenance = FindCatalogueRect(bar, "maintenance");
-    ASSERT_TRUE(picture.At(maintenance.CentreX(), maintenance.CentreY(), unchecked));
+    ASSERT_TRUE(picture.At(maintenance.CentreX(kCatalogueWidth), maintenance.CentreY(kCatalogueHeight), unchecked));
     for (const char* name : {"maintenance", "bulldozer", "decoration", "animal", "guidance", "plant", "animaldevice",
                              "service", "separator", "terrain"})
     {
         SCOPED_TRACE(name);
         const CatalogueRect button = FindCatalogueRect(bar, name);
         ASSERT_FALSE(button.name.empty());
-        EXPECT_GT(CatalogueColourDistance(picture, button.CentreX(), button.CentreY(), black), 24)
+        EXPECT_GT(
+            CatalogueColourDistance(picture, button.CentreX(kCatalogueWidth), button.CentreY(kCatalogueHeight), black),
+            24)
             << "the category bar is shown in the park";
-        const int fromUnchecked = CatalogueColourDistance(picture, button.CentreX(), button.CentreY(), unchecked);
+        const int fromUnchecked = CatalogueColourDistance(picture, button.CentreX(kCatalogueWidth),
+                                                          button.CentreY(kCatalogueHeight), unchecked);
         if (button.name == "separator")
         {
             EXPECT_GT(fromUnchecked, 40) << "the pressed category is checked";
@@ -173,7 +145,8 @@ void RunCatalogueInsideDisplay()
             EXPECT_LE(fromUnchecked, 8);
         }
     }
-    EXPECT_GT(CatalogueColourDistance(picture, grid.CentreX(), grid.CentreY(), black), 24)
+    EXPECT_GT(CatalogueColourDistance(picture, grid.CentreX(kCatalogueWidth), grid.CentreY(kCatalogueHeight), black),
+              24)
         << "the separator button opened the build grid";
 
     run.Signal(SIGTERM);

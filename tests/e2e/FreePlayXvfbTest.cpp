@@ -5,6 +5,7 @@
 // projected through the camera the program reports with the engine's own projection: each shows
 // its ground surface's colour, and a point beyond the terrain does not.
 #include "EventReplay.h"
+#include "LayoutTable.h"
 #include "LevelGround.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
@@ -39,26 +40,14 @@ constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
 // A button of a bundled layout table by name: the centre of its rectangle in window pixels.
 bool FindButtonCentre(const std::string& layout, const std::string& name, int& x, int& y)
 {
-    std::istringstream lines(
-        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
-    std::string line;
-    while (std::getline(lines, line))
+    const e2e::LayoutRow button = e2e::FindLayoutRow(e2e::ReadLayoutTable(layout), name, "Button");
+    if (button.name.empty())
     {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, '|'))
-        {
-            cells.push_back(cell);
-        }
-        if (cells.size() >= 8 && cells[0] == "Button" && cells[1] == name)
-        {
-            x = static_cast<int>((std::stod(cells[4]) + std::stod(cells[6]) / 2) * kWidth);
-            y = static_cast<int>((std::stod(cells[5]) + std::stod(cells[7]) / 2) * kHeight);
-            return true;
-        }
+        return false;
     }
-    return false;
+    x = static_cast<int>((button.x + button.width / 2) * kWidth);
+    y = static_cast<int>((button.y + button.height / 2) * kHeight);
+    return true;
 }
 
 using e2e::LevelGround;
