@@ -7,6 +7,7 @@
 // clicks. The window is captured while the replay rests between the steps.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
+#include "LayoutTable.h"
 #include "LevelGround.h"
 #include "ParkPointer.h"
 #include "ProgramRun.h"

@@ -5,6 +5,7 @@
 // projected through the camera the program reports with the engine's own projection: each shows
 // its ground surface's colour, and a point beyond the terrain does not.
 #include "EventReplay.h"
+#include "LayoutTable.h"
 #include "LevelGround.h"
 #include "ParkPointer.h"
 #include "ProgramRun.h"

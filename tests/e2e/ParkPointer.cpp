@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 namespace e2e
 {
@@ -83,30 +82,6 @@ void ParkPointer::DragBy(float time, int dx, int dy, float seconds)
         m_replay.Move(time + static_cast<float>(step) * EventReplay::kTick, m_lastX, m_lastY);
     }
     m_replay.Release(time + static_cast<float>(steps + 1) * EventReplay::kTick);
-}
-
-bool LayoutCentre(const std::string& layout, const std::string& name, int& x, int& y)
-{
-    std::istringstream lines(
-        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, '|'))
-        {
-            cells.push_back(cell);
-        }
-        if (cells.size() >= 8 && cells[0] != "Type" && cells[1] == name)
-        {
-            x = static_cast<int>((std::stod(cells[4]) + std::stod(cells[6]) / 2) * 1024);
-            y = static_cast<int>((std::stod(cells[5]) + std::stod(cells[7]) / 2) * 768);
-            return true;
-        }
-    }
-    return false;
 }
 
 float ReplayedUntil(const std::filesystem::path& eventLog)

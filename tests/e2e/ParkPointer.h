@@ -39,9 +39,6 @@ private:
     int m_lastY = 0;
 };
 
-// The centre, in pixels of a 1024 x 768 window, of the first part of that name in a bundled
-// layout table ("data/init/menu/<layout>.txt.utf8"); false when there is none.
-bool LayoutCentre(const std::string& layout, const std::string& name, int& x, int& y);
 // The time of the newest event in the program's event log ("eventlog=" in config.ini): how far the
 // replay has been played. Negative when the log holds none yet.
 float ReplayedUntil(const std::filesystem::path& eventLog);

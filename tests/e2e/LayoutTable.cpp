@@ -1,0 +1,55 @@
+#include "LayoutTable.h"
+
+#include "TempFolder.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace e2e
+{
+std::vector<LayoutRect> ReadLayoutTable(const std::filesystem::path& table)
+{
+    std::vector<LayoutRect> rects;
+    std::istringstream lines(testsupport::ReadFile(table));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        std::string cell;
+        while (std::getline(row, cell, '|'))
+        {
+            cells.push_back(cell);
+        }
+        if (cells.size() >= 8 && cells[0] != "Type")
+        {
+            rects.push_back({cells[0], cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]),
+                             std::stod(cells[7])});
+        }
+    }
+    return rects;
+}
+
+std::vector<LayoutRect> ReadBundledLayout(const std::string& layout)
+{
+    return ReadLayoutTable(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8"));
+}
+
+LayoutRect FindLayoutRect(const std::vector<LayoutRect>& rects, const std::string& name)
+{
+    const auto found = std::ranges::find(rects, name, &LayoutRect::name);
+    return found == rects.end() ? LayoutRect{} : *found;
+}
+
+bool LayoutCentre(const std::string& layout, const std::string& name, int& x, int& y)
+{
+    const LayoutRect rect = FindLayoutRect(ReadBundledLayout(layout), name);
+    if (rect.name.empty())
+    {
+        return false;
+    }
+    x = rect.CentreX();
+    y = rect.CentreY();
+    return true;
+}
+} // namespace e2e
