@@ -30,13 +30,7 @@ constexpr int kCatalogueHeight = 768;
 constexpr std::int32_t kQuickSaveKey = 114; // F3
 constexpr std::int32_t kReturnKey = 13;
 
-// A picture or button of a bundled layout table, its rectangle relative to the window.
-using CatalogueRect = e2e::LayoutRow;
-
-CatalogueRect FindCatalogueRect(const std::vector<CatalogueRect>& rects, const std::string& name)
-{
-    return e2e::FindLayoutRow(rects, name);
-}
+using CatalogueRect = e2e::LayoutRect;
 
 // The largest channel difference of the pixel at the point from the colour; -1 outside.
 int CatalogueColourDistance(const e2e::RgbPicture& picture, int x, int y, const unsigned char (&colour)[3])
@@ -79,16 +73,16 @@ void RunCatalogueInsideDisplay()
     const std::filesystem::path home = root.Path() / "home";
     const std::filesystem::path documents = home / "Documents" / "Menagerie";
 
-    const std::vector<CatalogueRect> bar = e2e::ReadLayoutTable("frontend_buildoptions");
-    const CatalogueRect separator = FindCatalogueRect(bar, "separator");
+    const std::vector<CatalogueRect> bar = e2e::ReadBundledLayout("frontend_buildoptions");
+    const CatalogueRect separator = e2e::FindLayoutRect(bar, "separator");
     ASSERT_FALSE(separator.name.empty()) << "the bar's layout has its separator button";
-    const CatalogueRect grid = FindCatalogueRect(e2e::ReadLayoutTable("buildoptions"), "buildoptionsback");
+    const CatalogueRect grid = e2e::FindLayoutRect(e2e::ReadBundledLayout("buildoptions"), "buildoptionsback");
     ASSERT_FALSE(grid.name.empty()) << "the grid's layout has its background";
 
     // Game time: the park is entered before the first replayed tick.
     e2e::EventReplay replay;
     replay.Move(0.5f, kCatalogueWidth / 2, kCatalogueHeight / 3);
-    replay.Click(1.0f, separator.CentreX(kCatalogueWidth), separator.CentreY(kCatalogueHeight));
+    replay.Click(1.0f, separator.CentreX(), separator.CentreY());
     // The save window is modal: it takes the replay's next events while it is open.
     replay.Key(1.5f, kQuickSaveKey);
     replay.Type(2.5f, "fenced");
@@ -122,20 +116,17 @@ void RunCatalogueInsideDisplay()
     // checked and so looks unlike the others, which all look alike.
     const unsigned char black[3] = {0, 0, 0};
     unsigned char unchecked[3];
-    const CatalogueRect maintenance = FindCatalogueRect(bar, "maintenance");
-    ASSERT_TRUE(picture.At(maintenance.CentreX(kCatalogueWidth), maintenance.CentreY(kCatalogueHeight), unchecked));
+    const CatalogueRect maintenance = e2e::FindLayoutRect(bar, "maintenance");
+    ASSERT_TRUE(picture.At(maintenance.CentreX(), maintenance.CentreY(), unchecked));
     for (const char* name : {"maintenance", "bulldozer", "decoration", "animal", "guidance", "plant", "animaldevice",
                              "service", "separator", "terrain"})
     {
         SCOPED_TRACE(name);
-        const CatalogueRect button = FindCatalogueRect(bar, name);
+        const CatalogueRect button = e2e::FindLayoutRect(bar, name);
         ASSERT_FALSE(button.name.empty());
-        EXPECT_GT(
-            CatalogueColourDistance(picture, button.CentreX(kCatalogueWidth), button.CentreY(kCatalogueHeight), black),
-            24)
+        EXPECT_GT(CatalogueColourDistance(picture, button.CentreX(), button.CentreY(), black), 24)
             << "the category bar is shown in the park";
-        const int fromUnchecked = CatalogueColourDistance(picture, button.CentreX(kCatalogueWidth),
-                                                          button.CentreY(kCatalogueHeight), unchecked);
+        const int fromUnchecked = CatalogueColourDistance(picture, button.CentreX(), button.CentreY(), unchecked);
         if (button.name == "separator")
         {
             EXPECT_GT(fromUnchecked, 40) << "the pressed category is checked";
@@ -145,8 +136,7 @@ void RunCatalogueInsideDisplay()
             EXPECT_LE(fromUnchecked, 8);
         }
     }
-    EXPECT_GT(CatalogueColourDistance(picture, grid.CentreX(kCatalogueWidth), grid.CentreY(kCatalogueHeight), black),
-              24)
+    EXPECT_GT(CatalogueColourDistance(picture, grid.CentreX(), grid.CentreY(), black), 24)
         << "the separator button opened the build grid";
 
     run.Signal(SIGTERM);

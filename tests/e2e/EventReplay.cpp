@@ -41,6 +41,19 @@ void EventReplay::Click(float time, int x, int y)
     Release(time);
 }
 
+void EventReplay::RightClick(float time)
+{
+    m_input.push_back({evtKeyPress, kKeyMouseRight, 0, 0, 0, time});
+    m_input.push_back({evtKeyRelease, kKeyMouseRight, 0, 0, 0, time + kTick});
+}
+
+void EventReplay::KeyWith(float time, std::int32_t modifier, std::int32_t key)
+{
+    m_input.push_back({evtKeyPress, modifier, 0, 0, 0, time});
+    Key(time + kTick, key);
+    m_input.push_back({evtKeyRelease, modifier, 0, 0, 0, time + 2 * kTick});
+}
+
 void EventReplay::Write(const std::filesystem::path& path, float seconds) const
 {
     Write(path, seconds, seconds);

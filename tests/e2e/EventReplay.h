@@ -28,6 +28,10 @@ public:
     void Release(float time);
     // The pointer moved to the pixel and the left button pressed and let go there.
     void Click(float time, int x, int y);
+    // The right button pressed and let go where the pointer is.
+    void RightClick(float time);
+    // A key held down while another is pressed and let go (Ctrl+Z: 17, 90).
+    void KeyWith(float time, std::int32_t modifier, std::int32_t key);
     // The events in time order, with the ticks up to `seconds`, as the record file at `path` (its
     // folder made).
     void Write(const std::filesystem::path& path, float seconds) const;

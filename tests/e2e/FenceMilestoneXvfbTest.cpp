@@ -341,10 +341,10 @@ void RunFencesInsideDisplay()
     ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
     testsupport::TempFolder root;
 
-    const std::vector<e2e::LayoutRow> bar = e2e::ReadLayoutTable("frontend_buildoptions");
-    const e2e::LayoutRow separator = e2e::FindLayoutRow(bar, "separator", "Button");
+    const std::vector<e2e::LayoutRect> bar = e2e::ReadBundledLayout("frontend_buildoptions");
+    const e2e::LayoutRect separator = e2e::FindLayoutRect(bar, "separator", "Button");
     ASSERT_FALSE(separator.name.empty()) << "the bar's layout has its separator button";
-    const e2e::LayoutRow cell = e2e::FindLayoutRow(e2e::ReadLayoutTable("buildoptions"), "item", "Picture_Vector");
+    const e2e::LayoutRect cell = e2e::FindLayoutRect(e2e::ReadBundledLayout("buildoptions"), "item", "Picture_Vector");
     ASSERT_GE(cell.rest.size(), 4u) << "the grid's layout has its cells";
     // The separator grid in build-index order: the wooden fence, the rope line, the wooden gate, the
     // toll gate, the test fence.
@@ -375,7 +375,7 @@ void RunFencesInsideDisplay()
     // The pointer starts in the window's middle: at an edge it would scroll the camera.
     replay.Move(0.0f, kWidth / 2, kHeight / 3);
     Steps steps(replay, view, 1.0f);
-    steps.Click(separator.CentreX(kWidth), separator.CentreY(kHeight));
+    steps.Click(separator.CentreX(), separator.CentreY());
     steps.Click(fenceX, fenceY);
     steps.Wait(kFirstDrag - steps.Time());
     ASSERT_TRUE(steps.ClickGround(kStraightFrom));

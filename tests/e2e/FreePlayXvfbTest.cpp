@@ -7,6 +7,7 @@
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "LevelGround.h"
+#include "ParkPointer.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
@@ -37,23 +38,10 @@ constexpr int kHeight = 768;
 constexpr std::int32_t kBackspace = 8;
 constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
 
-// A button of a bundled layout table by name: the centre of its rectangle in window pixels.
-bool FindButtonCentre(const std::string& layout, const std::string& name, int& x, int& y)
-{
-    const e2e::LayoutRow button = e2e::FindLayoutRow(e2e::ReadLayoutTable(layout), name, "Button");
-    if (button.name.empty())
-    {
-        return false;
-    }
-    x = static_cast<int>((button.x + button.width / 2) * kWidth);
-    y = static_cast<int>((button.y + button.height / 2) * kHeight);
-    return true;
-}
-
+using e2e::Colour;
 using e2e::LevelGround;
+using e2e::MeanAround;
 using e2e::ReadLevelGround;
-
-using Colour = std::array<double, 3>;
 
 // The mean colour of a staged ground surface's picture.
 ::testing::AssertionResult SurfaceMeanColour(const std::wstring& surface, Colour& mean)
@@ -75,33 +63,6 @@ using Colour = std::array<double, 3>;
         channel /= static_cast<double>(pixels.rgb.size() / 3);
     }
     return ::testing::AssertionSuccess();
-}
-
-// The mean colour of the 5 x 5 pixels around the point.
-Colour MeanAround(const e2e::RgbPicture& picture, int cx, int cy)
-{
-    Colour sum = {0, 0, 0};
-    int count = 0;
-    for (int y = cy - 2; y <= cy + 2; ++y)
-    {
-        for (int x = cx - 2; x <= cx + 2; ++x)
-        {
-            unsigned char pixel[3];
-            if (picture.At(x, y, pixel))
-            {
-                for (int i = 0; i < 3; ++i)
-                {
-                    sum[static_cast<std::size_t>(i)] += pixel[i];
-                }
-                ++count;
-            }
-        }
-    }
-    for (double& channel : sum)
-    {
-        channel = count ? channel / count : 0.0;
-    }
-    return sum;
 }
 
 // The sun lights the ground more or less brightly, but it lights it white: a surface keeps the
@@ -127,23 +88,6 @@ double Brightness(const Colour& c)
     return (c[0] + c[1] + c[2]) / 3.0;
 }
 
-// The camera of the last report line of the console log; false when there is none.
-bool LastReportedCamera(const std::filesystem::path& console, std::string& line)
-{
-    std::istringstream lines(testsupport::ReadFile(console));
-    std::string each;
-    bool found = false;
-    while (std::getline(lines, each))
-    {
-        if (each.find(kCameraLine) != std::string::npos)
-        {
-            line = each;
-            found = true;
-        }
-    }
-    return found;
-}
-
 void RunFreePlayInsideDisplay()
 {
     e2e::XDisplay x;
@@ -154,8 +98,8 @@ void RunFreePlayInsideDisplay()
     std::filesystem::create_directories(documents / "Settings");
 
     int freePlayX = 0, freePlayY = 0, continueX = 0, continueY = 0;
-    ASSERT_TRUE(FindButtonCentre("mainmenu", "freeplay", freePlayX, freePlayY));
-    ASSERT_TRUE(FindButtonCentre("mapselection", "continue", continueX, continueY));
+    ASSERT_TRUE(e2e::LayoutCentre("mainmenu", "freeplay", freePlayX, freePlayY));
+    ASSERT_TRUE(e2e::LayoutCentre("mapselection", "continue", continueX, continueY));
     // The map list's first row (the free maps in the order of "Free.ini": the park first).
     const int rowX = static_cast<int>(0.26 * kWidth);
     const int rowY = static_cast<int>(0.15 * kHeight);
@@ -216,9 +160,9 @@ void RunFreePlayInsideDisplay()
     for (int attempt = 0; attempt < 5 && !still; ++attempt)
     {
         std::string before;
-        ASSERT_TRUE(LastReportedCamera(console, before));
+        ASSERT_TRUE(e2e::LastReportedCamera(console, before));
         ASSERT_TRUE(e2e::CaptureWindow(window, shot)) << "ImageMagick could not capture the window";
-        still = LastReportedCamera(console, cameraLine) && cameraLine == before;
+        still = e2e::LastReportedCamera(console, cameraLine) && cameraLine == before;
     }
     ASSERT_TRUE(still) << "the camera kept moving\n" << testsupport::ReadFile(console);
     CameraPlacement placement;

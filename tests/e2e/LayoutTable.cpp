@@ -2,16 +2,15 @@
 
 #include "TempFolder.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <sstream>
 
 namespace e2e
 {
-std::vector<LayoutRow> ReadLayoutTable(const std::string& layout)
+std::vector<LayoutRect> ReadLayoutTable(const std::filesystem::path& table)
 {
-    std::vector<LayoutRow> rows;
-    std::istringstream lines(
-        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
+    std::vector<LayoutRect> rects;
+    std::istringstream lines(testsupport::ReadFile(table));
     std::string line;
     while (std::getline(lines, line))
     {
@@ -22,27 +21,38 @@ std::vector<LayoutRow> ReadLayoutTable(const std::string& layout)
         {
             cells.push_back(cell);
         }
-        if (cells.size() < 8 || cells[0] == "Type")
+        if (cells.size() >= 8 && cells[0] != "Type")
         {
-            continue;
+            LayoutRect rect{cells[0], cells[1], std::stod(cells[4]), std::stod(cells[5]),
+                            std::stod(cells[6]), std::stod(cells[7]), {}};
+            rect.rest.assign(cells.begin() + 8, cells.end());
+            rects.push_back(std::move(rect));
         }
-        LayoutRow entry{
-            cells[0], cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7]), {}};
-        entry.rest.assign(cells.begin() + 8, cells.end());
-        rows.push_back(std::move(entry));
     }
-    return rows;
+    return rects;
 }
 
-LayoutRow FindLayoutRow(const std::vector<LayoutRow>& rows, const std::string& name, const std::string& type)
+std::vector<LayoutRect> ReadBundledLayout(const std::string& layout)
 {
-    for (const LayoutRow& row : rows)
+    return ReadLayoutTable(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8"));
+}
+
+LayoutRect FindLayoutRect(const std::vector<LayoutRect>& rects, const std::string& name, const std::string& type)
+{
+    const auto found = std::ranges::find_if(
+        rects, [&](const LayoutRect& rect) { return rect.name == name && (type.empty() || rect.type == type); });
+    return found == rects.end() ? LayoutRect{} : *found;
+}
+
+bool LayoutCentre(const std::string& layout, const std::string& name, int& x, int& y)
+{
+    const LayoutRect rect = FindLayoutRect(ReadBundledLayout(layout), name);
+    if (rect.name.empty())
     {
-        if (row.name == name && (type.empty() || row.type == type))
-        {
-            return row;
-        }
+        return false;
     }
-    return {};
+    x = rect.CentreX();
+    y = rect.CentreY();
+    return true;
 }
 } // namespace e2e

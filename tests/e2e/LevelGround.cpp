@@ -24,6 +24,15 @@ float LevelGround::HeightAt(float x, float y) const
            (h(column, row + 1) * (1 - fu) + h(column + 1, row + 1) * fu) * fv;
 }
 
+NiPoint3 LevelGround::CellMiddle(std::int32_t column, std::int32_t row) const
+{
+    const float height =
+        (Point(column, row).z + Point(column + 1, row).z + Point(column, row + 1).z + Point(column + 1, row + 1).z) /
+        4.0f;
+    return NiPoint3(cellSize * (static_cast<float>(column) + 0.5f), cellSize * (static_cast<float>(row) + 0.5f),
+                    height);
+}
+
 ::testing::AssertionResult ReadLevelGround(const std::filesystem::path& file, LevelGround& ground)
 {
     const std::string packed = testsupport::ReadFile(file);
@@ -58,5 +67,41 @@ float LevelGround::HeightAt(float x, float y) const
         ground.surfaces[block.surfaces.firstIndex + j] = block.surfaces.At<std::int32_t>(j);
     }
     return ::testing::AssertionSuccess();
+}
+
+Colour MeanAround(const RgbPicture& picture, int cx, int cy)
+{
+    Colour sum = {0, 0, 0};
+    int count = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+    {
+        for (int x = cx - 2; x <= cx + 2; ++x)
+        {
+            unsigned char pixel[3];
+            if (picture.At(x, y, pixel))
+            {
+                for (int i = 0; i < 3; ++i)
+                {
+                    sum[static_cast<std::size_t>(i)] += pixel[i];
+                }
+                ++count;
+            }
+        }
+    }
+    for (double& channel : sum)
+    {
+        channel = count ? channel / count : 0.0;
+    }
+    return sum;
+}
+
+double ColourDistance(const Colour& a, const Colour& b)
+{
+    double largest = 0.0;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    }
+    return largest;
 }
 } // namespace e2e

@@ -1,11 +1,13 @@
 #pragma once
-// A level file's terrain as the game reads it, for tests that find where a ground point of the
-// level lies in the window.
+// What the whole-program tests read of a park: the level's terrain as the game reads it (to find
+// world points of its ground) and the colours of a window capture around a pixel.
+#include "XDisplay.h"
+
 #include "engine/main/math/NiPoint3.h"
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,9 @@ struct LevelGround
         return NiPoint3(cellSize * static_cast<float>(column), cellSize * static_cast<float>(row),
                         heights[Index(column, row)] * Size());
     }
+    // The point in the middle of the cell whose lower corner is the grid point, at the mean
+    // height of its corners.
+    NiPoint3 CellMiddle(std::int32_t column, std::int32_t row) const;
     // The ground's height at a world point, between the grid points' heights (the two triangles of
     // a cell are not told apart: the points a test reads lie on cell corners or edges).
     float HeightAt(float x, float y) const;
@@ -44,6 +49,13 @@ struct LevelGround
     }
 };
 
-// The terrain of a level or saved game (packed or not).
+// The terrain of a level or saved park file.
 ::testing::AssertionResult ReadLevelGround(const std::filesystem::path& file, LevelGround& ground);
+
+using Colour = std::array<double, 3>;
+
+// The mean colour of the 5 x 5 pixels around the point.
+Colour MeanAround(const RgbPicture& picture, int cx, int cy);
+// The largest channel difference of two colours.
+double ColourDistance(const Colour& a, const Colour& b);
 } // namespace e2e
