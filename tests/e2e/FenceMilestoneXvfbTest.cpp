@@ -483,9 +483,9 @@ void RunFencesInsideDisplay()
 }
 } // namespace fencemilestone_test
 
-// Not run yet: in the replayed run the test fence is chosen from the grid and a drag begins (its
-// post follows the pointer), but the ending clicks commit no part and the save holds no fence.
-// See docs/NOTES.md.
+// Not run yet: the drags once built nothing because the fence's build object had no agent to
+// route (mended in the fence data); the run has not yet been seen through to both saves, and the
+// save checks do not read the links, the ring, the gate's doors or the money. See docs/NOTES.md.
 TEST(FenceMilestoneUnderXvfb, DISABLED_FencesDraggedInTheParkAreDrawnSavedAsOneLinkedRingAndDrawnAgainAfterTheReload)
 {
     e2e::RunUnderXvfb("FenceMilestoneUnderXvfb.DISABLED_"
