@@ -4,6 +4,7 @@
 // key (F3) asks for a name, which the replay types, and writes the park. The replay holds all of
 // the input: while it runs the program takes none from the window.
 #include "EventReplay.h"
+#include "LayoutTable.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
@@ -29,45 +30,7 @@ constexpr int kCatalogueHeight = 768;
 constexpr std::int32_t kQuickSaveKey = 114; // F3
 constexpr std::int32_t kReturnKey = 13;
 
-// A picture or button of a bundled layout table, its rectangle relative to the window.
-struct CatalogueRect
-{
-    std::string name;
-    double x = 0, y = 0, width = 0, height = 0;
-
-    int CentreX() const { return static_cast<int>((x + width / 2) * kCatalogueWidth); }
-    int CentreY() const { return static_cast<int>((y + height / 2) * kCatalogueHeight); }
-};
-
-std::vector<CatalogueRect> ReadCatalogueLayout(const std::string& layout)
-{
-    std::vector<CatalogueRect> rects;
-    std::istringstream lines(
-        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, '|'))
-        {
-            cells.push_back(cell);
-        }
-        if (cells.size() >= 8 && cells[0] != "Type")
-        {
-            rects.push_back(
-                {cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7])});
-        }
-    }
-    return rects;
-}
-
-CatalogueRect FindCatalogueRect(const std::vector<CatalogueRect>& rects, const std::string& name)
-{
-    const auto found = std::ranges::find(rects, name, &CatalogueRect::name);
-    return found == rects.end() ? CatalogueRect{} : *found;
-}
+using CatalogueRect = e2e::LayoutRect;
 
 // The largest channel difference of the pixel at the point from the colour; -1 outside.
 int CatalogueColourDistance(const e2e::RgbPicture& picture, int x, int y, const unsigned char (&colour)[3])
@@ -110,10 +73,10 @@ void RunCatalogueInsideDisplay()
     const std::filesystem::path home = root.Path() / "home";
     const std::filesystem::path documents = home / "Documents" / "Menagerie";
 
-    const std::vector<CatalogueRect> bar = ReadCatalogueLayout("frontend_buildoptions");
-    const CatalogueRect separator = FindCatalogueRect(bar, "separator");
+    const std::vector<CatalogueRect> bar = e2e::ReadBundledLayout("frontend_buildoptions");
+    const CatalogueRect separator = e2e::FindLayoutRect(bar, "separator");
     ASSERT_FALSE(separator.name.empty()) << "the bar's layout has its separator button";
-    const CatalogueRect grid = FindCatalogueRect(ReadCatalogueLayout("buildoptions"), "buildoptionsback");
+    const CatalogueRect grid = e2e::FindLayoutRect(e2e::ReadBundledLayout("buildoptions"), "buildoptionsback");
     ASSERT_FALSE(grid.name.empty()) << "the grid's layout has its background";
 
     // Game time: the park is entered before the first replayed tick.
@@ -153,13 +116,13 @@ void RunCatalogueInsideDisplay()
     // checked and so looks unlike the others, which all look alike.
     const unsigned char black[3] = {0, 0, 0};
     unsigned char unchecked[3];
-    const CatalogueRect maintenance = FindCatalogueRect(bar, "maintenance");
+    const CatalogueRect maintenance = e2e::FindLayoutRect(bar, "maintenance");
     ASSERT_TRUE(picture.At(maintenance.CentreX(), maintenance.CentreY(), unchecked));
     for (const char* name : {"maintenance", "bulldozer", "decoration", "animal", "guidance", "plant", "animaldevice",
                              "service", "separator", "terrain"})
     {
         SCOPED_TRACE(name);
-        const CatalogueRect button = FindCatalogueRect(bar, name);
+        const CatalogueRect button = e2e::FindLayoutRect(bar, name);
         ASSERT_FALSE(button.name.empty());
         EXPECT_GT(CatalogueColourDistance(picture, button.CentreX(), button.CentreY(), black), 24)
             << "the category bar is shown in the park";

@@ -68,6 +68,12 @@ void EventReplay::QuickSave(float time, const std::string& name)
     Key(time + 1.5f, kReturnKey);
 }
 
+void EventReplay::RightClick(float time)
+{
+    m_input.push_back({evtKeyPress, kKeyMouseRight, 0, 0, 0, time});
+    m_input.push_back({evtKeyRelease, kKeyMouseRight, 0, 0, 0, time + kTick});
+}
+
 void EventReplay::Write(const std::filesystem::path& path, float seconds) const
 {
     Write(path, seconds, seconds);

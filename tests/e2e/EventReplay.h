@@ -37,6 +37,8 @@ public:
     // The quick save (F3) at `time`, the name typed a second later and Return half a second after
     // that: the save window is modal and takes these events while it is open.
     void QuickSave(float time, const std::string& name);
+    // The right button pressed and let go where the pointer is.
+    void RightClick(float time);
     // The events in time order, with the ticks up to `seconds`, as the record file at `path` (its
     // folder made).
     void Write(const std::filesystem::path& path, float seconds) const;

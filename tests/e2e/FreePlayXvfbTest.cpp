@@ -5,15 +5,15 @@
 // projected through the camera the program reports with the engine's own projection: each shows
 // its ground surface's colour, and a point beyond the terrain does not.
 #include "EventReplay.h"
+#include "LayoutTable.h"
+#include "LevelGround.h"
+#include "ParkPointer.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
 
-#include "base/utils/Compression.h"
-#include "base/utils/XMLDocument.h"
 #include "engine/main/scene/CameraPlacement.h"
 #include "engine/main/scene/NiCamera.h"
-#include "game/location/TerrainBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -38,97 +38,10 @@ constexpr int kHeight = 768;
 constexpr std::int32_t kBackspace = 8;
 constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
 
-// A button of a bundled layout table by name: the centre of its rectangle in window pixels.
-bool FindButtonCentre(const std::string& layout, const std::string& name, int& x, int& y)
-{
-    std::istringstream lines(
-        testsupport::ReadFile(std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu" / (layout + ".txt.utf8")));
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, '|'))
-        {
-            cells.push_back(cell);
-        }
-        if (cells.size() >= 8 && cells[0] == "Button" && cells[1] == name)
-        {
-            x = static_cast<int>((std::stod(cells[4]) + std::stod(cells[6]) / 2) * kWidth);
-            y = static_cast<int>((std::stod(cells[5]) + std::stod(cells[7]) / 2) * kHeight);
-            return true;
-        }
-    }
-    return false;
-}
-
-// The staged level's terrain, as the game reads it.
-struct LevelGround
-{
-    std::vector<std::wstring> surfaceNames;
-    std::int32_t gridPoints = 0;
-    float cellSize = 0.0f;
-    std::vector<float> heights;
-    std::vector<std::int32_t> surfaces;
-
-    float Size() const { return cellSize * static_cast<float>(gridPoints - 1); }
-    std::size_t Index(std::int32_t column, std::int32_t row) const
-    {
-        return static_cast<std::size_t>(column + row * gridPoints);
-    }
-    // The world point of the grid point: heights are kept in units of the terrain's side.
-    NiPoint3 Point(std::int32_t column, std::int32_t row) const
-    {
-        return NiPoint3(cellSize * static_cast<float>(column), cellSize * static_cast<float>(row),
-                        heights[Index(column, row)] * Size());
-    }
-    std::wstring SurfaceAt(std::int32_t column, std::int32_t row) const
-    {
-        const std::int32_t surface = surfaces[Index(column, row)];
-        return surface >= 0 && static_cast<std::size_t>(surface) < surfaceNames.size()
-                   ? surfaceNames[static_cast<std::size_t>(surface)]
-                   : std::wstring();
-    }
-};
-
-::testing::AssertionResult ReadLevelGround(const std::filesystem::path& file, LevelGround& ground)
-{
-    const std::string packed = testsupport::ReadFile(file);
-    std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
-    if (bytes.empty() || !UnpackIfPacked(bytes))
-    {
-        return ::testing::AssertionFailure() << "cannot read " << file;
-    }
-    XMLDocument document;
-    if (!document.Tree().ReadText(std::string(bytes.begin(), bytes.end())))
-    {
-        return ::testing::AssertionFailure() << "no document in " << file;
-    }
-    TerrainBlock block;
-    if (!ReadTerrainBlock(document, 0, block) || !block.hasGround || !block.heights.Present() ||
-        !block.surfaces.Present() || block.gridPoints < 2)
-    {
-        return ::testing::AssertionFailure() << "no terrain in " << file;
-    }
-    ground.surfaceNames = block.surfaceNames;
-    ground.gridPoints = block.gridPoints;
-    ground.cellSize = block.cellSize;
-    const std::size_t cells = static_cast<std::size_t>(block.gridPoints) * static_cast<std::size_t>(block.gridPoints);
-    ground.heights.assign(cells, 0.0f);
-    ground.surfaces.assign(cells, 0);
-    for (std::size_t j = 0; j < block.heights.count; ++j)
-    {
-        ground.heights[block.heights.firstIndex + j] = block.heights.At<float>(j);
-    }
-    for (std::size_t j = 0; j < block.surfaces.count; ++j)
-    {
-        ground.surfaces[block.surfaces.firstIndex + j] = block.surfaces.At<std::int32_t>(j);
-    }
-    return ::testing::AssertionSuccess();
-}
-
-using Colour = std::array<double, 3>;
+using e2e::Colour;
+using e2e::LevelGround;
+using e2e::MeanAround;
+using e2e::ReadLevelGround;
 
 // The mean colour of a staged ground surface's picture.
 ::testing::AssertionResult SurfaceMeanColour(const std::wstring& surface, Colour& mean)
@@ -150,33 +63,6 @@ using Colour = std::array<double, 3>;
         channel /= static_cast<double>(pixels.rgb.size() / 3);
     }
     return ::testing::AssertionSuccess();
-}
-
-// The mean colour of the 5 x 5 pixels around the point.
-Colour MeanAround(const e2e::RgbPicture& picture, int cx, int cy)
-{
-    Colour sum = {0, 0, 0};
-    int count = 0;
-    for (int y = cy - 2; y <= cy + 2; ++y)
-    {
-        for (int x = cx - 2; x <= cx + 2; ++x)
-        {
-            unsigned char pixel[3];
-            if (picture.At(x, y, pixel))
-            {
-                for (int i = 0; i < 3; ++i)
-                {
-                    sum[static_cast<std::size_t>(i)] += pixel[i];
-                }
-                ++count;
-            }
-        }
-    }
-    for (double& channel : sum)
-    {
-        channel = count ? channel / count : 0.0;
-    }
-    return sum;
 }
 
 // The sun lights the ground more or less brightly, but it lights it white: a surface keeps the
@@ -202,23 +88,6 @@ double Brightness(const Colour& c)
     return (c[0] + c[1] + c[2]) / 3.0;
 }
 
-// The camera of the last report line of the console log; false when there is none.
-bool LastReportedCamera(const std::filesystem::path& console, std::string& line)
-{
-    std::istringstream lines(testsupport::ReadFile(console));
-    std::string each;
-    bool found = false;
-    while (std::getline(lines, each))
-    {
-        if (each.find(kCameraLine) != std::string::npos)
-        {
-            line = each;
-            found = true;
-        }
-    }
-    return found;
-}
-
 void RunFreePlayInsideDisplay()
 {
     e2e::XDisplay x;
@@ -229,8 +98,8 @@ void RunFreePlayInsideDisplay()
     std::filesystem::create_directories(documents / "Settings");
 
     int freePlayX = 0, freePlayY = 0, continueX = 0, continueY = 0;
-    ASSERT_TRUE(FindButtonCentre("mainmenu", "freeplay", freePlayX, freePlayY));
-    ASSERT_TRUE(FindButtonCentre("mapselection", "continue", continueX, continueY));
+    ASSERT_TRUE(e2e::LayoutCentre("mainmenu", "freeplay", freePlayX, freePlayY));
+    ASSERT_TRUE(e2e::LayoutCentre("mapselection", "continue", continueX, continueY));
     // The map list's first row (the free maps in the order of "Free.ini": the park first).
     const int rowX = static_cast<int>(0.26 * kWidth);
     const int rowY = static_cast<int>(0.15 * kHeight);
@@ -291,9 +160,9 @@ void RunFreePlayInsideDisplay()
     for (int attempt = 0; attempt < 5 && !still; ++attempt)
     {
         std::string before;
-        ASSERT_TRUE(LastReportedCamera(console, before));
+        ASSERT_TRUE(e2e::LastReportedCamera(console, before));
         ASSERT_TRUE(e2e::CaptureWindow(window, shot)) << "ImageMagick could not capture the window";
-        still = LastReportedCamera(console, cameraLine) && cameraLine == before;
+        still = e2e::LastReportedCamera(console, cameraLine) && cameraLine == before;
     }
     ASSERT_TRUE(still) << "the camera kept moving\n" << testsupport::ReadFile(console);
     CameraPlacement placement;

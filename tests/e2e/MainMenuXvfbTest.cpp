@@ -6,6 +6,7 @@
 // leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody answers
 // fails the test.
 #include "EventReplay.h"
+#include "LayoutTable.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
@@ -30,47 +31,14 @@ using namespace std::chrono_literals;
 
 constexpr std::int32_t kBackspace = 8;
 
-// The main menu's buttons as the bundled layout places them (relative rectangle).
-struct LayoutRect
-{
-    std::string name;
-    double x, y, width, height;
-};
+using e2e::LayoutRect;
 
 // The rows of one type ("Button", "Text") of a layout table.
 std::vector<LayoutRect> ReadLayoutRows(const std::filesystem::path& table, const std::string& type)
 {
-    std::vector<LayoutRect> buttons;
-    std::istringstream lines(testsupport::ReadFile(table));
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        std::string cell;
-        while (std::getline(row, cell, '|'))
-        {
-            cells.push_back(cell);
-        }
-        if (cells.size() >= 8 && cells[0] == type)
-        {
-            buttons.push_back(
-                {cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7])});
-        }
-    }
-    return buttons;
-}
-
-LayoutRect FindRect(const std::vector<LayoutRect>& rects, const std::string& name)
-{
-    for (const LayoutRect& rect : rects)
-    {
-        if (rect.name == name)
-        {
-            return rect;
-        }
-    }
-    return {};
+    std::vector<LayoutRect> rows = e2e::ReadLayoutTable(table);
+    std::erase_if(rows, [&](const LayoutRect& rect) { return rect.type != type; });
+    return rows;
 }
 
 // The program's window size (the bundled resolution).
@@ -233,14 +201,14 @@ void RunMainMenuInsideDisplay()
         // The button picture's middle (sand between its light top and dark bottom) and the panel
         // beside the buttons.
         const unsigned char sand[3] = {211, 162, 69};
-        const LayoutRect freePlay = FindRect(buttons, "freeplay");
+        const LayoutRect freePlay = e2e::FindLayoutRect(buttons, "freeplay");
         unsigned char panel[3];
         ASSERT_TRUE(picture.At(PixelX(freePlay.x - 0.025), PixelY(freePlay.y + freePlay.height / 2), panel));
         EXPECT_GT(Distance(panel, sand), 60) << "the panel differs from the buttons";
         for (const char* name : {"freeplay", "settings", "exitgame", "continuegame", "load", "editor"})
         {
             SCOPED_TRACE(name);
-            const LayoutRect rect = FindRect(buttons, name);
+            const LayoutRect rect = e2e::FindLayoutRect(buttons, name);
             const int cx = PixelX(rect.x + rect.width / 2);
             const int cy = PixelY(rect.y + rect.height / 2);
             const bool enabled =
@@ -261,7 +229,7 @@ void RunMainMenuInsideDisplay()
         // The player's name where the layout's "username" text puts it: left-aligned over the user
         // panel in the menu's name colour (warm white, mainmenu.ini). Its glyphs are thin, so few of
         // their pixels are the colour itself: a glyph pixel is the panel blended towards it.
-        const LayoutRect userName = FindRect(ReadLayoutRows(layout, "Text"), "username");
+        const LayoutRect userName = e2e::FindLayoutRect(ReadLayoutRows(layout, "Text"), "username");
         ASSERT_GT(userName.width, 0.2);
         const int nameLeft = PixelX(userName.x);
         const int nameRight = PixelX(userName.x + userName.width);
@@ -301,7 +269,7 @@ void RunMainMenuInsideDisplay()
         std::string title;
         const unsigned long window = x.WaitForTitledWindow(title, 10s);
         ASSERT_NE(window, 0u);
-        const LayoutRect freePlay = FindRect(buttons, "freeplay");
+        const LayoutRect freePlay = e2e::FindLayoutRect(buttons, "freeplay");
         bool inPark = false;
         for (int attempt = 0; attempt < 15 && !inPark; ++attempt)
         {

@@ -31,6 +31,11 @@ void FenceCommitFixture::WriteData()
     // Every solid object of these tests stands in the fence tool's collision context.
     const std::string solid = "obstacle = 1\ncollisiontype = fencetool\ncollisioncontextadd = fencetool\n";
     folder.Write("init/test/wfence.ini", "buildtool = fencetool\n");
+    // A fence whose build object the drag can route from post to post.
+    folder.Write("init/test/routed.ini",
+                 "buildtool = fencetool\ncollisiontype = visitor\ncollisionradius = 20\ndimension = 50, 50, 100\n");
+    folder.Write("init/test/routed_f.ini", "fence = 1\n" + solid + "size = 200, 10, 100\nprice = 100\n");
+    folder.Write("init/test/routed_j.ini", "jamb = 1\n" + solid + "size = 10, 10, 100\nprice = 10\n");
     folder.Write("init/test/wfence_f.ini", "fence = 1\n" + solid + "size = 200, 10, 100\nprice = 100\n");
     folder.Write("init/test/wfence_j.ini", "jamb = 1\n" + solid + "size = 10, 10, 100\nprice = 10\n");
     folder.Write("init/test/tall_j.ini", "jamb = 1\n" + solid + "size = 10, 10, 180\nprice = 20\n");

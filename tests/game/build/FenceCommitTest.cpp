@@ -10,6 +10,7 @@
 #include "base/GameObject/ObjectLinks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/utils/XMLDocument.h"
+#include "game/build/BuildControllerSet.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CFenceBuildController.h"
@@ -576,3 +577,49 @@ TEST_F(FenceCommitTest, AJointAngleOutOfRangeIsLoggedAndAVerticalJointPitchesAQu
     EXPECT_NEAR(*a->FloatAtByName("frontyrotation"), kPi / 4.0f, 1e-5f);
 }
 } // namespace
+
+// The fence controller as a drag drives it, with the pointer's ground point as the fixture sets it
+// (the fixture has no camera to pick through).
+class PointedFence : public CFenceBuildController
+{
+public:
+    bool GetCursorPoint(GameObjectPtr obj, NiPoint3* out) override
+    {
+        return CPathBuildController::GetCursorPoint(obj, out);
+    }
+};
+
+TEST_F(FenceCommitTest, ADragFromClickToClickBuildsWhatItPreviewed)
+{
+    // The drag routes the build object from post to post, so it needs a place in the collision
+    // system: a fence type whose build object has no collision type previews and builds nothing.
+    struct Case
+    {
+        const char* what;
+        const wchar_t* type;
+        const wchar_t* part;
+        bool builds;
+    };
+    for (const Case& c : {Case{"without a collision type", L"wfence", L"wfence_f", false},
+                          Case{"with one", L"routed", L"routed_f", true}})
+    {
+        SCOPED_TRACE(c.what);
+        GameObjectPtr build;
+        GAMEOBJECTMANAGER()->CreateObject(build, c.type, L"test", 0);
+        ASSERT_TRUE(build);
+        COLLISIONSYSTEM()->AddGameObject(build);
+        COLLISIONSYSTEM()->SetObjectTranslation(build, NiPoint3(200.0f, 400.0f, 0.0f));
+        PointedFence fence;
+        PointAt(NiPoint3(200.0f, 400.0f, 0.0f));
+        ASSERT_TRUE(fence.BeginDrag(build));
+        ASSERT_TRUE(fence.dragStarted);
+        PointAt(NiPoint3(600.0f, 400.0f, 0.0f));
+        fence.UpdateDrag(build);
+        EXPECT_EQ(fence.pathValid, c.builds);
+        EXPECT_EQ(fence.EndDrag(build), c.builds);
+        EXPECT_EQ(ObjectsOf(c.part).empty(), !c.builds);
+        ExpectConsistent();
+        fence.Cancel();
+        COLLISIONSYSTEM()->RemoveGameObject(build->GetId());
+    }
+}

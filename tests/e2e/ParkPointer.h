@@ -1,0 +1,47 @@
+#pragma once
+// Input at world points of a park for the program's event replay: each point is projected into
+// the window through the camera the program reported ("Scene drawn through the master camera"),
+// exactly as the program projects it, so a click lands on the ground point or object the test
+// means. The same camera reads colours back from a capture of the window.
+#include "EventReplay.h"
+
+#include "engine/main/math/NiPoint3.h"
+#include "engine/main/scene/CameraPlacement.h"
+
+#include <filesystem>
+#include <string>
+
+namespace e2e
+{
+class ParkPointer
+{
+public:
+    ParkPointer(EventReplay& replay, const CameraPlacement& camera, int width, int height);
+
+    // The window pixel of the world point; false when it lies outside the view.
+    bool Pixel(const NiPoint3& point, int& x, int& y) const;
+    // The pointer moved onto the point; false (nothing written) when it is out of view.
+    bool MoveTo(float time, const NiPoint3& point);
+    // Moved onto the point, the left button pressed and let go there after `hold` seconds: a
+    // short wait first lets the program pick the ground under the new position.
+    bool Click(float time, const NiPoint3& point, float hold = 0.1f);
+    // Pressed at `from`, moved in a step per tick to `to` over `seconds`, let go there.
+    bool Drag(float time, const NiPoint3& from, const NiPoint3& to, float seconds);
+    // The same in window pixels, from the pointer's last position by (dx, dy).
+    void DragBy(float time, int dx, int dy, float seconds);
+
+private:
+    EventReplay& m_replay;
+    CameraPlacement m_camera;
+    int m_width;
+    int m_height;
+    int m_lastX = 0;
+    int m_lastY = 0;
+};
+
+// The time of the newest event in the program's event log ("eventlog=" in config.ini): how far the
+// replay has been played. Negative when the log holds none yet.
+float ReplayedUntil(const std::filesystem::path& eventLog);
+// The last camera report of the console log; false when there is none.
+bool LastReportedCamera(const std::filesystem::path& consoleLog, std::string& line);
+} // namespace e2e
