@@ -77,6 +77,12 @@ protected:
         hub = APPAI();
         ASSERT_TRUE(hub->Initialize());
         hub->SetMillisecondClock(&BundledAIParkClock);
+        // The producers, staff and animals are found through the manager's index, as the game
+        // keeps it from its start: entered before the level's own objects come.
+        for (const KeyId flag : {FOODPRODUCTION, STAFF, ANIMAL})
+        {
+            GAMEOBJECTMANAGER()->AddIndexFlag(flag);
+        }
         ASSERT_TRUE(testsupport::LoadLevelText(levelText));
     }
     void TearDown() override
