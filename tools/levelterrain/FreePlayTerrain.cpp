@@ -477,7 +477,8 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
                 return false;
             }
             const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
-            if (!PlaceEnclosure(middle + FreePlayEnclosureOffsetX, middle + FreePlayEnclosureOffsetY, problems))
+            if (layout.enclosure &&
+                !PlaceEnclosure(middle + FreePlayEnclosureOffsetX, middle + FreePlayEnclosureOffsetY, problems))
             {
                 return false;
             }

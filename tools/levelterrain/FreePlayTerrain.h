@@ -18,6 +18,8 @@ struct FreePlayLayout
     std::int32_t startYear = 2012;
     std::int32_t startMonth = 1;
     std::int32_t startDay = 1;
+    // The park's enclosure (fence ring, lion, meat feeder, keeper and butchery).
+    bool enclosure = true;
 };
 
 // The free-play park's enclosure lies this far from the park's middle (north-west of it, clear of
