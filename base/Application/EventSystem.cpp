@@ -260,12 +260,13 @@ bool EventSystem::Filter(const EventData& event)
         m_prevMouseY = m_mouseY;
         const auto x = static_cast<std::int16_t>(event.value & 0xFFFF);
         const auto y = static_cast<std::int16_t>((static_cast<std::uint32_t>(event.value) >> 16) & 0xFFFF);
-        if (x == m_mouseX && y == m_mouseY)
+        if (m_mousePositionKnown && x == m_mouseX && y == m_mouseY)
         {
             return false;
         }
         m_mouseX = x;
         m_mouseY = y;
+        m_mousePositionKnown = true;
         return true;
     }
     case evtKeyPress:

@@ -91,6 +91,9 @@ public:
     void SetCallbackLevel(std::uint16_t level) { m_callbackLevel = level; }
     std::int32_t GetMouseX() const { return m_mouseX; }
     std::int32_t GetMouseY() const { return m_mouseY; }
+    // Whether a pointer move has come at all: before the first one the position (0, 0) is no
+    // place of the pointer, which may rest anywhere over the window.
+    bool HasMousePosition() const { return m_mousePositionKnown; }
     std::int32_t GetPreviousMouseX() const { return m_prevMouseX; }
     std::int32_t GetPreviousMouseY() const { return m_prevMouseY; }
     std::size_t GetListenerCount(std::int32_t type) const;
@@ -133,6 +136,7 @@ private:
     std::deque<EventData> m_queue;
     std::int32_t m_mouseX = 0;
     std::int32_t m_mouseY = 0;
+    bool m_mousePositionKnown = false;
     std::int32_t m_prevMouseX = -1;
     std::int32_t m_prevMouseY = -1;
     std::set<std::int32_t> m_heldKeys;

@@ -57,7 +57,9 @@ bool Held(std::int32_t key)
     return EVENTSYSTEM()->IsKeyDown(key, false);
 }
 
-// The screen-edge zones under the mouse; none unless the program runs full-screen.
+// The screen-edge zones under the mouse; none unless the program runs full-screen, and none before
+// the first pointer move: a replay, or a start with the pointer resting, has not told where it is,
+// and the unknown position (0, 0) would fly the camera off through the top left corner.
 struct EdgeZones
 {
     bool top = false;
@@ -75,6 +77,10 @@ EdgeZones EdgesUnderMouse(float margin)
         return zones;
     }
     const EventSystem* events = EVENTSYSTEM();
+    if (!events->HasMousePosition())
+    {
+        return zones;
+    }
     const float x = static_cast<float>(events->GetMouseX());
     const float y = static_cast<float>(events->GetMouseY());
     const float width = static_cast<float>(application->GetScreenWidth());

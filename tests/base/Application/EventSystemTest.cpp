@@ -209,6 +209,18 @@ TEST_F(EventSystemTest, MouseMovesToTheSamePlaceAreDropped)
     EXPECT_EQ(events.GetPreviousMouseX(), 10);
 }
 
+TEST_F(EventSystemTest, ThePointersPlaceIsUnknownUntilItsFirstMoveEvenOneToTheCorner)
+{
+    Recorder mouse("m", nullptr);
+    events.AddListener("m", mouse.Callback(), evtMouseMove, 0, 0, 0, 0);
+    events.Update(0.0f);
+    EXPECT_FALSE(events.HasMousePosition()) << "(0, 0) before any move is no place of the pointer";
+    events.PushEvent(Move(0, 0));
+    events.Update(0.0f);
+    EXPECT_TRUE(events.HasMousePosition());
+    EXPECT_EQ(mouse.seen.size(), 1u) << "the first move is delivered even to (0, 0)";
+}
+
 TEST_F(EventSystemTest, HeldKeysRepeatOncePerTick)
 {
     Recorder repeat("r", nullptr);
