@@ -1,6 +1,8 @@
 #include "game/shell/StateEditor.h"
 
+#include "base/time/AITime.h"
 #include "base/utils/Singleton.h"
+#include "game/ai/AppAI.h"
 
 StateEditor* STATEEDITOR()
 {
@@ -12,4 +14,19 @@ StateEditor::StateEditor() : LocationState("editor") {}
 StateEditor::~StateEditor()
 {
     ReleaseSingleton(this);
+}
+
+void StateEditor::Enter(const std::string& previousStateName)
+{
+    APPAI();
+    AITime* time = AITIME();
+    m_speedBeforeEditing = time->m_Speed;
+    time->m_Speed = 0;
+    LocationState::Enter(previousStateName);
+}
+
+void StateEditor::Leave(const std::string& nextStateName, bool unload)
+{
+    LocationState::Leave(nextStateName, unload);
+    AITIME()->m_Speed = m_speedBeforeEditing;
 }

@@ -6,6 +6,9 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectLinks.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/ai/LoadPathEngine.h"
 #include "base/audio/AudioSystem.h"
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
@@ -13,6 +16,7 @@
 #include "base/data/DataStart.h"
 #include "base/data/GraphicVariables.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/SurfaceData.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
@@ -26,9 +30,12 @@
 #include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/AppGameObjectCreateSteps.h"
 #include "game/objects/AppGameObjectNeeds.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
+#include "platform/pathfinding/PathFindingModule.h"
+#include "platform/win32/ModuleTable.h"
 #include "platform/win32/PathResolver.h"
 
 #include <algorithm>
@@ -36,9 +43,15 @@
 #include <numbers>
 #include <set>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
+// The enclosure's fence: a square of 1600 with a post every 400 (the wooden fence's longest rail).
+constexpr float kEnclosureHalfSide = 800.0f;
+constexpr float kEnclosurePostStep = 400.0f;
+
 std::string* g_errors = nullptr;
 
 void CollectError(std::wstring line)
@@ -73,10 +86,25 @@ public:
         ServicesHooks services;
         AddAppTerrainServicesHooks(services);
         ServicesHooks::Install(services);
+        // The path-finding library makes the ground mesh; a host that has it registered (a test
+        // that builds a level in its own process) keeps its registration.
+        if (HMODULE module = LoadLibraryW(kPathFindingModuleName))
+        {
+            FreeLibrary(module);
+        }
+        else
+        {
+            RegisterPathFindingModule();
+            registeredPathFinding = true;
+        }
     }
     ~Session()
     {
         DestroySingletons();
+        if (registeredPathFinding)
+        {
+            UnregisterPathFindingModule();
+        }
         NeedCodes::ReleaseTables();
         AnimCodes::ReleaseTables();
         ServicesHooks::Reset();
@@ -85,6 +113,9 @@ public:
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+private:
+    bool registeredPathFinding = false;
 };
 
 // The park: gentle hills (highest in the north-east, a hollow in the south-west), grass inside,
@@ -169,6 +200,10 @@ bool BuildLevelText(const std::filesystem::path& dataFolder, std::int32_t numTil
             else
             {
                 GameObjectManager::SetIdCounter(0);
+                // The ground mesh of the location, as a load makes it: objects placed on it keep
+                // their places on the mesh (POSITION), which the loader takes as they stand.
+                CELLPARTITIONSYSTEM()->Reinitialize();
+                LoadPathEngine(numTiles, *COLLISIONSYSTEM(), points, static_cast<std::int32_t>(cellSize));
                 // Placed objects take their sizes (DIMENSION) and distances from their types, as
                 // in the game.
                 FolderFileIndex index(store->GetProgramFolder());
@@ -227,7 +262,156 @@ GameObjectPtr PlaceObject(const wchar_t* name, const wchar_t* folder, float x, f
     TERRAIN()->GetHeightAt(nullptr, x, y, height);
     *object->Vec3At(TRANSLATION) = Vec3f(x, y, height);
     *object->Vec3At(ROTATION) = Vec3f(0.0f, 0.0f, heading);
+    // A member of staff comes with the skills a newly hired one has, as the game creates it.
+    AppGameObjectCreation::ApplyDefaultSkills(object);
     return object;
+}
+
+// A link between two placed objects, as the build system makes it: each names the other.
+bool LinkPlaced(const GameObjectPtr& a, const GameObjectPtr& b, std::string& error)
+{
+    if (!a || !b || !a->HasULongList(LINKEDOBJECTS) || !b->HasULongList(LINKEDOBJECTS))
+    {
+        error += "two objects of the level cannot be linked\n";
+        return false;
+    }
+    LinkObjectPtrs(a, b);
+    return true;
+}
+
+// Placed objects are active (a load hands them to the AI and the collision system) and stand on
+// the ground, at their place on the ground mesh: an object without one would be put in the
+// mesh's corner when the level loads.
+void SetDown(const GameObjectPtr& object)
+{
+    const Vec3f at = *object->Vec3At(TRANSLATION);
+    COLLISIONSYSTEM()->SetObjectTranslation(object, NiPoint3(at.x, at.y, at.z));
+    if (object->HasBool(ACTIVE))
+    {
+        *object->BoolAt(ACTIVE) = true;
+    }
+    if (object->HasBool(GRAVITYMODE))
+    {
+        *object->BoolAt(GRAVITYMODE) = true;
+    }
+}
+
+// The heading of a piece running from a to b, in [0, 2 pi).
+float HeadingBetween(const Vec3f& a, const Vec3f& b)
+{
+    constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
+    float heading = std::atan2(b.x - a.x, b.y - a.y) - std::numbers::pi_v<float> / 2.0f;
+    while (heading < 0.0f)
+    {
+        heading += kTurn;
+    }
+    while (heading >= kTurn)
+    {
+        heading -= kTurn;
+    }
+    return heading;
+}
+
+// A closed ring of the wooden fence round the square of half-side `half` about (cx, cy), as the
+// fence tool commits one: a post every `step` on the grid, a rail piece stretched between each
+// pair of neighbours (its ends the connection distance off the posts' centres), each piece
+// linked with its two posts, the last one with the first post.
+bool FenceRing(float cx, float cy, float half, float step, std::string& error)
+{
+    std::vector<Vec3f> points;
+    const int perSide = static_cast<int>(std::lround(2.0f * half / step));
+    const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    for (int side = 0; side < 4; ++side)
+    {
+        const float* from = corners[side];
+        const float* to = corners[(side + 1) % 4];
+        for (int i = 0; i < perSide; ++i)
+        {
+            const float t = static_cast<float>(i) / static_cast<float>(perSide);
+            const float x = cx + half * (from[0] + (to[0] - from[0]) * t);
+            const float y = cy + half * (from[1] + (to[1] - from[1]) * t);
+            float z = 0.0f;
+            TERRAIN()->GetHeightAt(nullptr, x, y, z);
+            points.emplace_back(x, y, z);
+        }
+    }
+    std::vector<GameObjectPtr> jambs;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const Vec3f& previous = points[(i + points.size() - 1) % points.size()];
+        const GameObjectPtr jamb =
+            PlaceObject(L"woodfence_j", L"fence", points[i].x, points[i].y, HeadingBetween(previous, points[i]), error);
+        if (!jamb)
+        {
+            return false;
+        }
+        SetDown(jamb);
+        jambs.push_back(jamb);
+    }
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const Vec3f& a = points[i];
+        const Vec3f& b = points[(i + 1) % points.size()];
+        const GameObjectPtr part = PlaceObject(L"woodfence_f", L"fence", a.x, a.y, HeadingBetween(a, b), error);
+        if (!part || !part->HasVec3(DIMENSION) || !part->HasFloat(CONNECTIONDISTANCE))
+        {
+            error += "the fence's rail piece cannot be stretched\n";
+            return false;
+        }
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        const float ux = (b.x - a.x) / length;
+        const float uy = (b.y - a.y) / length;
+        const float c = *part->FloatAt(CONNECTIONDISTANCE);
+        const float sizeZ = part->Vec3At(DIMENSION)->z;
+        *part->Vec3At(TRANSLATION) = Vec3f((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, std::min(a.z, b.z));
+        // The rail's two ends, which the fence tool keeps on its pieces.
+        for (const auto& [key, name] :
+             {std::pair{BACKTRANSLATION, "backtranslation"}, std::pair{FRONTTRANSLATION, "fronttranslation"}})
+        {
+            if (!part->HasVec3(key))
+            {
+                part->AddVec3(name, Vec3f(0.0f, 0.0f, 0.0f));
+            }
+        }
+        *part->Vec3At(BACKTRANSLATION) = Vec3f(a.x + ux * c, a.y + uy * c, a.z);
+        *part->Vec3At(FRONTTRANSLATION) = Vec3f(b.x - ux * c, b.y - uy * c, b.z);
+        Vec3f& dimension = *part->Vec3At(DIMENSION);
+        dimension.x = std::max(length * 0.5f - c, 1.0f);
+        dimension.z = (std::fabs(b.z - a.z) + sizeZ) / 2.0f;
+        SetDown(part);
+        if (!LinkPlaced(jambs[i], part, error) || !LinkPlaced(jambs[(i + 1) % jambs.size()], part, error))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The enclosure of the park: a fence ring with a lion, an empty meat feeder and a keeper at its
+// post with its work area over the enclosure; the butchery that gives the meat stands outside.
+bool PlaceEnclosure(float cx, float cy, std::string& error)
+{
+    if (!FenceRing(cx, cy, kEnclosureHalfSide, kEnclosurePostStep, error))
+    {
+        return false;
+    }
+    const GameObjectPtr lion = PlaceObject(L"lion", L"animal", cx - 300.0f, cy + 300.0f, 0.0f, error);
+    const GameObjectPtr feeder = PlaceObject(L"fleshfeeder", L"animaldevice", cx + 300.0f, cy, 0.0f, error);
+    const GameObjectPtr keeper = PlaceObject(L"keeper", L"staff", cx, cy - 300.0f, 0.0f, error);
+    const GameObjectPtr area = PlaceObject(L"keeperhome", L"staffhome", cx, cy - 300.0f, 0.0f, error);
+    const GameObjectPtr butchery =
+        PlaceObject(L"butchery", L"foodproduction", cx + kEnclosureHalfSide + 600.0f, cy, 0.0f, error);
+    if (!lion || !feeder || !keeper || !area || !butchery)
+    {
+        return false;
+    }
+    for (const GameObjectPtr& object : {lion, feeder, keeper, area, butchery})
+    {
+        SetDown(object);
+    }
+
+    // The keeper's first link is its work area.
+    return LinkPlaced(keeper, area, error);
 }
 } // namespace
 
@@ -289,6 +473,12 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             ShapeGround(layout);
             // The park's guest book, which leaving visitors write in and the statistics list.
             if (!PlaceObject(L"guestbook", L"special", 0.0f, 0.0f, 0.0f, problems))
+            {
+                return false;
+            }
+            const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+            if (layout.enclosure &&
+                !PlaceEnclosure(middle + FreePlayEnclosureOffsetX, middle + FreePlayEnclosureOffsetY, problems))
             {
                 return false;
             }

@@ -18,7 +18,15 @@ struct FreePlayLayout
     std::int32_t startYear = 2012;
     std::int32_t startMonth = 1;
     std::int32_t startDay = 1;
+    // The park's enclosure (fence ring, lion, meat feeder, keeper and butchery).
+    bool enclosure = true;
 };
+
+// The free-play park's enclosure lies this far from the park's middle (north-west of it, clear of
+// the sandy clearing): a closed ring of the wooden fence with a lion, an empty meat feeder and a
+// keeper at its post (its work area linked), and the butchery outside its eastern side.
+inline constexpr float FreePlayEnclosureOffsetX = -3200.0f;
+inline constexpr float FreePlayEnclosureOffsetY = 3200.0f;
 
 // The level document of the park as the game saves a location ("freeplay.loc"), its terrain block
 // at the document's top level. dataFolder is a

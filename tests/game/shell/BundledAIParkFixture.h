@@ -53,8 +53,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
-            << error;
+        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), Layout(), levelText, error)) << error;
         // Both random sequences start where a started program's do (the framework's start seed,
         // the run time's seed 1), so that every run of a test plays the same park: left alone, the
         // framework's generator is seeded from the system's entropy, and the run time's sequence
@@ -77,6 +76,12 @@ protected:
         hub = APPAI();
         ASSERT_TRUE(hub->Initialize());
         hub->SetMillisecondClock(&BundledAIParkClock);
+        // The producers, staff and animals are found through the manager's index, as the game
+        // keeps it from its start: entered before the level's own objects come.
+        for (const KeyId flag : {FOODPRODUCTION, STAFF, ANIMAL})
+        {
+            GAMEOBJECTMANAGER()->AddIndexFlag(flag);
+        }
         ASSERT_TRUE(testsupport::LoadLevelText(levelText));
     }
     void TearDown() override
@@ -87,6 +92,9 @@ protected:
         application.reset();
         testsupport::StopBundledPark();
     }
+
+    // The level's layout: the bundled park as the game ships it, unless a test needs less of it.
+    virtual FreePlayLayout Layout() const { return {}; }
 
     GameObjectPtr Create(const wchar_t* name, const wchar_t* folderName, float dx, float dy)
     {

@@ -23,6 +23,16 @@ constexpr AnimCode kDead = 200;
 class BundledAnimalHunt : public BundledAIPark
 {
 protected:
+    // The two cats alone, without the park's enclosure: its keeper and lion draw from the random
+    // sequences the cats' decisions draw from, and its objects move the ids the cats get, which
+    // set the steps on which each refreshes its lists. How a chase ends depends on both.
+    FreePlayLayout Layout() const override
+    {
+        FreePlayLayout layout;
+        layout.enclosure = false;
+        return layout;
+    }
+
     // A ring of the bundled fence pieces (400 long each) round the park's middle, pieces per side.
     void FenceIn(int piecesPerSide)
     {

@@ -4,7 +4,9 @@
 // full, the "feeder" achievement is unlocked, stored by the platform at the next timed update, and
 // the hand put away. With debug lines on, none is written. Then the keeper on its own, driven by
 // its controllers: it fills an empty feeder, walks back to its post, cleans the dung dropped in its
-// area and walks back again.
+// area and walks back again. Last the keeper the park comes with, in its enclosure: it fills the
+// enclosure's empty meat feeder from the butchery whose stock grows back by itself, cleans the dung
+// and walks back to its post.
 #include "BundledAIParkFixture.h"
 
 #include "base/Application/EventData.h"
@@ -27,6 +29,19 @@ namespace bundledkeeper
 {
 class BundledKeeper : public BundledAIPark
 {
+protected:
+    // The level's object of the type under the index flag; none when it has none.
+    static GameObjectPtr LevelObject(KeyId flag, const wchar_t* name)
+    {
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetFlaggedObjects(flag))
+        {
+            if (object && object->GetName() == name)
+            {
+                return object;
+            }
+        }
+        return GameObjectPtr();
+    }
 };
 
 TEST_F(BundledKeeper, FillsAnEmptyFeederFromTheButcheryAndEarnsTheFeederAchievement)
@@ -150,6 +165,67 @@ TEST_F(BundledKeeper, FillsTheFeederWalksBackToItsPostAndCleansTheDung)
     *keeper->FloatListAt(values) = {0.0f, 0.5f};
     EXPECT_TRUE(RunUntilTrue([&] { return *dung->FloatAt(DECAY) >= 1.0f; }, 6000)) << "the dung was not cleaned";
     // Cleaned, nothing is left to do: it walks back to its post.
+    EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back after cleaning: state " << *keeper->LongAt(AISTATE)
+                                            << ", animation " << *keeper->AnimCodeAt(ANIMATION);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledKeeper, TheParksKeeperFillsItsFeederFromTheButcheryCleansAndWalksBack)
+{
+    EXPECT_EQ(log->Errors(L""), 0) << "loading the park";
+    Achievement* achievements = ACHIEVEMENT();
+    ASSERT_TRUE(achievements->Init());
+    const GameObjectPtr keeper = LevelObject(STAFF, L"keeper");
+    const GameObjectPtr butchery = LevelObject(FOODPRODUCTION, L"butchery");
+    const GameObjectPtr lion = LevelObject(ANIMAL, L"lion");
+    ASSERT_TRUE(keeper && butchery && lion) << "the park has no enclosure";
+    const GameObjectPtr area = GAMEOBJECTMANAGER()->ObjectOrNull(GetLinkedObjectId(keeper, 0));
+    ASSERT_TRUE(area) << "the keeper has no work area";
+    EXPECT_EQ(area->GetName(), L"keeperhome");
+    GameObjectPtr feeder;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->FindObject(feeder, L"fleshfeeder", L"animaldevice"));
+    EXPECT_EQ(*feeder->FloatAt(DECAY), 1.0f) << "the feeder starts empty";
+    KeeperAIController keeperAI;
+    EXPECT_TRUE(keeperAI.IsObjectInInfluence(keeper, feeder)) << "the feeder lies in the keeper's area";
+    EXPECT_TRUE(keeperAI.IsObjectInInfluence(keeper, lion));
+    // The park's butchery opens empty and its stock grows back while it is open; the keeper, who
+    // looks for work on its own from the start, would take the first crumbs, fill two fifths of
+    // a load and leave the feeder more than half full, which no keeper is sent to again until the
+    // lion has eaten. Here the butchery has stocked up, as after the park's first minutes.
+    *butchery->FloatAt(DECAY) = 0.0f;
+
+    // It wants work, and its list names the feeder as the candidate lists will.
+    Satisfaction(keeper, 53) = 0.0f;
+    const KeyId jobs = NeedCodes::GetKey(NeedKey::List, 53);
+    const KeyId values = NeedCodes::GetKey(NeedKey::ListValue, 53);
+    ASSERT_TRUE(keeper->HasULongList(jobs));
+    *keeper->ULongListAt(jobs) = {feeder->GetId()};
+    *keeper->FloatListAt(values) = {1.0f};
+
+    // The keeper fills the feeder from the butchery, a fifth of a load at a time.
+    const auto food = [&] { return GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(feeder, ACTOR, 0)); };
+    ASSERT_TRUE(RunUntilTrue([&] { return food() && *food()->FloatAt(DECAY) == 0.0f; }, 20000))
+        << "the feeder was not filled; the butchery's emptiness " << *butchery->FloatAt(DECAY) << ", food object "
+        << (food() ? *food()->FloatAt(DECAY) : -1.0f) << "; the keeper in state " << *keeper->LongAt(AISTATE)
+        << ", animation " << *keeper->AnimCodeAt(ANIMATION) << ", " << Distance2D(keeper, feeder) << " from the feeder";
+    EXPECT_TRUE(achievements->IsUserAchievementUnlocked("feeder"));
+    const auto atPost = [&]
+    {
+        const PathPosition own = *keeper->PositionAt(POSITION);
+        const PathPosition post = *area->PositionAt(POSITION);
+        return own.x == post.x && own.y == post.y && own.cell == post.cell;
+    };
+    EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back to its post";
+
+    // Dung dropped in the enclosure is its next job.
+    const Vec3f post = *area->Vec3At(TRANSLATION);
+    GameObjectPtr dung;
+    AppGameObject::CreateObject(dung, L"dung", L"special", NiPoint3(post.x - 300.0f, post.y + 500.0f, 0.0f), 0.0f, true,
+                                0, 0, 0);
+    ASSERT_TRUE(dung);
+    *keeper->ULongListAt(jobs) = {feeder->GetId(), dung->GetId()};
+    *keeper->FloatListAt(values) = {0.0f, 0.5f};
+    EXPECT_TRUE(RunUntilTrue([&] { return *dung->FloatAt(DECAY) >= 1.0f; }, 6000)) << "the dung was not cleaned";
     EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back after cleaning: state " << *keeper->LongAt(AISTATE)
                                             << ", animation " << *keeper->AnimCodeAt(ANIMATION);
     EXPECT_EQ(log->Errors(L""), 0);

@@ -20,12 +20,14 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/AITime.h"
 #include "base/utils/FolderFileIndex.h"
+#include "base/utils/MTRand.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "platform/win32/PathResolver.h"
+#include "platform/win32/RandomNumbers.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,8 @@
 namespace parkwalk
 {
 constexpr std::int64_t kSteps = 2000;
+// The seed the framework's start gives the program's generator.
+constexpr std::uint32_t kProgramSeed = 1337;
 
 std::uint32_t StillClock()
 {
@@ -91,6 +95,11 @@ protected:
     RunResult Run(const std::wstring& recordTo, const std::wstring& replayFrom)
     {
         RunResult result;
+        // Both random sequences start where a started program's do: the park's own actors (the
+        // enclosure's lion and keeper) draw from them, and left alone the framework's generator is
+        // seeded from the system's entropy, so that two runs would part at their first draw.
+        MTRAND()->Seed(kProgramSeed);
+        win32::srand(1);
         std::optional<LogLines> log(std::in_place, folder.ProgramPath() + L"\\log\\");
         AppGameObjectHooks layer;
         AddAppAIObjectLayerHooks(layer);

@@ -400,8 +400,8 @@ TEST_F(BundledVisitorHome, BadDataIsReportedAndEndsTheUpdate)
 TEST_F(BundledVisitorHome, TheTargetFollowsTheCampaignsProgressAndTheParksDraw)
 {
     // The campaign brings nobody here, so only the target moves; the fee of 20 is what the
-    // park's 30 content visitors accept, so it raises nothing. The campaign runs 8 months of 30
-    // days; the gate holds 60.
+    // park's 30 content visitors accept, so without counted animals it raises nothing. The
+    // campaign runs 8 months of 30 days; the gate holds 60.
     const GameObjectPtr campaign = MARKETINGSYSTEM()->GetCampaigns().front();
     campaign->StringListAt(MARKETINGTARGET)->clear();
     const std::int64_t run = 8 * 30 * kTicksPerDay;
@@ -419,8 +419,12 @@ TEST_F(BundledVisitorHome, TheTargetFollowsTheCampaignsProgressAndTheParksDraw)
         {"its run over", run, 1, 0, 0 + 5},
         {"past its run counts as over", run * 2, 1, 0, 0 + 5},
         {"level 5 lets 27 of 60 visitors count", 0, 5, 0, 10 + 22},
-        {"40 animals draw more than 27 visitors", 0, 10, 20, 10 + 33},
-        {"the draw is at most the capacity", 0, 20, 100, 10 + 50},
+        // The park's enclosure has a lion, so the animals' mean satisfaction is no longer 0: the
+        // counted animals make the park worth a fee above 20 (their satisfaction x their number
+        // x 0.2 over the gate's 60), and the fee of 20 raises the target by a share of the
+        // difference, the more the more animals count: 43 + 1 and 60 + 6.
+        {"40 animals draw more than 27 visitors, raised for the fee", 0, 10, 20, 10 + 33 + 1},
+        {"the draw is at most the capacity, raised for the fee", 0, 20, 100, 10 + 50 + 6},
         {"a park of level 0 and a finished campaign still want one", run, 0, 0, 1},
     };
     Statistic* park = STATISTIC();

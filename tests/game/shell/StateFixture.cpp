@@ -4,6 +4,7 @@
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/gui/components/Manager.h"
+#include "base/time/AITime.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiScreenRegistry.h"
@@ -27,6 +28,7 @@ bool Load(const std::wstring& path, const std::wstring& folder)
 {
     StateServices& s = StateFixture::services;
     s.loads.emplace_back(path, folder);
+    s.aiSpeedsAtLoad.push_back(AITIME()->m_Speed);
     return s.loadable.count({path, folder}) != 0;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/screens/GuiAppContainer.h"
 #include "game/shell/Game.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,8 @@ struct StateServices
 {
     // (path, folder) of every load asked, and the pairs that load.
     std::vector<std::pair<std::wstring, std::wstring>> loads;
+    // The AI speed at each of those loads.
+    std::vector<std::int32_t> aiSpeedsAtLoad;
     std::set<std::pair<std::wstring, std::wstring>> loadable;
     int userLoads = 0;
     int userSaves = 0;

@@ -13,6 +13,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
@@ -20,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -96,6 +101,95 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     EXPECT_EQ(grid.Surfaces()[1 + 1 * 125].baseSurface, surface(L"forestfloor"));
     EXPECT_TRUE(grid.Surfaces()[1 + 1 * 125].flags & SurfaceData::exterior);
     EXPECT_TRUE(APPTERRAIN()->CellsInitialised());
+    DestroySingletons();
+    testsupport::StopBundledData();
+}
+
+TEST(FreePlayTerrain, TheParksEnclosureIsAClosedFenceRingWithItsLionFeederAndKeeper)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), FreePlayLayout{}, text, error)) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    ASSERT_TRUE(testsupport::StartBundledData());
+    ASSERT_TRUE(testsupport::LoadLevelText(text));
+    std::vector<GameObjectPtr> jambs;
+    std::vector<GameObjectPtr> parts;
+    std::map<std::wstring, GameObjectPtr> placed;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (object->GetName() == L"woodfence_j")
+        {
+            jambs.push_back(object);
+        }
+        else if (object->GetName() == L"woodfence_f")
+        {
+            parts.push_back(object);
+        }
+        else
+        {
+            placed[object->GetName()] = object;
+        }
+    }
+    // A square of 1600 with a post every 400: 16 posts and 16 rail pieces, each piece between two
+    // posts and each post between two pieces, so the ring is closed.
+    ASSERT_EQ(jambs.size(), 16u);
+    ASSERT_EQ(parts.size(), 16u);
+    const auto links = [](const GameObjectPtr& object) { return *object->ULongListAt(LINKEDOBJECTS); };
+    const auto isJamb = [](std::uint32_t id)
+    {
+        const GameObjectPtr linked = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+        return linked && linked->GetName() == L"woodfence_j";
+    };
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const GameObjectPtr& part : parts)
+    {
+        const std::vector<std::uint32_t> ids = links(part);
+        ASSERT_EQ(ids.size(), 2u);
+        EXPECT_TRUE(isJamb(ids[0]) && isJamb(ids[1]) && ids[0] != ids[1])
+            << "rail piece " << part->GetId() << " links " << ids[0] << " and " << ids[1];
+        EXPECT_TRUE(part->TestBool(ACTIVE));
+        // Stretched between its posts, its ends the connection distance off their centres (the
+        // build side stretches it between them again when it registers).
+        const Vec3f back = *part->Vec3At(BACKTRANSLATION);
+        const Vec3f front = *part->Vec3At(FRONTTRANSLATION);
+        EXPECT_NEAR(std::hypot(front.x - back.x, front.y - back.y), 380.0f, 0.01f);
+    }
+    for (const GameObjectPtr& jamb : jambs)
+    {
+        EXPECT_EQ(links(jamb).size(), 2u);
+        const Vec3f at = *jamb->Vec3At(TRANSLATION);
+        minX = std::min(minX, at.x);
+        maxX = std::max(maxX, at.x);
+        minY = std::min(minY, at.y);
+        maxY = std::max(maxY, at.y);
+    }
+    EXPECT_FLOAT_EQ(maxX - minX, 1600.0f);
+    EXPECT_FLOAT_EQ(maxY - minY, 1600.0f);
+    const auto inside = [&](const wchar_t* name)
+    {
+        const Vec3f at = *placed.at(name)->Vec3At(TRANSLATION);
+        return at.x > minX && at.x < maxX && at.y > minY && at.y < maxY;
+    };
+    for (const wchar_t* name : {L"lion", L"fleshfeeder", L"keeper", L"keeperhome", L"butchery"})
+    {
+        ASSERT_TRUE(placed.count(name)) << "the park has no " << ToNarrow(name);
+        EXPECT_TRUE(placed.at(name)->TestBool(ACTIVE)) << ToNarrow(name);
+        // Its place on the ground mesh is saved with it: without one the load puts it in the
+        // mesh's corner, far from where it is drawn.
+        const PathPosition at = *placed.at(name)->PositionAt(POSITION);
+        const Vec3f translation = *placed.at(name)->Vec3At(TRANSLATION);
+        EXPECT_NE(at.cell, -1) << ToNarrow(name);
+        EXPECT_NEAR(at.x, translation.x, 1.0f) << ToNarrow(name);
+        EXPECT_NEAR(at.y, translation.y, 1.0f) << ToNarrow(name);
+    }
+    EXPECT_TRUE(inside(L"lion") && inside(L"fleshfeeder") && inside(L"keeper"));
+    EXPECT_FALSE(inside(L"butchery"));
+    // The keeper stands at its post: its first link is its work area.
+    const std::vector<std::uint32_t> keeperLinks = links(placed.at(L"keeper"));
+    ASSERT_FALSE(keeperLinks.empty());
+    EXPECT_EQ(keeperLinks[0], placed.at(L"keeperhome")->GetId());
+    EXPECT_EQ(*placed.at(L"fleshfeeder")->FloatAt(DECAY), 1.0f) << "the feeder starts empty";
     DestroySingletons();
     testsupport::StopBundledData();
 }
