@@ -4,6 +4,7 @@
 #include "base/data/DataFileRecovery.h"
 #include "base/data/DataTypeNames.h"
 #include "base/data/IniFile.h"
+#include "base/data/ParsedParameters.h"
 #include "base/utils/FileTimestamp.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -162,6 +163,7 @@ bool DataImpl::Init()
 
 bool DataImpl::LoadDataTypes(const std::wstring& typeFolder)
 {
+    DropAllParsed();
     const std::wstring path = MakeDataPath(typeFolder, std::wstring(DataTypesName) + IniExtension);
     // Something of that name that is not a readable file (a folder, say) is an error; only a
     // type file that is not there at all is fine.
@@ -447,6 +449,7 @@ bool DataImpl::LoadObjectFile(const std::wstring& name, const std::wstring& fold
     }
     m_contents.erase(key);
     m_importSources.erase(key);
+    DropParsed(key);
     if (!LoadEntry(key))
     {
         return false;

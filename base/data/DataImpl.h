@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 
 class GameObject;
 class IniFile;
+struct ParsedParameters;
 
 // The name of the data store's default folder, the data folder itself: ".".
 const std::wstring& DefaultFolderName();
@@ -93,6 +95,10 @@ public:
 
     // Turns the object's parameters into typed variables of the game object.
     bool ReadObjectParameters(const std::wstring& name, GameObject& object, const std::wstring& folder);
+    // The object's parameters converted to typed values: made on the first request and kept until
+    // the object's parameters are read again or set, or a parameter type changes; null when no
+    // data folder holds the object's file. The pointer lasts until then.
+    const ParsedParameters* ParseObjectParameters(const std::wstring& name, const std::wstring& folder);
 
     // The typed entry of parameters (configuration getters, the property editor's save): checks
     // the value's data type name (VariableTypeName) against the parameter's, registers an
@@ -124,6 +130,9 @@ private:
     ValueList* PrepareParameterTexts(const std::string& parameter, const std::wstring& objectName,
                                      const std::wstring& folder, bool createWhenAbsent);
     bool AcceptParameterType(const std::string& type, const std::string& parameter);
+    // Drops the converted copies that no longer match the texts and types.
+    void DropParsed(const ObjectKey& key);
+    void DropAllParsed();
 
     std::wstring m_programFolder;
     std::vector<std::wstring> m_objectFolders;
@@ -139,6 +148,8 @@ private:
     std::map<ObjectKey, ParameterMap> m_importSources;
     // The first data folder in which the scan saw each object's file, so loading opens it at once.
     std::map<ObjectKey, std::wstring> m_scannedFiles;
+    // The converted parameters of each object made so far (ParseObjectParameters).
+    std::map<ObjectKey, std::unique_ptr<ParsedParameters>> m_parsed;
     std::int64_t m_newestFileTime = -1;
 
     // Positions the queries leave behind.

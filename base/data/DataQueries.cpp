@@ -92,6 +92,7 @@ bool DataImpl::RegisterParameterType(const std::string& type, const std::string&
         return false;
     }
     m_types.emplace(parameter, type);
+    DropAllParsed();
     return true;
 }
 

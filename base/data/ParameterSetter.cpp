@@ -29,6 +29,7 @@ DataImpl::ValueList* DataImpl::PrepareParameterTexts(const std::string& paramete
         found = m_contents.find(key);
     }
     ParameterMap& entry = found->second;
+    DropParsed(key);
     m_currentEntry = &entry;
     auto parameterFound = entry.find(parameter);
     m_currentParameter = parameterFound;

@@ -6,10 +6,13 @@
 #include "base/GameObject/ValueText.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataTypeNames.h"
+#include "base/data/ParsedParameters.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 
 #include <cctype>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -68,23 +71,15 @@ template <VariableMap E> VariableValue<E> ConvertElement(const std::string& text
     }
 }
 
-// Game objects never lose a variable (the accessors hand out lasting pointers), so a parameter
-// converted again overwrites the variable it made before.
+// Each parameter is converted once into the type's kept copy; a key appears once per data object.
 template <VariableMap M>
-void StoreSingle(GameObject& object, const std::string& name, KeyId key, const VariableValue<M>& value)
+void StoreSingle(GameObjectVariableMaps& maps, const std::string&, KeyId key, const VariableValue<M>& value)
 {
-    if (Variable<VariableValue<M>>* existing = (object.Maps().*VariableTraits<M>::table).Find(key))
-    {
-        existing->value = value;
-        existing->changed = false;
-        object.MarkVariableChanged(key);
-        return;
-    }
-    object.AddVariable<M>(name.c_str(), value);
+    (maps.*VariableTraits<M>::table).TryEmplace(key).first->value = value;
 }
 
 template <VariableMap M>
-void StoreList(GameObject& object, const std::string& name, KeyId key, const DataImpl::ValueList& texts)
+void StoreList(GameObjectVariableMaps& object, const std::string& name, KeyId key, const DataImpl::ValueList& texts)
 {
     using List = VariableValue<M>;
     List converted;
@@ -99,7 +94,7 @@ void StoreList(GameObject& object, const std::string& name, KeyId key, const Dat
 
 // Vectors and colours need exactly their number of texts; another count drops the variable.
 template <VariableMap M>
-void StoreFloats(GameObject& object, const std::string& name, KeyId key, const DataImpl::ValueList& texts,
+void StoreFloats(GameObjectVariableMaps& object, const std::string& name, KeyId key, const DataImpl::ValueList& texts,
                  std::size_t count)
 {
     // A wrong count leaves the variable as it was.
@@ -129,7 +124,7 @@ void StoreFloats(GameObject& object, const std::string& name, KeyId key, const D
     StoreSingle<M>(object, name, key, value);
 }
 
-void StoreParameter(GameObject& object, const DataTypeInfo& type, const std::string& name,
+void StoreParameter(GameObjectVariableMaps& object, const DataTypeInfo& type, const std::string& name,
                     const DataImpl::ValueList& texts)
 {
     const KeyId key = KEYREGISTRY()->GetKeyId(name);
@@ -187,14 +182,77 @@ void StoreParameter(GameObject& object, const DataTypeInfo& type, const std::str
     }
 }
 
+// Game objects never lose a variable (the accessors hand out lasting pointers), so a parameter
+// given again overwrites the variable it made before.
+template <VariableMap M> void ApplyMap(const GameObjectVariableMaps& values, GameObject& object)
+{
+    (values.*VariableTraits<M>::table)
+        .ForEach(
+            [&](KeyId key, const auto& kept)
+            {
+                auto [variable, inserted] = object.EmplaceVariable<M>(key);
+                variable->value = kept.value;
+                if (!inserted)
+                {
+                    variable->changed = false;
+                }
+                object.MarkVariableChanged(key);
+            });
+}
+
+template <int... I>
+void ApplyAllMaps(const GameObjectVariableMaps& values, GameObject& object, std::integer_sequence<int, I...>)
+{
+    (ApplyMap<static_cast<VariableMap>(I)>(values, object), ...);
+}
+
+void LogProblems(const ParsedParameters& parsed, const std::wstring& name)
+{
+    for (const ParsedParameters::Problem& problem : parsed.problems)
+    {
+        if (problem.unknownType)
+        {
+            LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" has no defined data type (#) in \"datatypes.ini\".",
+                           problem.parameter, name + L".ini", problem.typeName);
+        }
+        else
+        {
+            LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" does not read as #", problem.parameter,
+                           name + L".ini", problem.typeName);
+        }
+    }
+}
+
 } // namespace
 
-bool DataImpl::ReadObjectParameters(const std::wstring& name, GameObject& object, const std::wstring& folder)
+void ParsedParameters::ApplyTo(GameObject& object) const
 {
+    ApplyAllMaps(values, object, std::make_integer_sequence<int, kVariableMapCount>());
+}
+
+void DataImpl::DropParsed(const ObjectKey& key)
+{
+    m_parsed.erase(key);
+}
+
+void DataImpl::DropAllParsed()
+{
+    m_parsed.clear();
+}
+
+const ParsedParameters* DataImpl::ParseObjectParameters(const std::wstring& name, const std::wstring& folder)
+{
+    ObjectKey key{LowerCase(folder), LowerCase(name)};
+    auto kept = m_parsed.find(key);
+    if (kept != m_parsed.end())
+    {
+        return kept->second.get();
+    }
     if (!SelectObjectParameters(folder, name))
     {
-        return false;
+        return nullptr;
     }
+    auto parsed = std::make_unique<ParsedParameters>();
     static const ValueList kZero{"0"};
     std::string parameter;
     const ValueList* texts = nullptr;
@@ -208,17 +266,27 @@ bool DataImpl::ReadObjectParameters(const std::wstring& name, GameObject& object
         const DataTypeInfo* type = FindDataType(typed->second);
         if (!type)
         {
-            LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" has no defined data type (#) in \"datatypes.ini\".",
-                           parameter, name + L".ini", typed->second);
+            parsed->problems.push_back({parameter, typed->second, true});
             continue;
         }
         g_unreadable = false;
-        StoreParameter(object, *type, parameter, texts->empty() ? kZero : *texts);
+        StoreParameter(parsed->values, *type, parameter, texts->empty() ? kZero : *texts);
         if (g_unreadable)
         {
-            LogDebugFormat(LOGSOURCE(), L"parameter \"#\" in \"#\" does not read as #", parameter, name + L".ini",
-                           typed->second);
+            parsed->problems.push_back({parameter, typed->second, false});
         }
     }
+    return m_parsed.emplace(std::move(key), std::move(parsed)).first->second.get();
+}
+
+bool DataImpl::ReadObjectParameters(const std::wstring& name, GameObject& object, const std::wstring& folder)
+{
+    const ParsedParameters* parsed = ParseObjectParameters(name, folder);
+    if (!parsed)
+    {
+        return false;
+    }
+    LogProblems(*parsed, name);
+    parsed->ApplyTo(object);
     return true;
 }

@@ -3,6 +3,10 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
+#include "base/data/ParsedParameters.h"
+
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -100,4 +104,46 @@ TEST_F(TypedParametersTest, ConvertingAgainReplacesValuesAndKeepsWhatDoesNotRead
     EXPECT_EQ(*o->Vec3AtByName("position"), (Vec3f{1, 2, 3}));
     EXPECT_EQ(CountDebug(L"parameter \"position\" in \"thing.ini\" does not read as vec3float"), 1);
     EXPECT_FALSE(store->ReadObjectParameters(L"nothing", *o, L"kind"));
+}
+
+TEST_F(TypedParametersTest, ObjectsOfATypeShareOneConversionUntilTheTypeChanges)
+{
+    GameObjectPtr first = Load("speed=1\nlongs=5\nuntyped=3\n");
+    DataImpl* store = DATA();
+    const ParsedParameters* parsed = store->ParseObjectParameters(L"thing", L"kind");
+    ASSERT_NE(parsed, nullptr);
+    EXPECT_EQ(store->ParseObjectParameters(L"Thing", L"KIND"), parsed); // names compare lower-cased
+
+    // An object made from the kept copy owns its values.
+    first->LongListAtByName("longs")->push_back(6);
+    GameObjectPtr second = new GameObject(L"thing", L"kind");
+    EXPECT_EQ(*second->LongListAtByName("longs"), (std::vector<std::int32_t>{5}));
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void(GameObject&)> check;
+    };
+    const std::vector<Change> changes{
+        {"the file read again",
+         [&]
+         {
+             WriteData("kind/thing.ini", "speed=2\nlongs=5\nuntyped=3\n");
+             ASSERT_TRUE(store->LoadObjectFile(L"thing", L"kind"));
+         },
+         [](GameObject& o) { EXPECT_FLOAT_EQ(*o.FloatAtByName("speed"), 2.0f); }},
+        {"a parameter set",
+         [&] { ASSERT_TRUE(store->AddParameter<VariableMap::Float>(4.0f, "speed", L"thing", L"kind")); },
+         [](GameObject& o) { EXPECT_FLOAT_EQ(*o.FloatAtByName("speed"), 4.0f); }},
+        {"a parameter type registered", [&] { ASSERT_TRUE(store->RegisterParameter<VariableMap::Long>("untyped")); },
+         [](GameObject& o) { EXPECT_EQ(*o.LongAtByName("untyped"), 3); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        GameObjectPtr made = new GameObject(L"thing", L"kind");
+        change.check(*made);
+    }
 }
