@@ -53,8 +53,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
-            << error;
+        ASSERT_TRUE(BuildLevel(levelText, error)) << error;
         // Both random sequences start where a started program's do (the framework's start seed,
         // the run time's seed 1), so that every run of a test plays the same park: left alone, the
         // framework's generator is seeded from the system's entropy, and the run time's sequence
@@ -77,8 +76,17 @@ protected:
         hub = APPAI();
         ASSERT_TRUE(hub->Initialize());
         hub->SetMillisecondClock(&BundledAIParkClock);
+        BeforeLoad();
         ASSERT_TRUE(testsupport::LoadLevelText(levelText));
     }
+    // The level the park loads: the free-play park, or another of the same making.
+    virtual bool BuildLevel(std::string& text, std::string& error)
+    {
+        return BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, text, error);
+    }
+    // Runs once the systems have started, before the level loads.
+    virtual void BeforeLoad() {}
+
     void TearDown() override
     {
         log.reset();

@@ -17,6 +17,7 @@
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Statistic.h"
+#include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 
 #include <gtest/gtest.h>

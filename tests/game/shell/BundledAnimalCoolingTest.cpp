@@ -1,0 +1,133 @@
+// The bundled tiger beside a pond of the free-play park, run headless with the game's AI systems
+// started as in a run: in a heat wave beyond what it bears its felt heat climbs, its scans list
+// and rate the pond's water cells, and it walks into the water to cool off (not for a swim: its
+// needs are met), where the water takes its heat away again. No error line is written.
+#include "BundledAIParkFixture.h"
+
+#include "base/GameObject/FindValue.h"
+#include "base/ai/AIWeatherSystemImpl.h"
+#include "base/ai/CollisionSystemImpl.h"
+#include "base/terrain/GroundGrid.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace bundledanimalcooling
+{
+// The pond: ground dug 150 below the water level in a round of three cells' radius east of the
+// park's middle; the tiger waits on the dry ground west of it.
+constexpr float kPondOffset = 1000.0f;
+constexpr float kPondRadius = 600.0f;
+constexpr float kPondFloor = -150.0f;
+constexpr float kTigerOffset = -200.0f;
+constexpr std::int32_t kWaterCellKind = 5;
+
+bool DigPond(std::string&)
+{
+    TerrainImpl* terrain = TERRAIN();
+    const std::int32_t n = terrain->GetNumGridPoints();
+    const float size = terrain->GetTerrainSize();
+    const float cell = size / static_cast<float>(n - 1);
+    const float middle = size * 0.5f;
+    GroundGrid& grid = terrain->GetGroundGrid();
+    for (std::int32_t r = 0; r < n; ++r)
+    {
+        for (std::int32_t c = 0; c < n; ++c)
+        {
+            const float dx = static_cast<float>(c) * cell - (middle + kPondOffset);
+            const float dy = static_cast<float>(r) * cell - middle;
+            if (dx * dx + dy * dy < kPondRadius * kPondRadius)
+            {
+                grid.Heights()[c + r * n] = kPondFloor / size;
+            }
+        }
+    }
+    grid.UpdateHeightRange();
+    return true;
+}
+
+class BundledAnimalCooling : public BundledAIPark
+{
+protected:
+    bool BuildLevel(std::string& text, std::string& error) override
+    {
+        return BuildFurnishedParkLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, L"pond.loc", &DigPond,
+                                           text, error);
+    }
+    // The park's water stands at height 0, so the dug ground lies under water.
+    void BeforeLoad() override
+    {
+        TerrainImpl* terrain = TERRAIN();
+        terrain->m_WaterEnabled = true;
+        terrain->m_WaterSimulationFailed = false;
+        terrain->m_WaterLevel = 0.0f;
+    }
+
+    // The listed water cells rated above 0.
+    int RatedWaterCells() const
+    {
+        const auto* ratings = FindValue<VariableMap::FloatList>(*tiger, LISTSWIMWATERVALUE);
+        return ratings ? static_cast<int>(std::count_if(ratings->begin(), ratings->end(),
+                                                        [](float rating) { return rating > 0.0f; }))
+                       : 0;
+    }
+
+    // Whether the tiger is on its way to a cell of water (the cells share one object).
+    bool HeadsForWater() const
+    {
+        const GameObjectPtr& water = COLLISIONSYSTEM()->GetEnvironmentObject(kWaterCellKind);
+        const std::uint32_t* interactor = FindValue<VariableMap::ULong>(*tiger, INTERACTORID);
+        return water && interactor && *interactor == water->GetId();
+    }
+
+    float WaterDepthUnderTiger() const
+    {
+        const Vec3f at = *tiger->Vec3At(TRANSLATION);
+        return TERRAIN()->GetWaterDepthAt(at.x, at.y);
+    }
+
+    GameObjectPtr tiger;
+};
+
+TEST_F(BundledAnimalCooling, InAHeatWaveTheHotTigerWalksIntoThePondAndCoolsOff)
+{
+    log->Clear();
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    ASSERT_GT(TERRAIN()->GetWaterDepthAt(middle + kPondOffset, middle), 100.0f) << "the pond holds no water";
+    // A heat wave well above the tiger's 35 degrees: the weather draws its days between 50 and 55.
+    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+    weather->m_Options[kWeatherMinTemp] = 50.0f;
+    weather->m_Options[kWeatherMaxTemp] = 55.0f;
+    weather->m_Temperature = 53.0f;
+    // The tiger looks at its surroundings on every AI tick instead of every 25th.
+    AIController* environment = AISYSTEM()->GetController("animalenvironment");
+    ASSERT_NE(environment, nullptr);
+    environment->SetUpdateInterval(1);
+    tiger = Create(L"tiger", L"animal\\cats", kTigerOffset, 0.0f);
+    ASSERT_TRUE(tiger);
+    NavigationController::SetGravityMode(tiger, true);
+    for (const NeedCode need : *tiger->NeedCodeListAt(NEEDLIST))
+    {
+        Satisfaction(tiger, need) = 1.0f;
+    }
+
+    // Too warm, not too cold: the felt heat climbs while its scans list and rate the pond.
+    ASSERT_TRUE(RunUntilTrue([&] { return *tiger->FloatAt(HEAT) > 0.0f && RatedWaterCells() > 0; }, 600))
+        << "HEAT " << *tiger->FloatAt(HEAT) << ", water cells rated " << RatedWaterCells();
+    EXPECT_FALSE(*tiger->BoolAt(LOWTEMPERATURE));
+
+    // Hot, it heads for a cell of the pond to stand there, not to swim (that would start with the
+    // swim's own action).
+    ASSERT_TRUE(RunUntilTrue([&] { return HeadsForWater(); }, 600)) << "the hot tiger never seeks the water";
+    EXPECT_EQ(NavigationController::GetTargetAnim(tiger), kAnimStand);
+    EXPECT_GT(*tiger->FloatAt(HEAT), 0.0f);
+
+    // It walks into the water, which takes its heat away.
+    ASSERT_TRUE(RunUntilTrue([&] { return WaterDepthUnderTiger() > 0.0f; }, 1500))
+        << "the tiger never reaches the water; it is " << middle + kPondOffset - tiger->Vec3At(TRANSLATION)->x
+        << " west of the pond's middle";
+    EXPECT_TRUE(RunUntilTrue([&] { return *tiger->FloatAt(HEAT) == 0.0f; }, 100)) << "the water takes none of its heat";
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+} // namespace bundledanimalcooling
