@@ -3,6 +3,7 @@
 #include "ActorFixture.h"
 #include "PutVariable.h"
 
+#include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"

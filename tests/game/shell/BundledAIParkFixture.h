@@ -16,6 +16,7 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/StateMachine.h"
 #include "base/terrain/TerrainImpl.h"
@@ -127,6 +128,20 @@ protected:
     {
         RunUntil(done, maxSteps);
         return done();
+    }
+
+    // A heat wave: the weather draws its days between minimum and maximum and stands at today; the
+    // animals look at their surroundings on every AI tick instead of every 25th, so the slow drift
+    // of their felt heat takes a few hundred ticks rather than thousands.
+    static void StartHeatWave(float minimum, float maximum, float today)
+    {
+        CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+        weather->m_Options[kWeatherMinTemp] = minimum;
+        weather->m_Options[kWeatherMaxTemp] = maximum;
+        weather->m_Temperature = today;
+        AIController* environment = AISYSTEM()->GetController("animalenvironment");
+        ASSERT_NE(environment, nullptr);
+        environment->SetUpdateInterval(1);
     }
 
     static float Distance2D(const GameObjectPtr& a, const GameObjectPtr& b)

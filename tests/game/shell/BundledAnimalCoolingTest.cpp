@@ -5,7 +5,6 @@
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/FindValue.h"
-#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/GroundGrid.h"
 
@@ -95,15 +94,8 @@ TEST_F(BundledAnimalCooling, InAHeatWaveTheHotTigerWalksIntoThePondAndCoolsOff)
     log->Clear();
     const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
     ASSERT_GT(TERRAIN()->GetWaterDepthAt(middle + kPondOffset, middle), 100.0f) << "the pond holds no water";
-    // A heat wave well above the tiger's 35 degrees: the weather draws its days between 50 and 55.
-    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
-    weather->m_Options[kWeatherMinTemp] = 50.0f;
-    weather->m_Options[kWeatherMaxTemp] = 55.0f;
-    weather->m_Temperature = 53.0f;
-    // The tiger looks at its surroundings on every AI tick instead of every 25th.
-    AIController* environment = AISYSTEM()->GetController("animalenvironment");
-    ASSERT_NE(environment, nullptr);
-    environment->SetUpdateInterval(1);
+    // A heat wave well above the tiger's 35 degrees.
+    ASSERT_NO_FATAL_FAILURE(StartHeatWave(50.0f, 55.0f, 53.0f));
     tiger = Create(L"tiger", L"animal\\cats", kTigerOffset, 0.0f);
     ASSERT_TRUE(tiger);
     NavigationController::SetGravityMode(tiger, true);
