@@ -6,6 +6,7 @@
 
 #include "base/GameObject/FindValue.h"
 #include "base/ai/CollisionSystemImpl.h"
+#include "base/graphic/system/GraphicSystemData.h"
 #include "base/terrain/GroundGrid.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 
 namespace bundledanimalcooling
 {
-// The pond: ground dug 150 below the water level in a round of three cells' radius east of the
-// park's middle; the tiger waits on the dry ground west of it.
+// The pond: ground dug 150 below the level's water height of 0 in a round of three cells' radius
+// east of the park's middle; the tiger waits on the dry ground west of it.
 constexpr float kPondOffset = 1000.0f;
 constexpr float kPondRadius = 600.0f;
 constexpr float kPondFloor = -150.0f;
@@ -43,6 +44,8 @@ bool DigPond(std::string&)
         }
     }
     grid.UpdateHeightRange();
+    // The level carries its water height, which its load gives the terrain.
+    GRAPHICSYSTEMDATA()->current.waterHeight = 0.0f;
     return true;
 }
 
@@ -54,13 +57,12 @@ protected:
         return BuildFurnishedParkLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, L"pond.loc", &DigPond,
                                            text, error);
     }
-    // The park's water stands at height 0, so the dug ground lies under water.
+    // Water is drawn, as on a device that can: the terrain then takes the level's water height.
     void BeforeLoad() override
     {
         TerrainImpl* terrain = TERRAIN();
         terrain->m_WaterEnabled = true;
         terrain->m_WaterSimulationFailed = false;
-        terrain->m_WaterLevel = 0.0f;
     }
 
     // The listed water cells rated above 0.
@@ -93,6 +95,7 @@ TEST_F(BundledAnimalCooling, InAHeatWaveTheHotTigerWalksIntoThePondAndCoolsOff)
 {
     log->Clear();
     const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    EXPECT_EQ(TERRAIN()->GetWaterLevel(), 0.0f) << "the level's water height was not taken";
     ASSERT_GT(TERRAIN()->GetWaterDepthAt(middle + kPondOffset, middle), 100.0f) << "the pond holds no water";
     // A heat wave well above the tiger's 35 degrees.
     ASSERT_NO_FATAL_FAILURE(StartHeatWave(50.0f, 55.0f, 53.0f));
