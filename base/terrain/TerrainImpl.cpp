@@ -202,13 +202,24 @@ float TerrainImpl::GetWaterDepthAt(float x, float y)
     {
         return 0.0f;
     }
-    float height = 0.0f;
-    GetHeightAt(nullptr, x, y, height);
     if (x < 0.0f || x > m_TerrainSize || y < 0.0f || y > m_TerrainSize)
     {
         return 0.0f;
     }
-    const float depth = GetWaterLevel() - height;
+    // The ground between the grid points is a blend of their heights and never lies below the
+    // lowest of them (the grid's height range, kept by every height change): water that stands no
+    // higher covers nothing, and the height query is skipped. This is every park whose water lies
+    // below its ground, which the environment controllers ask for each plant and animal on every
+    // update. (The blend's rounding can dip a hair below the lowest height; that is no water.)
+    const float level = GetWaterLevel();
+    if (m_refinedSize >= 2 && m_GroundGrid.Heights().Count() > 0 &&
+        level <= m_GroundGrid.GetMinHeight() * m_TerrainSize)
+    {
+        return 0.0f;
+    }
+    float height = 0.0f;
+    GetHeightAt(nullptr, x, y, height);
+    const float depth = level - height;
     return depth < 0.0f ? 0.0f : depth;
 }
 

@@ -10,7 +10,9 @@
 #include "game/ai/RangeSatisfaction.h"
 #include "game/ai/TemperatureSources.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,76 +52,116 @@ struct PlantVariables
     const std::string* disease = nullptr;
 };
 
-template <class T> void KeepFirstPlantVariable(T*& slot, T* found)
+// Which gathered slot each vocabulary key fills, per value table (0: none). A table walk then
+// costs a load and a test per variable instead of a search through the keys of interest.
+using PlantKeySlots = std::array<std::uint8_t, kKeyVocabularySize>;
+
+enum PlantFloatSlot : std::uint8_t
 {
-    if (!slot)
-    {
-        slot = found;
-    }
+    kPlantFloatNone,
+    kPlantSatGround,
+    kPlantSatTemperature,
+    kPlantSatIrrigation,
+    kPlantSatWaterDepth,
+    kPlantSatisfaction,
+    kPlantMinTemperature,
+    kPlantMaxTemperature,
+    kPlantMinWaterDepth,
+    kPlantMaxWaterDepth,
+    kPlantDehydration,
+    kPlantFloatSlots
+};
+enum PlantBoolSlot : std::uint8_t
+{
+    kPlantBoolNone,
+    kPlantSoftGround,
+    kPlantLowTemperature,
+    kPlantLowWaterDepth,
+    kPlantBoolSlots
+};
+enum PlantLongSlot : std::uint8_t
+{
+    kPlantLongNone,
+    kPlantMinHardness,
+    kPlantMaxHardness,
+    kPlantLongSlots
+};
+
+constexpr PlantKeySlots kPlantFloatKeys = []
+{
+    PlantKeySlots slots{};
+    slots[SATGROUND] = kPlantSatGround;
+    slots[SATTEMPERATURE] = kPlantSatTemperature;
+    slots[SATIRRIGATION] = kPlantSatIrrigation;
+    slots[SATWATERDEPTH] = kPlantSatWaterDepth;
+    slots[SATISFACTION] = kPlantSatisfaction;
+    slots[MINTEMPERATURE] = kPlantMinTemperature;
+    slots[MAXTEMPERATURE] = kPlantMaxTemperature;
+    slots[MINWATERDEPTH] = kPlantMinWaterDepth;
+    slots[MAXWATERDEPTH] = kPlantMaxWaterDepth;
+    slots[DEHYDRATION] = kPlantDehydration;
+    return slots;
+}();
+constexpr PlantKeySlots kPlantBoolKeys = []
+{
+    PlantKeySlots slots{};
+    slots[SOFTGROUND] = kPlantSoftGround;
+    slots[LOWTEMPERATURE] = kPlantLowTemperature;
+    slots[LOWWATERDEPTH] = kPlantLowWaterDepth;
+    return slots;
+}();
+constexpr PlantKeySlots kPlantLongKeys = []
+{
+    PlantKeySlots slots{};
+    slots[MINGROUNDHARDNESS] = kPlantMinHardness;
+    slots[MAXGROUNDHARDNESS] = kPlantMaxHardness;
+    return slots;
+}();
+
+// The first variable of each key of interest in one walk over the table (slot 0 collects the
+// rest and is never read).
+template <class T, std::size_t N>
+void GatherPlantTable(VariableTable<T>& table, const PlantKeySlots& keys, std::array<T*, N>& found)
+{
+    table.ForEach(
+        [&](KeyId key, Variable<T>& variable)
+        {
+            if (key < kKeyVocabularySize)
+            {
+                T*& slot = found[keys[key]];
+                if (!slot)
+                {
+                    slot = &variable.value;
+                }
+            }
+        });
 }
 
 PlantVariables GatherPlantVariables(GameObject& plant)
 {
-    PlantVariables v;
     GameObjectVariableMaps& maps = plant.Maps();
-    maps.FloatMap.ForEach(
-        [&v](KeyId key, Variable<float>& variable)
-        {
-            float* value = &variable.value;
-            switch (key)
-            {
-            case SATGROUND:
-                return KeepFirstPlantVariable(v.satGround, value);
-            case SATTEMPERATURE:
-                return KeepFirstPlantVariable(v.satTemperature, value);
-            case SATIRRIGATION:
-                return KeepFirstPlantVariable(v.satIrrigation, value);
-            case SATWATERDEPTH:
-                return KeepFirstPlantVariable(v.satWaterDepth, value);
-            case SATISFACTION:
-                return KeepFirstPlantVariable(v.satisfaction, value);
-            case MINTEMPERATURE:
-                return KeepFirstPlantVariable<const float>(v.minTemperature, value);
-            case MAXTEMPERATURE:
-                return KeepFirstPlantVariable<const float>(v.maxTemperature, value);
-            case MINWATERDEPTH:
-                return KeepFirstPlantVariable<const float>(v.minWaterDepth, value);
-            case MAXWATERDEPTH:
-                return KeepFirstPlantVariable<const float>(v.maxWaterDepth, value);
-            case DEHYDRATION:
-                return KeepFirstPlantVariable<const float>(v.dehydration, value);
-            default:
-                return;
-            }
-        });
-    maps.BoolMap.ForEach(
-        [&v](KeyId key, Variable<bool>& variable)
-        {
-            switch (key)
-            {
-            case SOFTGROUND:
-                return KeepFirstPlantVariable(v.softGround, &variable.value);
-            case LOWTEMPERATURE:
-                return KeepFirstPlantVariable(v.lowTemperature, &variable.value);
-            case LOWWATERDEPTH:
-                return KeepFirstPlantVariable(v.lowWaterDepth, &variable.value);
-            default:
-                return;
-            }
-        });
-    maps.LongMap.ForEach(
-        [&v](KeyId key, Variable<std::int32_t>& variable)
-        {
-            switch (key)
-            {
-            case MINGROUNDHARDNESS:
-                return KeepFirstPlantVariable<const std::int32_t>(v.minHardness, &variable.value);
-            case MAXGROUNDHARDNESS:
-                return KeepFirstPlantVariable<const std::int32_t>(v.maxHardness, &variable.value);
-            default:
-                return;
-            }
-        });
+    std::array<float*, kPlantFloatSlots> floats{};
+    std::array<bool*, kPlantBoolSlots> bools{};
+    std::array<std::int32_t*, kPlantLongSlots> longs{};
+    GatherPlantTable(maps.FloatMap, kPlantFloatKeys, floats);
+    GatherPlantTable(maps.BoolMap, kPlantBoolKeys, bools);
+    GatherPlantTable(maps.LongMap, kPlantLongKeys, longs);
+    PlantVariables v;
+    v.satGround = floats[kPlantSatGround];
+    v.satTemperature = floats[kPlantSatTemperature];
+    v.satIrrigation = floats[kPlantSatIrrigation];
+    v.satWaterDepth = floats[kPlantSatWaterDepth];
+    v.satisfaction = floats[kPlantSatisfaction];
+    v.minTemperature = floats[kPlantMinTemperature];
+    v.maxTemperature = floats[kPlantMaxTemperature];
+    v.minWaterDepth = floats[kPlantMinWaterDepth];
+    v.maxWaterDepth = floats[kPlantMaxWaterDepth];
+    v.dehydration = floats[kPlantDehydration];
+    v.softGround = bools[kPlantSoftGround];
+    v.lowTemperature = bools[kPlantLowTemperature];
+    v.lowWaterDepth = bools[kPlantLowWaterDepth];
+    v.minHardness = longs[kPlantMinHardness];
+    v.maxHardness = longs[kPlantMaxHardness];
     v.cell = FindValue<VariableMap::Int>(plant, CELL);
     v.animation = FindValue<VariableMap::AnimCode>(plant, ANIMATION);
     v.translation = FindValue<VariableMap::Vec3>(plant, TRANSLATION);

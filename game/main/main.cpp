@@ -41,6 +41,7 @@
 #include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
+#include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainObjectHooks.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/location/BuildSystemLocationHooks.h"
@@ -200,6 +201,7 @@ void InstallModuleHooks()
     AddNavigationCameraHooks(graphics);
     AddBuildSystemCameraHooks(graphics);
     graphics.collectObjectIdsByKind = &CollectObjectIdsByKind;
+    graphics.setWaterLevel = [](float level) { APPTERRAIN()->SetWaterLevel(level, true); };
     GraphicHooks::Install(graphics);
 
     AIHooks ai;

@@ -3,6 +3,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/Singleton.h"
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/math/ScalarFunctions.h"
 
@@ -162,4 +164,17 @@ bool IsBuildSystemIdle()
 void CollectKindredObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder, const std::string& kind)
 {
     GraphicHooks::Tell(&GraphicHooks::collectObjectIdsByKind, out, folder, kind);
+}
+
+void SetTerrainWaterLevel(float level)
+{
+    if (const auto set = GraphicHooks::Get().setWaterLevel)
+    {
+        set(level);
+        return;
+    }
+    if (SingletonExists<TerrainImpl>())
+    {
+        TERRAIN()->m_WaterLevel = level;
+    }
 }

@@ -66,6 +66,9 @@ struct GraphicHooks : HookTable<GraphicHooks>
     // influence areas). Empty: none.
     void (*collectObjectIdsByKind)(std::vector<std::uint32_t>& out, const std::wstring& folder,
                                    const std::string& kind) = nullptr;
+    // A loaded level's water height becomes the terrain's water level, the clients of a location
+    // service told (AppTerrain::SetWaterLevel).
+    void (*setWaterLevel)(float level) = nullptr;
 };
 
 // The entries as the graphics call them, each with its empty answer: `out` left as it is, nothing
@@ -79,6 +82,8 @@ const void* CollisionRecordOf(GameObject& object);
 std::int32_t ShapeOutlinePointCount(const void* record);
 bool ShapeOutlineOf(const void* record, std::vector<NiPoint3>& out, float factor);
 void CollectKindredObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder, const std::string& kind);
+// Empty: the terrain's water level is written as it is (nobody is told); nothing without a terrain.
+void SetTerrainWaterLevel(float level);
 
 // The camera controller's entries. Empty: no target move, no motion (the pair unchanged, or
 // zero for the motion and the current move), the heading (normalised) and translation written

@@ -2,14 +2,19 @@
 // the writer keeps one order so one park always gives the same document.
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
+#include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemData.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/utilities/PackedColour.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 #include "base/utils/XMLEnteredElement.h"
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -71,11 +76,30 @@ void ReadExterior(XMLDocument& document, CExteriorAreaImpl& exterior)
         exterior.m_ZenithColor = OpaqueColour(packed);
     }
 }
+
+// The level's water height: the mirror water's plane keeps its normal and its point's x and y, the
+// terrain takes it as its water level, and every ground tile is drawn again over the new water.
+void ApplyWaterHeight(float height)
+{
+    if (SingletonExists<MirrorWater>())
+    {
+        MirrorWater* mirror = MIRRORWATER();
+        const NiPoint3 normal(mirror->clipPlane[0], mirror->clipPlane[1], mirror->clipPlane[2]);
+        mirror->SetWaterPlane(normal, NiPoint3(mirror->waterPoint.x, mirror->waterPoint.y, height));
+    }
+    SetTerrainWaterLevel(height);
+    if (SingletonExists<GroundViewer>())
+    {
+        GROUNDVIEWER()->InvalidateAllTiles();
+    }
+}
 } // namespace
 
 bool GraphicSystemData::Save(XMLDocument& document) const
 {
-    bool ok = WriteExterior(document, *EXTERIORAREA()) && document.SetULong("watercol", PackColor(current.waterColor));
+    bool ok = WriteExterior(document, *EXTERIORAREA()) &&
+              document.SetULong("watercol", PackColor(current.waterColor)) &&
+              document.SetFloat("waterhl", current.waterHeight);
     // Without the graphic system or the mirror water their switches are on, which is also what a
     // missing leaf reads as.
     if (ok && SingletonExists<GraphicSystemImpl>())
@@ -94,6 +118,20 @@ bool GraphicSystemData::Load(XMLDocument& document)
     ReadExterior(document, *EXTERIORAREA());
     std::uint32_t packed = 0;
     current.waterColor = document.GetULong("watercol", packed, true) ? OpaqueColour(packed) : current.defaultWaterColor;
+    float height = current.defaultWaterHeight;
+    if (!document.GetFloat("waterhl", height, true))
+    {
+        height = current.defaultWaterHeight;
+    }
+    else if (!std::isfinite(height))
+    {
+        // A water surface at no height would flood the whole park or none of it, by chance.
+        LogConsoleFormat(LOGSOURCE(), L"The water height of the level is no number; # is taken",
+                         current.defaultWaterHeight);
+        height = current.defaultWaterHeight;
+    }
+    current.waterHeight = height;
+    ApplyWaterHeight(height);
     bool value = true;
     if (!document.GetBool("drawground", value, true))
     {

@@ -341,6 +341,35 @@ TEST_F(TerrainFixture, WaterDepthAndAboveWater)
     EXPECT_EQ(CountConsole(L"Invalid cell index given"), 2);
 }
 
+// Water that stands no higher than the lowest ground covers nothing; a dip dug below the level
+// through the grid's change path is found again at once.
+TEST_F(TerrainFixture, WaterBelowTheLowestGroundCoversNothingUntilTheGroundIsDugBelowIt)
+{
+    TerrainImpl* terrain = MakeTerrain(2, 5, 100.0f, 2);
+    ShapeGround(terrain, [](float x, float y) { return 40.0f + 0.05f * x + 0.02f * y; });
+    terrain->m_WaterEnabled = true;
+    struct Case
+    {
+        float level;
+        float expected; // at (300, 300), where the ground stands at 61
+    };
+    const Case levels[] = {{-10000.0f, 0.0f}, {39.0f, 0.0f}, {40.0f, 0.0f}, {70.0f, 9.0f}};
+    for (const Case& c : levels)
+    {
+        terrain->m_WaterLevel = c.level;
+        EXPECT_NEAR(terrain->GetWaterDepthAt(300.0f, 300.0f), c.expected, 0.01f) << c.level;
+    }
+
+    terrain->m_WaterLevel = 30.0f;
+    EXPECT_EQ(terrain->GetWaterDepthAt(300.0f, 300.0f), 0.0f);
+    // Grid point (3, 3) at (300, 300) dug down to 10, told as the terraform tools tell it.
+    const std::int32_t point = 3 + 3 * terrain->GetNumGridPoints();
+    terrain->GetGroundGrid().Heights()[point] = 10.0f / terrain->GetTerrainSize();
+    terrain->GetGroundGrid().OnChanged({point}, GroundGrid::kHeightsChanged);
+    terrain->InvalidateRefinedHeights({point});
+    EXPECT_NEAR(terrain->GetWaterDepthAt(300.0f, 300.0f), 20.0f, 0.01f);
+}
+
 TEST_F(TerrainFixture, WaterLevelIsZeroWithoutWater)
 {
     TerrainImpl* terrain = MakeTerrain(1, 5, 100.0f, 1);

@@ -16,6 +16,7 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/ai/AIWeatherSystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/ai/StateMachine.h"
 #include "base/terrain/TerrainImpl.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), Layout(), levelText, error)) << error;
+        ASSERT_TRUE(BuildLevel(levelText, error)) << error;
         // Both random sequences start where a started program's do (the framework's start seed,
         // the run time's seed 1), so that every run of a test plays the same park: left alone, the
         // framework's generator is seeded from the system's entropy, and the run time's sequence
@@ -82,8 +83,17 @@ protected:
         {
             GAMEOBJECTMANAGER()->AddIndexFlag(flag);
         }
+        BeforeLoad();
         ASSERT_TRUE(testsupport::LoadLevelText(levelText));
     }
+    // The level the park loads: the free-play park, or another of the same making.
+    virtual bool BuildLevel(std::string& text, std::string& error)
+    {
+        return BuildFreePlayLevelText(testsupport::BundledDataPath(), Layout(), text, error);
+    }
+    // Runs once the systems have started, before the level loads.
+    virtual void BeforeLoad() {}
+
     void TearDown() override
     {
         log.reset();
@@ -127,6 +137,20 @@ protected:
     {
         RunUntil(done, maxSteps);
         return done();
+    }
+
+    // A heat wave: the weather draws its days between minimum and maximum and stands at today; the
+    // animals look at their surroundings on every AI tick instead of every 25th, so the slow drift
+    // of their felt heat takes a few hundred ticks rather than thousands.
+    static void StartHeatWave(float minimum, float maximum, float today)
+    {
+        CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+        weather->m_Options[kWeatherMinTemp] = minimum;
+        weather->m_Options[kWeatherMaxTemp] = maximum;
+        weather->m_Temperature = today;
+        AIController* environment = AISYSTEM()->GetController("animalenvironment");
+        ASSERT_NE(environment, nullptr);
+        environment->SetUpdateInterval(1);
     }
 
     static float Distance2D(const GameObjectPtr& a, const GameObjectPtr& b)

@@ -104,16 +104,8 @@ TEST_F(BundledAnimalShelter, OnAMildDayTheDoorsWaitUnratedAndInTheRainTheLionShe
 TEST_F(BundledAnimalShelter, InAHeatWaveTheHotLionGoesIntoTheStableForShade)
 {
     log->Clear();
-    // A heat wave well above the lion's 42 degrees: the weather draws its days between 55 and 60.
-    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
-    weather->m_Options[kWeatherMinTemp] = 55.0f;
-    weather->m_Options[kWeatherMaxTemp] = 60.0f;
-    weather->m_Temperature = 58.0f;
-    // The lion looks at its surroundings on every AI tick instead of every 25th, so the slow
-    // drift of its felt heat takes a few hundred ticks rather than thousands.
-    AIController* environment = AISYSTEM()->GetController("animalenvironment");
-    ASSERT_NE(environment, nullptr);
-    environment->SetUpdateInterval(1);
+    // A heat wave well above the lion's 42 degrees.
+    ASSERT_NO_FATAL_FAILURE(StartHeatWave(55.0f, 60.0f, 58.0f));
     PlaceLionBesideStable();
 
     // The heat is its own: the temperature rating falls to 0 and the felt heat climbs.

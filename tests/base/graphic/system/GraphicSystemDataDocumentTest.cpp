@@ -1,9 +1,14 @@
 // The level's look in a game document: packed colours, a round trip, and the values a document
 // lacks.
+#include "TempFolder.h"
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/environment/ExteriorAreaImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemData.h"
 #include "base/graphic/utilities/PackedColour.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 
@@ -12,9 +17,24 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
+std::vector<std::wstring> g_consoleLines;
+
+void RecordConsoleLine(std::wstring line)
+{
+    g_consoleLines.push_back(std::move(line));
+}
+
+float g_toldWaterLevel = 0.0f;
+
+void TellWaterLevel(float level)
+{
+    g_toldWaterLevel = level;
+}
+
 void ExpectColour(const NiColorA& colour, float r, float g, float b, float a)
 {
     EXPECT_NEAR(colour.r, r, 1e-3f);
@@ -31,6 +51,7 @@ protected:
         DeleteSingleton<GraphicSystemData>();
         DeleteSingleton<CExteriorAreaImpl>();
         DeleteSingleton<MirrorWater>();
+        DeleteSingleton<TerrainImpl>();
     }
     // A look other than the defaults: desert panorama, sand ground, the sky dome "dusk" of the
     // folder, the sky and horizon colours, a water colour, the mirror switched off.
@@ -149,4 +170,77 @@ TEST_F(GraphicSystemDataDocument, MissingValuesTakeTheirDefaultsOrStay)
     EXPECT_TRUE(data->Load(document));
     EXPECT_EQ(data->current.waterColor.r, data->current.defaultWaterColor.r);
     EXPECT_EQ(data->current.waterColor.b, data->current.defaultWaterColor.b);
+}
+
+// The level's water height reaches the mirror water's plane and the terrain's water level (which
+// the animals, plants and paths read); a document without it, or with no number, gives the default.
+TEST_F(GraphicSystemDataDocument, TheWaterHeightBecomesTheTerrainsWaterLevel)
+{
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    ErrorImpl* log = ERROR();
+    log->consoleEnabled = true;
+    log->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsoleLine));
+    struct Case
+    {
+        const char* what;
+        float saved; // written by a save; NaN: a damaged document
+        bool present;
+        float expected;
+        int logged;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"a level with water above its ground", 35.5f, true, 35.5f, 0},
+        {"a level under the sea", -160.0f, true, -160.0f, 0},
+        {"a level without the leaf", 0.0f, false, EnvironmentValues::kDefaultWaterHeight, 0},
+        {"a water height that is no number", nan, true, EnvironmentValues::kDefaultWaterHeight, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_consoleLines.clear();
+        std::string text = "<watercol.ul>0</watercol.ul>";
+        if (c.present)
+        {
+            GRAPHICSYSTEMDATA()->current.waterHeight = c.saved;
+            XMLDocument saved;
+            ASSERT_TRUE(GRAPHICSYSTEMDATA()->Save(saved));
+            text = saved.Tree().WriteText();
+            TearDown();
+        }
+        TERRAIN()->m_WaterLevel = 12345.0f;
+        MirrorWater* mirror = MIRRORWATER();
+        mirror->waterPoint = NiPoint3(7.0f, 8.0f, 12345.0f);
+        XMLDocument document;
+        ASSERT_TRUE(document.OpenText(text));
+        EXPECT_TRUE(GRAPHICSYSTEMDATA()->Load(document));
+        EXPECT_EQ(GRAPHICSYSTEMDATA()->current.waterHeight, c.expected);
+        EXPECT_EQ(TERRAIN()->m_WaterLevel, c.expected);
+        EXPECT_EQ(mirror->waterPoint.x, 7.0f);
+        EXPECT_EQ(mirror->waterPoint.y, 8.0f);
+        EXPECT_EQ(mirror->GetWaterLevel(), c.expected);
+        // The level plane through (x, y, -height) with the normal up.
+        EXPECT_FLOAT_EQ(mirror->clipPlane[3], -c.expected);
+        int logged = 0;
+        for (const std::wstring& line : g_consoleLines)
+        {
+            logged += line.find(L"water height of the level is no number") != std::wstring::npos ? 1 : 0;
+        }
+        EXPECT_EQ(logged, c.logged);
+        TearDown();
+    }
+    log->SetConsoleHook(nullptr);
+
+    // With the program's hook the level goes through the game's terrain layer, which tells the
+    // clients of a location service; the terrain is not written here.
+    GraphicHooks hooks;
+    hooks.setWaterLevel = &TellWaterLevel;
+    GraphicHooks::Install(hooks);
+    XMLDocument document;
+    ASSERT_TRUE(document.OpenText("<waterhl.f>20</waterhl.f>"));
+    TERRAIN()->m_WaterLevel = -10000.0f;
+    EXPECT_TRUE(GRAPHICSYSTEMDATA()->Load(document));
+    GraphicHooks::Reset();
+    EXPECT_EQ(g_toldWaterLevel, 20.0f);
+    EXPECT_EQ(TERRAIN()->m_WaterLevel, -10000.0f);
 }
