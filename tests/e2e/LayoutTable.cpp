@@ -23,8 +23,9 @@ std::vector<LayoutRect> ReadLayoutTable(const std::filesystem::path& table)
         }
         if (cells.size() >= 8 && cells[0] != "Type")
         {
-            LayoutRect rect{cells[0], cells[1], std::stod(cells[4]), std::stod(cells[5]),
-                            std::stod(cells[6]), std::stod(cells[7]), {}};
+            LayoutRect rect{
+                cells[0], cells[1], std::stod(cells[4]), std::stod(cells[5]), std::stod(cells[6]), std::stod(cells[7]),
+                {}};
             rect.rest.assign(cells.begin() + 8, cells.end());
             rects.push_back(std::move(rect));
         }
@@ -39,8 +40,8 @@ std::vector<LayoutRect> ReadBundledLayout(const std::string& layout)
 
 LayoutRect FindLayoutRect(const std::vector<LayoutRect>& rects, const std::string& name, const std::string& type)
 {
-    const auto found = std::ranges::find_if(
-        rects, [&](const LayoutRect& rect) { return rect.name == name && (type.empty() || rect.type == type); });
+    const auto found = std::ranges::find_if(rects, [&](const LayoutRect& rect)
+                                            { return rect.name == name && (type.empty() || rect.type == type); });
     return found == rects.end() ? LayoutRect{} : *found;
 }
 
