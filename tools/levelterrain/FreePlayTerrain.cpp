@@ -27,6 +27,7 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "engine/main/math/ScalarFunctions.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/objects/AppGameObject.h"
@@ -299,17 +300,8 @@ void SetDown(const GameObjectPtr& object)
 // The heading of a piece running from a to b, in [0, 2 pi).
 float HeadingBetween(const Vec3f& a, const Vec3f& b)
 {
-    constexpr float kTurn = 2.0f * std::numbers::pi_v<float>;
     float heading = std::atan2(b.x - a.x, b.y - a.y) - std::numbers::pi_v<float> / 2.0f;
-    while (heading < 0.0f)
-    {
-        heading += kTurn;
-    }
-    while (heading >= kTurn)
-    {
-        heading -= kTurn;
-    }
-    return heading;
+    return NormalizeAngle(heading);
 }
 
 // A closed ring of the wooden fence round the square of half-side `half` about (cx, cy), as the
