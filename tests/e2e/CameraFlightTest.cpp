@@ -27,25 +27,25 @@ constexpr std::int32_t kKeyReturn = 13;
 constexpr std::int32_t kKeyAlt = 18;
 constexpr std::int32_t kKeyLeft = 37;
 constexpr std::int32_t kKeyUp = 38;
-constexpr std::int32_t kKeyF3 = 114;
 constexpr std::int32_t kKeyF4 = 115;
 constexpr std::int32_t kKeyW = 87;
 constexpr std::int32_t kNotch = 120;
 
 // The park is entered well before the first tick, so that no tick falls into the load.
 constexpr float kParkEntered = 1.0f;
-// A new park's camera flies: notches away from the user, one a tick, bring it down to the floor,
-// where it touches down and walks.
-constexpr float kFirstWheelInEnd = kParkEntered + 1.0f;
+// A new park's camera flies, resting on its floor: the first notch away from the user brings it
+// down to walk, the next ones draw it in to the walker's eyes (one notch a tick).
+constexpr float kFirstWheelInEnd = kParkEntered + 0.5f;
 // A quick save (F3, the name, Return) shows it walking.
-constexpr float kWalkSaved = kFirstWheelInEnd + 1.5f;
+constexpr float kQuickSaveTime = 2.0f;
+constexpr float kWalkSaved = kFirstWheelInEnd + kQuickSaveTime;
 // Notches towards the user draw the walking camera back to its largest distance, where it takes
-// off; a second quick save shows it in the air.
-constexpr float kWheelOutEnd = kWalkSaved + 1.0f;
-constexpr float kAirSaved = kWheelOutEnd + 1.5f;
+// off and climbs to its ceiling; a second quick save shows it in the air.
+constexpr float kWheelOutEnd = kWalkSaved + 0.5f;
+constexpr float kAirSaved = kWheelOutEnd + kQuickSaveTime;
 // W and the arrow keys fly it; notches away bring it down again.
-constexpr float kFlightEnd = kAirSaved + 2.0f;
-constexpr float kWheelInEnd = kFlightEnd + 1.0f;
+constexpr float kFlightEnd = kAirSaved + 1.2f;
+constexpr float kWheelInEnd = kFlightEnd + 0.5f;
 // The ticks stop before the close: the exit question takes the keys after.
 constexpr float kClose = kWheelInEnd + 0.5f;
 
@@ -53,13 +53,6 @@ float FloatLeaf(std::map<std::string, std::string>& object, const std::string& p
 {
     const std::string& text = object[path];
     return text.empty() ? std::nanf("") : std::strtof(text.c_str(), nullptr);
-}
-
-void QuickSave(e2e::EventReplay& replay, float at, const std::string& name)
-{
-    replay.Key(at, kKeyF3);
-    replay.Type(at + 0.5f, name);
-    replay.Key(at + 1.0f, kKeyReturn);
 }
 
 void WheelEachTick(e2e::EventReplay& replay, float from, float to, std::int32_t delta)
@@ -74,13 +67,13 @@ void WriteFlight(const std::filesystem::path& documents)
 {
     e2e::EventReplay replay;
     WheelEachTick(replay, kParkEntered + 0.1f, kFirstWheelInEnd, kNotch);
-    QuickSave(replay, kFirstWheelInEnd + 0.1f, "walking");
+    replay.QuickSave(kFirstWheelInEnd + 0.1f, "walking");
     WheelEachTick(replay, kWalkSaved, kWheelOutEnd, -kNotch);
-    QuickSave(replay, kWheelOutEnd + 0.1f, "aloft");
+    replay.QuickSave(kWheelOutEnd + 0.1f, "aloft");
     // Forward with W, sideways with the left arrow, forward again with the up arrow.
-    replay.Hold(kAirSaved + 0.1f, kAirSaved + 1.0f, kKeyW);
-    replay.Hold(kAirSaved + 1.1f, kAirSaved + 1.5f, kKeyLeft);
-    replay.Hold(kAirSaved + 1.6f, kFlightEnd - 0.1f, kKeyUp);
+    replay.Hold(kAirSaved + 0.1f, kAirSaved + 0.6f, kKeyW);
+    replay.Hold(kAirSaved + 0.7f, kAirSaved + 0.9f, kKeyLeft);
+    replay.Hold(kAirSaved + 1.0f, kFlightEnd - 0.1f, kKeyUp);
     WheelEachTick(replay, kFlightEnd, kWheelInEnd, kNotch);
     replay.KeyWith(kClose, kKeyAlt, kKeyF4);
     // Return is the hot key of the question's first button, "save & exit"; the game keeps the last
@@ -161,7 +154,7 @@ void FlyTouchDownAndSave()
     EXPECT_EQ(aloft["gravitymode.b"], "0") << "the wheel drew the walking camera back until it took off";
     EXPECT_EQ(camera["gravitymode.b"], "1") << "the wheel brought the camera down to walk again";
 
-    // Walking, the keys' 80 ticks would cover at most 640 units.
+    // Walking, the keys' 40 ticks would cover at most 320 units.
     const float x = FloatLeaf(camera, "translation/x.f") - FloatLeaf(aloft, "translation/x.f");
     const float y = FloatLeaf(camera, "translation/y.f") - FloatLeaf(aloft, "translation/y.f");
     EXPECT_GT(std::hypot(x, y), 1500.0f) << "the keys flew it: moved (" << x << ", " << y << ")";
@@ -176,12 +169,7 @@ void FlyTouchDownAndSave()
 }
 } // namespace camera_flight_test
 
-// Not run for now: the run was written while edge scrolling still carried a replayed camera to the
-// park's corner (the never-moved pointer read as the window's corner). With the camera left in the
-// park's middle, the first notches away from the user no longer bring the new park's flying camera
-// down to walk (its first quick save still says flying), also with two and a half seconds of
-// notches. Why the camera does not touch down there is to be traced before the run comes back.
-TEST(CameraFlight, DISABLED_TheReplayLandsTakesOffFliesAndLandsTheParksCameraAndSavesItThroughTheExitQuestion)
+TEST(CameraFlight, TheReplayLandsTakesOffFliesAndLandsTheParksCameraAndSavesItThroughTheExitQuestion)
 {
     camera_flight_test::FlyTouchDownAndSave();
 }

@@ -143,6 +143,7 @@ private:
     // A lock holds unless the edit mode is on.
     bool IsLocked(const GameObjectPtr& camera, KeyId lockKey) const;
     bool TakeOffLocked(const GameObjectPtr& camera) const;
+    bool TouchDownLocked(const GameObjectPtr& camera) const;
     void FlyZoom(const GameObjectPtr& camera, float amount, std::int32_t animation, bool up);
     void WalkStep(const GameObjectPtr& camera, bool firstPerson);
     void FlyStep(const GameObjectPtr& camera);

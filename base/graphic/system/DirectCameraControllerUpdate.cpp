@@ -79,6 +79,11 @@ bool DirectCameraControllerImpl::TakeOffLocked(const GameObjectPtr& camera) cons
     return IsLocked(camera, LOCKTAKEOFF) && !IsEditorDialogOpen();
 }
 
+bool DirectCameraControllerImpl::TouchDownLocked(const GameObjectPtr& camera) const
+{
+    return IsLocked(camera, LOCKTOUCHDOWN) && !IsEditorDialogOpen();
+}
+
 void DirectCameraControllerImpl::Zoom(float amount)
 {
     const GameObjectPtr camera = GetCamera();
@@ -134,8 +139,12 @@ void DirectCameraControllerImpl::FlyZoom(const GameObjectPtr& camera, float amou
     }
     else
     {
+        // Touch-down needs a move downwards at the floor: a camera flying on its floor (a new
+        // park's overview, or after flying low) would otherwise never come down to walk. The
+        // update's clamp keeps it on the floor until it touches down; only while touch-down is
+        // locked does it stop sinking there.
         const float* floor = FindValue<VariableMap::Float>(object, MINHEIGHT);
-        stop = floor && translation && *floor >= translation->z && motion.z <= 0.0f;
+        stop = floor && translation && *floor >= translation->z && motion.z <= 0.0f && TouchDownLocked(camera);
     }
     const NiPoint3 move = stop ? current : current + motion * s;
     if (IsFinitePoint(move) && IsFinitePoint(rotation))
@@ -329,8 +338,7 @@ void DirectCameraControllerImpl::UpdateFly(const GameObjectPtr& camera, float& b
     CameraGetCurrentMove(camera, current, turning);
     const float* floor = FindValue<VariableMap::Float>(object, MINHEIGHT);
     const NiPoint3* translation = FindValue<VariableMap::Vec3>(object, TRANSLATION);
-    const bool touchDownLocked = IsLocked(camera, LOCKTOUCHDOWN) && !IsEditorDialogOpen();
-    if (floor && translation && *floor >= translation->z && current.z < 0.0f && !touchDownLocked)
+    if (floor && translation && *floor >= translation->z && current.z < 0.0f && !TouchDownLocked(camera))
     {
         SetFlyMode(false);
         CameraSetTargetMove(camera, kZeroPoint, kZeroPoint, kAnimStand);

@@ -454,6 +454,44 @@ TEST_F(DirectCameraControllerTest, DescendingToTheFloorTouchesDownUnlessLocked)
     }
 }
 
+// A camera flying on its floor with no move of its own (a new park's overview) has nothing to
+// descend from: the wheel turned away must still bring it down to walk.
+TEST_F(DirectCameraControllerTest, TheWheelBringsACameraFlyingOnItsFloorDownToWalkUnlessLocked)
+{
+    for (const bool locked : {false, true})
+    {
+        SCOPED_TRACE(locked);
+        SetFlag(GRAVITYMODE, false);
+        SetFlag(LOCKTOUCHDOWN, locked);
+        g_services.standHeight = 220.0f;
+        g_services.swimHeight = 220.0f;
+        *camera->Vec3At(TRANSLATION) = NiPoint3(2000.0f, 2000.0f, 220.0f);
+        g_services.currentMove = NiPoint3(0.0f, 0.0f, 0.0f);
+        controller->UpdateCamera();
+        ASSERT_TRUE(controller->IsFlyMode()) << "resting on the floor is no touch-down";
+        g_services.moves.clear();
+
+        controller->EventHandler(Event(evtMouseWheel, 0, 120));
+        ASSERT_EQ(g_services.moves.size(), 1u);
+        const RecordedMove asked = g_services.moves[0];
+        EXPECT_EQ(asked.animation, DirectCameraControllerImpl::kAnimFlyStand);
+        // The navigation carries the asked move out at the next update.
+        g_services.currentMove = asked.translation;
+        controller->UpdateCamera();
+        if (locked)
+        {
+            EXPECT_FLOAT_EQ(asked.translation.z, 0.0f) << "held on the floor, it does not sink into it";
+            EXPECT_TRUE(controller->IsFlyMode());
+        }
+        else
+        {
+            EXPECT_LT(asked.translation.z, 0.0f);
+            EXPECT_FALSE(controller->IsFlyMode());
+            EXPECT_GT(controller->GetPendingZoom(), 0.0f) << "the descent goes on as a zoom in";
+        }
+    }
+}
+
 TEST_F(DirectCameraControllerTest, TheFlySpeedUpGrowsWithTheHeightAboveTheFloor)
 {
     struct Case
