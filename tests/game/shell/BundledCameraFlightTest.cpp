@@ -20,6 +20,7 @@
 #include "base/utils/FolderFileIndex.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/ai/NavigationController.h"
 #include "game/build/BuildHooks.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/objects/AppGameObject.h"
@@ -261,6 +262,30 @@ TEST_F(BundledCameraFlight, KeysEdgesAndTheWheelWalkAndFlyTheParksCamera)
     }
     EXPECT_EQ(log->Errors(L""), 0);
     EXPECT_EQ(log->Debug(L""), 0) << log->DebugText();
+}
+
+// A camera flying on its floor with no move of its own, as a new park's overview rests, has no
+// descent to touch down from: a notch towards walking still brings it down.
+TEST_F(BundledCameraFlight, ANotchInBringsACameraFlyingOnItsFloorDownToWalk)
+{
+    ASSERT_FALSE(Walking());
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        Frame();
+    }
+    const float floor = *Camera()->FloatAt(MINHEIGHT);
+    NavigationController::SetTranslation(Camera(), Vec3f(At().x, At().y, floor));
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        Frame();
+    }
+    ASSERT_FALSE(Walking()) << "resting on the floor is no touch-down";
+    ASSERT_FLOAT_EQ(At().z, *Camera()->FloatAt(MINHEIGHT));
+
+    Push(evtMouseWheel, 0, kNotch);
+    const int toTouchDown = FramesUntil([] { return Walking(); }, 5);
+    EXPECT_GT(toTouchDown, 0) << "still flying at " << At().z << " over the floor " << floor;
+    EXPECT_GE(At().z, *Camera()->FloatAt(MINHEIGHT) - 0.01f) << "it does not sink below its floor";
 }
 
 TEST_F(BundledCameraFlight, ASavedParkKeepsTheCamerasModeLocksAndViewAndANewCameraStartsFromItsType)
