@@ -428,66 +428,60 @@ TEST_F(DirectCameraControllerTest, ZoomingOutToTheMaximumTakesOffUnlessHeld)
     EXPECT_FLOAT_EQ(Float(MAXHEIGHT), controller->maxCameraHeight);
 }
 
-TEST_F(DirectCameraControllerTest, DescendingToTheFloorTouchesDownUnlessLocked)
+// Touch-down: a camera sinking below its floor comes down to walk, and so does one flying on its
+// floor with no move of its own (a new park's overview) when the wheel turns away; a locked
+// touch-down keeps both in the air, the one on the floor without sinking into it.
+TEST_F(DirectCameraControllerTest, TheFloorTouchesDownUnlessLocked)
 {
-    for (const bool locked : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(locked);
+        const char* name;
+        float height;
+        float descent;
+        bool wheel;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"sinking below the floor", 40.0f, -30.0f, false, false},
+        {"sinking, touch-down locked", 40.0f, -30.0f, false, true},
+        {"on the floor, the wheel turned away", 50.0f, 0.0f, true, false},
+        {"on the floor, touch-down locked", 50.0f, 0.0f, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         SetFlag(GRAVITYMODE, false);
-        SetFlag(LOCKTOUCHDOWN, locked);
+        SetFlag(LOCKTOUCHDOWN, c.locked);
         g_services.standHeight = 50.0f;
-        *camera->Vec3At(TRANSLATION) = NiPoint3(2000.0f, 2000.0f, 40.0f);
-        g_services.currentMove = NiPoint3(0.0f, 0.0f, -30.0f);
-        g_services.moves.clear();
+        *camera->Vec3At(TRANSLATION) = NiPoint3(2000.0f, 2000.0f, c.height);
+        g_services.currentMove = NiPoint3(0.0f, 0.0f, c.descent);
         DeleteSingleton<DirectCameraControllerImpl>();
         controller = DIRECTCAMERACONTROLLER();
         controller->zoomSpeed = 1.0f;
+        controller->flySpeed = 1.0f;
+        float descent = c.descent;
+        if (c.wheel)
+        {
+            controller->UpdateCamera();
+            ASSERT_TRUE(controller->IsFlyMode()) << "resting on the floor is no touch-down";
+            g_services.moves.clear();
+            controller->EventHandler(Event(evtMouseWheel, 0, 120));
+            ASSERT_EQ(g_services.moves.size(), 1u);
+            EXPECT_EQ(g_services.moves[0].animation, DirectCameraControllerImpl::kAnimFlyStand);
+            descent = g_services.moves[0].translation.z;
+            EXPECT_FLOAT_EQ(descent, c.locked ? 0.0f : -30.0f * 120.0f) << "no sinking into the floor when held";
+            // The navigation carries the asked move out at the next update.
+            g_services.currentMove = g_services.moves[0].translation;
+        }
+        g_services.moves.clear();
         controller->UpdateCamera();
         EXPECT_FLOAT_EQ(Float(MINHEIGHT), 50.0f) << "the floor is the stand height in dive mode";
-        EXPECT_EQ(controller->IsFlyMode(), locked);
-        if (!locked)
+        EXPECT_EQ(controller->IsFlyMode(), c.locked);
+        if (!c.locked)
         {
             ASSERT_EQ(g_services.moves.size(), 1u);
             EXPECT_EQ(g_services.moves[0].animation, DirectCameraControllerImpl::kAnimStand);
-            EXPECT_FLOAT_EQ(controller->GetPendingZoom(), 30.0f) << "the descent goes on as a zoom in";
-        }
-    }
-}
-
-// A camera flying on its floor with no move of its own (a new park's overview) has nothing to
-// descend from: the wheel turned away must still bring it down to walk.
-TEST_F(DirectCameraControllerTest, TheWheelBringsACameraFlyingOnItsFloorDownToWalkUnlessLocked)
-{
-    for (const bool locked : {false, true})
-    {
-        SCOPED_TRACE(locked);
-        SetFlag(GRAVITYMODE, false);
-        SetFlag(LOCKTOUCHDOWN, locked);
-        g_services.standHeight = 220.0f;
-        g_services.swimHeight = 220.0f;
-        *camera->Vec3At(TRANSLATION) = NiPoint3(2000.0f, 2000.0f, 220.0f);
-        g_services.currentMove = NiPoint3(0.0f, 0.0f, 0.0f);
-        controller->UpdateCamera();
-        ASSERT_TRUE(controller->IsFlyMode()) << "resting on the floor is no touch-down";
-        g_services.moves.clear();
-
-        controller->EventHandler(Event(evtMouseWheel, 0, 120));
-        ASSERT_EQ(g_services.moves.size(), 1u);
-        const RecordedMove asked = g_services.moves[0];
-        EXPECT_EQ(asked.animation, DirectCameraControllerImpl::kAnimFlyStand);
-        // The navigation carries the asked move out at the next update.
-        g_services.currentMove = asked.translation;
-        controller->UpdateCamera();
-        if (locked)
-        {
-            EXPECT_FLOAT_EQ(asked.translation.z, 0.0f) << "held on the floor, it does not sink into it";
-            EXPECT_TRUE(controller->IsFlyMode());
-        }
-        else
-        {
-            EXPECT_LT(asked.translation.z, 0.0f);
-            EXPECT_FALSE(controller->IsFlyMode());
-            EXPECT_GT(controller->GetPendingZoom(), 0.0f) << "the descent goes on as a zoom in";
+            EXPECT_FLOAT_EQ(controller->GetPendingZoom(), -descent) << "the descent goes on as a zoom in";
         }
     }
 }
