@@ -174,50 +174,51 @@ void RunClickRoadInsideDisplay()
     // The park untouched while the replay rests first; the pointer kept off the window's edges,
     // which would scroll the camera.
     replay.Move(0.0f, kWidth / 2, kHeight / 3);
-    // Each rest is long enough for a capture on a loaded machine.
-    constexpr float kUntouchedFrom = 0.5f, kUntouchedTo = 4.5f;
+    // Each rest is long enough for a capture on a loaded machine (ImageMagick's start alone takes
+    // seconds there).
+    constexpr float kUntouchedFrom = 0.5f, kUntouchedTo = 8.0f;
     // The way: the guidance category's first entry, a click where it starts, a move and a click
     // where it ends; the right button lets go of the tool.
-    replay.Click(4.5f, guiClicks[0].first, guiClicks[0].second);
-    replay.Click(5.0f, guiClicks[1].first, guiClicks[1].second);
-    ASSERT_TRUE(pointer.Click(5.5f, wayFrom));
-    ASSERT_TRUE(pointer.MoveTo(6.0f, wayMiddle));
-    ASSERT_TRUE(pointer.Click(6.5f, wayTo));
-    ASSERT_TRUE(pointer.MoveTo(7.0f, aside));
-    replay.RightClick(7.3f);
-    constexpr float kLaidFrom = 8.0f, kLaidTo = 12.0f;
+    replay.Click(8.0f, guiClicks[0].first, guiClicks[0].second);
+    replay.Click(8.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.Click(9.0f, wayFrom));
+    ASSERT_TRUE(pointer.MoveTo(9.5f, wayMiddle));
+    ASSERT_TRUE(pointer.Click(10.0f, wayTo));
+    ASSERT_TRUE(pointer.MoveTo(10.5f, aside));
+    replay.RightClick(10.8f);
     // A click on the bare sand with no tool in hand reaches the park and picks there.
-    ASSERT_TRUE(pointer.Click(12.0f, sand));
-    ASSERT_TRUE(pointer.MoveTo(12.3f, aside));
+    ASSERT_TRUE(pointer.Click(11.3f, sand));
+    ASSERT_TRUE(pointer.MoveTo(11.6f, aside));
     // The bench: the decoration category's first entry follows the pointer, turns a quarter with
     // R and further while the held button drags sideways (that release places nothing), is
     // placed by a click, and the right button lets go of the next one.
-    replay.Click(12.7f, guiClicks[2].first, guiClicks[2].second);
-    replay.Click(13.2f, guiClicks[1].first, guiClicks[1].second);
-    ASSERT_TRUE(pointer.MoveTo(13.7f, bench));
-    replay.Key(14.0f, kKeyR);
-    replay.Press(14.3f);
-    pointer.DragBy(14.4f, 60, 0, 0.5f);
-    ASSERT_TRUE(pointer.Click(15.3f, bench));
-    ASSERT_TRUE(pointer.MoveTo(15.7f, aside));
-    replay.RightClick(16.0f);
-    constexpr float kPlacedFrom = 16.7f, kPlacedTo = 20.5f;
+    replay.Click(12.0f, guiClicks[2].first, guiClicks[2].second);
+    replay.Click(12.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.MoveTo(13.0f, bench));
+    replay.Key(13.3f, kKeyR);
+    replay.Press(13.6f);
+    pointer.DragBy(13.7f, 60, 0, 0.5f);
+    ASSERT_TRUE(pointer.Click(14.6f, bench));
+    ASSERT_TRUE(pointer.MoveTo(15.0f, aside));
+    replay.RightClick(15.3f);
+    // The way and the bench are both there.
+    constexpr float kPlacedFrom = 16.0f, kPlacedTo = 23.5f;
     // Selected by a click on its seat, deleted with Delete and brought back with Ctrl+Z.
-    ASSERT_TRUE(pointer.Click(20.5f, seat));
-    ASSERT_TRUE(pointer.MoveTo(20.9f, aside));
-    replay.Key(21.2f, kKeyDelete);
-    constexpr float kDeletedFrom = 21.8f, kDeletedTo = 25.5f;
-    replay.KeyWith(25.5f, kKeyControl, kKeyZ);
-    constexpr float kRestoredFrom = 26.1f, kRestoredTo = 30.0f;
+    ASSERT_TRUE(pointer.Click(23.5f, seat));
+    ASSERT_TRUE(pointer.MoveTo(23.9f, aside));
+    replay.Key(24.2f, kKeyDelete);
+    constexpr float kDeletedFrom = 24.8f, kDeletedTo = 32.0f;
+    replay.KeyWith(32.0f, kKeyControl, kKeyZ);
+    constexpr float kRestoredFrom = 32.6f, kRestoredTo = 40.0f;
     // Saved under a typed name (the save window takes the replay's next events while it is open),
     // then loaded back through the load dialog: the only save's row, then its load button.
-    replay.Key(30.0f, kKeyF3);
-    replay.Type(31.0f, kSaveName);
-    replay.Key(31.0f, kKeyReturn);
-    replay.Key(33.0f, kKeyF2);
-    replay.Click(34.0f, guiClicks[3].first, guiClicks[3].second);
-    replay.Click(34.5f, guiClicks[4].first, guiClicks[4].second);
-    constexpr float kReplaySeconds = 37.0f;
+    replay.Key(40.0f, kKeyF3);
+    replay.Type(41.0f, kSaveName);
+    replay.Key(41.0f, kKeyReturn);
+    replay.Key(43.0f, kKeyF2);
+    replay.Click(44.0f, guiClicks[3].first, guiClicks[3].second);
+    replay.Click(44.5f, guiClicks[4].first, guiClicks[4].second);
+    constexpr float kReplaySeconds = 47.0f;
 
     const std::string home = "play";
     replay.Write(folder.Documents(home) / "log" / "clickroad.rec", kReplaySeconds);
@@ -234,7 +235,6 @@ void RunClickRoadInsideDisplay()
         float to;
         const char* name;
     } rests[] = {{kUntouchedFrom, kUntouchedTo, "untouched.png"},
-                 {kLaidFrom, kLaidTo, "laid.png"},
                  {kPlacedFrom, kPlacedTo, "placed.png"},
                  {kDeletedFrom, kDeletedTo, "deleted.png"},
                  {kRestoredFrom, kRestoredTo, "restored.png"}};
@@ -302,6 +302,7 @@ void RunClickRoadInsideDisplay()
     e2e::RgbPicture afterLoad;
     ASSERT_TRUE(e2e::ReadRgbPicture(loaded, afterLoad));
     const e2e::RgbPicture& before = pictures[0];
+    // The way is read in the picture that shows the bench placed as well.
     const e2e::RgbPicture& afterLay = pictures[1];
     const e2e::Colour bareWay = e2e::MeanAround(before, wayX, wayY);
     EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(afterLay, wayX, wayY), bareWay), 30.0) << "the way is drawn";
@@ -313,11 +314,11 @@ void RunClickRoadInsideDisplay()
     // The bench shows where it stands after the place and after Ctrl+Z, and the ground shows there
     // after Delete.
     const e2e::Colour bareBench = e2e::MeanAround(before, seatX, seatY);
-    const e2e::Colour placed = e2e::MeanAround(pictures[2], seatX, seatY);
+    const e2e::Colour placed = e2e::MeanAround(pictures[1], seatX, seatY);
     EXPECT_GT(e2e::ColourDistance(placed, bareBench), 30.0) << "the bench is drawn";
-    EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(pictures[3], seatX, seatY), bareBench), 12.0)
+    EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(pictures[2], seatX, seatY), bareBench), 12.0)
         << "Delete took the bench away";
-    EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(pictures[4], seatX, seatY), placed), 12.0)
+    EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(pictures[3], seatX, seatY), placed), 12.0)
         << "Ctrl+Z brought the bench back as it stood";
     EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(afterLoad, seatX, seatY), bareBench), 30.0)
         << "the load kept the bench";
