@@ -6,7 +6,7 @@
 // decoration category's first entry (the park bench) is turned with R and by a drag, placed,
 // selected by a click on it, deleted with Delete and brought back with Ctrl+Z; F3 saves the park
 // under a typed name and F2 loads it back through the load dialog, answered by clicks. The window
-// is captured while the replay rests between the steps.
+// is captured while the replay rests between the steps, the program held still meanwhile.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
@@ -88,8 +88,10 @@ bool WaitForConsole(e2e::ProgramRun& run, const std::string& text, int times = 1
 }
 
 // The window captured while the replay rests between `from` and `to` (its own seconds): the
-// capture waits for the replay to reach `from` and counts only if the replay was still short of
-// `to` when it was taken.
+// capture waits for the replay to reach `from` and holds the program still while it is taken (the
+// window keeps its last frame on the display), so the rest need not outlast ImageMagick on a
+// loaded machine; the program's clock steps at most one clamped frame when it goes on. It counts
+// only if the replay was still short of `to` when it was taken.
 ::testing::AssertionResult CaptureDuringRest(e2e::ProgramRun& run, unsigned long window,
                                              const std::filesystem::path& eventLog, float from, float to,
                                              const std::filesystem::path& png)
@@ -98,11 +100,14 @@ bool WaitForConsole(e2e::ProgramRun& run, const std::string& text, int times = 1
     {
         return ::testing::AssertionFailure() << "the replay never reached " << from << " s";
     }
-    if (!e2e::CaptureWindow(window, png))
+    run.Signal(SIGSTOP);
+    const bool captured = e2e::CaptureWindow(window, png);
+    const float reached = e2e::ReplayedUntil(eventLog);
+    run.Signal(SIGCONT);
+    if (!captured)
     {
         return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
     }
-    const float reached = e2e::ReplayedUntil(eventLog);
     if (reached >= to)
     {
         return ::testing::AssertionFailure()
@@ -174,51 +179,51 @@ void RunClickRoadInsideDisplay()
     // The park untouched while the replay rests first; the pointer kept off the window's edges,
     // which would scroll the camera.
     replay.Move(0.0f, kWidth / 2, kHeight / 3);
-    // Each rest is long enough for a capture on a loaded machine (ImageMagick's start alone takes
-    // seconds there).
-    constexpr float kUntouchedFrom = 0.5f, kUntouchedTo = 8.0f;
+    // The program stands still while each capture is taken, so a rest only has to cover the test's
+    // polling of the event log.
+    constexpr float kUntouchedFrom = 0.5f, kUntouchedTo = 2.0f;
     // The way: the guidance category's first entry, a click where it starts, a move and a click
     // where it ends; the right button lets go of the tool.
-    replay.Click(8.0f, guiClicks[0].first, guiClicks[0].second);
-    replay.Click(8.5f, guiClicks[1].first, guiClicks[1].second);
-    ASSERT_TRUE(pointer.Click(9.0f, wayFrom));
-    ASSERT_TRUE(pointer.MoveTo(9.5f, wayMiddle));
-    ASSERT_TRUE(pointer.Click(10.0f, wayTo));
-    ASSERT_TRUE(pointer.MoveTo(10.5f, aside));
-    replay.RightClick(10.8f);
+    replay.Click(2.0f, guiClicks[0].first, guiClicks[0].second);
+    replay.Click(2.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.Click(3.0f, wayFrom));
+    ASSERT_TRUE(pointer.MoveTo(3.5f, wayMiddle));
+    ASSERT_TRUE(pointer.Click(4.0f, wayTo));
+    ASSERT_TRUE(pointer.MoveTo(4.5f, aside));
+    replay.RightClick(4.8f);
     // A click on the bare sand with no tool in hand reaches the park and picks there.
-    ASSERT_TRUE(pointer.Click(11.3f, sand));
-    ASSERT_TRUE(pointer.MoveTo(11.6f, aside));
+    ASSERT_TRUE(pointer.Click(5.3f, sand));
+    ASSERT_TRUE(pointer.MoveTo(5.6f, aside));
     // The bench: the decoration category's first entry follows the pointer, turns a quarter with
     // R and further while the held button drags sideways (that release places nothing), is
     // placed by a click, and the right button lets go of the next one.
-    replay.Click(12.0f, guiClicks[2].first, guiClicks[2].second);
-    replay.Click(12.5f, guiClicks[1].first, guiClicks[1].second);
-    ASSERT_TRUE(pointer.MoveTo(13.0f, bench));
-    replay.Key(13.3f, kKeyR);
-    replay.Press(13.6f);
-    pointer.DragBy(13.7f, 60, 0, 0.5f);
-    ASSERT_TRUE(pointer.Click(14.6f, bench));
-    ASSERT_TRUE(pointer.MoveTo(15.0f, aside));
-    replay.RightClick(15.3f);
+    replay.Click(6.0f, guiClicks[2].first, guiClicks[2].second);
+    replay.Click(6.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.MoveTo(7.0f, bench));
+    replay.Key(7.3f, kKeyR);
+    replay.Press(7.6f);
+    pointer.DragBy(7.7f, 60, 0, 0.5f);
+    ASSERT_TRUE(pointer.Click(8.6f, bench));
+    ASSERT_TRUE(pointer.MoveTo(9.0f, aside));
+    replay.RightClick(9.3f);
     // The way and the bench are both there.
-    constexpr float kPlacedFrom = 16.0f, kPlacedTo = 23.5f;
+    constexpr float kPlacedFrom = 10.0f, kPlacedTo = 11.5f;
     // Selected by a click on its seat, deleted with Delete and brought back with Ctrl+Z.
-    ASSERT_TRUE(pointer.Click(23.5f, seat));
-    ASSERT_TRUE(pointer.MoveTo(23.9f, aside));
-    replay.Key(24.2f, kKeyDelete);
-    constexpr float kDeletedFrom = 24.8f, kDeletedTo = 32.0f;
-    replay.KeyWith(32.0f, kKeyControl, kKeyZ);
-    constexpr float kRestoredFrom = 32.6f, kRestoredTo = 40.0f;
+    ASSERT_TRUE(pointer.Click(11.5f, seat));
+    ASSERT_TRUE(pointer.MoveTo(11.9f, aside));
+    replay.Key(12.2f, kKeyDelete);
+    constexpr float kDeletedFrom = 12.8f, kDeletedTo = 14.3f;
+    replay.KeyWith(14.3f, kKeyControl, kKeyZ);
+    constexpr float kRestoredFrom = 14.9f, kRestoredTo = 16.4f;
     // Saved under a typed name (the save window takes the replay's next events while it is open),
     // then loaded back through the load dialog: the only save's row, then its load button.
-    replay.Key(40.0f, kKeyF3);
-    replay.Type(41.0f, kSaveName);
-    replay.Key(41.0f, kKeyReturn);
-    replay.Key(43.0f, kKeyF2);
-    replay.Click(44.0f, guiClicks[3].first, guiClicks[3].second);
-    replay.Click(44.5f, guiClicks[4].first, guiClicks[4].second);
-    constexpr float kReplaySeconds = 47.0f;
+    replay.Key(16.4f, kKeyF3);
+    replay.Type(17.4f, kSaveName);
+    replay.Key(17.4f, kKeyReturn);
+    replay.Key(19.4f, kKeyF2);
+    replay.Click(20.4f, guiClicks[3].first, guiClicks[3].second);
+    replay.Click(20.9f, guiClicks[4].first, guiClicks[4].second);
+    constexpr float kReplaySeconds = 23.4f;
 
     const std::string home = "play";
     replay.Write(folder.Documents(home) / "log" / "clickroad.rec", kReplaySeconds);
@@ -243,7 +248,12 @@ void RunClickRoadInsideDisplay()
     {
         const std::filesystem::path png = folder.root.Path() / rests[i].name;
         EXPECT_TRUE(CaptureDuringRest(*run, window, eventLog, rests[i].from, rests[i].to, png)) << rests[i].name;
-        EXPECT_TRUE(e2e::ReadRgbPicture(png, pictures[i])) << rests[i].name;
+    }
+    // Read only once the replay is past its rests: ImageMagick's reading takes seconds on a loaded
+    // machine, while the program goes on.
+    for (std::size_t i = 0; i < std::size(rests); ++i)
+    {
+        EXPECT_TRUE(e2e::ReadRgbPicture(folder.root.Path() / rests[i].name, pictures[i])) << rests[i].name;
     }
     // Every check below reads the pictures through the start camera: the program drew through it.
     EXPECT_TRUE(testsupport::FileContains(console, e2e::kFreePlayStartCamera)) << testsupport::ReadFile(console);
