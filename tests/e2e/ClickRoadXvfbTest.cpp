@@ -1,10 +1,12 @@
 // The road of a click through the real program, in its window under a virtual display, driven only
-// by the program's own event replay in the bundled park. A first start only shows the park: the
-// camera it reports places every later click, and its picture is the untouched ground. The second
-// start plays the road: the guidance category's first entry (a way) is laid by a click, a move and
-// a click; a click on the bare ground reaches the park while no click on a GUI window does; F3
-// saves the park under a typed name and F2 loads it back through the load dialog, answered by
-// clicks. The window is captured while the replay rests between the steps.
+// by the program's own event replay in the bundled park, in one start: the clicks are worked out
+// beforehand through the level's start camera, which the run checks it drew through. The park is
+// first seen untouched; the guidance category's first entry (a way) is laid by a click, a move and
+// a click; a click on the bare ground reaches the park while no click on a GUI window does; the
+// decoration category's first entry (the park bench) is turned with R and by a drag, placed,
+// selected by a click on it, deleted with Delete and brought back with Ctrl+Z; F3 saves the park
+// under a typed name and F2 loads it back through the load dialog, answered by clicks. The window
+// is captured while the replay rests between the steps, the program held still meanwhile.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
@@ -39,6 +41,10 @@ constexpr int kHeight = 768;
 constexpr std::int32_t kKeyF2 = 113;
 constexpr std::int32_t kKeyF3 = 114;
 constexpr std::int32_t kKeyReturn = 13;
+constexpr std::int32_t kKeyControl = 17;
+constexpr std::int32_t kKeyDelete = 46;
+constexpr std::int32_t kKeyR = 82;
+constexpr std::int32_t kKeyZ = 90;
 constexpr const char* kSaveName = "clickroad";
 
 // A copy of the staged run folder starting in the bundled park, with its own home.
@@ -82,8 +88,10 @@ bool WaitForConsole(e2e::ProgramRun& run, const std::string& text, int times = 1
 }
 
 // The window captured while the replay rests between `from` and `to` (its own seconds): the
-// capture waits for the replay to reach `from` and counts only if the replay was still short of
-// `to` when it was taken.
+// capture waits for the replay to reach `from` and holds the program still while it is taken (the
+// window keeps its last frame on the display), so the rest need not outlast ImageMagick on a
+// loaded machine; the program's clock steps at most one clamped frame when it goes on. It counts
+// only if the replay was still short of `to` when it was taken.
 ::testing::AssertionResult CaptureDuringRest(e2e::ProgramRun& run, unsigned long window,
                                              const std::filesystem::path& eventLog, float from, float to,
                                              const std::filesystem::path& png)
@@ -92,11 +100,14 @@ bool WaitForConsole(e2e::ProgramRun& run, const std::string& text, int times = 1
     {
         return ::testing::AssertionFailure() << "the replay never reached " << from << " s";
     }
-    if (!e2e::CaptureWindow(window, png))
+    run.Signal(SIGSTOP);
+    const bool captured = e2e::CaptureWindow(window, png);
+    const float reached = e2e::ReplayedUntil(eventLog);
+    run.Signal(SIGCONT);
+    if (!captured)
     {
         return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
     }
-    const float reached = e2e::ReplayedUntil(eventLog);
     if (reached >= to)
     {
         return ::testing::AssertionFailure()
@@ -105,15 +116,23 @@ bool WaitForConsole(e2e::ProgramRun& run, const std::string& text, int times = 1
     return ::testing::AssertionSuccess();
 }
 
-// The action-log lines of the presses that reached the park.
-std::vector<std::pair<int, int>> ParkPresses(const std::filesystem::path& eventLog)
+// A press that reached the park: the window pixel and the id it picked (0 for none), from the
+// action log's lines.
+struct ParkPress
 {
-    std::vector<std::pair<int, int>> presses;
+    int pickId;
+    int x;
+    int y;
+};
+
+std::vector<ParkPress> ParkPresses(const std::filesystem::path& eventLog)
+{
+    std::vector<ParkPress> presses;
     const std::string log = testsupport::ReadFile(eventLog);
     const std::regex press(R"(action:OnMouseLPress: pickid=(-?\d+),mousepos=\((-?\d+),(-?\d+)\))");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), press); it != std::sregex_iterator(); ++it)
     {
-        presses.emplace_back(std::stoi((*it)[2]), std::stoi((*it)[3]));
+        presses.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])});
     }
     return presses;
 }
@@ -127,70 +146,84 @@ void RunClickRoadInsideDisplay()
     ASSERT_FALSE(folder.executable.empty()) << "packdef refused the version file";
     e2e::LevelGround ground;
     ASSERT_TRUE(e2e::ReadLevelGround(folder.root.Path() / "run" / "levels" / "freeplay.loc", ground));
-
-    // The first start: the park as the level shows it, and the camera it is seen through.
     CameraPlacement camera;
-    const std::filesystem::path untouched = folder.root.Path() / "untouched.png";
-    std::string cameraLine;
-    {
-        auto run = StartInPark(folder, "look", "");
-        ASSERT_TRUE(WaitForConsole(*run, "Perform state change to state ingame succeed"));
-        ASSERT_TRUE(WaitForConsole(*run, "Scene drawn through the master camera: "));
-        std::string title;
-        const unsigned long window = x.WaitForTitledWindow(title, 10s);
-        ASSERT_NE(window, 0u);
-        ASSERT_TRUE(e2e::CaptureStill(window, untouched, 2));
-        ASSERT_TRUE(e2e::LastReportedCamera(run->LogFolder() / "console.log", cameraLine));
-        ASSERT_TRUE(ParseCameraPlacement(cameraLine, camera)) << cameraLine;
-        run->Signal(SIGTERM);
-        EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited);
-        EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
-    }
+    ASSERT_TRUE(ParseCameraPlacement(e2e::kFreePlayStartCamera, camera));
 
     // The places of the road, in cells around the park's middle (a sandy clearing): the way runs
-    // from south to north west of the middle, the probe point lies east of it on the sand.
+    // from south to north west of the middle, the probe point lies east of it on the sand, the
+    // bench stands further east. The bench is read where its seat is, 46 above the ground.
     const std::int32_t middle = (ground.gridPoints - 1) / 2;
     const NiPoint3 wayFrom = ground.CellMiddle(middle - 4, middle + 3);
     const NiPoint3 wayTo = ground.CellMiddle(middle + 2, middle + 3);
     const NiPoint3 wayMiddle = ground.CellMiddle(middle - 1, middle + 3);
     const NiPoint3 sand = ground.CellMiddle(middle + 1, middle - 2);
     const NiPoint3 aside = ground.CellMiddle(middle - 3, middle - 4);
+    const NiPoint3 bench = ground.CellMiddle(middle + 3, middle);
+    const NiPoint3 seat(bench.x, bench.y, bench.z + 46.0f);
 
     e2e::EventReplay replay;
     e2e::ParkPointer pointer(replay, camera, kWidth, kHeight);
-    int wayX = 0, wayY = 0, sandX = 0, sandY = 0;
-    ASSERT_TRUE(pointer.Pixel(wayMiddle, wayX, wayY)) << cameraLine;
-    ASSERT_TRUE(pointer.Pixel(sand, sandX, sandY)) << cameraLine;
-    // GUI clicks: the catalogue bar's guidance button, the grid's first cell, the load dialog's
-    // first row and its load button.
-    std::vector<std::pair<int, int>> guiClicks(4);
+    int wayX = 0, wayY = 0, sandX = 0, sandY = 0, seatX = 0, seatY = 0;
+    ASSERT_TRUE(pointer.Pixel(wayMiddle, wayX, wayY));
+    ASSERT_TRUE(pointer.Pixel(sand, sandX, sandY));
+    ASSERT_TRUE(pointer.Pixel(seat, seatX, seatY));
+    // GUI clicks: the catalogue bar's guidance and decoration buttons, the grid's first cell, the
+    // load dialog's first row and its load button.
+    std::vector<std::pair<int, int>> guiClicks(5);
     ASSERT_TRUE(e2e::LayoutCentre("frontend_buildoptions", "guidance", guiClicks[0].first, guiClicks[0].second));
     guiClicks[1] = {static_cast<int>((0.215 + 0.03) * kWidth), static_cast<int>((0.65 + 0.04) * kHeight)};
-    guiClicks[2] = {static_cast<int>(0.4 * kWidth), static_cast<int>(0.29 * kHeight)};
-    ASSERT_TRUE(e2e::LayoutCentre("loadsavemenu", "loadbutton", guiClicks[3].first, guiClicks[3].second));
+    ASSERT_TRUE(e2e::LayoutCentre("frontend_buildoptions", "decoration", guiClicks[2].first, guiClicks[2].second));
+    guiClicks[3] = {static_cast<int>(0.4 * kWidth), static_cast<int>(0.29 * kHeight)};
+    ASSERT_TRUE(e2e::LayoutCentre("loadsavemenu", "loadbutton", guiClicks[4].first, guiClicks[4].second));
 
+    // The park untouched while the replay rests first; the pointer kept off the window's edges,
+    // which would scroll the camera.
+    replay.Move(0.0f, kWidth / 2, kHeight / 3);
+    // The program stands still while each capture is taken, so a rest only has to cover the test's
+    // polling of the event log.
+    constexpr float kUntouchedFrom = 0.5f, kUntouchedTo = 2.0f;
     // The way: the guidance category's first entry, a click where it starts, a move and a click
     // where it ends; the right button lets go of the tool.
-    replay.Click(1.0f, guiClicks[0].first, guiClicks[0].second);
-    replay.Click(1.5f, guiClicks[1].first, guiClicks[1].second);
-    ASSERT_TRUE(pointer.Click(2.0f, wayFrom));
-    ASSERT_TRUE(pointer.MoveTo(2.5f, wayMiddle));
-    ASSERT_TRUE(pointer.Click(3.0f, wayTo));
-    ASSERT_TRUE(pointer.MoveTo(3.5f, aside));
-    replay.RightClick(3.8f);
-    constexpr float kLaidFrom = 4.5f, kLaidTo = 9.5f;
+    replay.Click(2.0f, guiClicks[0].first, guiClicks[0].second);
+    replay.Click(2.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.Click(3.0f, wayFrom));
+    ASSERT_TRUE(pointer.MoveTo(3.5f, wayMiddle));
+    ASSERT_TRUE(pointer.Click(4.0f, wayTo));
+    ASSERT_TRUE(pointer.MoveTo(4.5f, aside));
+    replay.RightClick(4.8f);
     // A click on the bare sand with no tool in hand reaches the park and picks there.
-    ASSERT_TRUE(pointer.Click(9.5f, sand));
-    ASSERT_TRUE(pointer.MoveTo(9.8f, aside));
+    ASSERT_TRUE(pointer.Click(5.3f, sand));
+    ASSERT_TRUE(pointer.MoveTo(5.6f, aside));
+    // The bench: the decoration category's first entry follows the pointer, turns a quarter with
+    // R and further while the held button drags sideways (that release places nothing), is
+    // placed by a click, and the right button lets go of the next one.
+    replay.Click(6.0f, guiClicks[2].first, guiClicks[2].second);
+    replay.Click(6.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.MoveTo(7.0f, bench));
+    replay.Key(7.3f, kKeyR);
+    replay.Press(7.6f);
+    pointer.DragBy(7.7f, 60, 0, 0.5f);
+    ASSERT_TRUE(pointer.Click(8.6f, bench));
+    ASSERT_TRUE(pointer.MoveTo(9.0f, aside));
+    replay.RightClick(9.3f);
+    // The way and the bench are both there.
+    constexpr float kPlacedFrom = 10.0f, kPlacedTo = 11.5f;
+    // Selected by a click on its seat, deleted with Delete and brought back with Ctrl+Z.
+    ASSERT_TRUE(pointer.Click(11.5f, seat));
+    ASSERT_TRUE(pointer.MoveTo(11.9f, aside));
+    replay.Key(12.2f, kKeyDelete);
+    constexpr float kDeletedFrom = 12.8f, kDeletedTo = 14.3f;
+    replay.KeyWith(14.3f, kKeyControl, kKeyZ);
+    constexpr float kRestoredFrom = 14.9f, kRestoredTo = 16.4f;
     // Saved under a typed name (the save window takes the replay's next events while it is open),
     // then loaded back through the load dialog: the only save's row, then its load button.
-    replay.Key(10.5f, kKeyF3);
-    replay.Type(11.5f, kSaveName);
-    replay.Key(11.5f, kKeyReturn);
-    replay.Key(13.5f, kKeyF2);
-    replay.Click(14.5f, guiClicks[2].first, guiClicks[2].second);
-    replay.Click(15.0f, guiClicks[3].first, guiClicks[3].second);
-    constexpr float kReplaySeconds = 18.0f;
+    replay.Key(16.4f, kKeyF3);
+    replay.Type(17.4f, kSaveName);
+    replay.Key(17.4f, kKeyReturn);
+    replay.Key(19.4f, kKeyF2);
+    replay.Click(20.4f, guiClicks[3].first, guiClicks[3].second);
+    replay.Click(20.9f, guiClicks[4].first, guiClicks[4].second);
+    constexpr float kReplaySeconds = 23.4f;
 
     const std::string home = "play";
     replay.Write(folder.Documents(home) / "log" / "clickroad.rec", kReplaySeconds);
@@ -201,8 +234,29 @@ void RunClickRoadInsideDisplay()
     std::string title;
     const unsigned long window = x.WaitForTitledWindow(title, 10s);
     ASSERT_NE(window, 0u);
-    const std::filesystem::path laid = folder.root.Path() / "laid.png";
-    EXPECT_TRUE(CaptureDuringRest(*run, window, eventLog, kLaidFrom, kLaidTo, laid));
+    const struct
+    {
+        float from;
+        float to;
+        const char* name;
+    } rests[] = {{kUntouchedFrom, kUntouchedTo, "untouched.png"},
+                 {kPlacedFrom, kPlacedTo, "placed.png"},
+                 {kDeletedFrom, kDeletedTo, "deleted.png"},
+                 {kRestoredFrom, kRestoredTo, "restored.png"}};
+    std::vector<e2e::RgbPicture> pictures(std::size(rests));
+    for (std::size_t i = 0; i < std::size(rests); ++i)
+    {
+        const std::filesystem::path png = folder.root.Path() / rests[i].name;
+        EXPECT_TRUE(CaptureDuringRest(*run, window, eventLog, rests[i].from, rests[i].to, png)) << rests[i].name;
+    }
+    // Read only once the replay is past its rests: ImageMagick's reading takes seconds on a loaded
+    // machine, while the program goes on.
+    for (std::size_t i = 0; i < std::size(rests); ++i)
+    {
+        EXPECT_TRUE(e2e::ReadRgbPicture(folder.root.Path() / rests[i].name, pictures[i])) << rests[i].name;
+    }
+    // Every check below reads the pictures through the start camera: the program drew through it.
+    EXPECT_TRUE(testsupport::FileContains(console, e2e::kFreePlayStartCamera)) << testsupport::ReadFile(console);
     EXPECT_TRUE(WaitForConsole(*run, std::string("\\") + kSaveName + ".sav' succeed."))
         << testsupport::ReadFile(console);
     EXPECT_TRUE(WaitForConsole(*run, std::string("LoadSave: load location ") + kSaveName + ".sav"))
@@ -227,22 +281,39 @@ void RunClickRoadInsideDisplay()
     EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
     EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
 
-    // No GUI click reached the park; the click on the sand did.
-    const std::vector<std::pair<int, int>> presses = ParkPresses(eventLog);
+    // No GUI click reached the park; the clicks on the sand and on the bench did, and only the
+    // bench's picked an object.
+    const std::vector<ParkPress> presses = ParkPresses(eventLog);
+    const auto pressesAt = [&](int px, int py)
+    {
+        std::vector<int> picks;
+        for (const ParkPress& press : presses)
+        {
+            if (press.x == px && press.y == py)
+            {
+                picks.push_back(press.pickId);
+            }
+        }
+        return picks;
+    };
     for (const auto& gui : guiClicks)
     {
-        EXPECT_EQ(std::count(presses.begin(), presses.end(), gui), 0)
+        EXPECT_TRUE(pressesAt(gui.first, gui.second).empty())
             << "the GUI click at " << gui.first << ", " << gui.second << " reached the park";
     }
-    EXPECT_EQ(std::count(presses.begin(), presses.end(), std::make_pair(sandX, sandY)), 1)
-        << testsupport::ReadFile(eventLog).substr(0, 2000);
+    const std::vector<int> sandPicks = pressesAt(sandX, sandY);
+    EXPECT_EQ(sandPicks, std::vector<int>{0}) << testsupport::ReadFile(eventLog).substr(0, 2000);
+    const std::vector<int> benchPicks = pressesAt(seatX, seatY);
+    ASSERT_EQ(benchPicks.size(), 1u) << testsupport::ReadFile(eventLog).substr(0, 2000);
+    EXPECT_GT(benchPicks.front(), 0) << "the click on the bench picked it";
 
     // The way shows where it was laid, before the save and after the load; the sand beside it
     // is untouched.
-    e2e::RgbPicture before, afterLay, afterLoad;
-    ASSERT_TRUE(e2e::ReadRgbPicture(untouched, before));
-    ASSERT_TRUE(e2e::ReadRgbPicture(laid, afterLay));
+    e2e::RgbPicture afterLoad;
     ASSERT_TRUE(e2e::ReadRgbPicture(loaded, afterLoad));
+    const e2e::RgbPicture& before = pictures[0];
+    // The way is read in the picture that shows the bench placed as well.
+    const e2e::RgbPicture& afterLay = pictures[1];
     const e2e::Colour bareWay = e2e::MeanAround(before, wayX, wayY);
     EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(afterLay, wayX, wayY), bareWay), 30.0) << "the way is drawn";
     EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(afterLoad, wayX, wayY), bareWay), 30.0) << "the load kept the way";
@@ -250,18 +321,32 @@ void RunClickRoadInsideDisplay()
     EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(afterLoad, sandX, sandY), e2e::MeanAround(before, sandX, sandY)),
               12.0);
 
-    // The saved park holds the way's tiles.
+    // The bench shows where it stands after the place and after Ctrl+Z, and the ground shows there
+    // after Delete.
+    const e2e::Colour bareBench = e2e::MeanAround(before, seatX, seatY);
+    const e2e::Colour placed = e2e::MeanAround(pictures[1], seatX, seatY);
+    EXPECT_GT(e2e::ColourDistance(placed, bareBench), 30.0) << "the bench is drawn";
+    EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(pictures[2], seatX, seatY), bareBench), 12.0)
+        << "Delete took the bench away";
+    EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(pictures[3], seatX, seatY), placed), 12.0)
+        << "Ctrl+Z brought the bench back as it stood";
+    EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(afterLoad, seatX, seatY), bareBench), 30.0)
+        << "the load kept the bench";
+
+    // The saved park holds the way's tiles and the bench.
     const std::filesystem::path saved = e2e::FindFileBelow(folder.Home(home), std::string(kSaveName) + ".sav");
     ASSERT_FALSE(saved.empty());
     const std::string packed = testsupport::ReadFile(saved);
     std::vector<std::uint8_t> bytes(packed.begin(), packed.end());
     ASSERT_TRUE(UnpackIfPacked(bytes));
-    EXPECT_TRUE(e2e::TextHolds(std::string(bytes.begin(), bytes.end()), "<folder.st>waytile"));
+    const std::string document(bytes.begin(), bytes.end());
+    EXPECT_TRUE(e2e::TextHolds(document, "<folder.st>waytile"));
+    EXPECT_TRUE(e2e::TextHolds(document, "parkbench"));
 }
 } // namespace clickroad_test
 
-TEST(ClickRoadUnderXvfb, AWayLaidByClicksIsSavedByF3AndLoadedByF2ThroughTheLoadDialog)
+TEST(ClickRoadUnderXvfb, AWayAndABenchPlacedByClicksAreSavedByF3AndLoadedByF2ThroughTheLoadDialog)
 {
-    e2e::RunUnderXvfb("ClickRoadUnderXvfb.AWayLaidByClicksIsSavedByF3AndLoadedByF2ThroughTheLoadDialog",
+    e2e::RunUnderXvfb("ClickRoadUnderXvfb.AWayAndABenchPlacedByClicksAreSavedByF3AndLoadedByF2ThroughTheLoadDialog",
                       &clickroad_test::RunClickRoadInsideDisplay);
 }

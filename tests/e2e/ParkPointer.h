@@ -13,6 +13,12 @@
 
 namespace e2e
 {
+// The camera the bundled free-play park starts with, as the program reports it while the pointer
+// stays off the window's edges (which would scroll it), in a window of 1024 x 768.
+inline constexpr const char* kFreePlayStartCamera =
+    "location 10900 12400 1590 direction 0.70710677 0 -0.70710677 up 0.70710677 -4.371139e-08 0.70710677 right "
+    "-3.090862e-08 -1 -3.090862e-08 frustum -0.5 0.5 0.375 -0.375 10 40000 0 port 0 1 1 0";
+
 class ParkPointer
 {
 public:

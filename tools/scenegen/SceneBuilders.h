@@ -7,6 +7,8 @@
 GeneratedScene BuildGroundTileScene();
 // The kiosk building: walls, a counter in front and a pyramid roof (building/kiosk).
 GeneratedScene BuildKioskScene();
+// The park bench: four legs, a seat and a backrest (decoration/parkbench).
+GeneratedScene BuildParkBenchScene();
 // A portal: a door in a frame of two posts and a lintel (special/portal).
 GeneratedScene BuildPortalScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).

@@ -12,6 +12,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildGroundTileScene());
     scenes.push_back(BuildKioskScene());
     scenes.push_back(BuildPortalScene());
+    scenes.push_back(BuildParkBenchScene());
     scenes.push_back(BuildOakScene());
     scenes.push_back(BuildOakBareScene());
     scenes.push_back(BuildLionScene());

@@ -34,6 +34,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CSnapSystemImpl.h"
+#include "game/economy/EcoSimImpl.h"
 #include "game/economy/UserManager.h"
 #include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
@@ -739,6 +740,65 @@ TEST_F(PointerActions, DeleteRemovesTheFocusedObject)
     game->gameInitialized = true;
     input.Delete(EventData{});
     EXPECT_EQ(CountBenches(), 0u);
+}
+
+// The bench's road in the park: turned a quarter with R in hand, placed by a click and paid for,
+// selected by a click on it, deleted (sold back) with Delete, and brought back by Ctrl+Z where it
+// stood, turned as it was, paid for again.
+TEST_F(PointerActions, ABenchDeletedWithDeleteComesBackWithUndoAsItStood)
+{
+    HoldBench();
+    const float start = build->rotationAngle;
+    input.RotateBuildObjectStep(EventData{});
+    const float heading = build->rotationAngle;
+    EXPECT_NEAR(std::remainder(heading - start, 2.0f * std::numbers::pi_v<float>), kHalfPi, 1e-5f);
+    const std::int64_t beforePlace = ECOSIM()->GetDeposit();
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    build->StopTool();
+    ASSERT_EQ(CountBenches(), 1u);
+    const auto placedBench = []
+    {
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+        {
+            if (object && object->GetName() == L"parkbench")
+            {
+                return object;
+            }
+        }
+        return GameObjectPtr();
+    };
+    const GameObjectPtr placed = placedBench();
+    ASSERT_TRUE(placed);
+    const Vec3f at = *placed->Vec3At(TRANSLATION);
+    const auto sameHeading = [](float a, float b)
+    { return std::fabs(std::remainder(a - b, 2.0f * std::numbers::pi_v<float>)) < 1e-4f; };
+    EXPECT_TRUE(sameHeading(BuildSystemImpl::GetRotationZ(placed), heading));
+    const std::int64_t afterPlace = ECOSIM()->GetDeposit();
+    EXPECT_LT(afterPlace, beforePlace);
+
+    underMouse = placed->GetId();
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    ASSERT_EQ(GetSelectedObjectId(), placed->GetId());
+    underMouse = 0;
+    input.Delete(EventData{});
+    ASSERT_EQ(CountBenches(), 0u);
+    EXPECT_GT(ECOSIM()->GetDeposit(), afterPlace) << "sold back";
+
+    EventData ctrlZ;
+    ctrlZ.type = evtKeyPress;
+    ctrlZ.key = 90;
+    EXPECT_FALSE(input.Undo(ctrlZ)) << "the key goes on to other listeners";
+    ASSERT_EQ(CountBenches(), 1u);
+    const GameObjectPtr back = placedBench();
+    ASSERT_TRUE(back);
+    const Vec3f backAt = *back->Vec3At(TRANSLATION);
+    EXPECT_FLOAT_EQ(backAt.x, at.x);
+    EXPECT_FLOAT_EQ(backAt.y, at.y);
+    EXPECT_FLOAT_EQ(backAt.z, at.z);
+    EXPECT_TRUE(sameHeading(BuildSystemImpl::GetRotationZ(back), heading)) << BuildSystemImpl::GetRotationZ(back);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), afterPlace);
 }
 
 // A double click opens the panel of an animal of the player's own, of any animal in a network

@@ -51,6 +51,7 @@ const std::vector<SceneExpectation>& Expectations()
          "kiosk",
          {{"walls", 12, "kiosk_wall.tga"}, {"counter", 12, "kiosk_wall.tga"}, {"roof", 6, "kiosk_roof.tga"}}},
         {"special/portal", "portal", {{"frame", 48, "portal_frame.tga"}}},
+        {"decoration/parkbench", "parkbench", {{"bench", 72, "parkbench_wood.tga"}}},
         {"plant/oak", "oak", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
         {"plant/oak_bare", "oak_bare", {{"trunk", 12, "oak_bark.tga"}, {"twigs", 8, "oak_twigs.tga"}}},
         {"animal/lion", "lion", {{"skin", 72, "lion_tan.tga"}}},
