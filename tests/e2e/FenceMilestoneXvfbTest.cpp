@@ -688,10 +688,10 @@ void RunFencesInsideDisplay()
 } // namespace fencemilestone_test
 
 // Not run yet: the run goes through both starts and saves, and the links, the ring and the
-// picture after the reload hold, but the program still builds no gate into the side, leaves the
-// bush under the far side standing, books nothing on "construction" (the bundled fence parts and
-// posts carry no price) and draws most posts and rails built during the drags black until the
-// park is loaded again. See docs/NOTES.md.
+// picture after the reload hold, but the gate is refused on the side's rail, whose ends stand at
+// different heights on this park's uneven ground (a sloping part takes no gate), and the program
+// draws most posts and rails built during the drags black until the park is loaded again. See
+// docs/NOTES.md.
 TEST(FenceMilestoneUnderXvfb, DISABLED_FencesDraggedInTheParkAreDrawnSavedAsOneLinkedRingAndDrawnAgainAfterTheReload)
 {
     e2e::RunUnderXvfb("FenceMilestoneUnderXvfb.DISABLED_"
