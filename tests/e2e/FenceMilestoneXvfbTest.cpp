@@ -4,12 +4,14 @@
 // is dragged, an enclosure of four sides is dragged around the park's bush and closed on its first
 // post, a wooden gate is put into one side, a drag is begun and cancelled with Escape, and the park
 // is saved. The picture is read at the fence's points, projected through the start camera with the
-// engine's own projection; a second start from the saved park shows the same. Both saves hold the
-// fence as one linked ring with its gate, and the money tells what was built and what was sold.
+// engine's own projection (e2e::ParkPointer); a second start from the saved park shows the same.
+// Both saves hold the fence as one linked ring with its gate, and the money tells what was built
+// and what was sold. Every wait is on a log line or on the replay's progress in its event log.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "LevelGround.h"
+#include "ParkPointer.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
@@ -17,7 +19,6 @@
 
 #include "base/utils/Compression.h"
 #include "engine/main/scene/CameraPlacement.h"
-#include "engine/main/scene/NiCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,23 @@ constexpr std::int32_t kQuickSaveKey = 114; // F3
 constexpr std::int32_t kReturnKey = 13;
 constexpr std::int32_t kEscapeKey = 27;
 constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
+// Game time (the replay's clock): the park is entered at the first tick and its window is there a
+// few frames later, when the fence tool is chosen. The drags begin once the picture without a fence
+// has been taken. A quick save takes the save window's frames and ends with a rest, so that the
+// window has closed when the replay's last tick is played.
+constexpr float kToolChosen = 0.5f;
+constexpr float kFirstDrag = 8.0f;
+// The save window's frames, and a rest after them in which the save's notice goes (it would cover
+// the far side of the enclosure).
+constexpr float kSaveTime = 1.5f;
+
+// F3 opens the save window, which is modal and takes the name and Return that follow.
+void QuickSave(e2e::EventReplay& replay, float time, const std::string& name)
+{
+    replay.Key(time, kQuickSaveKey);
+    replay.Type(time + 0.4f, name);
+    replay.Key(time + 0.8f, kReturnKey);
+}
 
 // The fence's places on the ground (world x, y): grid points of the park, a post every 400. The
 // start camera looks along the x axis at the park's middle, so x is the depth in the picture; all
@@ -79,40 +97,11 @@ constexpr const char* kStartCamera =
     "location 10900 12400 1590 direction 0.70710677 0 -0.70710677 up 0.70710677 -4.371139e-08 0.70710677 right "
     "-3.090862e-08 -1 -3.090862e-08 frustum -0.5 0.5 0.375 -0.375 10 40000 0 port 0 1 1 0";
 
-// Where in the window a world point lies; false when it is out of view.
-class View
+// The world point of a ground point, raised by `above`.
+NiPoint3 Raised(const e2e::LevelGround& ground, const GroundPoint& point, float above)
 {
-public:
-    bool Set(const std::string& line, const e2e::LevelGround& ground)
-    {
-        CameraPlacement placement;
-        if (!ParseCameraPlacement(line, placement))
-        {
-            return false;
-        }
-        m_camera = new NiCamera;
-        ApplyCameraPlacement(placement, *m_camera);
-        m_ground = &ground;
-        return true;
-    }
-    // The pixel of the ground point, raised by `above`.
-    bool Pixel(const GroundPoint& point, float above, int& x, int& y) const
-    {
-        float px = 0, py = 0;
-        const NiPoint3 world(point.x, point.y, m_ground->HeightAt(point.x, point.y) + above);
-        if (!WorldToWindowPixel(*m_camera, world, kWidth, kHeight, px, py))
-        {
-            return false;
-        }
-        x = static_cast<int>(px);
-        y = static_cast<int>(py);
-        return x >= 0 && y >= 0 && x < kWidth && y < kHeight;
-    }
-
-private:
-    NiPointer<NiCamera> m_camera;
-    const e2e::LevelGround* m_ground = nullptr;
-};
+    return NiPoint3(point.x, point.y, ground.HeightAt(point.x, point.y) + above);
+}
 
 // Whether a pixel shows the test fence's magenta, however brightly the sun lights it: red and
 // blue alike and well above green.
@@ -169,13 +158,14 @@ std::vector<ReadPoint> ReadPoints()
 constexpr float kPostHeight = 40.0f;
 
 // The magenta found at each read point of the picture, as lines "what: count".
-std::string CheckFencePoints(const e2e::RgbPicture& picture, const View& view, bool fenceBuilt)
+std::string CheckFencePoints(const e2e::RgbPicture& picture, const e2e::ParkPointer& pointer,
+                             const e2e::LevelGround& ground, bool fenceBuilt)
 {
     std::ostringstream wrong;
     for (const ReadPoint& read : ReadPoints())
     {
         int x = 0, y = 0;
-        if (!view.Pixel(read.point, kPostHeight, x, y))
+        if (!pointer.Pixel(Raised(ground, read.point, kPostHeight), x, y))
         {
             wrong << read.what << " is out of view\n";
             continue;
@@ -189,20 +179,11 @@ std::string CheckFencePoints(const e2e::RgbPicture& picture, const View& view, b
     return wrong.str();
 }
 
-// The last camera report line of the console log; empty when there is none.
+// The camera the program last reported drawing through; empty when it reported none.
 std::string LastReportedCamera(const std::filesystem::path& console)
 {
-    std::istringstream lines(testsupport::ReadFile(console));
-    std::string each;
-    std::string last;
-    while (std::getline(lines, each))
-    {
-        if (each.find(kCameraLine) != std::string::npos)
-        {
-            last = each;
-        }
-    }
-    return last;
+    std::string line;
+    return e2e::LastReportedCamera(console, line) ? line : std::string();
 }
 
 std::size_t Count(const std::string& text, const std::string& part)
@@ -215,14 +196,211 @@ std::size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
-// What a save holds of the fence: its parts and posts, the gate, and no bush any more. The links
-// of each part to its two posts, the closed ring, the gate's doors and the money are not read yet.
+// A saved object as the checks read it: its type, place and links.
+struct SavedObject
+{
+    std::string name;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool door = false;
+    std::vector<std::uint32_t> links;
+};
+
+// The ids of a saved id list: 32-bit little-endian numbers written as hexadecimal text.
+std::vector<std::uint32_t> SavedIds(const std::string& hex)
+{
+    std::vector<std::uint32_t> ids;
+    for (std::size_t at = 0; at + 8 <= hex.size(); at += 8)
+    {
+        std::uint32_t id = 0;
+        for (int byte = 3; byte >= 0; --byte)
+        {
+            id = id << 8 | static_cast<std::uint32_t>(std::stoul(hex.substr(at + 2 * byte, 2), nullptr, 16));
+        }
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The saved objects by id.
+std::map<std::uint32_t, SavedObject> SavedObjects(const std::string& document)
+{
+    std::map<std::string, std::map<std::string, std::string>> leaves;
+    for (const e2e::DocumentLeaf& leaf : e2e::ReadDocumentLeaves(document))
+    {
+        const std::size_t slash = leaf.path.find('/', 8);
+        if (leaf.path.starts_with("objects/") && slash != std::string::npos)
+        {
+            leaves[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
+        }
+    }
+    std::map<std::uint32_t, SavedObject> objects;
+    for (auto& [element, object] : leaves)
+    {
+        SavedObject saved;
+        saved.name = object["name.st"];
+        saved.x = std::strtof(object["translation/x.f"].c_str(), nullptr);
+        saved.y = std::strtof(object["translation/y.f"].c_str(), nullptr);
+        saved.door = object["door.b"] == "1";
+        saved.links = SavedIds(object["linkedobjects/btag.vul"]);
+        objects[static_cast<std::uint32_t>(std::strtoul(object["id.ul"].c_str(), nullptr, 10))] = saved;
+    }
+    return objects;
+}
+
+// The saved park's deposit; -1 when it has none.
+long long SavedDeposit(const std::string& document)
+{
+    const std::string tag = "<deposit.ll>";
+    const std::size_t at = document.find(tag);
+    return at == std::string::npos ? -1 : std::strtoll(document.c_str() + at + tag.size(), nullptr, 10);
+}
+
+// The sums of the saved economy's income ("incomeaccounts") or outgo ("outgoaccounts") by account
+// type; empty when the save has none.
+std::map<std::string, long long> SavedAccounts(const std::string& document, const std::string& side)
+{
+    std::map<std::string, long long> sums;
+    const std::size_t from = document.find("<" + side + ">");
+    const std::size_t to = document.find("</" + side + ">", from);
+    if (from == std::string::npos || to == std::string::npos)
+    {
+        return sums;
+    }
+    std::vector<std::string> keys;
+    std::vector<long long> values;
+    for (const e2e::DocumentLeaf& leaf : e2e::ReadDocumentLeaves(document.substr(from, to - from) + "</" + side + ">"))
+    {
+        if (leaf.path.find("/keys/") != std::string::npos)
+        {
+            keys.push_back(leaf.value);
+        }
+        else if (leaf.path.find("/values/") != std::string::npos)
+        {
+            values.push_back(std::strtoll(leaf.value.c_str(), nullptr, 10));
+        }
+    }
+    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
+    {
+        sums[keys[i]] = values[i];
+    }
+    return sums;
+}
+
+long long Total(const std::map<std::string, long long>& sums)
+{
+    long long total = 0;
+    for (const auto& [key, value] : sums)
+    {
+        total += value;
+    }
+    return total;
+}
+
+bool Near(const SavedObject& object, const GroundPoint& point)
+{
+    return std::abs(object.x - point.x) < 1.0f && std::abs(object.y - point.y) < 1.0f;
+}
+
+// What a save holds of the fence: every rail between two posts that stand, the enclosure's posts
+// one closed ring (each linked twice, and one walk along the links passes all four corners and
+// comes back), the gate inside it with its doors, no post that is only the drag's cursor (a post
+// with no rail), the bush gone, and the money: the deposit lowered by what "construction" booked,
+// less the bush's sale.
 void CheckSavedFence(const std::string& document)
 {
-    EXPECT_GT(Count(document, "<name.st>testfence_f</name.st>"), 0u);
-    EXPECT_GT(Count(document, "<name.st>testfence_j</name.st>"), 0u);
-    EXPECT_EQ(Count(document, "<name.st>woodengate_gate</name.st>"), 1u);
+    const std::map<std::uint32_t, SavedObject> objects = SavedObjects(document);
+    const auto named = [&](std::uint32_t id, const std::string& name)
+    {
+        const auto found = objects.find(id);
+        return found != objects.end() && found->second.name == name;
+    };
+    std::size_t rails = 0;
+    std::size_t posts = 0;
+    std::uint32_t firstCorner = 0;
+    for (const auto& [id, object] : objects)
+    {
+        if (object.name == "testfence_f")
+        {
+            ++rails;
+            EXPECT_TRUE(object.links.size() == 2 && named(object.links[0], "testfence_j") &&
+                        named(object.links[1], "testfence_j"))
+                << "rail " << id << " at " << object.x << ", " << object.y << " is not linked to two posts";
+        }
+        else if (object.name == "testfence_j")
+        {
+            ++posts;
+            EXPECT_FALSE(object.links.empty()) << "post " << id << " at " << object.x << ", " << object.y
+                                               << " stands without a rail: a preview or the drag's cursor";
+            for (const std::uint32_t link : object.links)
+            {
+                EXPECT_TRUE(objects.contains(link)) << "post " << id << " is linked to " << link << ", which is gone";
+            }
+            if (Near(object, kCorners[0]))
+            {
+                firstCorner = id;
+            }
+        }
+    }
+    EXPECT_GT(rails, 0u);
+    EXPECT_GT(posts, 0u);
+
+    // The ring: from the first corner along the links (post, rail, post, ...) back to it.
+    ASSERT_NE(firstCorner, 0u) << "no post stands at the enclosure's first corner";
+    std::set<std::uint32_t> visited;
+    std::set<int> corners;
+    std::uint32_t post = firstCorner;
+    std::uint32_t cameBy = 0;
+    do
+    {
+        const SavedObject& here = objects.at(post);
+        ASSERT_EQ(here.links.size(), 2u) << "post " << post << " at " << here.x << ", " << here.y
+                                         << " of the enclosure is not linked on both sides";
+        for (int i = 0; i < 4; ++i)
+        {
+            corners.insert(Near(here, kCorners[i]) ? i : -1);
+        }
+        visited.insert(post);
+        const std::uint32_t rail = here.links[0] == cameBy ? here.links[1] : here.links[0];
+        ASSERT_TRUE(objects.contains(rail) && objects.at(rail).links.size() == 2) << "rail " << rail;
+        const std::vector<std::uint32_t>& ends = objects.at(rail).links;
+        post = ends[0] == post ? ends[1] : ends[0];
+        cameBy = rail;
+    } while (post != firstCorner && !visited.contains(post));
+    EXPECT_EQ(post, firstCorner) << "the enclosure's posts do not close into a ring";
+    corners.erase(-1);
+    EXPECT_EQ(corners.size(), 4u) << "the ring passes " << corners.size() << " of the four corners";
+
+    // The gate and its doors.
+    std::size_t gates = 0;
+    for (const auto& [id, object] : objects)
+    {
+        if (object.name != "woodengate_gate")
+        {
+            continue;
+        }
+        ++gates;
+        EXPECT_NEAR(object.y, kGatePoint.y, 1.0f) << "the gate stands in the third side";
+        const bool hasDoor = std::any_of(objects.begin(), objects.end(),
+                                         [&](const auto& each)
+                                         {
+                                             return each.second.door && std::abs(each.second.x - object.x) < 200.0f &&
+                                                    std::abs(each.second.y - object.y) < 200.0f;
+                                         });
+        EXPECT_TRUE(hasDoor) << "the gate has no door";
+    }
+    EXPECT_EQ(gates, 1u);
     EXPECT_EQ(Count(document, "<name.st>bush</name.st>"), 0u) << "the bush under the far side was sold";
+
+    // The money: the fence went out on "construction", and the deposit moved by nothing but what
+    // the accounts booked (the bush's sale among the income).
+    const std::map<std::string, long long> outgo = SavedAccounts(document, "outgoaccounts");
+    const std::map<std::string, long long> income = SavedAccounts(document, "incomeaccounts");
+    ASSERT_TRUE(outgo.contains("construction")) << "the save has its accounts";
+    EXPECT_GT(outgo.at("construction"), 0) << "the fence was booked on construction";
+    // Each booking rounds to whole units on its own; the sums may differ from the deposit by that.
+    EXPECT_NEAR(static_cast<double>(SavedDeposit(document)),
+                static_cast<double>(fencepark::kDeposit - Total(outgo) + Total(income)), 2.0);
 }
 
 // One start of the program in its own copy of the run folder, starting in the park `level`.
@@ -235,6 +413,7 @@ public:
     std::filesystem::path Home() const { return m_root / "home"; }
     std::filesystem::path Documents() const { return Home() / "Documents" / "Menagerie"; }
     std::filesystem::path Console() const { return m_program->LogFolder() / "console.log"; }
+    std::filesystem::path EventLog() const { return Documents() / "log" / "events.log"; }
     e2e::ProgramRun& Program() { return *m_program; }
 
     ::testing::AssertionResult Prepare(const std::string& level)
@@ -244,6 +423,19 @@ public:
         {
             return ::testing::AssertionFailure() << "packdef refused the version file";
         }
+        // The save's notice goes at the next tick, so that a picture after the save shows the park.
+        const std::filesystem::path notices = RunFolder() / "init" / "notice.ini";
+        std::string text = testsupport::ReadFile(notices);
+        const std::size_t section = text.find("[savegamesucceed]");
+        const std::size_t fade = text.find("AutoFadeOut = ", section);
+        if (section == std::string::npos || fade == std::string::npos)
+        {
+            return ::testing::AssertionFailure() << "notice.ini has no display time for the save's notice";
+        }
+        const std::size_t value = fade + std::string("AutoFadeOut = ").size();
+        text.replace(value, text.find('\n', value) - value, "0.02");
+        std::filesystem::remove(notices);
+        std::ofstream(notices, std::ios::binary) << text;
         return ::testing::AssertionSuccess();
     }
 
@@ -251,7 +443,7 @@ public:
     {
         replay.Write(Documents() / "log" / "fence.rec", seconds);
         std::filesystem::create_directories(Documents() / "Settings");
-        std::ofstream(Documents() / "Settings" / "config.ini") << "replay=fence.rec\n";
+        std::ofstream(Documents() / "Settings" / "config.ini") << "replay=fence.rec\neventlog=events.log\n";
         m_program = std::make_unique<e2e::ProgramRun>(Home(), RunFolder());
         m_program->SetExecutable(m_executable);
         m_program->SetEnv("SDL_VIDEODRIVER", "x11");
@@ -263,6 +455,13 @@ public:
     bool ConsoleHolds(const std::string& text)
     {
         return m_program->WaitFor([&] { return testsupport::FileContains(Console(), text); }, e2e::kProgramWait);
+    }
+
+    // Waits until the replay has played its last tick.
+    bool ReplayEnds(float lastTick)
+    {
+        return m_program->WaitFor([&] { return e2e::ReplayedUntil(EventLog()) >= lastTick - 0.05f; },
+                                  e2e::kProgramWait + std::chrono::seconds(static_cast<int>(lastTick * 4)));
     }
 
     // The saved park's document; empty when it was not saved or cannot be unpacked.
@@ -284,38 +483,51 @@ private:
     std::unique_ptr<e2e::ProgramRun> m_program;
 };
 
-// The replay's clicks in the window, each a step later than the one before.
+// The replay's clicks in the window, each a step later than the one before. A step gives the
+// program a few frames: between a move and a press the frames pick the ground under the pointer
+// anew, and a slow frame advances the game's time by at most 0.06 s.
 class Steps
 {
 public:
-    Steps(e2e::EventReplay& replay, const View& view, float start) : m_replay(replay), m_view(view), m_time(start) {}
+    Steps(e2e::EventReplay& replay, e2e::ParkPointer& pointer, const e2e::LevelGround& ground, float start)
+        : m_replay(replay), m_pointer(pointer), m_ground(ground), m_time(start)
+    {
+    }
 
     float Time() const { return m_time; }
-    void Wait(float seconds) { m_time += seconds; }
+    void WaitUntil(float time) { m_time = std::max(m_time, time); }
+    // A click on a window pixel (the catalogue's buttons).
     void Click(int x, int y)
     {
         m_replay.Move(m_time, x, y);
         m_replay.Click(m_time + kSettle, x, y);
+        m_x = x;
+        m_y = y;
         m_time += kStep;
     }
-    // A click on the ground point; the pointer comes there over a few moves from where it was, as
-    // a drag does.
+    // A click on the ground point; the pointer passes half way first, as a drag does.
     ::testing::AssertionResult ClickGround(const GroundPoint& point)
     {
         int x = 0, y = 0;
-        if (!m_view.Pixel(point, 0.0f, x, y))
+        if (!m_pointer.Pixel(Raised(m_ground, point, 0.0f), x, y))
         {
             return ::testing::AssertionFailure()
                    << "the ground point " << point.x << ", " << point.y << " is out of the start camera's view";
         }
-        for (int i = 1; i <= 3; ++i)
-        {
-            m_replay.Move(m_time, m_x + (x - m_x) * i / 4, m_y + (y - m_y) * i / 4);
-            m_time += kSettle;
-        }
+        m_replay.Move(m_time, (m_x + x) / 2, (m_y + y) / 2);
+        m_time += kSettle;
         Click(x, y);
-        m_x = x;
-        m_y = y;
+        return ::testing::AssertionSuccess();
+    }
+    // The pointer moved onto the ground point, without a click.
+    ::testing::AssertionResult MoveOverGround(const GroundPoint& point)
+    {
+        if (!m_pointer.MoveTo(m_time, Raised(m_ground, point, 0.0f)))
+        {
+            return ::testing::AssertionFailure()
+                   << "the ground point " << point.x << ", " << point.y << " is out of the start camera's view";
+        }
+        m_time += kStep;
         return ::testing::AssertionSuccess();
     }
     void Key(std::int32_t key)
@@ -325,11 +537,11 @@ public:
     }
 
 private:
-    // Between a move and what follows it, the frames pick the ground under the pointer anew.
-    static constexpr float kSettle = 0.2f;
-    static constexpr float kStep = 0.6f;
+    static constexpr float kSettle = 0.15f;
+    static constexpr float kStep = 0.3f;
     e2e::EventReplay& m_replay;
-    const View& m_view;
+    e2e::ParkPointer& m_pointer;
+    const e2e::LevelGround& m_ground;
     float m_time;
     int m_x = kWidth / 2;
     int m_y = kHeight / 3;
@@ -366,22 +578,25 @@ void RunFencesInsideDisplay()
     ASSERT_EQ(std::system(make.c_str()), 0) << "the park could not be written";
     e2e::LevelGround ground;
     ASSERT_TRUE(e2e::ReadLevelGround(level, ground));
-    View view;
-    ASSERT_TRUE(view.Set(kStartCamera, ground)) << "the start camera reads";
-    // Game time: the park is entered before the first replayed tick. The fence tool is chosen
-    // first; the drags wait long enough for a picture of the park without a fence.
-    constexpr float kFirstDrag = 30.0f;
+    CameraPlacement camera;
+    ASSERT_TRUE(ParseCameraPlacement(kStartCamera, camera)) << "the start camera reads";
     e2e::EventReplay replay;
-    // The pointer starts in the window's middle: at an edge it would scroll the camera.
+    e2e::ParkPointer pointer(replay, camera, kWidth, kHeight);
+
+    // The pointer starts in the window's middle: at an edge it would scroll the camera. The fence
+    // tool is chosen as soon as the park is there; the drags wait for the picture without a fence.
     replay.Move(0.0f, kWidth / 2, kHeight / 3);
-    Steps steps(replay, view, 1.0f);
+    Steps steps(replay, pointer, ground, kToolChosen);
     steps.Click(separator.CentreX(), separator.CentreY());
     steps.Click(fenceX, fenceY);
-    steps.Wait(kFirstDrag - steps.Time());
+    const float toolPicked = steps.Time();
+    steps.WaitUntil(kFirstDrag);
     ASSERT_TRUE(steps.ClickGround(kStraightFrom));
     ASSERT_TRUE(steps.ClickGround(kStraightTo));
-    // The built end starts the next piece: Escape lets go of it, and the tool is chosen again.
+    // The built end starts the next piece: Escape lets go of it and closes the catalogue, and the
+    // tool is chosen again.
     steps.Key(kEscapeKey);
+    steps.Click(separator.CentreX(), separator.CentreY());
     steps.Click(fenceX, fenceY);
     for (const GroundPoint& corner : kCorners)
     {
@@ -391,52 +606,41 @@ void RunFencesInsideDisplay()
     steps.Click(gateX, gateY);
     ASSERT_TRUE(steps.ClickGround(kGatePoint));
     steps.Key(kEscapeKey);
+    steps.Click(separator.CentreX(), separator.CentreY());
     steps.Click(fenceX, fenceY);
     ASSERT_TRUE(steps.ClickGround(kCancelFrom));
-    {
-        int cx = 0, cy = 0;
-        ASSERT_TRUE(view.Pixel(kCancelTo, 0.0f, cx, cy));
-        replay.Move(steps.Time(), cx, cy);
-        steps.Wait(0.6f);
-    }
+    ASSERT_TRUE(steps.MoveOverGround(kCancelTo));
     steps.Key(kEscapeKey);
-    // The save window is modal: it takes the replay's next events while it is open.
-    steps.Key(kQuickSaveKey);
-    steps.Wait(1.0f);
-    replay.Type(steps.Time(), "fenced");
-    steps.Wait(0.5f);
-    steps.Key(kReturnKey);
-    first.Start(replay, steps.Time() + 0.5f);
+    QuickSave(replay, steps.Time(), "fenced");
+    first.Start(replay, steps.Time() + kSaveTime);
     if (::testing::Test::HasFatalFailure())
     {
         return;
     }
-    ASSERT_TRUE(first.ConsoleHolds("Perform state change to state ingame succeed"))
-        << testsupport::ReadFile(first.Console());
     ASSERT_TRUE(first.ConsoleHolds(kCameraLine)) << testsupport::ReadFile(first.Console());
     std::string title;
     const unsigned long window = x.WaitForTitledWindow(title, 10s);
     ASSERT_NE(window, 0u);
-    const std::string camera = LastReportedCamera(first.Console());
-    EXPECT_NE(camera.find(kStartCamera), std::string::npos) << camera;
+    const std::string reported = LastReportedCamera(first.Console());
+    EXPECT_NE(reported.find(kStartCamera), std::string::npos) << reported;
 
     // Before the first drag: no magenta anywhere on the read points.
     const std::filesystem::path before = root.Path() / "before.png";
-    ASSERT_TRUE(e2e::CaptureWindow(window, before));
+    ASSERT_TRUE(
+        e2e::CaptureWhileReplayRests(first.Program(), window, first.EventLog(), toolPicked, kFirstDrag, before));
     e2e::RgbPicture picture;
     ASSERT_TRUE(e2e::ReadRgbPicture(before, picture));
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
-    EXPECT_EQ(CheckFencePoints(picture, view, false), "");
+    EXPECT_EQ(CheckFencePoints(picture, pointer, ground, false), "");
 
-    ASSERT_TRUE(
-        first.Program().WaitFor([&] { return testsupport::FileContains(first.Console(), "\\fenced.sav' succeed."); },
-                                e2e::kProgramWait + std::chrono::seconds(static_cast<int>(steps.Time()))))
-        << testsupport::ReadFile(first.Console());
+    // The replay's last ticks come after the save window has closed.
+    ASSERT_TRUE(first.ReplayEnds(steps.Time() + kSaveTime)) << testsupport::ReadFile(first.Console());
+    EXPECT_TRUE(testsupport::FileContains(first.Console(), "\\fenced.sav' succeed."));
     const std::filesystem::path after = root.Path() / "after.png";
-    ASSERT_TRUE(e2e::CaptureStill(window, after, 2));
+    ASSERT_TRUE(e2e::CaptureWindow(window, after));
     ASSERT_TRUE(e2e::ReadRgbPicture(after, picture));
-    EXPECT_EQ(CheckFencePoints(picture, view, true), "");
+    EXPECT_EQ(CheckFencePoints(picture, pointer, ground, true), "");
     first.Program().Signal(SIGTERM);
     EXPECT_TRUE(first.Program().Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(first.Console());
     EXPECT_EQ(testsupport::ReadFile(first.Program().LogFolder() / "error.log"), "");
@@ -453,24 +657,24 @@ void RunFencesInsideDisplay()
     std::filesystem::copy_file(e2e::FindFileBelow(first.Home(), "fenced.sav"),
                                second.RunFolder() / "levels" / "fencesaved.loc");
     e2e::EventReplay reload;
-    reload.Key(2.0f, kQuickSaveKey);
-    reload.Type(3.0f, "fencedagain");
-    reload.Key(3.5f, kReturnKey);
-    second.Start(reload, 4.0f);
+    reload.Move(0.0f, kWidth / 2, kHeight / 3);
+    QuickSave(reload, kToolChosen, "fencedagain");
+    second.Start(reload, kToolChosen + kSaveTime);
     if (::testing::Test::HasFatalFailure())
     {
         return;
     }
-    ASSERT_TRUE(second.ConsoleHolds("\\fencedagain.sav' succeed.")) << testsupport::ReadFile(second.Console());
     ASSERT_TRUE(second.ConsoleHolds(kCameraLine)) << testsupport::ReadFile(second.Console());
+    ASSERT_TRUE(second.ReplayEnds(kToolChosen + kSaveTime)) << testsupport::ReadFile(second.Console());
+    EXPECT_TRUE(testsupport::FileContains(second.Console(), "\\fencedagain.sav' succeed."));
     const unsigned long secondWindow = x.WaitForTitledWindow(title, 10s);
     ASSERT_NE(secondWindow, 0u);
     const std::filesystem::path reloaded = root.Path() / "reloaded.png";
-    ASSERT_TRUE(e2e::CaptureStill(secondWindow, reloaded, 2));
+    ASSERT_TRUE(e2e::CaptureWindow(secondWindow, reloaded));
     EXPECT_NE(LastReportedCamera(second.Console()).find(kStartCamera), std::string::npos)
         << LastReportedCamera(second.Console());
     ASSERT_TRUE(e2e::ReadRgbPicture(reloaded, picture));
-    EXPECT_EQ(CheckFencePoints(picture, view, true), "");
+    EXPECT_EQ(CheckFencePoints(picture, pointer, ground, true), "");
     second.Program().Signal(SIGTERM);
     EXPECT_TRUE(second.Program().Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(second.Console());
     EXPECT_EQ(testsupport::ReadFile(second.Program().LogFolder() / "error.log"), "");
@@ -483,9 +687,11 @@ void RunFencesInsideDisplay()
 }
 } // namespace fencemilestone_test
 
-// Not run yet: the drags once built nothing because the fence's build object had no agent to
-// route (mended in the fence data); the run has not yet been seen through to both saves, and the
-// save checks do not read the links, the ring, the gate's doors or the money. See docs/NOTES.md.
+// Not run yet: the run goes through both starts and saves, and the links, the ring and the
+// picture after the reload hold, but the gate is refused on the side's rail, whose ends stand at
+// different heights on this park's uneven ground (a sloping part takes no gate), and the program
+// draws most posts and rails built during the drags black until the park is loaded again. See
+// docs/NOTES.md.
 TEST(FenceMilestoneUnderXvfb, DISABLED_FencesDraggedInTheParkAreDrawnSavedAsOneLinkedRingAndDrawnAgainAfterTheReload)
 {
     e2e::RunUnderXvfb("FenceMilestoneUnderXvfb.DISABLED_"

@@ -1,6 +1,7 @@
 #include "ParkPointer.h"
 
 #include "TempFolder.h"
+#include "XDisplay.h"
 
 #include "engine/main/scene/NiCamera.h"
 
@@ -21,13 +22,19 @@ bool ParkPointer::Pixel(const NiPoint3& point, int& x, int& y) const
     NiPointer<NiCamera> camera = new NiCamera;
     ApplyCameraPlacement(m_camera, *camera);
     float px = 0, py = 0;
-    if (!WorldToWindowPixel(*camera, point, m_width, m_height, px, py) || px < 0 || py < 0 || px >= m_width ||
-        py >= m_height)
+    if (!WorldToWindowPixel(*camera, point, m_width, m_height, px, py))
     {
         return false;
     }
-    x = static_cast<int>(std::lround(px));
-    y = static_cast<int>(std::lround(py));
+    // Rounded to the nearest pixel; a point within half a pixel of the far edge has none.
+    const long rx = std::lround(px);
+    const long ry = std::lround(py);
+    if (rx < 0 || ry < 0 || rx >= m_width || ry >= m_height)
+    {
+        return false;
+    }
+    x = static_cast<int>(rx);
+    y = static_cast<int>(ry);
     return true;
 }
 
@@ -104,6 +111,29 @@ float ReplayedUntil(const std::filesystem::path& eventLog)
         }
     }
     return newest;
+}
+
+::testing::AssertionResult CaptureWhileReplayRests(ProgramRun& run, unsigned long window,
+                                                   const std::filesystem::path& eventLog, float from, float to,
+                                                   const std::filesystem::path& png)
+{
+    // Under load the replay's time runs behind the wall clock: the wait allows for it.
+    if (!run.WaitFor([&] { return ReplayedUntil(eventLog) >= from; },
+                     kProgramWait + std::chrono::seconds(static_cast<int>(from * 4.0f))))
+    {
+        return ::testing::AssertionFailure() << "the replay never reached " << from << " s";
+    }
+    if (!CaptureWindow(window, png))
+    {
+        return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
+    }
+    const float reached = ReplayedUntil(eventLog);
+    if (reached >= to)
+    {
+        return ::testing::AssertionFailure()
+               << "the capture came at " << reached << " s, after the rest ended at " << to << " s";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool LastReportedCamera(const std::filesystem::path& consoleLog, std::string& line)

@@ -4,11 +4,13 @@
 // exactly as the program projects it, so a click lands on the ground point or object the test
 // means. The same camera reads colours back from a capture of the window.
 #include "EventReplay.h"
+#include "ProgramRun.h"
 
 #include "engine/main/math/NiPoint3.h"
 #include "engine/main/scene/CameraPlacement.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace e2e
@@ -48,6 +50,11 @@ private:
 // The time of the newest event in the program's event log ("eventlog=" in config.ini): how far the
 // replay has been played. Negative when the log holds none yet.
 float ReplayedUntil(const std::filesystem::path& eventLog);
+// Captures the window while the replay rests between `from` and `to` (replay time): waits until the
+// event log has reached `from`, and fails when the capture came after `to`, the end of the rest.
+::testing::AssertionResult CaptureWhileReplayRests(ProgramRun& run, unsigned long window,
+                                                   const std::filesystem::path& eventLog, float from, float to,
+                                                   const std::filesystem::path& png);
 // The last camera report of the console log; false when there is none.
 bool LastReportedCamera(const std::filesystem::path& consoleLog, std::string& line);
 } // namespace e2e

@@ -52,6 +52,8 @@ bool StartBundledWayTool(std::int32_t numTiles, std::int64_t deposit, const NiPo
     }
     AppGameObjectHooks layer;
     AddUndoSystemHooks(layer);
+    // Fence parts activated anew keep the length between their ends, as the program wires it.
+    AddBuildSystemObjectLayerHooks(layer);
     AppGameObjectHooks::Install(layer);
     BuildHooks hooks;
     AddBuildSystemLocationHooks(hooks);

@@ -176,6 +176,9 @@ void GraphicSystemImpl::ApplyCreationFlags(GraphicObject& graphic, GameObject& s
         if ((source.TestBool(FENCE) || source.TestBool(JAMBLESSRAIL)) && !source.TestBool(FENCEPART))
         {
             flags |= GraphicObject::kGraphicFence;
+            // A fence part is one piece of any length: its scene is stretched between the back
+            // and front ends the game gives it, which the load must prepare for.
+            graphic.objectFlags |= GraphicObject::kObjectSlopeDeformation;
         }
     }
     SetBit(flags, GraphicObject::kGraphicFlightPath, source.TestBool(FLIGHTPATH));

@@ -1,8 +1,8 @@
 // Building on the bundled free-play park with the game's build systems started as in a run: the
 // park bench chosen from the catalogue follows the pointer, snaps to the grid and turns, three are
 // placed and paid for, one is refused over a pond dug with the terraform tools, an oak is booked
-// as a plant, a lion is made as old as its type says, and fence parts are stopped by a
-// placed post or bench.
+// as a plant, a lion is made as old as its type says, fence parts are stopped by a placed post or
+// bench, and a catalogue fence dragged over a bush is paid for and clears the bush.
 #include "BundledLevel.h"
 #include "BundledWayTool.h"
 #include "TempFolder.h"
@@ -12,6 +12,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/time/CDateImpl.h"
@@ -20,6 +21,7 @@
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
+#include "game/build/CFenceBuildController.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
@@ -397,5 +399,84 @@ TEST_F(BundledBuild, FencePartsAreStoppedByAPlacedPostOrBench)
             AppGameObject::DestroyObject(id, false, false, false);
         }
     }
+}
+
+// The fence controller as a drag drives it, with the pointer's ground point as the fixture sets it
+// (the fixture has no camera to pick through).
+class PointedFence : public CFenceBuildController
+{
+public:
+    bool GetCursorPoint(GameObjectPtr obj, NiPoint3* out) override
+    {
+        return CPathBuildController::GetCursorPoint(obj, out);
+    }
+};
+
+// The catalogue's test fence dragged across a bush: every post and rail that stands is booked on
+// "construction" at its own price (a rail by its length, which it keeps once built), and the bush
+// under it is found as an obstacle and sold.
+TEST_F(BundledBuild, ADraggedFenceIsPaidPartByPartAndClearsTheBushUnderIt)
+{
+    EcoSimImpl* economy = ECOSIM();
+    auto ids = [this](const wchar_t* name)
+    {
+        std::set<std::uint32_t> found;
+        for (const GameObjectPtr& object : Placed(name))
+        {
+            found.insert(object->GetId());
+        }
+        return found;
+    };
+    const std::set<std::uint32_t> parkBushes = ids(L"bush");
+    build->SetTool(L"plant");
+    ASSERT_TRUE(build->CreateObjectFromData(L"bush", 0));
+    ASSERT_TRUE(build->OnMouseMove(NiPoint3(3000.0f, 2600.0f, 0.0f)));
+    ASSERT_TRUE(build->PlaceObject(GameObjectPtr()));
+    build->StopTool();
+    std::set<std::uint32_t> bushes = ids(L"bush");
+    ASSERT_EQ(bushes.size(), parkBushes.size() + 1);
+
+    GameObjectPtr fenceType;
+    GAMEOBJECTMANAGER()->CreateObject(fenceType, L"testfence", L"separator", 0);
+    ASSERT_TRUE(fenceType);
+    BUILDTOOLS()->toolFolder = L"separator";
+    COLLISIONSYSTEM()->AddGameObject(fenceType);
+    COLLISIONSYSTEM()->SetObjectTranslation(fenceType, NiPoint3(2600.0f, 2600.0f, 0.0f));
+    PointedFence fence;
+    PointAt(NiPoint3(2600.0f, 2600.0f, 0.0f));
+    ASSERT_TRUE(fence.BeginDrag(fenceType));
+    PointAt(NiPoint3(3400.0f, 2600.0f, 0.0f));
+    fence.UpdateDrag(fenceType);
+    ASSERT_TRUE(fence.pathValid);
+    const std::int32_t construction = economy->GetOutgo("construction");
+    const std::int32_t sales = economy->GetIncome("facilitysale");
+    ASSERT_TRUE(fence.EndDrag(fenceType));
+    fence.Cancel();
+    COLLISIONSYSTEM()->RemoveGameObject(fenceType->GetId());
+    GAMEOBJECTMANAGER()->RemoveObject(fenceType->GetId());
+
+    std::int32_t standing = 0;
+    for (const wchar_t* name : {L"testfence_j", L"testfence_f"})
+    {
+        for (const GameObjectPtr& object : Placed(name))
+        {
+            EXPECT_GT(economy->PurchasePrice(object), 0) << "a bundled fence part without a price";
+            standing += economy->PurchasePrice(object);
+        }
+    }
+    const std::vector<GameObjectPtr> rails = Placed(L"testfence_f");
+    ASSERT_FALSE(rails.empty());
+    // Activated on commit, each rail keeps the length between its posts (less the room each end
+    // leaves at its post), not its model's.
+    float length = 0.0f;
+    for (const GameObjectPtr& rail : rails)
+    {
+        length += 2.0f * rail->Vec3At(DIMENSION)->x;
+    }
+    EXPECT_NEAR(length, 800.0f - 2.0f * 10.0f * static_cast<float>(rails.size()), 1.0f);
+    EXPECT_GT(standing, 0);
+    EXPECT_EQ(economy->GetOutgo("construction") - construction, standing);
+    EXPECT_EQ(ids(L"bush"), parkBushes) << "the bush under the fence stays";
+    EXPECT_GT(economy->GetIncome("facilitysale"), sales);
 }
 } // namespace

@@ -180,6 +180,9 @@ TEST_F(GraphicSystemObjectsTest, VariablesBecomeFlagsDistancesAndScale)
                                    GraphicObject::kGraphicFlightPath | GraphicObject::kGraphicNoLodMesh;
     EXPECT_EQ(graphic->graphicFlags, expected);
     EXPECT_NE(graphic->objectFlags & GraphicObject::kObjectLoopAnimations, 0u);
+    // A fence part is stretched between its ends: without the deformation it would keep its
+    // scene's length wherever its posts stand.
+    EXPECT_NE(graphic->objectFlags & GraphicObject::kObjectSlopeDeformation, 0u);
     EXPECT_FLOAT_EQ(graphic->farDistance, 300.0f);
     // Detail 80 x 2 = 160 stays within the view distance; fur 90 x 0.5 = 45 within the detail.
     EXPECT_FLOAT_EQ(graphic->lodNearDistance, 160.0f);
@@ -206,6 +209,7 @@ TEST_F(GraphicSystemObjectsTest, VariablesBecomeFlagsDistancesAndScale)
     graphic = Shown(door);
     ASSERT_NE(graphic, nullptr);
     EXPECT_EQ(graphic->graphicFlags & (GraphicObject::kGraphicJamb | GraphicObject::kGraphicFence), 0u);
+    EXPECT_EQ(graphic->objectFlags & GraphicObject::kObjectSlopeDeformation, 0u);
 }
 
 TEST_F(GraphicSystemObjectsTest, NormalMapNoticeIsWrittenOnceWhileNormalMappingIsOff)
