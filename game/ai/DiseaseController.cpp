@@ -7,7 +7,6 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/utils/MTRand.h"
-#include "base/utils/Singleton.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/ActorNeedQueries.h"
 #include "game/ai/AppAI.h"
@@ -59,7 +58,7 @@ const float* FloatOf(GameObject& object, KeyId key)
 
 void PostDiseaseMessage(GameObject& object, const std::string& disease)
 {
-    if (disease.empty() || !SingletonExists<MessageSystem>())
+    if (disease.empty())
     {
         return;
     }
@@ -245,7 +244,7 @@ void DiseaseController::SpreadInfection(const GameObjectPtr& object)
     GameObject& sick = *object;
     const std::string* disease = FindValue<VariableMap::String>(sick, DISEASE);
     const std::vector<std::uint32_t>* herd = FindValue<VariableMap::ULongList>(sick, LISTHERD);
-    if (!disease || disease->empty() || !herd || !SingletonExists<AppAI>() || !APPAI()->IsDiseaseContagious(*disease))
+    if (!disease || disease->empty() || !herd || !APPAI()->IsDiseaseContagious(*disease))
     {
         return;
     }
@@ -280,10 +279,7 @@ void DiseaseController::SpreadInfection(const GameObjectPtr& object)
         if (reach >= d2 - size)
         {
             *member->StringAt(DISEASE) = caught;
-            if (SingletonExists<MessageSystem>())
-            {
-                MESSAGESYSTEM()->AddMessageWithParams(L"infection", id, true, NameOf(*member));
-            }
+            MESSAGESYSTEM()->AddMessageWithParams(L"infection", id, true, NameOf(*member));
         }
     }
 }
