@@ -8,8 +8,8 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/ActorDiseases.h"
-#include "game/ai/ActorNeedQueries.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/NeedController.h"
 #include "game/objects/AppGameObject.h"
 #include "game/services/MessageSystem.h"
 
@@ -166,10 +166,9 @@ void DiseaseController::CheckAnimal(const GameObjectPtr& object, std::string& di
         caught || (heat && *heat >= s.heatThreshold && s.chanceHeat > r && CatchDisease(object, kDiseaseCauseHeat));
     caught =
         caught || (heat && *heat <= s.coldThreshold && s.chanceCold > r && CatchDisease(object, kDiseaseCauseCold));
-    NeedCode food = 0;
-    caught = caught || (AreFoodNeedsBelow(object, food, s.hungerThreshold) && s.chanceHunger > r &&
+    caught = caught || (NeedController::IsHungry(object, nullptr, s.hungerThreshold) && s.chanceHunger > r &&
                         CatchDisease(object, kDiseaseCauseHunger));
-    caught = caught || (IsWaterNeedBelow(object, s.parchingThreshold) && s.chanceParching > r &&
+    caught = caught || (NeedController::IsThirsty(object, s.parchingThreshold) && s.chanceParching > r &&
                         CatchDisease(object, kDiseaseCauseWater));
     if (!caught)
     {
