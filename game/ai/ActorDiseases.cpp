@@ -1,5 +1,6 @@
 #include "game/ai/ActorDiseases.h"
 
+#include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "game/ai/AppAI.h"
@@ -25,4 +26,17 @@ bool HasSevereDisease(const GameObjectPtr& actor)
     const std::string* disease = FindDisease(actor);
     std::string cure;
     return disease && APPAI()->GetDiseaseCure(*disease, cure) && cure == "severedisease";
+}
+
+std::wstring DiseaseDisplayText(const std::string& disease)
+{
+    LanguageImpl* language = LANGUAGE();
+    const std::wstring previous = language->GetSelectedFolder();
+    language->SelectFolder(L"disease");
+    std::wstring text = language->GetText(std::wstring(disease.begin(), disease.end())).textual;
+    if (!previous.empty())
+    {
+        language->SelectFolder(previous);
+    }
+    return text;
 }

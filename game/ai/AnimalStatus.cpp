@@ -3,7 +3,6 @@
 // Both forms walk the same tests in the same order; the count chooses the form.
 #include "game/ai/AnimalAIController.h"
 
-#include "base/Application/LanguageImpl.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -137,20 +136,6 @@ bool StatusListUnserved(GameObject& object, KeyId key)
 {
     const std::vector<float>* values = key != 0 ? FindValue<VariableMap::FloatList>(object, key) : nullptr;
     return !values || values->empty() || values->front() == 0.0f;
-}
-
-// The disease's name in the player's language; the folder the screens had selected is given back.
-std::wstring StatusDiseaseText(const std::string& disease)
-{
-    LanguageImpl* language = LANGUAGE();
-    const std::wstring previous = language->GetSelectedFolder();
-    language->SelectFolder(L"disease");
-    std::wstring text = language->GetText(StatusWide(disease)).textual;
-    if (!previous.empty())
-    {
-        language->SelectFolder(previous);
-    }
-    return text;
 }
 
 // The causes of a dead animal's death, each once; debility only when no other applies.
@@ -341,7 +326,7 @@ bool PostAnimalStatus(AnimalAIController& controller, const GameObjectPtr& objec
         const bool ended =
             entries.IsIndicator()
                 ? entries.WithValue(L"disease", progress)
-                : entries.WithText(L"disease", StatusDiseaseText(*FindValue<VariableMap::String>(animal, DISEASE)),
+                : entries.WithText(L"disease", DiseaseDisplayText(*FindValue<VariableMap::String>(animal, DISEASE)),
                                    progress);
         if (ended)
         {

@@ -21,9 +21,6 @@ class AircraftHomeController : public AIController
 class BoatHomeController : public AIController
 {
 };
-class DecayController : public AIController
-{
-};
 class DecayAnimController : public AIController
 {
 };
@@ -36,13 +33,7 @@ class EditmodeController : public AIController
 class EmitterController : public AIController
 {
 };
-class FeederIndicationController : public AIController
-{
-};
 class MountedVehicleHomeController : public AIController
-{
-};
-class MaintenanceIndicationController : public AIController
 {
 };
 class MountedEntertainerController : public AIController
@@ -81,12 +72,6 @@ class RailTriggerAnimController : public AIController
 class PlantDecayController : public AIController
 {
 };
-class DecayMorphStateController : public AIController
-{
-};
-class DehydrationColorController : public AIController
-{
-};
 class BoneModificationController : public AIController
 {
 };
@@ -94,8 +79,5 @@ class SystemTimeAnimController : public AIController
 {
 };
 class TrailerAiController : public AIController
-{
-};
-class WastecontainerIndicationController : public AIController
 {
 };

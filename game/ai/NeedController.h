@@ -34,4 +34,11 @@ public:
     // The actor controller's skill progress or decrease call, and the change to the clients.
     void OnNeedIncreased(const GameObjectPtr& object, NeedCode need, float amount) override;
     void OnNeedDecreased(const GameObjectPtr& object, NeedCode need, float amount) override;
+
+    // Every food need of the animal's NEEDLIST that has a satisfaction (a suckling animal's only
+    // food is milk) is at or below the threshold, and at least one was seen; need (when given)
+    // gets the last of them. False without NEEDLIST.
+    static bool IsHungry(const GameObjectPtr& animal, int* need, float threshold);
+    // The animal's satisfaction of water is at or below the threshold; false without it.
+    static bool IsThirsty(const GameObjectPtr& animal, float threshold);
 };

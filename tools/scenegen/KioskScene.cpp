@@ -6,6 +6,10 @@
 #include "tools/scenegen/SceneParts.h"
 #include "tools/scenegen/TextureNoise.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace
 {
 // The type's footprint is 4 x 4 and its height 3.5; the roof overhangs the walls.
@@ -14,7 +18,14 @@ constexpr float WallHalf = 1.8f;
 constexpr float WallHeight = 2.6f;
 constexpr float RoofTop = 3.5f;
 
-RgbaImage MakePlanks()
+// Wear (0 new, 1 worn out) darkens and greys a colour.
+std::uint8_t Worn(float channel, float wear)
+{
+    const float grey = 110.0f;
+    return ToByte((channel + (grey - channel) * 0.5f * wear) * (1.0f - 0.35f * wear));
+}
+
+RgbaImage MakePlanks(float wear)
 {
     constexpr std::uint32_t Size = 64;
     RgbaImage image(Size, Size, false);
@@ -27,13 +38,13 @@ RgbaImage MakePlanks()
             const float tint = LatticeValue(22, static_cast<std::int32_t>(plank), 0);
             const float edge = (x % 8 == 0) ? 0.55f : 1.0f;
             const float shade = edge * (0.7f + 0.2f * grain + 0.1f * tint);
-            image.Set(x, y, {ToByte(200 * shade), ToByte(150 * shade), ToByte(95 * shade), 255});
+            image.Set(x, y, {Worn(200 * shade, wear), Worn(150 * shade, wear), Worn(95 * shade, wear), 255});
         }
     }
     return image;
 }
 
-RgbaImage MakeRoofTiles()
+RgbaImage MakeRoofTiles(float wear)
 {
     constexpr std::uint32_t Size = 64;
     RgbaImage image(Size, Size, false);
@@ -47,7 +58,7 @@ RgbaImage MakeRoofTiles()
             const float tint = LatticeValue(31, static_cast<std::int32_t>(column), static_cast<std::int32_t>(row));
             const bool joint = (y % 8 == 7) || ((x + (row % 2) * 4) % 8 == 0);
             const float shade = joint ? 0.45f : 0.8f + 0.2f * tint;
-            image.Set(x, y, {ToByte(185 * shade), ToByte(60 * shade), ToByte(40 * shade), 255});
+            image.Set(x, y, {Worn(185 * shade, wear), Worn(60 * shade, wear), Worn(40 * shade, wear), 255});
         }
     }
     return image;
@@ -78,13 +89,16 @@ void AddRoof(MeshBuilder& mesh)
 }
 } // namespace
 
-GeneratedScene BuildKioskScene()
+// The kiosk under a name of its own, its pictures named after it, at a wear.
+GeneratedScene BuildKioskVariant(const std::string& name, float wear)
 {
-    GeneratedScene scene{"building", "kiosk", new NiNode, {}};
-    scene.m_spRoot->SetName("kiosk");
+    GeneratedScene scene{"building", name, new NiNode, {}};
+    scene.m_spRoot->SetName(name.c_str());
+    const std::string wallPicture = name + "_wall.tga";
+    const std::string roofPicture = name + "_roof.tga";
     scene.m_spRoot->AttachProperty(MakeMaterial());
 
-    NiTexturingProperty* planks = MakeBaseTexture("kiosk_wall.tga");
+    NiTexturingProperty* planks = MakeBaseTexture(wallPicture.c_str());
     MeshBuilder walls;
     walls.AddBox(NiPoint3(-WallHalf, -WallHalf, 0.0f), NiPoint3(WallHalf, WallHalf, WallHeight), 0.5f);
     NiTriShape* wallShape = walls.Build("walls");
@@ -101,7 +115,7 @@ GeneratedScene BuildKioskScene()
     MeshBuilder roof;
     AddRoof(roof);
     NiTriShape* roofShape = roof.Build("roof");
-    roofShape->AttachProperty(MakeBaseTexture("kiosk_roof.tga"));
+    roofShape->AttachProperty(MakeBaseTexture(roofPicture.c_str()));
     scene.m_spRoot->AttachChild(roofShape);
 
     // Visitors and pickers test the building as one box up to the roof's top; the counter, where
@@ -117,7 +131,19 @@ GeneratedScene BuildKioskScene()
     counterCollision->SetCollisionMode(NiCollisionData::USE_ABV);
     counterCollision->SetModelABV(new NiSphereBV(1.4f, NiPoint3((WallHalf + HalfWidth) * 0.5f, 0.0f, 0.55f)));
 
-    scene.m_kTextures.push_back({"kiosk_wall.tga", MakePlanks()});
-    scene.m_kTextures.push_back({"kiosk_roof.tga", MakeRoofTiles()});
+    scene.m_kTextures.push_back({wallPicture, MakePlanks(wear)});
+    scene.m_kTextures.push_back({roofPicture, MakeRoofTiles(wear)});
     return scene;
+}
+
+GeneratedScene BuildKioskScene()
+{
+    return BuildKioskVariant("kiosk", 0.0f);
+}
+
+void AddWornKioskScenes(std::vector<GeneratedScene>& scenes)
+{
+    scenes.push_back(BuildKioskVariant("kiosk_new", 0.0f));
+    scenes.push_back(BuildKioskVariant("kiosk_used", 0.5f));
+    scenes.push_back(BuildKioskVariant("kiosk_old", 1.0f));
 }

@@ -9,6 +9,9 @@ GeneratedScene BuildGroundTileScene();
 GeneratedScene BuildKioskScene();
 // The park bench: four legs, a seat and a backrest (decoration/parkbench).
 GeneratedScene BuildParkBenchScene();
+// The same building new, used and worn out (building/kiosk_new, kiosk_used, kiosk_old), for a
+// facility whose look follows its wear.
+void AddWornKioskScenes(std::vector<GeneratedScene>& scenes);
 // A portal: a door in a frame of two posts and a lintel (special/portal).
 GeneratedScene BuildPortalScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).

@@ -11,6 +11,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     std::vector<GeneratedScene> scenes;
     scenes.push_back(BuildGroundTileScene());
     scenes.push_back(BuildKioskScene());
+    AddWornKioskScenes(scenes);
     scenes.push_back(BuildPortalScene());
     scenes.push_back(BuildParkBenchScene());
     scenes.push_back(BuildOakScene());

@@ -52,9 +52,10 @@ bool GraphicSystemImpl::HasObject(const GameObjectPtr& object) const
         return false;
     }
     const std::uint32_t id = object->GetId();
-    if (objects.count(id) != 0)
+    // A graphic queued for removal and added again (a reload) will be there after the update.
+    if (objects.count(id) != 0 && m_removeQueued.count(id) == 0)
     {
-        return m_removeQueued.count(id) == 0;
+        return true;
     }
     return m_addQueued.count(id) != 0;
 }

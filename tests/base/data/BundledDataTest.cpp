@@ -134,9 +134,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The catalogue's snack kiosk with its price board, canopy and menu
     // board, and its restaurant that levels its ground (service\food\snackkiosk, kioskboard,
     // kioskcanopy, kioskmenu, diner).
+    // The disease controller's settings with the diseases its causes bring (controller\disease,
+    // disease\cut, gangrene, colic, parching, apathy, mange, worms, blight), the decay and decay
+    // morph state controllers' intervals, and the indications locked, breakdown and dump.
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 342);
+    EXPECT_EQ(objects, 356);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -24,6 +24,7 @@
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/GameActorController.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/NeedController.h"
 
 #include <cmath>
 #include <limits>
@@ -708,19 +709,32 @@ TEST_F(ActorDecisionsTest, FoodAndWaterNeedsBelowAThreshold)
         EXPECT_EQ(AnimalAIController::IsSuckling(animal), c.suckling) << c.name;
         NeedCode need = -1;
         EXPECT_EQ(AreFoodNeedsBelow(animal, need, c.threshold), c.below) << c.name;
+        // The need controller's hunger test answers alike, with or without a need to fill.
+        int hungerNeed = -1;
+        EXPECT_EQ(NeedController::IsHungry(animal, &hungerNeed, c.threshold), c.below) << c.name;
+        EXPECT_EQ(NeedController::IsHungry(animal, nullptr, c.threshold), c.below) << c.name;
         if (c.below)
         {
             EXPECT_EQ(need, c.need) << c.name;
+            EXPECT_EQ(hungerNeed, c.need) << c.name;
         }
     }
     NeedCode need = -1;
     EXPECT_FALSE(AreFoodNeedsBelow(MakeActor(40, 1.0f, 1.0f), need, 1.0f));
     EXPECT_EQ(need, 0);
+    EXPECT_FALSE(NeedController::IsHungry(MakeActor(43, 1.0f, 1.0f), nullptr, 1.0f));
+    // A food need in NEEDLIST without its satisfaction is not seen: nothing says it is hungry.
+    GameObjectPtr unseen = Needy(44, 100.0f, 100.0f, {});
+    *unseen->NeedCodeListAt(NEEDLIST) = {kEatNeed};
+    EXPECT_FALSE(NeedController::IsHungry(unseen, nullptr, 1.0f));
+    EXPECT_FALSE(NeedController::IsHungry(GameObjectPtr(), nullptr, 1.0f));
 
     GameObjectPtr thirsty = Needy(41, 100.0f, 100.0f, {{kWater, 0.0f}});
     EXPECT_TRUE(IsWaterNeedBelow(thirsty, 0.0f));
+    EXPECT_TRUE(NeedController::IsThirsty(thirsty, 0.0f));
     *thirsty->FloatAt(NeedCodes::GetKey(NeedKey::Sat, kWater)) = 0.01f;
     EXPECT_FALSE(IsWaterNeedBelow(thirsty, 0.0f));
+    EXPECT_FALSE(NeedController::IsThirsty(thirsty, 0.0f));
     EXPECT_FALSE(IsWaterNeedBelow(Needy(42, 1.0f, 1.0f, {{kEatNeed, 0.0f}}), 1.0f));
     EXPECT_FALSE(IsWaterNeedBelow(GameObjectPtr(), 1.0f));
 }

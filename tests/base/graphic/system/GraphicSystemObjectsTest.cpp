@@ -59,6 +59,22 @@ TEST_F(GraphicSystemObjectsTest, QueuesCarryOutAdditionsAndRemovalsBetweenFrames
     EXPECT_EQ(system->nifPool.GetLiveCount(), 0u);
     EXPECT_TRUE(system->newGraphics.empty());
 
+    // A reload (removed and added again between frames) has its graphic all the while, and a new
+    // one after the lists.
+    const GameObjectPtr reloaded = MakeObject(L"thing", L"model");
+    system->AddObject(reloaded);
+    system->UpdateObjectLists();
+    const GraphicObject* old = system->FindGraphic(reloaded->GetId());
+    ASSERT_NE(old, nullptr);
+    system->RemoveObject(reloaded->GetId());
+    system->AddObject(reloaded);
+    EXPECT_TRUE(system->HasObject(reloaded));
+    system->UpdateObjectLists();
+    EXPECT_NE(system->FindGraphic(reloaded->GetId()), nullptr);
+    EXPECT_EQ(system->nifPool.GetLiveCount(), 1u);
+    system->RemoveObject(reloaded->GetId());
+    system->UpdateObjectLists();
+
     // An object that left the game while it waited gets nothing.
     const GameObjectPtr gone = MakeObject(L"thing", L"model");
     system->AddObject(gone);
