@@ -1,9 +1,7 @@
 #include "base/GameObject/GameObjectManager.h"
 
-#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
-#include "base/GameObject/KeyVocabulary.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 
@@ -148,20 +146,6 @@ void GameObjectManager::CollectObjectIds(std::vector<std::uint32_t>& out, const 
     for (const auto& [id, object] : m_folderIndex[folder])
     {
         if (object->GetName() == name)
-        {
-            out.push_back(id);
-        }
-    }
-}
-
-void GameObjectManager::CollectMarkedObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder,
-                                               const std::wstring& marker)
-{
-    const ObjectMap& objects = folder.empty() ? m_objects : m_folderIndex[folder];
-    for (const auto& [id, object] : objects)
-    {
-        const std::wstring* value = object ? FindValue<VariableMap::WString>(*object, OBJECTMARKER) : nullptr;
-        if (value && *value == marker)
         {
             out.push_back(id);
         }

@@ -38,10 +38,6 @@ public:
     GameObjectPtr ObjectOrNull(std::uint32_t id) const;
     bool FindObject(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
     void CollectObjectIds(std::vector<std::uint32_t>& out, const std::wstring& name, const std::wstring& folder);
-    // Appends the ids of the objects of the folder (of every object when the folder is empty)
-    // whose wide OBJECTMARKER equals the marker; objects without the variable are skipped.
-    void CollectMarkedObjectIds(std::vector<std::uint32_t>& out, const std::wstring& folder,
-                                const std::wstring& marker);
 
     void AddIndexFlag(KeyId flag);
     void ClearIndexFlags() { m_indexFlags.clear(); }

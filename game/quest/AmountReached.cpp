@@ -3,6 +3,7 @@
 #include "base/Application/Application.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/Application/LocationState.h"
+#include "base/GameObject/CollectMarkedObjectIds.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -113,7 +114,7 @@ GameObjectPtr AmountReached::FirstMarkedObject() const
         return GameObjectPtr();
     }
     std::vector<std::uint32_t> ids;
-    GAMEOBJECTMANAGER()->CollectMarkedObjectIds(ids, ToWide(m_objectFolder), ToWide(m_objectMarker));
+    CollectMarkedObjectIds(*GAMEOBJECTMANAGER(), ids, ToWide(m_objectFolder), ToWide(m_objectMarker));
     GameObjectPtr object;
     if (ids.empty() || !GAMEOBJECTMANAGER()->GetObject(ids.front(), object))
     {
@@ -173,7 +174,7 @@ std::uint32_t AmountReached::CountObjects()
     else
     {
         std::vector<std::uint32_t> ids;
-        manager->CollectMarkedObjectIds(ids, ToWide(m_objectFolder), ToWide(m_objectMarker));
+        CollectMarkedObjectIds(*manager, ids, ToWide(m_objectFolder), ToWide(m_objectMarker));
         for (const std::uint32_t id : ids)
         {
             GameObjectPtr object;

@@ -1,5 +1,6 @@
 #include "game/quest/AppObjectObjective.h"
 
+#include "base/GameObject/CollectMarkedObjectIds.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/utils/LogFormat.h"
@@ -92,7 +93,7 @@ std::uint32_t AppObjectObjective::FindObject()
     std::vector<std::uint32_t> ids;
     if (!m_objectMarker.empty())
     {
-        GAMEOBJECTMANAGER()->CollectMarkedObjectIds(ids, m_objectFolder, m_objectMarker);
+        CollectMarkedObjectIds(*GAMEOBJECTMANAGER(), ids, m_objectFolder, m_objectMarker);
     }
     else if (!m_objectName.empty())
     {

@@ -1,6 +1,7 @@
 #include "game/quest/SatisfactionReached.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/CollectMarkedObjectIds.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -31,7 +32,7 @@ Objective* SatisfactionReached::Create()
 std::uint32_t SatisfactionReached::FirstMarkedId() const
 {
     std::vector<std::uint32_t> ids;
-    GAMEOBJECTMANAGER()->CollectMarkedObjectIds(ids, m_objectFolder, m_objectMarker);
+    CollectMarkedObjectIds(*GAMEOBJECTMANAGER(), ids, m_objectFolder, m_objectMarker);
     return ids.empty() ? 0u : ids.front();
 }
 

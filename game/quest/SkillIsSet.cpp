@@ -2,6 +2,7 @@
 
 #include "base/Application/LanguageFormat.h"
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/CollectMarkedObjectIds.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -29,7 +30,7 @@ bool SkillIsSet::IsFullfilled()
 {
     GameObjectManager* manager = GAMEOBJECTMANAGER();
     std::vector<std::uint32_t> ids;
-    manager->CollectMarkedObjectIds(ids, m_objectFolder, m_objectMarker);
+    CollectMarkedObjectIds(*manager, ids, m_objectFolder, m_objectMarker);
     for (const std::uint32_t id : ids)
     {
         GameObjectPtr object;
