@@ -15,6 +15,7 @@
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGraphicData.h"
+#include "game/quest/RegisterParkObjectives.h"
 #include "game/screens/DialogSystem.h"
 
 Application* CreateGame()
@@ -103,5 +104,6 @@ bool AppQuestSystemInit()
     // classes register with each start.
     RegisterCalendarObjectives();
     RegisterStatisticCommands();
+    RegisterParkObjectives();
     return true;
 }

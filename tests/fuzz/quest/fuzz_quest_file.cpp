@@ -1,14 +1,17 @@
 // Any bytes as a quest file: LoadQuestFile must log and refuse what it cannot use, and whatever
 // it gives must check, take an event, save and leave again without leaving a quest, a handler,
-// an objective or a command behind. Every create function of the game is registered here (the
-// game's registry joins when it lands); until then the test classes stand for them: one
-// objective with a parameter of every value type and one command that gives and removes quests.
+// an objective or a command behind. The park's counting objectives are registered as the game
+// registers them; the test classes stand for the rest: one objective with a parameter of every
+// value type and one command that gives and removes quests.
 #include "TestQuestClasses.h"
 
 #include "base/Application/EventData.h"
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
+#include "game/quest/RegisterParkObjectives.h"
 #include "platform/win32/PathResolver.h"
 
 #include <cstddef>
@@ -40,6 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::filesystem::create_directories(g_folder / "data" / "quest");
     std::atexit(RemoveFolder);
     RegisterTestCreators();
+    // The need objectives read the need tables' keys.
+    AnimCodes::InitializeTables();
+    NeedCodes::InitializeTables();
+    RegisterParkObjectives();
     QuestSystem* quests = QUESTSYSTEM();
     quests->Initialize({win32::ToProgramPath((g_folder / "data").string())}, false);
     quests->OnQuestCompleted = [](QuestHandle) { return true; };
