@@ -6,6 +6,7 @@
 #include "FixtureTerrain.h"
 #include "TempFolder.h"
 #include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -42,6 +43,22 @@ GameObjectPtr BenchCellGround(std::int32_t cell)
     return g_benchGround;
 }
 
+// The grounds of twenty surfaces (hardness 40 to 59) over the cells: the ratings read a cell's
+// HARDNESS from its surface's object, as the terrain layer answers, without filling the object.
+std::vector<GameObjectPtr> g_benchSurfaces;
+
+bool BenchCellHardness(std::int32_t cell, std::int32_t& hardness)
+{
+    if (cell < 0)
+    {
+        return false;
+    }
+    GameObject& surface = *g_benchSurfaces[static_cast<std::size_t>(cell) % g_benchSurfaces.size()];
+    const std::int32_t* value = FindValue<VariableMap::Long>(surface, HARDNESS);
+    hardness = value ? *value : 0;
+    return true;
+}
+
 class BenchEnvironmentPark
 {
 public:
@@ -68,9 +85,17 @@ public:
         AppAIHooks hooks;
         AddAppTerrainAIHooks(hooks);
         hooks.terrainCellObject = &BenchCellGround;
+        hooks.terrainCellHardness = &BenchCellHardness;
         AppAIHooks::Install(hooks);
         GAMEOBJECTMANAGER()->CreateObject(g_benchGround, L"ground", L"bench", m_nextId++);
         g_benchGround->AddLong("hardness", 40);
+        for (std::int32_t hardness = 40; hardness < 60; ++hardness)
+        {
+            GameObjectPtr surface;
+            GAMEOBJECTMANAGER()->CreateObject(surface, L"ground", L"bench", m_nextId++);
+            surface->AddLong("hardness", hardness);
+            g_benchSurfaces.push_back(surface);
+        }
         AIWEATHERSYSTEM()->m_Temperature = 18.0f;
         animals.SetName("animalenvironment");
         animals.ReadBaseSettings();
@@ -85,6 +110,7 @@ public:
     ~BenchEnvironmentPark()
     {
         g_benchGround = nullptr;
+        g_benchSurfaces.clear();
         AppAIHooks::Reset();
         AnimCodes::ReleaseTables();
         NeedCodes::ReleaseTables();

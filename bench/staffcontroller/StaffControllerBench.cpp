@@ -1,5 +1,8 @@
 // The staff controller on the collision system's benchmark location: 100 staff members, each with
-// its work-area object (linked object 0, a square of five cells) and a job object in it.
+// its work-area object (linked object 0, a square of five cells) and a job object in it, listed
+// with the rating the candidate-list controller gives it (0 when the member cannot reach it: the
+// search then passes it over, where a hand-set rating had the member search for it on every
+// decision).
 // - Pass 0 of one AI tick with every member updated (interval 1, as the staff kinds have no
 //   interval of their own): the satisfaction, the status indicator of the global state and the
 //   member's state; most members work at their job (the work animation runs, the kind's work step
@@ -20,6 +23,7 @@
 #include "base/ai/AISystemImpl.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
+#include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/StaffAIController.h"
 #include "game/objects/AppGameObject.h"
@@ -159,12 +163,33 @@ struct StaffWorld
             members.push_back(member);
             jobsOfMembers.push_back(job);
         }
+        RateJobsByPath();
+    }
+
+    // The candidate-list controller rates a listed job by its path: a job the member cannot reach
+    // from its place in its work area rates 0, and the need search then passes it over without a
+    // path search. Rated once here, as the members stand at their posts; some random jobs land in
+    // the location's obstacles.
+    void RateJobsByPath()
+    {
+        for (std::size_t i = 0; i < members.size(); ++i)
+        {
+            const GameObjectPtr& member = members[i];
+            InfluenceSearchScope scope(*controller, member);
+            float length = 0.0f;
+            if (!NavigationController::CanReachInteractor(member, jobsOfMembers[i], kBenchFill, length, false))
+            {
+                member->FloatListAt(KeyOf("listworkvalue"))->back() = 0.0f;
+                ++unreachableJobs;
+            }
+        }
     }
 
     static KeyId KeyOf(const char* name) { return Scene::KeyOf(name); }
 
     std::vector<GameObjectPtr> members;
     std::vector<GameObjectPtr> jobsOfMembers;
+    std::int32_t unreachableJobs = 0;
     BenchStaffController* controller = new BenchStaffController; // owned by the AI system
     NavigationController navigation;
 };
@@ -198,6 +223,7 @@ void RunStaffPass0(benchmark::State& state, std::uint32_t jobLength)
     }
     state.counters["working"] = static_cast<double>(working);
     state.counters["walking"] = static_cast<double>(walking);
+    state.counters["unreachable"] = static_cast<double>(staff.unreachableJobs);
 }
 
 // Goal: 0.2 ms per tick. Runs first: the members that start deciding walk to their jobs, and then

@@ -190,14 +190,13 @@ void AnimalEnvironmentController::UpdateGround(const GameObjectPtr& object)
         return;
     }
     const std::int32_t cell = AnimalValueOr<VariableMap::Int>(animal, CELL, -1);
-    GameObjectPtr ground = GetTerrainCellObject(cell);
-    if (!ground)
+    std::int32_t hardness = 0;
+    if (!GetTerrainCellHardness(cell, hardness))
     {
         return;
     }
     const std::int32_t low = *minimum;
     const std::int32_t high = AnimalValueOr<VariableMap::Long>(animal, MAXGROUNDHARDNESS, kAnimalNoHighHardness);
-    const std::int32_t hardness = AnimalValueOr<VariableMap::Long>(*ground, HARDNESS, 0);
     float value = RangeSatisfactionInt(kAnimalHardnessMargin, low, hardness, high);
     const bool isSoft = IsSoftGround(hardness, low);
 
@@ -215,12 +214,11 @@ void AnimalEnvironmentController::UpdateGround(const GameObjectPtr& object)
             {
                 continue;
             }
-            GameObjectPtr neighbour = GetTerrainCellObject(ny * map.m_Width + nx);
-            if (!neighbour)
+            std::int32_t k = 0;
+            if (!GetTerrainCellHardness(ny * map.m_Width + nx, k))
             {
                 continue;
             }
-            const std::int32_t k = AnimalValueOr<VariableMap::Long>(*neighbour, HARDNESS, 0);
             const float m = RangeSatisfactionInt(kAnimalHardnessMargin, low, k, high);
             if (m > value && IsSoftGround(k, low) == isSoft)
             {

@@ -1,5 +1,9 @@
 #include "game/ai/AppAIHooks.h"
 
+#include "base/GameObject/FindValue.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyVocabulary.h"
+
 void AdvanceTerraform(float eventTime)
 {
     AppAIHooks::Tell(&AppAIHooks::advanceTerraform, eventTime);
@@ -18,6 +22,22 @@ std::uint32_t GetFocusedObjectId()
 GameObjectPtr GetTerrainCellObject(std::int32_t cell)
 {
     return AppAIHooks::Ask(&AppAIHooks::terrainCellObject, GameObjectPtr(), cell);
+}
+
+bool GetTerrainCellHardness(std::int32_t cell, std::int32_t& hardness)
+{
+    if (const auto entry = AppAIHooks::Get().terrainCellHardness)
+    {
+        return entry(cell, hardness);
+    }
+    const GameObjectPtr object = GetTerrainCellObject(cell);
+    if (!object)
+    {
+        return false;
+    }
+    const std::int32_t* value = FindValue<VariableMap::Long>(*object, HARDNESS);
+    hardness = value ? *value : 0;
+    return true;
 }
 
 void OnTerrainCellWearChanged(std::int32_t cell)

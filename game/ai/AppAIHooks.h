@@ -24,6 +24,9 @@ struct AppAIHooks : HookTable<AppAIHooks>
     // animal; and the cell's wear changed: it shows the surface variant of that wear.
     GameObjectPtr (*terrainCellObject)(std::int32_t cell) = nullptr;
     void (*terrainCellWearChanged)(std::int32_t cell) = nullptr;
+    // The HARDNESS of that cell object (0 without one), read without filling the object: the
+    // environment ratings read it for every plant and animal. False where there is no object.
+    bool (*terrainCellHardness)(std::int32_t cell, std::int32_t& hardness) = nullptr;
     // The terrain layer's "toiletirrigation": the irrigation per game day that a visitor's toilet
     // visit at a plant adds to the cells around it.
     float (*toiletIrrigation)() = nullptr;
@@ -40,6 +43,8 @@ std::uint32_t GetFocusedObjectId();
 // No cell object without a terrain; nothing changes shape.
 GameObjectPtr GetTerrainCellObject(std::int32_t cell);
 void OnTerrainCellWearChanged(std::int32_t cell);
+// Through its own entry, else read from the cell object's entry; false without a cell object.
+bool GetTerrainCellHardness(std::int32_t cell, std::int32_t& hardness);
 // Without a terrain layer nothing is watered: 0.
 float GetToiletIrrigation();
 // Without a terrain layer the survey fails: the figures are untouched.

@@ -192,13 +192,11 @@ void RatePlantGround(const PlantVariables& v)
     {
         return;
     }
-    GameObjectPtr ground = GetTerrainCellObject(cell);
-    if (!ground)
+    std::int32_t hardness = 0;
+    if (!GetTerrainCellHardness(cell, hardness))
     {
         return;
     }
-    const std::int32_t* groundHardness = FindValue<VariableMap::Long>(*ground, HARDNESS);
-    const std::int32_t hardness = groundHardness ? *groundHardness : 0;
     const std::int32_t low = v.minHardness ? *v.minHardness : kPlantNoLowHardness;
     const std::int32_t high = v.maxHardness ? *v.maxHardness : kPlantNoHighHardness;
     *rating = RangeSatisfactionInt(kPlantHardnessMargin, low, hardness, high);

@@ -4,6 +4,7 @@
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
 #include "base/Application/ObjectFolders.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -271,23 +272,40 @@ SurfaceRecord* AppTerrain::RecordOf(std::int32_t surface)
     return &surfaceRecords[static_cast<std::size_t>(surface)];
 }
 
-GameObjectPtr AppTerrain::GetCellGameObject(std::int32_t cell)
+GameObject* AppTerrain::CellSurfaceObject(std::int32_t cell)
 {
     if (cell < 0 || static_cast<std::size_t>(cell) >= cellObjects.size())
     {
         return nullptr;
     }
-    GameObjectPtr object = cellObjects[static_cast<std::size_t>(cell)];
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    if (collision->IsRockCell(cell))
+    if (COLLISIONSYSTEM()->IsRockCell(cell))
     {
         const SurfaceRecord* rock = RecordOf(static_cast<std::int32_t>(GROUNDSURFACEMANAGER()->singleRockSurface));
-        object = rock ? rock->object : nullptr;
+        return rock ? rock->object.Get() : nullptr;
     }
+    return cellObjects[static_cast<std::size_t>(cell)].Get();
+}
+
+bool AppTerrain::GetCellHardness(std::int32_t cell, std::int32_t& hardness)
+{
+    GameObject* object = CellSurfaceObject(cell);
+    if (!object)
+    {
+        return false;
+    }
+    const std::int32_t* value = FindValue<VariableMap::Long>(*object, HARDNESS);
+    hardness = value ? *value : 0;
+    return true;
+}
+
+GameObjectPtr AppTerrain::GetCellGameObject(std::int32_t cell)
+{
+    GameObjectPtr object(CellSurfaceObject(cell));
     if (!object)
     {
         return nullptr;
     }
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
     TerrainImpl* terrain = TERRAIN();
     SurfaceData& data = terrain->GetGroundGrid().GetSurfaceData(cell);
     GameObject& target = *object;

@@ -53,6 +53,9 @@ public:
     // The pseudo object of the cell's surface (rock cells: the single rock surface's) filled
     // with the cell's values, which stay until the next query of that surface; null outside.
     GameObjectPtr GetCellGameObject(std::int32_t cell);
+    // The HARDNESS of that object (0 when it has none), read without filling the cell's values
+    // in; false (hardness untouched) where GetCellGameObject answers null.
+    bool GetCellHardness(std::int32_t cell, std::int32_t& hardness);
     void RefreshCellObjects(const CellSet& cells);
     // Tells the ground grid, the collision system and the cell objects (and for heights, the
     // objects standing there) that the cells changed. Always true.
@@ -170,6 +173,8 @@ private:
     void ReadSettings();
     // The record of a surface index, null (the change skipped) outside the table.
     SurfaceRecord* RecordOf(std::int32_t surface);
+    // The surface object a cell hands out (rock cells: the single rock surface's), not filled.
+    GameObject* CellSurfaceObject(std::int32_t cell);
     void ApplySurface(std::int32_t cell, std::int32_t surface, CellSet& changed);
     // Tells the ground viewer, the collision system's environment cells and the grass renderer
     // that the overlay of the cells changed, when the viewer shows it.

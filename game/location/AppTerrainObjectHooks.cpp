@@ -42,6 +42,8 @@ void AddAppTerrainObjectHooks(AppGameObjectHooks& hooks)
 void AddAppTerrainAIHooks(AppAIHooks& hooks)
 {
     hooks.terrainCellObject = [](std::int32_t cell) { return APPTERRAIN()->GetCellGameObject(cell); };
+    hooks.terrainCellHardness = [](std::int32_t cell, std::int32_t& hardness)
+    { return APPTERRAIN()->GetCellHardness(cell, hardness); };
     hooks.terrainCellWearChanged = [](std::int32_t cell) { APPTERRAIN()->ApplyCellWear(cell); };
     hooks.toiletIrrigation = [] { return APPTERRAIN()->toiletIrrigation; };
     hooks.surveyEnvironment = [](const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey)

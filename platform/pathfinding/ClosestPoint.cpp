@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace pathfinding
 {
@@ -113,10 +115,30 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
     }
     if (edges.size() * edges.size() <= kMaxEdgePairs)
     {
+        // Two edges cross only where their boxes meet, and a crossing on an edge whose box lies
+        // beyond the reach is dropped below: such pairs are not worked out.
+        const std::int64_t crossingReach = maxDistance + 3;
+        std::vector<Box> boxes(edges.size());
+        std::vector<bool> inReach(edges.size());
         for (std::size_t i = 0; i < edges.size(); ++i)
         {
+            const Edge& e = edges[i];
+            boxes[i] = {std::min(e.a.x, e.b.x), std::min(e.a.y, e.b.y), std::max(e.a.x, e.b.x), std::max(e.a.y, e.b.y)};
+            inReach[i] =
+                boxes[i].Overlaps({p.x - crossingReach, p.y - crossingReach, p.x + crossingReach, p.y + crossingReach});
+        }
+        for (std::size_t i = 0; i < edges.size(); ++i)
+        {
+            if (!inReach[i])
+            {
+                continue;
+            }
             for (std::size_t j = i + 1; j < edges.size(); ++j)
             {
+                if (!inReach[j] || !boxes[i].Overlaps(boxes[j]))
+                {
+                    continue;
+                }
                 const Vec r = edges[i].b - edges[i].a;
                 const Vec s = edges[j].b - edges[j].a;
                 const std::int64_t denom = Cross(r, s);
@@ -134,13 +156,29 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
             }
         }
     }
+    // Nearest candidates first: every point tried around a candidate lies within kNearbyReach of
+    // it, so once a candidate is further than the best point found by more than that, neither it
+    // nor any later one can offer a nearer point (the answer is the same as trying them all).
+    constexpr double kNearbyReach = 3.0;
     const double reach = double(maxDistance) + 2.0;
-    for (const auto& [cx, cy] : candidates)
+    std::vector<std::pair<double, std::pair<double, double>>> byDistance;
+    byDistance.reserve(candidates.size());
+    for (const auto& candidate : candidates)
     {
-        if (std::hypot(cx - double(p.x), cy - double(p.y)) > reach)
+        const double h = std::hypot(candidate.first - double(p.x), candidate.second - double(p.y));
+        if (h <= reach)
         {
-            continue;
+            byDistance.emplace_back(h, candidate);
         }
+    }
+    std::sort(byDistance.begin(), byDistance.end());
+    for (const auto& [h, at] : byDistance)
+    {
+        if (best.found && h > kNearbyReach && (h - kNearbyReach) * (h - kNearbyReach) > double(best.distance2))
+        {
+            break;
+        }
+        const auto [cx, cy] = at;
         const std::int64_t bx = std::int64_t(std::floor(cx));
         const std::int64_t by = std::int64_t(std::floor(cy));
         for (std::int64_t y = by - 1; y <= by + 2; ++y)

@@ -169,11 +169,26 @@ TEST_F(LocationFixture, CellLayerSharesOneObjectPerSurface)
     EXPECT_EQ(*first->FloatAt(DECAY), 0.3f);
     EXPECT_EQ(*first->IntAt(CELL), 1);
 
+    // The hardness is the surface's, read without the cell's values being filled in.
+    if (!first->HasLong(HARDNESS))
+    {
+        first->AddLong("hardness", 0);
+    }
+    *first->LongAt(HARDNESS) = 35;
+    std::int32_t hardness = -1;
+    EXPECT_TRUE(layer->GetCellHardness(0, hardness));
+    EXPECT_EQ(hardness, 35);
+    EXPECT_EQ(*first->IntAt(CELL), 1);
+    EXPECT_EQ(*first->FloatAt(IRRIGATION), 0.6f);
+
     for (std::int32_t outside : {-1, n * n, n * n + 7})
     {
         EXPECT_FALSE(layer->GetCellGameObject(outside)) << outside;
+        EXPECT_FALSE(layer->GetCellHardness(outside, hardness)) << outside;
     }
     EXPECT_FALSE(layer->GetCellGameObject(3));
+    EXPECT_FALSE(layer->GetCellHardness(3, hardness));
+    EXPECT_EQ(hardness, 35);
 
     // A load keeps the stored irrigation.
     Cell(0).irrigation = 0.05f;

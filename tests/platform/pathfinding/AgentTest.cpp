@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace pathtest;
 
@@ -21,6 +22,34 @@ protected:
     }
     void TearDown() override { Root()->releaseEverything(); }
     cPosition At(int x, int y) const { return mesh->positionFor3DPoint(x, y, 1000); }
+    // The library's closest free point within d of (x, y) against the nearest one the oracle
+    // finds by trying every whole-unit point (the library's may lie up to 1.5 further).
+    void ExpectClosestFreePointLikeBruteForce(const Oracle& oracle, int x, int y, int d) const
+    {
+        const cPosition found = mesh->findClosestUnobstructedPoint(shape, context, At(x, y), d);
+        double best = -1.0;
+        for (int qy = y - d; qy <= y + d; ++qy)
+        {
+            for (int qx = x - d; qx <= x + d; ++qx)
+            {
+                const double dist = std::hypot(qx - x, qy - y);
+                if (dist <= d && oracle.PointFree({qx, qy}) && (best < 0 || dist < best))
+                {
+                    best = dist;
+                }
+            }
+        }
+        if (best < 0)
+        {
+            EXPECT_EQ(found.cell, -1) << x << "," << y;
+            return;
+        }
+        ASSERT_NE(found.cell, -1) << x << "," << y;
+        EXPECT_TRUE(oracle.PointFree({found.x, found.y})) << x << "," << y;
+        const double dist = std::hypot(found.x - x, found.y - y);
+        EXPECT_LE(dist, d) << x << "," << y;
+        EXPECT_LE(dist, best + 1.5) << x << "," << y;
+    }
 
     iMesh* mesh = nullptr;
     iAgentShape* shape = nullptr;
@@ -169,28 +198,30 @@ TEST_F(AgentTest, ClosestUnobstructedPointMatchesBruteForce)
     for (const auto& [x, y, d] : {std::tuple{210, 215, 60}, std::tuple{200, 200, 40}, std::tuple{5, 5, 12},
                                   std::tuple{220, 230, 70}, std::tuple{215, 240, 14}})
     {
-        const cPosition found = mesh->findClosestUnobstructedPoint(shape, context, At(x, y), d);
-        double best = -1.0;
-        for (int qy = y - d; qy <= y + d; ++qy)
-        {
-            for (int qx = x - d; qx <= x + d; ++qx)
-            {
-                const double dist = std::hypot(qx - x, qy - y);
-                if (dist <= d && oracle.PointFree({qx, qy}) && (best < 0 || dist < best))
-                {
-                    best = dist;
-                }
-            }
-        }
-        if (best < 0)
-        {
-            EXPECT_EQ(found.cell, -1) << x << "," << y;
-            continue;
-        }
-        ASSERT_NE(found.cell, -1) << x << "," << y;
-        EXPECT_TRUE(oracle.PointFree({found.x, found.y}));
-        const double dist = std::hypot(found.x - x, found.y - y);
-        EXPECT_LE(dist, d);
-        EXPECT_LE(dist, best + 1.5) << x << "," << y;
+        ExpectClosestFreePointLikeBruteForce(oracle, x, y, d);
+    }
+}
+
+// A crowd of posts close together: many edges and crossings around each asked point, most of
+// them farther than the nearest free point.
+TEST_F(AgentTest, ClosestUnobstructedPointInACrowdMatchesBruteForce)
+{
+    iAgentShape* post = SquareShape(12);
+    std::vector<PlacedObstacle> placed;
+    std::mt19937 random(142);
+    std::uniform_int_distribution<int> place(150, 250);
+    for (int i = 0; i < 14; ++i)
+    {
+        const int x = place(random);
+        const int y = place(random);
+        context->insertAgent(mesh->placeAgent(post, At(x, y)));
+        placed.push_back({ShapePoints(post), {x, y}});
+    }
+    const Oracle oracle(400, ShapePoints(shape), placed);
+    for (int i = 0; i < 30; ++i)
+    {
+        const int x = place(random);
+        const int y = place(random);
+        ExpectClosestFreePointLikeBruteForce(oracle, x, y, 40);
     }
 }
