@@ -430,7 +430,8 @@ TEST_F(DirectCameraControllerTest, ZoomingOutToTheMaximumTakesOffUnlessHeld)
 
 // Touch-down: a camera sinking below its floor comes down to walk, and so does one flying on its
 // floor with no move of its own (a new park's overview) when the wheel turns away; a locked
-// touch-down keeps both in the air, the one on the floor without sinking into it.
+// touch-down keeps both in the air, the one on the floor without sinking into it, unless the
+// camera is being edited.
 TEST_F(DirectCameraControllerTest, TheFloorTouchesDownUnlessLocked)
 {
     struct Case
@@ -440,16 +441,20 @@ TEST_F(DirectCameraControllerTest, TheFloorTouchesDownUnlessLocked)
         float descent;
         bool wheel;
         bool locked;
+        bool edited;
     };
     const Case cases[] = {
-        {"sinking below the floor", 40.0f, -30.0f, false, false},
-        {"sinking, touch-down locked", 40.0f, -30.0f, false, true},
-        {"on the floor, the wheel turned away", 50.0f, 0.0f, true, false},
-        {"on the floor, touch-down locked", 50.0f, 0.0f, true, true},
+        {"sinking below the floor", 40.0f, -30.0f, false, false, false},
+        {"sinking, touch-down locked", 40.0f, -30.0f, false, true, false},
+        {"sinking, locked but edited", 40.0f, -30.0f, false, true, true},
+        {"on the floor, the wheel turned away", 50.0f, 0.0f, true, false, false},
+        {"on the floor, touch-down locked", 50.0f, 0.0f, true, true, false},
+        {"on the floor, locked but edited", 50.0f, 0.0f, true, true, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        const bool held = c.locked && !c.edited;
         SetFlag(GRAVITYMODE, false);
         SetFlag(LOCKTOUCHDOWN, c.locked);
         g_services.standHeight = 50.0f;
@@ -459,6 +464,7 @@ TEST_F(DirectCameraControllerTest, TheFloorTouchesDownUnlessLocked)
         controller = DIRECTCAMERACONTROLLER();
         controller->zoomSpeed = 1.0f;
         controller->flySpeed = 1.0f;
+        controller->SetCameraEditMode(c.edited);
         float descent = c.descent;
         if (c.wheel)
         {
@@ -469,21 +475,22 @@ TEST_F(DirectCameraControllerTest, TheFloorTouchesDownUnlessLocked)
             ASSERT_EQ(g_services.moves.size(), 1u);
             EXPECT_EQ(g_services.moves[0].animation, DirectCameraControllerImpl::kAnimFlyStand);
             descent = g_services.moves[0].translation.z;
-            EXPECT_FLOAT_EQ(descent, c.locked ? 0.0f : -30.0f * 120.0f) << "no sinking into the floor when held";
+            EXPECT_FLOAT_EQ(descent, held ? 0.0f : -30.0f * 120.0f) << "no sinking into the floor when held";
             // The navigation carries the asked move out at the next update.
             g_services.currentMove = g_services.moves[0].translation;
         }
         g_services.moves.clear();
         controller->UpdateCamera();
         EXPECT_FLOAT_EQ(Float(MINHEIGHT), 50.0f) << "the floor is the stand height in dive mode";
-        EXPECT_EQ(controller->IsFlyMode(), c.locked);
-        if (!c.locked)
+        EXPECT_EQ(controller->IsFlyMode(), held);
+        if (!held)
         {
             ASSERT_EQ(g_services.moves.size(), 1u);
             EXPECT_EQ(g_services.moves[0].animation, DirectCameraControllerImpl::kAnimStand);
             EXPECT_FLOAT_EQ(controller->GetPendingZoom(), -descent) << "the descent goes on as a zoom in";
         }
     }
+    controller->SetCameraEditMode(false);
 }
 
 TEST_F(DirectCameraControllerTest, TheFlySpeedUpGrowsWithTheHeightAboveTheFloor)
