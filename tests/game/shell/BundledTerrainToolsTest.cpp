@@ -33,7 +33,7 @@
 
 namespace
 {
-constexpr std::int64_t kDeposit = 1000000;
+constexpr std::int64_t kTerrainDeposit = 1000000;
 const NiPoint3 kStart(3000.0f, 3000.0f, 0.0f);
 
 std::string Narrow(const std::wstring& text)
@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         SetLogFolder(folder.ProgramPath() + L"\\log\\");
-        ASSERT_TRUE(testsupport::StartBundledWayTool(4, kDeposit, kStart, way));
+        ASSERT_TRUE(testsupport::StartBundledWayTool(4, kTerrainDeposit, kStart, way));
         build = BUILDSYSTEM();
         ScreensHooks screens;
         AddBuildSystemScreensHooks(screens);
