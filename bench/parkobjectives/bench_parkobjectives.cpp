@@ -9,12 +9,12 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
-#include "game/quest/AmountReached.h"
-#include "game/quest/Animals.h"
-#include "game/quest/PlantNeedSatisfaction.h"
-#include "game/quest/SatisfactionReached.h"
-#include "game/quest/VisitorNeedSatisfaction.h"
-#include "game/quest/Visitors.h"
+#include "game/quests/AmountReached.h"
+#include "game/quests/Animals.h"
+#include "game/quests/PlantNeedSatisfaction.h"
+#include "game/quests/SatisfactionReached.h"
+#include "game/quests/VisitorNeedSatisfaction.h"
+#include "game/quests/Visitors.h"
 
 #include <benchmark/benchmark.h>
 

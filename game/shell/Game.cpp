@@ -15,7 +15,7 @@
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGraphicData.h"
-#include "game/quest/RegisterParkObjectives.h"
+#include "game/quests/RegisterParkObjectives.h"
 #include "game/screens/DialogSystem.h"
 
 Application* CreateGame()

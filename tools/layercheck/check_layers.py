@@ -29,7 +29,7 @@ MODULES = {
     "platform": ["win32", "gdi", "dialogs", "dinput8", "pathfinding", "steam", "video", "gpucodec", "d3d9", "d3dx9"],
     "engine": ["main", "renderer", "collision", "animation", "shaderlibs", "particles", "libraries"],
     "base": ["utils", "GameObject", "data", "Application", "audio", "gui", "guidx", "fonts", "terrain", "time", "graphic", "collision", "ai", "Network", "quest"],
-    "game": ["screens", "economy", "objects", "services", "ai", "build", "location", "quest", "shell", "main"],
+    "game": ["screens", "economy", "objects", "services", "ai", "build", "location", "quests", "shell", "main"],
 }
 
 # Modules kept in area folders, each with its areas lowest first (the module's README says what

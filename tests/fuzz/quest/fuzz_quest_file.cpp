@@ -11,7 +11,7 @@
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
-#include "game/quest/RegisterParkObjectives.h"
+#include "game/quests/RegisterParkObjectives.h"
 #include "platform/win32/PathResolver.h"
 
 #include <cstddef>

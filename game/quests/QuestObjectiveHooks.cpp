@@ -1,0 +1,13 @@
+#include "game/quests/QuestObjectiveHooks.h"
+
+bool FindEditorKinds(const std::string& specialType, std::vector<std::string>& kinds)
+{
+    kinds.clear();
+    return QuestObjectiveHooks::Ask(&QuestObjectiveHooks::editorKinds, false, specialType, kinds);
+}
+
+bool FindEditorObjectNames(const std::string& specialType, std::vector<std::wstring>& names)
+{
+    names.clear();
+    return QuestObjectiveHooks::Ask(&QuestObjectiveHooks::editorObjectNames, false, specialType, names);
+}
