@@ -202,6 +202,43 @@ TEST_F(AgentTest, ClosestUnobstructedPointMatchesBruteForce)
     }
 }
 
+// Replays depend on the exact point: among free points at the same distance the lower y wins,
+// then the lower x, whichever candidate the search happens to try first.
+TEST_F(AgentTest, ClosestUnobstructedPointBreaksTiesByLowerYThenLowerX)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Vec> posts;
+        Vec expected;
+    };
+    // A post of half side 25 grows by the walker's 10: the asked point (200, 200) sits at the
+    // centre of a square of half side 35.
+    const std::vector<Case> cases = {
+        {"four sides at 35", {{200, 200}}, {200, 165}},
+        {"the low side blocked: left and right at 35", {{200, 200}, {200, 150}}, {165, 200}},
+        {"low and left blocked: right and high at 35", {{200, 200}, {200, 150}, {150, 200}}, {235, 200}},
+    };
+    iAgentShape* post = SquareShape(25);
+    for (const Case& c : cases)
+    {
+        iQueryContext* local = mesh->newContext();
+        std::vector<PlacedObstacle> placed;
+        for (const Vec& at : c.posts)
+        {
+            local->insertAgent(mesh->placeAgent(post, At(int(at.x), int(at.y))));
+            placed.push_back({ShapePoints(post), at});
+        }
+        const Oracle oracle(400, ShapePoints(shape), placed);
+        // Beyond the exhaustive radius, so the nearest-first candidate search answers.
+        const cPosition found = mesh->findClosestUnobstructedPoint(shape, local, At(200, 200), 60);
+        ASSERT_NE(found.cell, -1) << c.name;
+        EXPECT_EQ(found.x, c.expected.x) << c.name;
+        EXPECT_EQ(found.y, c.expected.y) << c.name;
+        EXPECT_TRUE(oracle.PointFree(c.expected)) << c.name;
+    }
+}
+
 // A crowd of posts close together: many edges and crossings around each asked point, most of
 // them farther than the nearest free point.
 TEST_F(AgentTest, ClosestUnobstructedPointInACrowdMatchesBruteForce)
