@@ -87,35 +87,6 @@ bool WaitForConsole(e2e::ProgramRun& run, const std::string& text, int times = 1
         e2e::kProgramWait);
 }
 
-// The window captured while the replay rests between `from` and `to` (its own seconds): the
-// capture waits for the replay to reach `from` and holds the program still while it is taken (the
-// window keeps its last frame on the display), so the rest need not outlast ImageMagick on a
-// loaded machine; the program's clock steps at most one clamped frame when it goes on. It counts
-// only if the replay was still short of `to` when it was taken.
-::testing::AssertionResult CaptureDuringRest(e2e::ProgramRun& run, unsigned long window,
-                                             const std::filesystem::path& eventLog, float from, float to,
-                                             const std::filesystem::path& png)
-{
-    if (!run.WaitFor([&] { return e2e::ReplayedUntil(eventLog) >= from; }, e2e::kProgramWait))
-    {
-        return ::testing::AssertionFailure() << "the replay never reached " << from << " s";
-    }
-    run.Signal(SIGSTOP);
-    const bool captured = e2e::CaptureWindow(window, png);
-    const float reached = e2e::ReplayedUntil(eventLog);
-    run.Signal(SIGCONT);
-    if (!captured)
-    {
-        return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
-    }
-    if (reached >= to)
-    {
-        return ::testing::AssertionFailure()
-               << "the capture came at " << reached << " s, after the rest ended at " << to << " s";
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // A press that reached the park: the window pixel and the id it picked (0 for none), from the
 // action log's lines.
 struct ParkPress
@@ -247,7 +218,8 @@ void RunClickRoadInsideDisplay()
     for (std::size_t i = 0; i < std::size(rests); ++i)
     {
         const std::filesystem::path png = folder.root.Path() / rests[i].name;
-        EXPECT_TRUE(CaptureDuringRest(*run, window, eventLog, rests[i].from, rests[i].to, png)) << rests[i].name;
+        EXPECT_TRUE(e2e::CaptureWhileReplayRests(*run, window, eventLog, rests[i].from, rests[i].to, png))
+            << rests[i].name;
     }
     // Read only once the replay is past its rests: ImageMagick's reading takes seconds on a loaded
     // machine, while the program goes on.

@@ -6,6 +6,7 @@
 #include "engine/main/scene/NiCamera.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -123,11 +124,17 @@ float ReplayedUntil(const std::filesystem::path& eventLog)
     {
         return ::testing::AssertionFailure() << "the replay never reached " << from << " s";
     }
-    if (!CaptureWindow(window, png))
+    // The program is held still while ImageMagick takes the picture (the window keeps its last
+    // frame on the display), so a rest need not outlast the capture on a loaded machine; the
+    // program's clock steps at most one clamped frame when it goes on.
+    run.Signal(SIGSTOP);
+    const bool captured = CaptureWindow(window, png);
+    const float reached = ReplayedUntil(eventLog);
+    run.Signal(SIGCONT);
+    if (!captured)
     {
         return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
     }
-    const float reached = ReplayedUntil(eventLog);
     if (reached >= to)
     {
         return ::testing::AssertionFailure()

@@ -51,7 +51,8 @@ private:
 // replay has been played. Negative when the log holds none yet.
 float ReplayedUntil(const std::filesystem::path& eventLog);
 // Captures the window while the replay rests between `from` and `to` (replay time): waits until the
-// event log has reached `from`, and fails when the capture came after `to`, the end of the rest.
+// event log has reached `from`, holds the program still while the picture is taken, and fails when
+// the capture came after `to`, the end of the rest.
 ::testing::AssertionResult CaptureWhileReplayRests(ProgramRun& run, unsigned long window,
                                                    const std::filesystem::path& eventLog, float from, float to,
                                                    const std::filesystem::path& png);
