@@ -29,6 +29,16 @@ function(menagerie_test_environment target)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${MENAGERIE_TEST_ENV}")
 endfunction()
 
+# menagerie_test_code(<target>)
+# The CI build compiles test programs without optimisation: their own code runs once per test
+# while -O1 costs a fifth to a third of their compile time on a cold machine; the libraries under
+# test keep the build type's flags, so the run times hardly move.
+function(menagerie_test_code target)
+    if(CMAKE_BUILD_TYPE STREQUAL "CI")
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 # menagerie_test(<name> [LIBS <targets>...] [ALONE <suites>...])
 # One GoogleTest executable from every .cpp below the calling folder, registered with CTest one
 # suite per test; the ALONE suites (each test must be the only one of its process) test by test.
@@ -43,6 +53,7 @@ function(menagerie_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     menagerie_test_environment(${name})
+    menagerie_test_code(${name})
     # One CTest test per suite, listed when CTest runs (cmake/MenagerieSuiteTests.cmake).
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT
