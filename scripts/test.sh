@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds everything and runs every test.
 # MENAGERIE_CI=1 (set by .ci/run) builds with warnings as errors, as unity builds and with the
-# build type "CI" (-O1, no debug information), which cut a cold build's time; a developer's own
-# build keeps warnings as warnings, per-file builds and RelWithDebInfo.
+# build type "CI" (-O1, no debug information; the test programs -O0), which cut a cold build's
+# time; a developer's own build keeps warnings as warnings, per-file builds and RelWithDebInfo.
 # MENAGERIE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer (undefined
 # behaviour not recoverable) in build-asan, without the benchmarks, and runs the whole suite under
 # them: any report fails its test. scripts/sanitizers/env.sh holds the run-time options and
