@@ -83,8 +83,10 @@ constexpr GroundPoint kCorners[4] = {{kMiddle, kAcross - 400.0f},
                                      {kMiddle + 800.0f, kAcross + 400.0f},
                                      {kMiddle, kAcross + 400.0f}};
 constexpr GroundPoint kCentre{kMiddle + 400.0f, kAcross};
-// The gate goes into the third side's part at the last corner, away from that side's middle.
-constexpr GroundPoint kGatePoint{kMiddle + 200.0f, kAcross + 400.0f};
+// The gate goes into the third side's part at the second corner, away from that side's middle. Seen
+// from the start camera the part at the last corner lies behind the fourth side, which a click
+// there would hit.
+constexpr GroundPoint kGatePoint{kMiddle + 600.0f, kAcross + 400.0f};
 // The cancelled drag runs beside the enclosure; its middle is the control point.
 constexpr GroundPoint kCancelFrom{kMiddle + 400.0f, kAcross + 800.0f};
 constexpr GroundPoint kCancelTo{kMiddle + 1200.0f, kAcross + 800.0f};
@@ -94,7 +96,7 @@ constexpr GroundPoint kControl{kMiddle + 800.0f, kAcross + 800.0f};
 // edges, which would scroll it): the clicks are worked out from it before the program starts, and
 // each run checks that it drew through this camera.
 constexpr const char* kStartCamera =
-    "location 10900 12400 1590 direction 0.70710677 0 -0.70710677 up 0.70710677 -4.371139e-08 0.70710677 right "
+    "location 10900 12400 1591.6289 direction 0.70710677 0 -0.70710677 up 0.70710677 -4.371139e-08 0.70710677 right "
     "-3.090862e-08 -1 -3.090862e-08 frustum -0.5 0.5 0.375 -0.375 10 40000 0 port 0 1 1 0";
 
 // The world point of a ground point, raised by `above`.
@@ -202,7 +204,6 @@ struct SavedObject
     std::string name;
     float x = 0.0f;
     float y = 0.0f;
-    bool door = false;
     std::vector<std::uint32_t> links;
 };
 
@@ -241,7 +242,6 @@ std::map<std::uint32_t, SavedObject> SavedObjects(const std::string& document)
         saved.name = object["name.st"];
         saved.x = std::strtof(object["translation/x.f"].c_str(), nullptr);
         saved.y = std::strtof(object["translation/y.f"].c_str(), nullptr);
-        saved.door = object["door.b"] == "1";
         saved.links = SavedIds(object["linkedobjects/btag.vul"]);
         objects[static_cast<std::uint32_t>(std::strtoul(object["id.ul"].c_str(), nullptr, 10))] = saved;
     }
@@ -256,33 +256,36 @@ long long SavedDeposit(const std::string& document)
     return at == std::string::npos ? -1 : std::strtoll(document.c_str() + at + tag.size(), nullptr, 10);
 }
 
-// The sums of the saved economy's income ("incomeaccounts") or outgo ("outgoaccounts") by account
-// type; empty when the save has none.
-std::map<std::string, long long> SavedAccounts(const std::string& document, const std::string& side)
+// The saved economy's running sums of income ("incomeaccountlist") or outgo ("outgoaccountlist")
+// by account type; empty when the save has none. The month data's accounts of the statistics are
+// a copy taken at the day's end and lag behind what was booked since.
+std::map<std::string, long long> SavedAccounts(const std::string& document, const std::string& list)
 {
     std::map<std::string, long long> sums;
-    const std::size_t from = document.find("<" + side + ">");
-    const std::size_t to = document.find("</" + side + ">", from);
+    const std::size_t from = document.find("<ecosim>");
+    const std::size_t to = document.find("</ecosim>", from);
     if (from == std::string::npos || to == std::string::npos)
     {
         return sums;
     }
-    std::vector<std::string> keys;
-    std::vector<long long> values;
-    for (const e2e::DocumentLeaf& leaf : e2e::ReadDocumentLeaves(document.substr(from, to - from) + "</" + side + ">"))
+    std::vector<std::string> types;
+    std::string values;
+    for (const e2e::DocumentLeaf& leaf : e2e::ReadDocumentLeaves(document.substr(from, to - from) + "</ecosim>"))
     {
-        if (leaf.path.find("/keys/") != std::string::npos)
+        if (leaf.path.find("accounttypelist/") != std::string::npos && leaf.path.ends_with(".st"))
         {
-            keys.push_back(leaf.value);
+            types.push_back(leaf.value);
         }
-        else if (leaf.path.find("/values/") != std::string::npos)
+        else if (leaf.path.find(list + "/btag") != std::string::npos)
         {
-            values.push_back(std::strtoll(leaf.value.c_str(), nullptr, 10));
+            values = leaf.value;
         }
     }
-    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
+    // Signed 32-bit numbers, each written as the hexadecimal text of its little-endian bytes.
+    const std::vector<std::uint32_t> words = SavedIds(values);
+    for (std::size_t i = 0; i < types.size() && i < words.size(); ++i)
     {
-        sums[keys[i]] = values[i];
+        sums[types[i]] = static_cast<std::int32_t>(words[i]);
     }
     return sums;
 }
@@ -304,7 +307,7 @@ bool Near(const SavedObject& object, const GroundPoint& point)
 
 // What a save holds of the fence: every rail between two posts that stand, the enclosure's posts
 // one closed ring (each linked twice, and one walk along the links passes all four corners and
-// comes back), the gate inside it with its doors, no post that is only the drag's cursor (a post
+// comes back), the gate inside it between two posts, no post that is only the drag's cursor (a post
 // with no rail), the bush gone, and the money: the deposit lowered by what "construction" booked,
 // less the bush's sale.
 void CheckSavedFence(const std::string& document)
@@ -371,7 +374,7 @@ void CheckSavedFence(const std::string& document)
     corners.erase(-1);
     EXPECT_EQ(corners.size(), 4u) << "the ring passes " << corners.size() << " of the four corners";
 
-    // The gate and its doors.
+    // The gate, between two posts.
     std::size_t gates = 0;
     for (const auto& [id, object] : objects)
     {
@@ -381,21 +384,22 @@ void CheckSavedFence(const std::string& document)
         }
         ++gates;
         EXPECT_NEAR(object.y, kGatePoint.y, 1.0f) << "the gate stands in the third side";
-        const bool hasDoor = std::any_of(objects.begin(), objects.end(),
-                                         [&](const auto& each)
-                                         {
-                                             return each.second.door && std::abs(each.second.x - object.x) < 200.0f &&
-                                                    std::abs(each.second.y - object.y) < 200.0f;
-                                         });
-        EXPECT_TRUE(hasDoor) << "the gate has no door";
+        // The wooden gate is no building: it makes no door objects and opens itself for the
+        // visitors. It stands in the side between two posts that stand.
+        ASSERT_EQ(object.links.size(), 2u) << "the gate is not linked on both sides";
+        for (const std::uint32_t end : object.links)
+        {
+            EXPECT_TRUE(objects.contains(end) && objects.at(end).name.ends_with("_j"))
+                << "the gate's link " << end << " is no post";
+        }
     }
     EXPECT_EQ(gates, 1u);
     EXPECT_EQ(Count(document, "<name.st>bush</name.st>"), 0u) << "the bush under the far side was sold";
 
     // The money: the fence went out on "construction", and the deposit moved by nothing but what
     // the accounts booked (the bush's sale among the income).
-    const std::map<std::string, long long> outgo = SavedAccounts(document, "outgoaccounts");
-    const std::map<std::string, long long> income = SavedAccounts(document, "incomeaccounts");
+    const std::map<std::string, long long> outgo = SavedAccounts(document, "outgoaccountlist");
+    const std::map<std::string, long long> income = SavedAccounts(document, "incomeaccountlist");
     ASSERT_TRUE(outgo.contains("construction")) << "the save has its accounts";
     EXPECT_GT(outgo.at("construction"), 0) << "the fence was booked on construction";
     // Each booking rounds to whole units on its own; the sums may differ from the deposit by that.
@@ -687,14 +691,10 @@ void RunFencesInsideDisplay()
 }
 } // namespace fencemilestone_test
 
-// Not run yet: the run goes through both starts and saves, and the links, the ring and the
-// picture after the reload hold, but the gate is refused on the side's rail, whose ends stand at
-// different heights on this park's uneven ground (a sloping part takes no gate), and the program
-// draws most posts and rails built during the drags black until the park is loaded again. See
-// docs/NOTES.md.
-TEST(FenceMilestoneUnderXvfb, DISABLED_FencesDraggedInTheParkAreDrawnSavedAsOneLinkedRingAndDrawnAgainAfterTheReload)
+// Two starts in the window (the drags and the reload), three captures; see docs/NOTES.md.
+TEST(FenceMilestoneUnderXvfb, FencesDraggedInTheParkAreDrawnSavedAsOneLinkedRingAndDrawnAgainAfterTheReload)
 {
-    e2e::RunUnderXvfb("FenceMilestoneUnderXvfb.DISABLED_"
+    e2e::RunUnderXvfb("FenceMilestoneUnderXvfb."
                       "FencesDraggedInTheParkAreDrawnSavedAsOneLinkedRingAndDrawnAgainAfterTheReload",
                       &fencemilestone_test::RunFencesInsideDisplay);
 }

@@ -251,7 +251,7 @@ public:
     void CullVisuals(NiCamera& camera);
     // Draws the graphic for the colour pick: each geometry tagged "ID" (on itself or its parent)
     // in a colour of the picker's, every other one in the default colour; without a picker in
-    // black, writing no "PickColor".
+    // black, writing no "PickColor". The graphic is left on its plain shader form.
     virtual void RenderPick(CShaderSystem* shaderSystem, NiRenderer* renderer, ColorPicker* picker,
                             const NiColorA& defaultColour);
     static void RenderPickTree(NiRenderer* renderer, NiAVObject* node, ColorPicker* picker,

@@ -34,6 +34,9 @@ void GraphicObject::RenderPick(CShaderSystem* shaderSystem, NiRenderer* renderer
 {
     SelectShaderVariant(shaderSystem, kPickColumn, false);
     RenderPickTree(renderer, root, picker, picker ? defaultColour : NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+    // The scene's draw switches back only from the shadow map's forms: left on its pick form, the
+    // graphic would be drawn in its flat pick colour (near black) until its next shadow pass.
+    SelectShaderVariant(shaderSystem, kPlainColumn, false);
 }
 
 void GraphicObject::RenderPickTree(NiRenderer* renderer, NiAVObject* node, ColorPicker* picker,

@@ -14,4 +14,9 @@ inline constexpr std::int64_t kDeposit = 100000;
 // The bush stands on the line of the enclosure's far side, between two of its posts.
 inline constexpr float kBushX = kMiddle + 800.0f;
 inline constexpr float kBushY = kAcross + 200.0f;
+// The enclosure's side that takes the gate (its third, on the line y = kGateSideY) is level from
+// x = kGateSideFromX to kGateSideToX.
+inline constexpr float kGateSideY = kAcross + 400.0f;
+inline constexpr float kGateSideFromX = kMiddle;
+inline constexpr float kGateSideToX = kMiddle + 800.0f;
 } // namespace fencepark

@@ -1,5 +1,6 @@
 // Shaders of graphic objects: the object's shader attached at load, the columns of the
-// shader-variant table selected for the object and its attachments.
+// shader-variant table selected for the object and its attachments, and the plain form a colour
+// pick leaves behind.
 #include "GraphicObjectFixture.h"
 #include "ShaderFactoryStandIn.h"
 
@@ -93,4 +94,23 @@ TEST_F(GraphicObjectShadersTest, ShaderColumnsSwitchTheObjectAndItsAttachments)
     hat.shader = SHADER_Standard;
     object->SelectShaderVariant(SHADERSYSTEM(), SHADERVARIANT_LoD, true);
     EXPECT_EQ(hat.shader, SHADER_Standard) << "other attachments keep theirs";
+}
+
+// A graphic drawn for the colour pick goes back to its plain form: left on the pick form, the
+// scene's draw (which switches back only from the shadow map's forms) showed it in its flat pick
+// colour, near black, as it did every fence part the pointer had passed over while dragging.
+TEST_F(GraphicObjectShadersTest, AColourPickLeavesTheObjectOnItsPlainShader)
+{
+    const EShader pick = Form(SHADER_Standard, SHADERVARIANT_Picking);
+    ASSERT_NE(pick, SHADER_None);
+    ShaderFactoryStandIn factory({"Standard", Name(pick)});
+    ASSERT_TRUE(SHADERSYSTEM()->Initialize({}));
+    NiPointer<SceneTestObject> object = new SceneTestObject(L"model", L"thing");
+    object->shader = SHADER_Standard;
+    ASSERT_TRUE(object->Load(L""));
+    ASSERT_EQ(object->attachedShader, SHADER_Standard);
+
+    object->RenderPick(SHADERSYSTEM(), nullptr, nullptr, NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(object->attachedShader, SHADER_Standard);
+    EXPECT_EQ(object->Geometry("body:3")->GetShader(), factory.Shader("Standard"));
 }
