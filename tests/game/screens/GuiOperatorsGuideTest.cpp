@@ -395,3 +395,45 @@ TEST_F(GuiOperatorsGuideTest, ShowingHidesTheObjectInformationAndAnyShownScreenH
     guide->UpdateVisibility();
     EXPECT_TRUE(guide->visible);
 }
+
+TEST_F(GuiOperatorsGuideTest, AMissingPartLeavesTheGuideUnloadedAndInert)
+{
+    const char* const rows[] = {
+        "Picture|setposition||anchor|0.1|0.1|0.01|0.01\n",
+        "Picture|operatorsguide||box|0.1|0.1|0.25|0.1\n",
+        "Text|operatorsguide|||0.1|0.1|0.25|0.04\n",
+        "Text|text1|||0.1|0.14|0.15|0.03\n",
+        "Text|value1|||0.25|0.14|0.1|0.03\n",
+    };
+    for (const char* missing : rows)
+    {
+        SCOPED_TRACE(missing);
+        DeleteSingleton<GuiOperatorsGuide>();
+        std::string table = "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n";
+        for (const char* row : rows)
+        {
+            if (row != missing)
+            {
+                table += row;
+            }
+        }
+        WriteTable("menu/operatorsguide.txt", table);
+        guide = GUIOPERATORSGUIDE();
+        EXPECT_FALSE(guide->Init(false));
+        EXPECT_FALSE(guide->loaded);
+
+        // Nothing is held, set or shown; the length callback reaches a guide that ignores it.
+        GameObjectPtr object = Object("fencetool");
+        object->AddLong("price", 12);
+        guide->SetObject(0, object, true);
+        EXPECT_FALSE(guide->GetObject());
+        guide->SetBuildMessage(GuiOperatorsGuide::kBuildOnFlatGround, 0, 0, true);
+        EXPECT_EQ(guide->GetLastMessageCode(), 0);
+        ReportOperatorsGuideLength(2.5f);
+        EXPECT_EQ(guide->GetLength(), 0.0f);
+        guide->UpdateCosts();
+        guide->UpdateVisibility();
+        guide->Show();
+        EXPECT_FALSE(guide->IsMouseTimerSubscribed());
+    }
+}
