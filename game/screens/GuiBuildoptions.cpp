@@ -628,6 +628,11 @@ bool GuiBuildoptions::FollowProviderCategory(const std::wstring& before)
     // provider builds from the new one: the next choice would take an entry's folder as its tool.
     const std::wstring opened = m_provider->GetCategory();
     OpenFolder(opened, true, FolderShowsVariants(opened), true);
+    // The category bar checks the category now shown.
+    if (SingletonExists<GuiFrontendBuildoptions>())
+    {
+        GUIFRONTENDBUILDOPTIONS()->RefreshButtons();
+    }
     return true;
 }
 

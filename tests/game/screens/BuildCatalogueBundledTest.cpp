@@ -321,6 +321,9 @@ TEST_F(BuildCatalogueBundledTest, TheFencesOpenedAsTheFirstCategoryDrawTheirCell
 TEST_F(BuildCatalogueBundledTest, ChoosingAnEntryOfAllOpensItsCategoryInTheGrid)
 {
     WriteBuildoptionsLayout();
+    WriteTable("menu/frontend_buildoptions.txt", BundledMenuTable("frontend_buildoptions"));
+    GuiFrontendBuildoptions* bar = GUIFRONTENDBUILDOPTIONS();
+    ASSERT_TRUE(bar->Init(false));
     GuiBuildoptions* grid = GUIBUILDOPTIONS();
     ASSERT_TRUE(grid->Init(false));
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
@@ -340,5 +343,9 @@ TEST_F(BuildCatalogueBundledTest, ChoosingAnEntryOfAllOpensItsCategoryInTheGrid)
     {
         SCOPED_TRACE(testing::PrintToString(item->objectName));
         EXPECT_EQ(item->folder.rfind(L"plant", 0), 0u);
+    }
+    for (const auto& button : bar->GetButtons())
+    {
+        EXPECT_EQ(button->radio->IsChecked(), button->folder == L"plant") << testing::PrintToString(button->name);
     }
 }
