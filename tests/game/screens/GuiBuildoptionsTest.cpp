@@ -29,10 +29,10 @@ class RecordingProvider : public GuiBuildoptionsDataProvider
 {
 public:
     void OnItemSelected(const GuiBuildoptionsItemRecord& item) override { selected.push_back(item); }
-    void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* close) override
+    void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh) override
     {
         activated.push_back(item);
-        *close = closeOnActivate;
+        *refresh = refreshOnActivate;
     }
     bool SetCategory(const std::wstring& newCategory, bool, bool) override
     {
@@ -57,7 +57,7 @@ public:
     std::vector<std::vector<std::string>> hidden;
     std::vector<GuiBuildoptionsItemRecord> selected;
     std::vector<GuiBuildoptionsItemRecord> activated;
-    bool closeOnActivate = false;
+    bool refreshOnActivate = false;
     int releases = 0;
 };
 
@@ -547,9 +547,9 @@ TEST_F(GuiBuildoptionsTest, SelectionActivationAndLockedItems)
     EXPECT_TRUE(provider.activated.empty());
     EXPECT_TRUE(statue->overlay->visible);
 
-    // A double click on a free one activates it with object id 0; a close answer refills and
+    // A double click on a free one activates it with object id 0; a refresh answer refills and
     // keeps the selection by name.
-    provider.closeOnActivate = true;
+    provider.refreshOnActivate = true;
     const std::size_t fills = provider.filters.size();
     bench->FireEvent(gui::GuiEventMouseDoubleClickL);
     ASSERT_EQ(provider.activated.size(), 1u);
