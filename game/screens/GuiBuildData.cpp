@@ -378,6 +378,13 @@ void GuiBuildData::OnItemSelected(const GuiBuildoptionsItemRecord& item)
     {
         return;
     }
+    if (category == kAllCategory)
+    {
+        // An entry of "all" stands for a category, not for something to place: it has no preview.
+        bool refresh = false;
+        OnItemActivated(item, &refresh);
+        return;
+    }
     // A template of the type, neither placed nor registered: only its values are shown.
     selectedObject = new GameObject(item.objectName, item.folder);
     GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
@@ -390,7 +397,7 @@ void GuiBuildData::OnItemSelected(const GuiBuildoptionsItemRecord& item)
     OnItemActivated(item, &refresh);
 }
 
-void GuiBuildData::OnItemActivated(const GuiBuildoptionsItemRecord& item, bool*)
+void GuiBuildData::OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh)
 {
     if (CarriedObjectBlocksAction())
     {
@@ -399,6 +406,11 @@ void GuiBuildData::OnItemActivated(const GuiBuildoptionsItemRecord& item, bool*)
     if (category == kAllCategory)
     {
         SetCategory(item.objectName, false, false);
+        // The listed entries were those of "all": the list must be made anew.
+        if (refresh)
+        {
+            *refresh = true;
+        }
         return;
     }
     ScreensHooks::Tell(&ScreensHooks::setBuildTool, item.folder);

@@ -18,10 +18,12 @@ public:
     GuiBuildData() = default;
     virtual ~GuiBuildData();
 
-    // The preview object of the item goes to the operator's guide, then the item is activated.
+    // The preview object of the item goes to the operator's guide, then the item is activated
+    // (an entry of "all" has no preview).
     void OnItemSelected(const GuiBuildoptionsItemRecord& item) override;
-    // Refused while an object is carried; an entry of "all" opens its category; otherwise the
-    // build system takes the item's folder as its tool and makes the object to place.
+    // Refused while an object is carried; an entry of "all" opens its category and asks for a new
+    // list; otherwise the build system takes the item's folder as its tool and makes the object
+    // to place.
     void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh) override;
     // True only for another category or other flags whose folders hold something.
     bool SetCategory(const std::wstring& category, bool includeSubfolders, bool groupSubfolders) override;

@@ -340,7 +340,7 @@ void GuiBuildoptions::ShowCategoryGroup(const std::wstring& group, const std::se
     }
 }
 
-void GuiBuildoptions::Open(const std::wstring& category, bool flagA, bool flagB, bool force)
+void GuiBuildoptions::OpenFolder(const std::wstring& category, bool flagA, bool flagB, bool force)
 {
     if (!EnsureLoaded())
     {
@@ -613,7 +613,27 @@ void GuiBuildoptions::SelectItem(gui::Component* component)
     m_selectionText->name = item->name;
     m_selectionFolder = item->folder;
     // The detail panel (pinned for items with variants) comes with its own screen.
+    const std::wstring before = m_provider->GetCategory();
     m_provider->OnItemSelected(RecordOf(*item, static_cast<std::int32_t>(item->objectId)));
+    FollowProviderCategory(before);
+}
+
+bool GuiBuildoptions::FollowProviderCategory(const std::wstring& before)
+{
+    if (m_provider->GetCategory() == before)
+    {
+        return false;
+    }
+    // Left as it was, the grid would go on listing the entries of the old category while the
+    // provider builds from the new one: the next choice would take an entry's folder as its tool.
+    const std::wstring opened = m_provider->GetCategory();
+    OpenFolder(opened, true, FolderShowsVariants(opened), true);
+    // The category bar checks the category now shown.
+    if (SingletonExists<GuiFrontendBuildoptions>())
+    {
+        GUIFRONTENDBUILDOPTIONS()->RefreshButtons();
+    }
+    return true;
 }
 
 void GuiBuildoptions::ClearSelection()
@@ -636,9 +656,14 @@ void GuiBuildoptions::ActivateSelection()
     {
         return;
     }
-    bool close = false;
-    m_provider->OnItemActivated(RecordOf(*m_selected, 0), &close);
-    if (close)
+    bool refresh = false;
+    const std::wstring before = m_provider->GetCategory();
+    m_provider->OnItemActivated(RecordOf(*m_selected, 0), &refresh);
+    if (FollowProviderCategory(before))
+    {
+        return;
+    }
+    if (refresh)
     {
         Refresh(false);
     }

@@ -91,7 +91,7 @@ public:
     void SetMode(std::uint32_t mode, bool rebuild);
     // Hands the category and its flags to the provider and shows the screen; a shown screen
     // refills only when the provider reports a change or when forced.
-    void Open(const std::wstring& category, bool flagA, bool flagB, bool force);
+    void OpenFolder(const std::wstring& category, bool flagA, bool flagB, bool force);
     // False for "terrain"; true while an editor dialog is open; otherwise true unless "animal".
     static bool FolderShowsVariants(const std::wstring& folder);
     // Refills the grid and selects the item of the remembered name again.
@@ -167,6 +167,9 @@ private:
     void ShowCategoryGroup(const std::wstring& group, const std::set<std::wstring>& present);
     bool HasBuildTool() const;
     GuiBuildoptionsItemRecord RecordOf(GuiItem& item, std::int32_t objectId) const;
+    // When choosing an item switched the provider to another category (an entry of "all"), the
+    // screen opens that category as a category button would; true when it did.
+    bool FollowProviderCategory(const std::wstring& before);
     void SetNormalLook(GuiItem& item);
     void RemoveInfoListener();
 

@@ -102,7 +102,7 @@ void GuiFrontendBuildoptionButton::OnToggled()
         return;
     }
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
-    grid->Open(folder, true, GuiBuildoptions::FolderShowsVariants(folder), false);
+    grid->OpenFolder(folder, true, GuiBuildoptions::FolderShowsVariants(folder), false);
     gui::GUIMANAGER()->BringChildToFront(radio->parent);
 }
 

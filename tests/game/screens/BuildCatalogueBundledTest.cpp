@@ -163,7 +163,7 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     EXPECT_GT(values->itemsShowing, 0);
 
     // The decoration lists its entries by build index and shows the buttons of its categories.
-    grid->Open(L"decoration", true, true, false);
+    grid->OpenFolder(L"decoration", true, true, false);
     ASSERT_FALSE(grid->GetListedItems().empty());
     std::uint32_t previous = 0;
     for (const GuiBuildItem* item : grid->GetListedItems())
@@ -182,7 +182,7 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     // The fences open as the category bar's separator button opens them: the wooden fence is
     // listed, and after the fade-in every cell stands shown and opaque inside the shown grid.
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
-    grid->Open(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
+    grid->OpenFolder(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
     for (int step = 0; step < 4 * std::max<int>(values->itemsShowing, 1); ++step)
     {
         grid->Update();
@@ -260,7 +260,7 @@ TEST_F(BuildCatalogueBundledTest, TheFencesOpenedAsTheFirstCategoryDrawTheirCell
     GuiBuildoptions* grid = GUIBUILDOPTIONS();
     ASSERT_TRUE(grid->Init(false));
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
-    grid->Open(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
+    grid->OpenFolder(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
     for (int step = 0; step < 4 * std::max<int>(gui::STDVALUES()->itemsShowing, 1); ++step)
     {
         grid->Update();
@@ -315,5 +315,37 @@ TEST_F(BuildCatalogueBundledTest, TheFencesOpenedAsTheFirstCategoryDrawTheirCell
         {
             EXPECT_LT(position(category->radio), position(backdrop)) << testing::PrintToString(category->radio->name);
         }
+    }
+}
+
+TEST_F(BuildCatalogueBundledTest, ChoosingAnEntryOfAllOpensItsCategoryInTheGrid)
+{
+    WriteBuildoptionsLayout();
+    WriteTable("menu/frontend_buildoptions.txt", BundledMenuTable("frontend_buildoptions"));
+    GuiFrontendBuildoptions* bar = GUIFRONTENDBUILDOPTIONS();
+    ASSERT_TRUE(bar->Init(false));
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    ASSERT_TRUE(grid->Init(false));
+    grid->SetMode(GuiBuildoptions::kModeBuild, true);
+    grid->OpenFolder(GuiBuildData::kAllCategory, true, false, false);
+    const std::vector<GuiBuildItem*>& entries = grid->GetListedItems();
+    const auto plant = std::find_if(entries.begin(), entries.end(),
+                                    [](const GuiBuildItem* item) { return item->objectName == L"plant"; });
+    ASSERT_NE(plant, entries.end());
+
+    (*plant)->FireEvent(gui::GuiEventClicked);
+    EXPECT_EQ(grid->GetFolder(), L"plant");
+    EXPECT_EQ(grid->GetBuildData().GetIncludeSubfolders(), true) << "opened as the plant button opens it";
+    EXPECT_FALSE(grid->GetBuildData().GetSelected()) << "an entry of \"all\" has no preview";
+    EXPECT_EQ(grid->GetSelected(), nullptr);
+    ASSERT_FALSE(grid->GetListedItems().empty());
+    for (const GuiBuildItem* item : grid->GetListedItems())
+    {
+        SCOPED_TRACE(testing::PrintToString(item->objectName));
+        EXPECT_EQ(item->folder.rfind(L"plant", 0), 0u);
+    }
+    for (const auto& button : bar->GetButtons())
+    {
+        EXPECT_EQ(button->radio->IsChecked(), button->folder == L"plant") << testing::PrintToString(button->name);
     }
 }

@@ -7,6 +7,10 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/Text.h"
+#include "base/gui/widgets/GuiMessageBox.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiBuildData.h"
 #include "game/screens/GuiBuildItem.h"
@@ -334,6 +338,10 @@ TEST_F(GuiBuildDataTest, TheCacheStaysUntilTheCategoryIsSetWithOtherFlags)
 
 TEST_F(GuiBuildDataTest, SelectingGivesThePreviewToTheGuideAndActivatingBuildsIt)
 {
+    WriteOperatorsGuideLayout();
+    GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
+    ASSERT_TRUE(guide->Init(false));
+    ASSERT_FALSE(guide->IsShown() || guide->IsShowing());
     data.SetCategory(L"park", false, false);
     GuiBuildoptionsItemRecord bench;
     bench.objectName = L"bench";
@@ -344,6 +352,10 @@ TEST_F(GuiBuildDataTest, SelectingGivesThePreviewToTheGuideAndActivatingBuildsIt
     ASSERT_TRUE(data.GetSelectedObject(selected));
     EXPECT_EQ(selected->GetName(), L"bench");
     EXPECT_EQ(g_calls, std::vector<std::wstring>({L"tool park", L"create bench"}));
+    // The guide shows the preview with its price.
+    EXPECT_EQ(guide->GetObject().Get(), selected.Get());
+    EXPECT_TRUE(guide->GetShowValue());
+    EXPECT_TRUE(guide->IsShown() || guide->IsShowing());
 
     // Locked: the selection stays empty and nothing is built.
     g_calls.clear();
@@ -373,10 +385,25 @@ TEST_F(GuiBuildDataTest, ACarriedObjectRefusesTheActionAndAnEntryOfAllOpensItsCa
     g_carrying = true;
     data.OnItemActivated(entries.at(L"all\\park"), &refresh);
     EXPECT_EQ(data.GetCategory(), L"all") << "refused while carrying";
+    // The put-down box answers instead, with its single button.
+    const auto& boxes = gui::GUIMANAGER()->messageBoxPool;
+    ASSERT_EQ(boxes.size(), 1u);
+    // The box wraps its texts to its width: compared without the line breaks.
+    auto unwrapped = [](const gui::Text* text)
+    {
+        std::wstring plain = text->GetText();
+        std::erase(plain, L'\n');
+        return plain;
+    };
+    EXPECT_EQ(unwrapped(boxes[0]->captionText), L"captionputdownobject");
+    EXPECT_EQ(unwrapped(boxes[0]->text), L"textputdownobject");
+    EXPECT_FALSE(boxes[0]->button1->visible);
+    EXPECT_TRUE(boxes[0]->button2->visible);
+    EXPECT_FALSE(boxes[0]->button3->visible);
     g_carrying = false;
     data.OnItemActivated(entries.at(L"all\\park"), &refresh);
     EXPECT_EQ(data.GetCategory(), L"park");
-    EXPECT_FALSE(refresh);
+    EXPECT_TRUE(refresh) << "the entries of \"all\" are no longer the list";
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(PathsOf(Collect()), PathList({L"park\\bear", L"park\\bench", L"park\\keeper", L"park\\plain"}));
 }
@@ -405,4 +432,45 @@ TEST_F(GuiBuildDataTest, ItemButtonsReadTheirCatalogueEntry)
     EXPECT_FALSE(item.IsHighlighted());
     EXPECT_TRUE(item.objectName.empty());
     EXPECT_EQ(item.buildIndex, -1);
+}
+
+TEST_F(GuiBuildDataTest, MistypedOrMissingCatalogueValuesCountAsAbsentAndAddNothing)
+{
+    // The catalogue's values typed otherwise: none of them may be read as the list expects.
+    temp.Write("init/datatypes.ini", "animal = bool\nstaff = bool\nattractiveness = string\n"
+                                     "buildindex = string\ncategorylist = string\n"
+                                     "notbuildable = bool\nimport = string\nparentnodename = string\n"
+                                     "iconname = string\nprice = long\n");
+    Entry("odd/typed", "buildindex = 7\nattractiveness = 9\ncategorylist = big\n");
+    Entry("odd/bare", "");
+    ASSERT_TRUE(DATA()->Init());
+    g_parkLevel = 0; // an attractiveness of 9 read as a number would lock
+    for (const bool include : {false, true})
+    {
+        SCOPED_TRACE(include ? "sub-folder branch" : "flat branch");
+        GuiBuildData fresh;
+        fresh.SetCategory(L"odd", include, false);
+        std::vector<GuiBuildoptionsItemRecord> items;
+        fresh.CollectItems(items, categories, {}, {});
+        ASSERT_EQ(items.size(), 2u);
+        for (const GuiBuildoptionsItemRecord& item : items)
+        {
+            SCOPED_TRACE(testing::PrintToString(item.objectName));
+            EXPECT_EQ(item.buildIndex, 4294967295u);
+            EXPECT_EQ(item.attractiveness, 1.0f);
+            EXPECT_FALSE(item.locked);
+        }
+        EXPECT_TRUE(categories.empty()) << "a category list that is no string list counts as absent";
+        fresh.CollectItems(items, categories, "big", {});
+        EXPECT_TRUE(items.empty());
+    }
+    for (const wchar_t* name : {L"typed", L"bare"})
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        DataObjectRef ref;
+        ASSERT_TRUE(ref.Set(name, L"odd"));
+        EXPECT_FALSE(Config::Has<VariableMap::ULong>("buildindex", ref));
+        EXPECT_FALSE(Config::HasFloat("attractiveness", ref));
+        EXPECT_FALSE(Config::Has<VariableMap::StringList>("categorylist", ref));
+    }
 }

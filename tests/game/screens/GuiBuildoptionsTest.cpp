@@ -29,10 +29,10 @@ class RecordingProvider : public GuiBuildoptionsDataProvider
 {
 public:
     void OnItemSelected(const GuiBuildoptionsItemRecord& item) override { selected.push_back(item); }
-    void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* close) override
+    void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh) override
     {
         activated.push_back(item);
-        *close = closeOnActivate;
+        *refresh = refreshOnActivate;
     }
     bool SetCategory(const std::wstring& newCategory, bool, bool) override
     {
@@ -57,7 +57,7 @@ public:
     std::vector<std::vector<std::string>> hidden;
     std::vector<GuiBuildoptionsItemRecord> selected;
     std::vector<GuiBuildoptionsItemRecord> activated;
-    bool closeOnActivate = false;
+    bool refreshOnActivate = false;
     int releases = 0;
 };
 
@@ -241,7 +241,7 @@ TEST_F(GuiBuildoptionsTest, MissingRequiredPartsLeaveTheScreenUnloadedAndInert)
         EXPECT_FALSE(screen->Init(false));
         screen->ReplaceProvider(GuiBuildoptions::kModeBuild, &provider);
         provider.records = Records(3);
-        screen->Open(L"decoration", true, true, false);
+        screen->OpenFolder(L"decoration", true, true, false);
         screen->Fill(true);
         screen->Refresh(false);
         EXPECT_FALSE(screen->IsShown() || screen->IsShowing());
@@ -491,7 +491,7 @@ TEST_F(GuiBuildoptionsTest, OpenShowsAHiddenScreenAndRefillsAShownOneOnlyOnChang
     for (const auto& step : steps)
     {
         SCOPED_TRACE(testing::PrintToString(std::wstring(step.category)));
-        screen->Open(step.category, true, false, step.force);
+        screen->OpenFolder(step.category, true, false, step.force);
         EXPECT_TRUE(screen->IsShown());
         EXPECT_EQ(provider.filters.size(), step.fills);
         EXPECT_EQ(screen->GetFolder(), step.category);
@@ -507,7 +507,7 @@ TEST_F(GuiBuildoptionsTest, TheLevelsHiddenCategoriesReachTheProviderOutsideTheI
     GuiBuildoptions* screen = OpenScreen();
     screen->ReplaceProvider(GuiBuildoptions::kModeInventory, &provider);
     g_levelHidden = {"cats"};
-    screen->Open(L"animal", true, false, false);
+    screen->OpenFolder(L"animal", true, false, false);
     ASSERT_FALSE(provider.hidden.empty());
     EXPECT_EQ(provider.hidden.back(), std::vector<std::string>{"cats"});
     screen->SetMode(GuiBuildoptions::kModeInventory, true);
@@ -547,9 +547,9 @@ TEST_F(GuiBuildoptionsTest, SelectionActivationAndLockedItems)
     EXPECT_TRUE(provider.activated.empty());
     EXPECT_TRUE(statue->overlay->visible);
 
-    // A double click on a free one activates it with object id 0; a close answer refills and
+    // A double click on a free one activates it with object id 0; a refresh answer refills and
     // keeps the selection by name.
-    provider.closeOnActivate = true;
+    provider.refreshOnActivate = true;
     const std::size_t fills = provider.filters.size();
     bench->FireEvent(gui::GuiEventMouseDoubleClickL);
     ASSERT_EQ(provider.activated.size(), 1u);
@@ -574,7 +574,7 @@ TEST_F(GuiBuildoptionsTest, ModeChangesResetTheCategoryExceptFromCustomiseBackTo
     RecordingProvider customise;
     screen->ReplaceProvider(GuiBuildoptions::kModeCustomise, &customise);
     screen->ReplaceProvider(GuiBuildoptions::kModeInventory, &customise);
-    screen->Open(L"animal", true, false, false);
+    screen->OpenFolder(L"animal", true, false, false);
     BuildOptionCategory cats{screen, L"cats", nullptr};
     const struct
     {
@@ -613,7 +613,7 @@ TEST_F(GuiBuildoptionsTest, ModeChangesResetTheCategoryExceptFromCustomiseBackTo
 TEST_F(GuiBuildoptionsTest, ClickingTheCurrentCategoryClearsItAndTheFilterFollows)
 {
     GuiBuildoptions* screen = OpenScreen();
-    screen->Open(L"animal", true, false, false);
+    screen->OpenFolder(L"animal", true, false, false);
     BuildOptionCategory cats{screen, L"cats", nullptr};
     screen->OnCategoryToggled(cats);
     EXPECT_EQ(screen->GetCurrentCategory(), L"cats");
@@ -632,7 +632,7 @@ TEST_F(GuiBuildoptionsTest, CloseOnSelectHidesOnLeavingOnlyWithoutATool)
     {
         SCOPED_TRACE(tool);
         g_toolActive = tool;
-        screen->Open(L"decoration", true, false, false);
+        screen->OpenFolder(L"decoration", true, false, false);
         ASSERT_TRUE(screen->IsShown());
         screen->MouseLeave();
         EXPECT_EQ(screen->IsShown(), tool);
@@ -671,14 +671,14 @@ TEST_F(GuiBuildoptionsTest, CategoryButtonsFromWholeTriplesWithTemplatesOnly)
               1);
     // Only the categories that have items show their buttons; a click filters.
     provider.present = {L"birds"};
-    screen->Open(L"animal", true, false, false);
+    screen->OpenFolder(L"animal", true, false, false);
     EXPECT_FALSE(screen->GetCategories()[0]->radio->visible);
     EXPECT_TRUE(screen->GetCategories()[1]->radio->visible);
     screen->GetCategories()[1]->radio->FireEvent(gui::GuiEventRadiobuttonToggled);
     EXPECT_EQ(screen->GetCurrentCategory(), L"birds");
     // Another category hides the group again.
     provider.present.clear();
-    screen->Open(L"plant", true, false, false);
+    screen->OpenFolder(L"plant", true, false, false);
     EXPECT_FALSE(screen->GetCategories()[1]->radio->visible);
 }
 
@@ -706,7 +706,7 @@ TEST_F(GuiBuildoptionsTest, TradeShopsAndTerrainCategoriesSortByBuildIndexFromTh
         SCOPED_TRACE(std::to_string(c.mode) + " " + testing::PrintToString(std::wstring(c.category)));
         GuiBuildoptions* screen = OpenScreen();
         screen->SetMode(c.mode, false);
-        screen->Open(c.category, true, false, false);
+        screen->OpenFolder(c.category, true, false, false);
         EXPECT_EQ(screen->HasBuildIndexOrder(), c.sorted);
         EXPECT_EQ(screen->GetPurchaseDescription()->visible, c.mode == GuiBuildoptions::kModeTradeShopBuy);
         screen->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);

@@ -2,11 +2,18 @@
 // category closes it, the achievement menu goes first, and the buttons follow the grid exactly.
 #include "ScreenTest.h"
 
+#include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/Application/ObjectFolders.h"
+#include "base/GameObject/GameObject.h"
+#include "base/data/DataImpl.h"
 #include "base/gui/components/Manager.h"
+#include "base/gui/controls/Text.h"
 #include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
+#include "game/screens/GuiOperatorsGuide.h"
+#include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
 
@@ -169,4 +176,120 @@ TEST_F(GuiFrontendBuildoptionsTest, TheButtonsFollowTheGridExactlyAndWithoutEven
     // Whatever hides the grid leaves no button checked.
     grid->Hide();
     EXPECT_EQ(Checked(), CheckedNames());
+}
+
+namespace
+{
+std::vector<std::wstring> g_built;
+
+// The pointer and the clock as the running program drives them: moves, the left button and
+// timer ticks through the event system, whose listeners are the GUI manager's and the guide's.
+class PointerDriver
+{
+public:
+    void Tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            clock += 0.02f;
+            EVENTSYSTEM()->Update(clock);
+        }
+    }
+    void Move(std::int32_t x, std::int32_t y)
+    {
+        EventData event;
+        event.type = evtMouseMove;
+        event.value = static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) |
+                                                (static_cast<std::uint32_t>(x) & 0xFFFFu));
+        Push(event);
+    }
+    void Click(const gui::Component* component)
+    {
+        Move(component->pixelX + component->pixelWidth / 2, component->pixelY + component->pixelHeight / 2);
+        for (const EventType type : {evtKeyPress, evtKeyRelease})
+        {
+            EventData event;
+            event.type = type;
+            event.key = kKeyMouseLeft;
+            Push(event);
+        }
+        Tick();
+    }
+
+private:
+    void Push(const EventData& event)
+    {
+        EVENTSYSTEM()->PushEvent(event);
+        Tick();
+    }
+    float clock = 0.0f;
+};
+} // namespace
+
+TEST_F(GuiFrontendBuildoptionsTest, ThePointerOpensACategoryChoosesAnItemAndTheGuideFollowsIt)
+{
+    temp.Write("init/datatypes.ini", "price = long\nbuildindex = ulong\n"
+                                     "guioperatorsguidefollowmouse = bool\n"
+                                     "guioperatorsguidemouseoffsetx = float\n"
+                                     "guioperatorsguidemouseoffsety = float\n");
+    temp.Write("init/menucontrollers/operatorsguide.ini", "guioperatorsguidefollowmouse = 1\n"
+                                                          "guioperatorsguidemouseoffsetx = 0.0125\n"
+                                                          "guioperatorsguidemouseoffsety = 0.01\n");
+    temp.Write("init/plant/rose.ini", "price = 25\nbuildindex = 1\n");
+    temp.Write("init/plant/tulip.ini", "price = 10\nbuildindex = 2\n");
+    DataImpl* store = DATA();
+    store->SetProgramFolder(temp.ProgramPath());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    g_built.clear();
+    ScreensHooks hooks;
+    hooks.setBuildTool = [](const std::wstring& folder) { g_built.push_back(L"tool " + folder); };
+    hooks.createBuildObject = [](const std::wstring& name)
+    {
+        g_built.push_back(L"create " + name);
+        return true;
+    };
+    ScreensHooks::Install(hooks);
+    WriteOperatorsGuideLayout();
+    GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
+    ASSERT_TRUE(guide->Init(false));
+    ASSERT_TRUE(guide->GetFollowMouse());
+
+    PointerDriver pointer;
+    pointer.Tick(60); // the bar slides in
+    pointer.Click(Button(L"plant").radio);
+    EXPECT_TRUE(IsUp(grid));
+    EXPECT_EQ(grid->GetFolder(), L"plant");
+    EXPECT_EQ(Checked(), CheckedNames({L"plant"}));
+
+    pointer.Tick(60); // the grid and its items fade in
+    const std::vector<GuiBuildItem*>& items = grid->GetListedItems();
+    ASSERT_EQ(items.size(), 2u);
+    GuiBuildItem* rose = items[0];
+    ASSERT_EQ(rose->objectName, L"rose");
+    pointer.Click(rose);
+    EXPECT_EQ(grid->GetSelected(), rose);
+    EXPECT_EQ(g_built, std::vector<std::wstring>({L"tool plant", L"create rose"}));
+    ASSERT_TRUE(guide->GetObject());
+    EXPECT_EQ(guide->GetObject()->GetName(), L"rose");
+    EXPECT_TRUE(IsUp(guide));
+    EXPECT_EQ(guide->GetValueText()->GetText(), L"25");
+
+    // Away from every screen the box stands beside the pointer (offsets 10 and 6, anchor at
+    // (80, 60)), and it moves with it at the next tick.
+    for (const auto& [x, y] : {std::pair{200, 150}, std::pair{300, 120}})
+    {
+        pointer.Move(x, y);
+        pointer.Tick();
+        EXPECT_EQ(guide->pixelX + 80, x + 10);
+        EXPECT_EQ(guide->pixelY + 60, y + 6);
+        EXPECT_TRUE(guide->visible);
+    }
+
+    // The open category's button closes the grid and leaves no button checked.
+    pointer.Click(Button(L"plant").radio);
+    EXPECT_FALSE(IsUp(grid));
+    EXPECT_EQ(Checked(), CheckedNames());
+    ScreensHooks::Reset();
 }

@@ -18,6 +18,15 @@
 
 namespace
 {
+// What the rail build controller answers for the object: whether it can raise the track, and the
+// measure of the piece under way.
+struct RailState
+{
+    bool canAdjustPitch = false;
+    float measure = 0.0f;
+};
+RailState g_rail;
+
 EventData MouseAt(std::int16_t x, std::int16_t y)
 {
     EventData event;
@@ -60,6 +69,7 @@ protected:
                                        L"buildobjectrotatehelp\tlocalmessage\tTurn with the wheel\n"
                                        L"changetoolsize\tlocalmessage\tResize the tool\n"
                                        L"changeinfluencearea\tlocalmessage\tChange the area\n"
+                                       L"buildrailhelp\tlocalmessage\tRaise the track\n"
                                        L"costs\tglobal\tCosts\n"
                                        L"costs_per_cell\tglobal\tCosts per cell\n"
                                        L"costs_per_meter\tglobal\tCosts per metre\n"
@@ -322,4 +332,108 @@ TEST_F(GuiOperatorsGuideTest, TheLengthCallbackNeverOutlivesTheGuide)
     ReportOperatorsGuideLength(1.0f); // nothing to call
     GUIOBJECTINFO();
     DeleteSingleton<GuiObjectInfo>(); // nothing to free twice
+}
+
+TEST_F(GuiOperatorsGuideTest, RailHintsFollowTheRailControllersAnswer)
+{
+    ScreensHooks hooks;
+    hooks.getRailBuildState = [](const GameObjectPtr&, bool& canAdjustPitch, float& measure)
+    {
+        canAdjustPitch = g_rail.canAdjustPitch;
+        measure = g_rail.measure;
+        return true;
+    };
+    ScreensHooks::Install(hooks);
+    const struct
+    {
+        const char* name;
+        RailState rail;
+        const wchar_t* message;
+    } cases[] = {
+        {"the track can be raised", {true, 0.0f}, L"Raise the track\n"},
+        {"a piece under way", {false, 4.0f}, L""},
+        {"nothing under way: the line stays", {false, 0.0f}, L"Turn with the wheel\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_rail = c.rail;
+        guide->SetObject(0, Object(), true);
+        guide->SetBuildMessage(GuiOperatorsGuide::kToolHelp, 0, 0, true);
+        guide->SetObject(0, Object("railtool"), true);
+        guide->SetBuildMessage(GuiOperatorsGuide::kToolHelp, 0, 0, true);
+        EXPECT_EQ(Message(), c.message);
+    }
+}
+
+TEST_F(GuiOperatorsGuideTest, ShowingHidesTheObjectInformationAndAnyShownScreenHidesTheBox)
+{
+    WriteTable("menu/objectinfo.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                      "Picture|back||back|0.1|0.1|0.3|0.3\n");
+    AddPicture("cast/menu/objectinfo/back.tga");
+    GuiObjectInfo* info = GUIOBJECTINFO();
+    ASSERT_TRUE(info->Init(false));
+    info->Show();
+    ASSERT_TRUE(info->IsShown() || info->IsShowing());
+
+    EventSystem* events = EVENTSYSTEM();
+    PointAt(events, 700, 500);
+    GameObjectPtr object = Object();
+    object->AddLong("price", 40);
+    guide->Show();
+    guide->SetObject(0, object, true);
+    EXPECT_FALSE(info->IsShown() || info->IsShowing()) << "the guide takes the information's place";
+    EXPECT_TRUE(guide->visible);
+
+    // Another screen shown again under the pointer hides the box; the screen stays shown.
+    info->Show();
+    PointAt(events, 150, 150);
+    guide->UpdateVisibility();
+    EXPECT_FALSE(guide->visible);
+    EXPECT_TRUE(guide->IsShown() || guide->IsShowing());
+    PointAt(events, 700, 500);
+    guide->UpdateVisibility();
+    EXPECT_TRUE(guide->visible);
+}
+
+TEST_F(GuiOperatorsGuideTest, AMissingPartLeavesTheGuideUnloadedAndInert)
+{
+    const char* const rows[] = {
+        "Picture|setposition||anchor|0.1|0.1|0.01|0.01\n",
+        "Picture|operatorsguide||box|0.1|0.1|0.25|0.1\n",
+        "Text|operatorsguide|||0.1|0.1|0.25|0.04\n",
+        "Text|text1|||0.1|0.14|0.15|0.03\n",
+        "Text|value1|||0.25|0.14|0.1|0.03\n",
+    };
+    for (const char* missing : rows)
+    {
+        SCOPED_TRACE(missing);
+        DeleteSingleton<GuiOperatorsGuide>();
+        std::string table = "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n";
+        for (const char* row : rows)
+        {
+            if (row != missing)
+            {
+                table += row;
+            }
+        }
+        WriteTable("menu/operatorsguide.txt", table);
+        guide = GUIOPERATORSGUIDE();
+        EXPECT_FALSE(guide->Init(false));
+        EXPECT_FALSE(guide->loaded);
+
+        // Nothing is held, set or shown; the length callback reaches a guide that ignores it.
+        GameObjectPtr object = Object("fencetool");
+        object->AddLong("price", 12);
+        guide->SetObject(0, object, true);
+        EXPECT_FALSE(guide->GetObject());
+        guide->SetBuildMessage(GuiOperatorsGuide::kBuildOnFlatGround, 0, 0, true);
+        EXPECT_EQ(guide->GetLastMessageCode(), 0);
+        ReportOperatorsGuideLength(2.5f);
+        EXPECT_EQ(guide->GetLength(), 0.0f);
+        guide->UpdateCosts();
+        guide->UpdateVisibility();
+        guide->Show();
+        EXPECT_FALSE(guide->IsMouseTimerSubscribed());
+    }
 }
