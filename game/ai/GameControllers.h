@@ -27,13 +27,7 @@ class DecayController : public AIController
 class DecayAnimController : public AIController
 {
 };
-class DecayDestroyController : public AIController
-{
-};
 class EditmodeController : public AIController
-{
-};
-class EmitterController : public AIController
 {
 };
 class FeederIndicationController : public AIController
@@ -46,9 +40,6 @@ class MaintenanceIndicationController : public AIController
 {
 };
 class MountedEntertainerController : public AIController
-{
-};
-class ShitEmitterController : public AIController
 {
 };
 class StaffHomeController : public AIController
@@ -76,9 +67,6 @@ class CoasterAIController : public RailAIController
 {
 };
 class RailTriggerAnimController : public AIController
-{
-};
-class PlantDecayController : public AIController
 {
 };
 class DecayMorphStateController : public AIController

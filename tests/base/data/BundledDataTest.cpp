@@ -136,7 +136,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // kioskcanopy, kioskmenu, diner).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 342);
+    EXPECT_EQ(objects, 355);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
