@@ -134,6 +134,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The catalogue's snack kiosk with its price board, canopy and menu
     // board, and its restaurant that levels its ground (service\food\snackkiosk, kioskboard,
     // kioskcanopy, kioskmenu, diner).
+    // Plant life and perishables: the settings of the plant decay, emitter, decay destroy and dung
+    // emitter controllers (controller\plantdecay, controller\emitter, controller\decaydestroy,
+    // controller\shitemitter), a cherry tree with its blossom and cherries (plant\cherrytree,
+    // plant\cherryblossom, plant\cherries), food scraps that dissolve (special\foodscraps), a duck
+    // pond and its duck (special\duckpond, special\duck) and the three plant complaints left
+    // (indication\lowirrigation, lowwaterdepth, highwaterdepth).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
     EXPECT_EQ(objects, 355);

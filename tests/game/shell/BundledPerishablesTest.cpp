@@ -7,11 +7,15 @@
 
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/time/CDateImpl.h"
 #include "game/ai/EmitterController.h"
 #include "game/location/AppTerrainServicesHooks.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,8 @@ protected:
         layout.enclosure = false;
         return layout;
     }
+    // A game day of 500 AI ticks, as the calendar's start makes it.
+    void BeforeLoad() override { GLOBALDATE()->m_TicksPerDay = 500; }
     void TearDown() override
     {
         ServicesHooks::Reset();
@@ -50,10 +56,26 @@ protected:
 
 TEST_F(BundledPerishables, AnUnwateredTreeDriesDecaysAndShowsItsGroundIsTooDry)
 {
+    // The park's indications, as the graphic system reads them at the start.
+    GRAPHICSYSTEM()->indications = std::make_unique<IndicationSystem>();
+    GRAPHICSYSTEM()->indications->LoadSettings(L"indication", L"indicationobject");
+    GRAPHICSYSTEM()->indications->LoadEntries();
     const GameObjectPtr tree = Create(L"cherrytree", L"plant", 600.0f, -600.0f);
     ASSERT_TRUE(tree);
     ASSERT_NE(AISYSTEM()->GetController("plantdecay"), nullptr);
     EXPECT_TRUE(AISYSTEM()->GetController("plantdecay")->IsAttached(tree->GetId()));
+    // Nobody waters its ground: the cells around it are dry.
+    Grid<SurfaceData>& surfaces = TERRAIN()->GetGroundGrid().Surfaces();
+    const std::int32_t cell = *tree->IntAt(CELL);
+    const std::int32_t width = surfaces.Map().m_Width;
+    ASSERT_TRUE(surfaces.Contains(cell));
+    for (std::int32_t dy = -2; dy <= 2; ++dy)
+    {
+        for (std::int32_t dx = -2; dx <= 2; ++dx)
+        {
+            surfaces.At(cell + dx + dy * width).irrigation = 0.0f;
+        }
+    }
     const float decayBefore = *tree->FloatAt(DECAY);
     // Its need of 0.2 a day, twice over while dry: 0.4 a game day of 500 ticks.
     EXPECT_TRUE(RunUntilTrue([&] { return *tree->FloatAt(DEHYDRATION) >= 0.95f; }, 1500))
@@ -71,14 +93,16 @@ TEST_F(BundledPerishables, DungDriesAwayAfterItsDaysAndAtOnceInTheRain)
     const GameObjectPtr dung = Create(L"dung", L"special", -600.0f, 600.0f);
     ASSERT_TRUE(dung);
     ASSERT_TRUE(AISYSTEM()->GetController("decaydestroy")->IsAttached(dung->GetId()));
-    // A pile with a game day left at its 0.1 a day.
+    // In dry weather, a pile with a game day left at its 0.1 a day.
+    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
+    weather->m_Weather = weather->m_TargetWeather = 0.0f;
+    weather->m_Rain = 0.0f;
     *dung->FloatAt(DECAY) = 0.9f;
     RunUntil([] { return false; }, 400);
     EXPECT_TRUE(IsLive(dung)) << "gone before its day";
     EXPECT_TRUE(RunUntilTrue([&] { return !IsLive(dung); }, 200)) << "still there after its day";
 
     // In the rain a hundred times as fast: a pile with ten days left goes on its next update.
-    CAIWeatherSystemImpl* weather = AIWEATHERSYSTEM();
     weather->m_Weather = weather->m_TargetWeather = 1.0f;
     weather->m_Rain = 1.0f;
     const GameObjectPtr wet = Create(L"dung", L"special", -500.0f, 600.0f);
