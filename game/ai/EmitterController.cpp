@@ -93,6 +93,20 @@ std::uint32_t EmitterCount(GameObject& emitter)
 }
 } // namespace
 
+NiPoint3 EmissionPlace(GameObject& emitter, float& heading)
+{
+    const Vec3f* translation = FindValue<VariableMap::Vec3>(emitter, TRANSLATION);
+    const Vec3f* rotation = FindValue<VariableMap::Vec3>(emitter, ROTATION);
+    NiPoint3 position = translation ? NiPoint3(translation->x, translation->y, translation->z) : NiPoint3(0, 0, 0);
+    heading = rotation ? rotation->z : 0.0f;
+    if (const Vec3f* offset = FindValue<VariableMap::Vec3>(emitter, EMITTEROFFSET))
+    {
+        const NiPoint3 base = position;
+        RotateOffsetAroundZ(position, base, heading, NiPoint3(offset->x, offset->y, offset->z));
+    }
+    return position;
+}
+
 bool EmitterController::ReadSettings()
 {
     ReadSetting<VariableMap::Float>("chanceemission", m_chanceEmission);
@@ -257,15 +271,8 @@ void EmitterController::Emit(const GameObjectPtr& object)
         }
         --m_attachBudget;
     }
-    const Vec3f* translation = FindValue<VariableMap::Vec3>(emitter, TRANSLATION);
-    const Vec3f* rotation = FindValue<VariableMap::Vec3>(emitter, ROTATION);
-    NiPoint3 position = translation ? NiPoint3(translation->x, translation->y, translation->z) : NiPoint3(0, 0, 0);
-    const float heading = rotation ? rotation->z : 0.0f;
-    if (const Vec3f* offset = FindValue<VariableMap::Vec3>(emitter, EMITTEROFFSET))
-    {
-        const NiPoint3 base = position;
-        RotateOffsetAroundZ(position, base, heading, NiPoint3(offset->x, offset->y, offset->z));
-    }
+    float heading = 0.0f;
+    const NiPoint3 position = EmissionPlace(emitter, heading);
     const std::wstring name = ToWide(*target.name);
     const std::wstring folder = target.folder ? ToWide(*target.folder) : emitter.GetFolder();
     GameObjectPtr created;

@@ -19,6 +19,13 @@
 #include <set>
 #include <string>
 
+class GameObject;
+class NiPoint3;
+
+// Where an emitter puts what it makes: its TRANSLATION plus its EMITTEROFFSET turned with its
+// heading (ROTATION.z, written to heading); the emitter's own place without an offset.
+NiPoint3 EmissionPlace(GameObject& emitter, float& heading);
+
 class EmitterController : public AIController
 {
 public:

@@ -6,9 +6,9 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
-#include "base/utils/GeometryHelpers.h"
 #include "base/utils/StringConvert.h"
 #include "engine/main/math/NiPoint3.h"
+#include "game/ai/EmitterController.h"
 #include "game/ai/GameStateAuthority.h"
 #include "game/ai/NavigationController.h"
 #include "game/objects/AppGameObject.h"
@@ -72,15 +72,8 @@ void ShitEmitterController::UpdateObject(const GameObjectPtr& object)
     {
         return;
     }
-    const Vec3f* translation = FindValue<VariableMap::Vec3>(animal, TRANSLATION);
-    const Vec3f* rotation = FindValue<VariableMap::Vec3>(animal, ROTATION);
-    NiPoint3 spot = translation ? NiPoint3(translation->x, translation->y, translation->z) : NiPoint3(0, 0, 0);
-    const float heading = rotation ? rotation->z : 0.0f;
-    if (const Vec3f* offset = FindValue<VariableMap::Vec3>(animal, EMITTEROFFSET))
-    {
-        const NiPoint3 base = spot;
-        RotateOffsetAroundZ(spot, base, heading, NiPoint3(offset->x, offset->y, offset->z));
-    }
+    float heading = 0.0f;
+    NiPoint3 spot = EmissionPlace(animal, heading);
     if (!std::isfinite(spot.x) || !std::isfinite(spot.y))
     {
         return;
