@@ -84,6 +84,7 @@ private:
         object->AddVec3("translation", Vec3f(x, y, 0.0f));
         object->AddVec3("rotation", Vec3f(0.0f, 0.0f, 0.0f));
         object->AddVec3("dimension", Vec3f(100.0f, 60.0f, 120.0f));
+        object->AddULongList("linkedobjects", {});
         return object;
     }
 

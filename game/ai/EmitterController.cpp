@@ -324,7 +324,12 @@ std::uint32_t EmitterController::CountEmittedOfType(const std::wstring& name, co
     std::uint32_t sum = 0;
     for (const std::uint32_t id : type->second)
     {
-        sum += CountEmitted(manager->ObjectOrNull(id));
+        // An id whose object went without a detach may name another object now.
+        const GameObjectPtr emitter = manager->ObjectOrNull(id);
+        if (emitter && emitter->GetName() == name && emitter->GetFolder() == folder)
+        {
+            sum += CountEmitted(emitter);
+        }
     }
     return sum;
 }

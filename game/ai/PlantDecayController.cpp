@@ -403,19 +403,22 @@ void PlantDecayController::PostStatusReasons(const GameObjectPtr& object, int ma
         MESSAGESYSTEM()->ClearObjectMessages(plant.GetId());
     }
     std::vector<const wchar_t*> reasons;
-    if (!CELLPARTITIONSYSTEM()->IsOutsideBuildArea(object))
+    const auto rate = [&](KeyId satisfaction, KeyId flag, const wchar_t* low, const wchar_t* high)
     {
-        const auto rate = [&](KeyId satisfaction, KeyId flag, const wchar_t* low, const wchar_t* high)
+        if (Below(plant, satisfaction, 0.5f))
         {
-            if (Below(plant, satisfaction, 0.5f))
-            {
-                reasons.push_back(flag != 0 && plant.TestBool(flag) ? low : high);
-            }
-        };
-        rate(SATGROUND, SOFTGROUND, L"softground", L"hardground");
-        rate(SATTEMPERATURE, LOWTEMPERATURE, L"lowtemperature", L"hightemperature");
-        rate(SATIRRIGATION, 0, L"lowirrigation", L"lowirrigation");
-        rate(SATWATERDEPTH, LOWWATERDEPTH, L"lowwaterdepth", L"highwaterdepth");
+            reasons.push_back(flag != 0 && plant.TestBool(flag) ? low : high);
+        }
+    };
+    rate(SATGROUND, SOFTGROUND, L"softground", L"hardground");
+    rate(SATTEMPERATURE, LOWTEMPERATURE, L"lowtemperature", L"hightemperature");
+    rate(SATIRRIGATION, 0, L"lowirrigation", L"lowirrigation");
+    rate(SATWATERDEPTH, LOWWATERDEPTH, L"lowwaterdepth", L"highwaterdepth");
+    // A plant outside the build area tells nothing (asked only when there is something to tell:
+    // the footprint test is the dearest part of a content plant's update).
+    if (!reasons.empty() && CELLPARTITIONSYSTEM()->IsOutsideBuildArea(object))
+    {
+        reasons.clear();
     }
     if (maximum <= 0)
     {
