@@ -414,9 +414,11 @@ void PlantDecayController::PostStatusReasons(const GameObjectPtr& object, int ma
     rate(SATTEMPERATURE, LOWTEMPERATURE, L"lowtemperature", L"hightemperature");
     rate(SATIRRIGATION, 0, L"lowirrigation", L"lowirrigation");
     rate(SATWATERDEPTH, LOWWATERDEPTH, L"lowwaterdepth", L"highwaterdepth");
-    // A plant outside the build area tells nothing (asked only when there is something to tell:
-    // the footprint test is the dearest part of a content plant's update).
-    if (!reasons.empty() && CELLPARTITIONSYSTEM()->IsOutsideBuildArea(object))
+    // A plant outside the build area tells nothing, not even that it is happy (the indication asks
+    // only when there is something to tell: the footprint test is the dearest part of a content
+    // plant's update).
+    const bool outside = (!reasons.empty() || maximum > 0) && CELLPARTITIONSYSTEM()->IsOutsideBuildArea(object);
+    if (outside)
     {
         reasons.clear();
     }
@@ -436,7 +438,7 @@ void PlantDecayController::PostStatusReasons(const GameObjectPtr& object, int ma
     {
         MESSAGESYSTEM()->AddObjectMessage(reasons[i], plant.GetId());
     }
-    if (posted == 0)
+    if (posted == 0 && !outside)
     {
         MESSAGESYSTEM()->AddObjectMessage(L"happy", plant.GetId());
     }

@@ -337,6 +337,16 @@ TEST_F(PlantDecayControllerTest, ReasonsAsIndicationAndAsLocalMessages)
     PlantDecayController::PostStatusReasons(plant, 4);
     EXPECT_EQ(Messages(plant), (std::vector<std::wstring>{L"happy"}));
     EXPECT_EQ(Count(console, L"invalid/missing indication"), 0);
+
+    // Reaching past the park's edge: neither a reason nor "happy", and the old list is gone.
+    const GameObjectPtr astray = Plant({{"satground", 1.0f}, {"satirrigation", 0.2f}});
+    *astray->Vec3At(TRANSLATION) = Vec3f(2.0f, 2.0f, 0.0f);
+    MESSAGESYSTEM()->AddObjectMessage(L"happy", astray->GetId());
+    PlantDecayController::PostStatusReasons(astray, 4);
+    EXPECT_TRUE(Messages(astray).empty());
+    *astray->FloatAt(SATIRRIGATION) = 1.0f;
+    PlantDecayController::PostStatusReasons(astray, 4);
+    EXPECT_TRUE(Messages(astray).empty());
 }
 
 TEST_F(PlantDecayControllerTest, SettingsAreReadWhenTypedAndNeverNegative)
