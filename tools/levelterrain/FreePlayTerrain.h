@@ -27,6 +27,9 @@ struct FreePlayLayout
 // keeper at its post (its work area linked), and the butchery outside its eastern side.
 inline constexpr float FreePlayEnclosureOffsetX = -3200.0f;
 inline constexpr float FreePlayEnclosureOffsetY = 3200.0f;
+// The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.
+inline constexpr float FreePlayDuckPondOffsetX = 3200.0f;
+inline constexpr float FreePlayDuckPondOffsetY = 3200.0f;
 
 // The level document of the park as the game saves a location ("freeplay.loc"), its terrain block
 // at the document's top level. dataFolder is a
