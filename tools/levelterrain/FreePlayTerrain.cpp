@@ -476,8 +476,9 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             }
             // The duck pond, across the park from the enclosure: its ducks come when the park is
             // opened and after every load, as the park's least number of them.
-            if (layout.enclosure && !PlaceObject(L"duckpond", L"special", middle + FreePlayDuckPondOffsetX,
-                                                 middle + FreePlayDuckPondOffsetY, 0.0f, problems))
+            if (layout.enclosure && layout.duckPond &&
+                !PlaceObject(L"duckpond", L"special", middle + FreePlayDuckPondOffsetX,
+                             middle + FreePlayDuckPondOffsetY, 0.0f, problems))
             {
                 return false;
             }

@@ -20,6 +20,9 @@ struct FreePlayLayout
     std::int32_t startDay = 1;
     // The park's enclosure (fence ring, lion, meat feeder, keeper and butchery).
     bool enclosure = true;
+    // The duck pond north-east of the middle, in a park with its enclosure. A test whose actors'
+    // turns depend on their object ids leaves it out: its object takes an id before theirs.
+    bool duckPond = true;
 };
 
 // The free-play park's enclosure lies this far from the park's middle (north-west of it, clear of
