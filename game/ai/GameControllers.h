@@ -24,22 +24,13 @@ class BoatHomeController : public AIController
 class DecayAnimController : public AIController
 {
 };
-class DecayDestroyController : public AIController
-{
-};
 class EditmodeController : public AIController
-{
-};
-class EmitterController : public AIController
 {
 };
 class MountedVehicleHomeController : public AIController
 {
 };
 class MountedEntertainerController : public AIController
-{
-};
-class ShitEmitterController : public AIController
 {
 };
 class StaffHomeController : public AIController
@@ -67,9 +58,6 @@ class CoasterAIController : public RailAIController
 {
 };
 class RailTriggerAnimController : public AIController
-{
-};
-class PlantDecayController : public AIController
 {
 };
 class BoneModificationController : public AIController

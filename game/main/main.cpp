@@ -32,6 +32,7 @@
 #include "game/ai/AIItemScreensHooks.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
+#include "game/ai/EmitterController.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
 #include "game/build/BuildHooks.h"
@@ -186,6 +187,7 @@ void InstallModuleHooks()
     };
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->DropPendingTicks(); };
+    services.emitForGlobalMinimums = &EmitterController::EmitForGlobalMinimums;
     services.checkAttachments = &TestImpl::CheckForInvalidAttachments;
     services.requestLocationState = &SetLocationStateIfRunning;
     ServicesHooks::Install(services);

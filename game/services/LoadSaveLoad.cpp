@@ -360,6 +360,7 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
     }
     ERROR()->WriteConsoleLine(L"Spielstand geladen");
     ResetAIAfterLoad();
+    EmitForGlobalMinimums();
     CheckAttachmentsAfterLoad();
     return true;
 }

@@ -46,6 +46,11 @@ void ResetAIAfterLoad()
     ServicesHooks::Tell(&ServicesHooks::resetAIAfterLoad);
 }
 
+void EmitForGlobalMinimums()
+{
+    ServicesHooks::Tell(&ServicesHooks::emitForGlobalMinimums);
+}
+
 void CheckAttachmentsAfterLoad()
 {
     ServicesHooks::Tell(&ServicesHooks::checkAttachments);

@@ -30,6 +30,9 @@ struct ServicesHooks : HookTable<ServicesHooks>
     // What the AI hub starts over with after a load: its update-call counter and the AI ticks
     // the timer produced before the load. Empty: nothing.
     void (*resetAIAfterLoad)() = nullptr;
+    // EmitterController::EmitForGlobalMinimums: every emitter type is brought up to its global
+    // minimum after a saved game was loaded. Empty: nothing.
+    void (*emitForGlobalMinimums)() = nullptr;
     // TestImpl::CheckForInvalidAttachments: attachments a broken save left without a parent are
     // removed after a load. Empty: nothing.
     void (*checkAttachments)() = nullptr;
@@ -47,5 +50,6 @@ void ResetGameSystemsForLevel();
 void EnsureMarketObject();
 bool IsInMarketInventory(std::uint32_t objectId);
 void ResetAIAfterLoad();
+void EmitForGlobalMinimums();
 void CheckAttachmentsAfterLoad();
 bool RequestLocationState(const std::wstring& levelPath, const std::wstring& title, const std::string& stateName);

@@ -474,6 +474,14 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             {
                 return false;
             }
+            // The duck pond, across the park from the enclosure: its ducks come when the park is
+            // opened and after every load, as the park's least number of them.
+            if (layout.enclosure && layout.duckPond &&
+                !PlaceObject(L"duckpond", L"special", middle + FreePlayDuckPondOffsetX,
+                             middle + FreePlayDuckPondOffsetY, 0.0f, problems))
+            {
+                return false;
+            }
             // The park's music, its environment sounds and its sound under water (the level's
             // "audiosys" block).
             AudioSystem* audio = AUDIOSYSTEM();

@@ -20,6 +20,9 @@ struct FreePlayLayout
     std::int32_t startDay = 1;
     // The park's enclosure (fence ring, lion, meat feeder, keeper and butchery).
     bool enclosure = true;
+    // The duck pond north-east of the middle, in a park with its enclosure. A test whose actors'
+    // turns depend on their object ids leaves it out: its object takes an id before theirs.
+    bool duckPond = true;
 };
 
 // The free-play park's enclosure lies this far from the park's middle (north-west of it, clear of
@@ -27,6 +30,9 @@ struct FreePlayLayout
 // keeper at its post (its work area linked), and the butchery outside its eastern side.
 inline constexpr float FreePlayEnclosureOffsetX = -3200.0f;
 inline constexpr float FreePlayEnclosureOffsetY = 3200.0f;
+// The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.
+inline constexpr float FreePlayDuckPondOffsetX = 3200.0f;
+inline constexpr float FreePlayDuckPondOffsetY = 3200.0f;
 
 // The level document of the park as the game saves a location ("freeplay.loc"), its terrain block
 // at the document's top level. dataFolder is a

@@ -137,9 +137,15 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The disease controller's settings with the diseases its causes bring (controller\disease,
     // disease\cut, gangrene, colic, parching, apathy, mange, worms, blight), the decay and decay
     // morph state controllers' intervals, and the indications locked, breakdown and dump.
+    // Plant life and perishables: the settings of the plant decay, emitter, decay destroy and dung
+    // emitter controllers (controller\plantdecay, controller\emitter, controller\decaydestroy,
+    // controller\shitemitter), a cherry tree with its blossom and cherries (plant\cherrytree,
+    // plant\cherryblossom, plant\cherries), food scraps that dissolve (special\foodscraps), a duck
+    // pond and its duck (special\duckpond, special\duck) and the three plant complaints left
+    // (indication\lowirrigation, lowwaterdepth, highwaterdepth).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 356);
+    EXPECT_EQ(objects, 369);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

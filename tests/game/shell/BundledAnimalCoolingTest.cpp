@@ -52,10 +52,16 @@ bool DigPond(std::string&)
 class BundledAnimalCooling : public BundledAIPark
 {
 protected:
+    // The park without its duck pond. Before the tiger feels the heat it takes a random roam, and
+    // which roam follows from its object id (its cell lists refresh on the ticks its id picks, and
+    // the draws fall in that order): with the pond's object ahead of it the tiger's id moves on by
+    // one, and its roam leads some 1,000 units north, still walking when this wait ends. Other
+    // roams take it out of the pond's reach altogether; this park's is a short one.
     bool BuildLevel(std::string& text, std::string& error) override
     {
-        return BuildFurnishedParkLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, L"pond.loc", &DigPond,
-                                           text, error);
+        FreePlayLayout layout;
+        layout.duckPond = false;
+        return BuildFurnishedParkLevelText(testsupport::BundledDataPath(), layout, L"pond.loc", &DigPond, text, error);
     }
     // Water is drawn, as on a device that can: the terrain then takes the level's water height.
     void BeforeLoad() override
@@ -114,7 +120,9 @@ TEST_F(BundledAnimalCooling, InAHeatWaveTheHotTigerWalksIntoThePondAndCoolsOff)
 
     // Hot, it heads for a cell of the pond to stand there, not to swim (that would start with the
     // swim's own action).
-    ASSERT_TRUE(RunUntilTrue([&] { return HeadsForWater(); }, 600)) << "the hot tiger never seeks the water";
+    ASSERT_TRUE(RunUntilTrue([&] { return HeadsForWater(); }, 600))
+        << "the hot tiger never seeks the water; it is " << middle + kPondOffset - tiger->Vec3At(TRANSLATION)->x
+        << " west of the pond's middle with " << RatedWaterCells() << " water cells rated";
     EXPECT_EQ(NavigationController::GetTargetAnim(tiger), kAnimStand);
     EXPECT_GT(*tiger->FloatAt(HEAT), 0.0f);
 
