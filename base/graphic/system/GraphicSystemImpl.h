@@ -617,8 +617,8 @@ private:
     void SelectFurDetail(GraphicObject& graphic, std::int32_t current);
     void LimitFurPasses(GraphicObject& graphic, std::int32_t current);
     void DrawOpaqueGraphics(NiCamera* camera, bool geometryOnly);
-    // Gives the graphic its shadow-map shader for the shadow pass; false (the graphic is left
-    // out of the pass) when the shader library lacks that form, which is then named once.
+    // Gives the graphic its shadow-map shader for the shadow and depth passes; false (the graphic
+    // is left out of the pass) when the shader library lacks that form, which is then named once.
     bool SelectShadowForm(GraphicObject& graphic);
     void DrawTransparentGraphics(NiCamera* camera);
     void DrawTerrainObject(NiCamera* camera, bool geometryOnly);

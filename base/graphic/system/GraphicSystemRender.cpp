@@ -408,7 +408,7 @@ bool GraphicSystemImpl::SelectShadowForm(GraphicObject& graphic)
         // line per graphic and frame would bury the console.
         if (m_missingShadowForms.insert(form).second)
         {
-            LogConsoleFormat(LOGSOURCE(), L"Shader # not found: the shadow map leaves out what needs it",
+            LogConsoleFormat(LOGSOURCE(), L"Shader # not found: the shadow and depth passes leave out what needs it",
                              CShaderSystem::GetShaderName(form));
         }
         return false;
