@@ -313,8 +313,17 @@ TEST_F(ShadowMappingPassTest, TheMapHoldsTheCastersDepthWhereTheLightViewProject
     }
     ASSERT_TRUE(LoadBundledShaders());
     ASSERT_TRUE(SHADERVARIANTTABLE()->Build());
+    // The bundled effects hold the pass's forms of the object shaders, skinned ones included.
+    for (EShader form :
+         {SHADER_ShadowMapGeneration, SHADER_ShadowMapGeneration_NoTex, SHADER_ShadowMapGeneration_Special,
+          SHADER_ShadowMapGenerationNBT, SHADER_ShadowMapGenerationNBT_Special, SHADER_ShadowMapGeneration_Skinning,
+          SHADER_ShadowMapGeneration_SkinningSpecial, SHADER_ShadowMapGeneration_SkinningNBT,
+          SHADER_ShadowMapGeneration_SkinningNBTSpecial})
+    {
+        EXPECT_NE(SHADERSYSTEM()->PeekShader(form), nullptr) << CShaderSystem::GetShaderName(form);
+    }
     NiShader* casterForm = SHADERSYSTEM()->PeekShader(SHADER_ShadowMapGeneration);
-    ASSERT_NE(casterForm, nullptr) << "the bundled effects hold the shadow pass's form of the plain shader";
+    ASSERT_NE(casterForm, nullptr);
     GRAPHICCONFIG()->shadowDetail = 2;
     NiCamera* master = CAMERASYSTEM()->GetMasterCamera();
     ASSERT_TRUE(master);
