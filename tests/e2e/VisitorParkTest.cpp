@@ -190,6 +190,25 @@ std::size_t Count(const std::string& text, const std::string& part)
     }
     return count;
 }
+// The lines of the text that name a shader as missing.
+std::string MissingShaderLines(const std::string& text)
+{
+    std::string found;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string line = text.substr(start, end - start);
+        if (line.find("Shader ") != std::string::npos && line.find(" not found") != std::string::npos)
+        {
+            found += line + "\n";
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
 // Starts the runs side by side (each takes a core), waits for each to save the park and ends them.
 void RunToTheSave(ParkRun* runs, std::size_t count)
 {
@@ -233,7 +252,10 @@ TEST(VisitorPark, TwoRunsOfOneReplaySaveTheSameParkWithVisitorsAndWriteNoErrorLi
         {
             const std::string text = testsupport::ReadFile(logs / file);
             EXPECT_FALSE(e2e::TextHolds(text, "does not exist")) << file << ":\n" << text;
+            // The park is drawn with the shadow map, whose pass finds its shaders.
+            EXPECT_EQ(MissingShaderLines(text), "") << file;
         }
+        EXPECT_TRUE(e2e::TextHolds(testsupport::ReadFile(logs / "console.log"), "SHADOWMAPPING initialized"));
         const std::string document = runs[i].SavedDocument();
         const std::vector<Leaf> leaves = e2e::ReadDocumentLeaves(document);
         ASSERT_FALSE(leaves.empty()) << "the park was saved and unpacks";

@@ -609,12 +609,17 @@ private:
     // The ids of addQueue and removeQueue, for the membership tests of every add and removal.
     std::unordered_set<std::uint32_t> m_addQueued;
     std::unordered_set<std::uint32_t> m_removeQueued;
+    // The shadow-map shaders found missing since the shaders were last set up (each named once).
+    std::set<std::int32_t> m_missingShadowForms;
     // Shader constants and drawing (GraphicSystemShaderConstants*.cpp, GraphicSystemRender*.cpp).
     void SetPassConstants(NiCamera* camera);
     void SetObjectConstants(GraphicObject& graphic);
     void SelectFurDetail(GraphicObject& graphic, std::int32_t current);
     void LimitFurPasses(GraphicObject& graphic, std::int32_t current);
     void DrawOpaqueGraphics(NiCamera* camera, bool geometryOnly);
+    // Gives the graphic its shadow-map shader for the shadow and depth passes; false (the graphic
+    // is left out of the pass) when the shader library lacks that form, which is then named once.
+    bool SelectShadowForm(GraphicObject& graphic);
     void DrawTransparentGraphics(NiCamera* camera);
     void DrawTerrainObject(NiCamera* camera, bool geometryOnly);
     void DrawGraphic(NiCamera* camera, GraphicObject& graphic, std::int32_t geometryPass);

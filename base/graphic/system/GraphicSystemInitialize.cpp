@@ -299,6 +299,7 @@ bool GraphicSystemImpl::InitializeShaders()
 {
     GraphicEnvironment& environment = *m_environment;
     environment.ReleaseShaderSystem();
+    m_missingShadowForms.clear();
     if (!environment.InitializeShaderSystem(GRAPHICCONFIG()->shaderFolders))
     {
         return Fail(L"GRAPHICSYSTEM: SHADERSYSTEM.Initialize() failed!");

@@ -16,6 +16,7 @@
 #include "base/graphic/shaders/ShaderVariantTable.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/geometry/NiGeometry.h"
 #include "engine/main/math/NiColor.h"
@@ -355,7 +356,10 @@ void GraphicSystemImpl::DrawOpaqueGraphics(NiCamera* camera, bool geometryOnly)
         }
         if (geometryOnly)
         {
-            graphic.SelectShaderVariant(shaders, SHADERVARIANT_ShadowMap, false);
+            if (!SelectShadowForm(graphic))
+            {
+                continue;
+            }
         }
         else
         {
@@ -387,11 +391,30 @@ void GraphicSystemImpl::DrawTerrainObject(NiCamera* camera, bool geometryOnly)
     {
         return;
     }
-    if (geometryOnly)
+    if (geometryOnly && !SelectShadowForm(*terrain))
     {
-        terrain->SelectShaderVariant(SHADERSYSTEM(), SHADERVARIANT_ShadowMap, false);
+        return;
     }
     terrain->Cull(camera);
+}
+
+bool GraphicSystemImpl::SelectShadowForm(GraphicObject& graphic)
+{
+    CShaderSystem* shaders = SHADERSYSTEM();
+    const EShader form = SHADERVARIANTTABLE()->Lookup(static_cast<EShader>(graphic.shader), SHADERVARIANT_ShadowMap);
+    if (form != SHADER_None && !shaders->PeekShader(form))
+    {
+        // With its own shader the graphic would write its lit colour into the map as depth; and a
+        // line per graphic and frame would bury the console.
+        if (m_missingShadowForms.insert(form).second)
+        {
+            LogConsoleFormat(LOGSOURCE(), L"Shader # not found: the shadow and depth passes leave out what needs it",
+                             CShaderSystem::GetShaderName(form));
+        }
+        return false;
+    }
+    graphic.SelectShaderVariant(shaders, SHADERVARIANT_ShadowMap, false);
+    return true;
 }
 
 void GraphicSystemImpl::DrawTransparentGraphics(NiCamera* camera)
