@@ -39,11 +39,13 @@ function(menagerie_test_code target)
     endif()
 endfunction()
 
-# menagerie_test(<name> [LIBS <targets>...] [ALONE <suites>...])
+# menagerie_test(<name> [OPTIMISED] [LIBS <targets>...] [ALONE <suites>...])
 # One GoogleTest executable from every .cpp below the calling folder, registered with CTest one
 # suite per test; the ALONE suites (each test must be the only one of its process) test by test.
+# OPTIMISED keeps the build type's flags for programs whose own code does the heavy work (brute
+# force references over header-only geometry): unoptimised they ran up to nine times longer.
 function(menagerie_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS;ALONE" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED" "" "LIBS;ALONE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -53,7 +55,9 @@ function(menagerie_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
     menagerie_test_environment(${name})
-    menagerie_test_code(${name})
+    if(NOT ARG_OPTIMISED)
+        menagerie_test_code(${name})
+    endif()
     # One CTest test per suite, listed when CTest runs (cmake/MenagerieSuiteTests.cmake).
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT
