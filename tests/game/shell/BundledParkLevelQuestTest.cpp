@@ -22,7 +22,7 @@
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
-#include "game/shell/Game.h"
+#include "game/quests/AppQuestSystemInit.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
