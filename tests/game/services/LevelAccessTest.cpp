@@ -564,3 +564,24 @@ TEST_F(LevelAccessTest, DeletingAUserTakesItsSavedGamesAndOnlyItsOwnUserFile)
     EXPECT_FALSE(users->DeleteUser(bob)) << "no longer a user";
     EconomyHooks::Reset();
 }
+
+TEST_F(LevelAccessTest, AMissionAvailableAlreadyWritesNothingIntoTheAvatar)
+{
+    folder.Write("init/LevelAccess.ini", "m1.loc=1\nm2.loc=2\n");
+    folder.Write("init/Free.ini", "forest.loc=1\n");
+    GameObjectPtr avatar = MakeUser();
+    ASSERT_TRUE(access->LoadAccessTables());
+    ASSERT_NE(access->SetMissionAvailable("m1.loc"), nullptr);
+    std::vector<std::uint32_t>* stored = avatar->ULongListAt(MISSIONDATA);
+    ASSERT_NE(stored, nullptr);
+    const std::vector<std::uint32_t> written = *stored;
+    EXPECT_EQ(written.front(), LevelAccessBits::kAvailable);
+
+    // A mark of the test's own in the avatar stays: the second call writes nothing.
+    *stored = {77, 77};
+    ASSERT_NE(access->SetMissionAvailable("m1.loc"), nullptr);
+    EXPECT_EQ(*avatar->ULongListAt(MISSIONDATA), (std::vector<std::uint32_t>{77, 77}));
+    ASSERT_NE(access->SetMissionAvailable("m2.loc"), nullptr);
+    EXPECT_EQ(*avatar->ULongListAt(MISSIONDATA),
+              (std::vector<std::uint32_t>{LevelAccessBits::kAvailable, LevelAccessBits::kAvailable}));
+}

@@ -158,7 +158,8 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
         Be("ingame");
         QuestHandle quest;
         const bool holds = users->FindQuest(L"parklevel3", quest);
-        EXPECT_EQ(holds && !c.held, c.started);
+        const bool heldItself = c.held && std::string(c.held) == "parklevel3";
+        EXPECT_EQ(holds && !heldItself, c.started);
         if (c.started && holds)
         {
             EXPECT_EQ(quest->owner, L"Bob");
