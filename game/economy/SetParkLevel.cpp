@@ -1,6 +1,5 @@
 #include "game/economy/SetParkLevel.h"
 
-#include "base/quest/QuestFactory.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/Achievement.h"
@@ -63,9 +62,4 @@ bool SetParkLevel::SaveParameters(XMLDocument* document)
 Command* SetParkLevel::Create(XMLDocument* document)
 {
     return CreateLoadedCommand<SetParkLevel>(document);
-}
-
-void RegisterStatisticCommands()
-{
-    QuestFactory::RegisterCommandCreator(SetParkLevel::kTypeCode, &SetParkLevel::Create);
 }

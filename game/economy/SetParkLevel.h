@@ -22,6 +22,3 @@ public:
 
     std::int16_t m_level = 0;
 };
-
-// Registers the statistics' quest commands with the quest factory.
-void RegisterStatisticCommands();
