@@ -14,11 +14,20 @@ namespace
 {
 constexpr const char* kInstructionPanelName = "instructionpanel";
 
-// Writes the failure text and answers false: the shared end of a failed key.
-bool Fail(const wchar_t* text)
+// A key's outcome: true when it was read or written; otherwise the failure text is logged.
+bool Keyed(bool done, const wchar_t* failure)
 {
-    LogConsoleFormat(LOGSOURCE(), text);
-    return false;
+    if (!done)
+    {
+        LogConsoleFormat(LOGSOURCE(), failure);
+    }
+    return done;
+}
+
+bool SaveButton(XMLDocument& document, const std::string& name, const std::string& layer)
+{
+    return Keyed(document.SetString("buttonname", name), L"Could not save button name") &&
+           Keyed(document.SetString("buttonfolder", layer), L"Could not save button layer");
 }
 } // namespace
 
@@ -42,19 +51,7 @@ bool GuiHighlightButton::LoadParameters(XMLDocument* document)
 
 bool GuiHighlightButton::SaveParameters(XMLDocument* document)
 {
-    if (!document)
-    {
-        return false;
-    }
-    if (!document->SetString("buttonname", m_buttonName))
-    {
-        return Fail(L"Could not save button name");
-    }
-    if (!document->SetString("buttonfolder", m_buttonLayer))
-    {
-        return Fail(L"Could not save button layer");
-    }
-    return true;
+    return document && SaveButton(*document, m_buttonName, m_buttonLayer);
 }
 
 Command* GuiHighlightButton::Create(XMLDocument* document)
@@ -73,44 +70,15 @@ bool GuiSetButtonState::Execute()
 
 bool GuiSetButtonState::LoadParameters(XMLDocument* document)
 {
-    if (!document)
-    {
-        return false;
-    }
-    if (!document->GetString("buttonname", m_buttonName))
-    {
-        return Fail(L"Could not load button name");
-    }
-    if (!document->GetString("buttonfolder", m_buttonLayer))
-    {
-        return Fail(L"Could not load button layer");
-    }
-    if (!document->GetBool("buttonenabled", m_enabled))
-    {
-        return Fail(L"Could not load button state");
-    }
-    return true;
+    return document && Keyed(document->GetString("buttonname", m_buttonName), L"Could not load button name") &&
+           Keyed(document->GetString("buttonfolder", m_buttonLayer), L"Could not load button layer") &&
+           Keyed(document->GetBool("buttonenabled", m_enabled), L"Could not load button state");
 }
 
 bool GuiSetButtonState::SaveParameters(XMLDocument* document)
 {
-    if (!document)
-    {
-        return false;
-    }
-    if (!document->SetString("buttonname", m_buttonName))
-    {
-        return Fail(L"Could not save button name");
-    }
-    if (!document->SetString("buttonfolder", m_buttonLayer))
-    {
-        return Fail(L"Could not save button layer");
-    }
-    if (!document->SetBool("buttonenabled", m_enabled))
-    {
-        return Fail(L"Could not save button state");
-    }
-    return true;
+    return document && SaveButton(*document, m_buttonName, m_buttonLayer) &&
+           Keyed(document->SetBool("buttonenabled", m_enabled), L"Could not save button state");
 }
 
 Command* GuiSetButtonState::Create(XMLDocument* document)
@@ -129,44 +97,16 @@ bool GuiSetContainerPos::Execute()
 
 bool GuiSetContainerPos::LoadParameters(XMLDocument* document)
 {
-    if (!document)
-    {
-        return false;
-    }
-    if (!document->GetString("containername", m_containerName))
-    {
-        return Fail(L"Could not load name");
-    }
-    if (!document->GetFloat("relposx", m_relX))
-    {
-        return Fail(L"Could not load relposx");
-    }
-    if (!document->GetFloat("relposy", m_relY))
-    {
-        return Fail(L"Could not load relposy");
-    }
-    return true;
+    return document && Keyed(document->GetString("containername", m_containerName), L"Could not load name") &&
+           Keyed(document->GetFloat("relposx", m_relX), L"Could not load relposx") &&
+           Keyed(document->GetFloat("relposy", m_relY), L"Could not load relposy");
 }
 
 bool GuiSetContainerPos::SaveParameters(XMLDocument* document)
 {
-    if (!document)
-    {
-        return false;
-    }
-    if (!document->SetString("containername", m_containerName))
-    {
-        return Fail(L"Could not save name");
-    }
-    if (!document->SetFloat("relposx", m_relX))
-    {
-        return Fail(L"Could not save relposx");
-    }
-    if (!document->SetFloat("relposy", m_relY))
-    {
-        return Fail(L"Could not save relposy");
-    }
-    return true;
+    return document && Keyed(document->SetString("containername", m_containerName), L"Could not save name") &&
+           Keyed(document->SetFloat("relposx", m_relX), L"Could not save relposx") &&
+           Keyed(document->SetFloat("relposy", m_relY), L"Could not save relposy");
 }
 
 Command* GuiSetContainerPos::Create(XMLDocument* document)

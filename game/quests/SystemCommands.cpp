@@ -14,18 +14,22 @@
 
 namespace
 {
-bool Fail(const wchar_t* text)
+// A key's outcome: true when it was read or written; otherwise the failure text is logged.
+bool Keyed(bool done, const wchar_t* failure)
 {
-    LogConsoleFormat(LOGSOURCE(), text);
-    return false;
+    if (!done)
+    {
+        LogConsoleFormat(LOGSOURCE(), failure);
+    }
+    return done;
 }
 
 bool LoadQuestName(XMLDocument* document, std::wstring& name)
 {
     std::string narrow;
-    if (!document->GetString("questname", narrow))
+    if (!Keyed(document->GetString("questname", narrow), L"Could not load quest name"))
     {
-        return Fail(L"Could not load quest name");
+        return false;
     }
     name = ToWide(narrow);
     return true;
@@ -33,17 +37,17 @@ bool LoadQuestName(XMLDocument* document, std::wstring& name)
 
 bool SaveQuestName(XMLDocument* document, const std::wstring& name)
 {
-    return document->SetString("questname", ToNarrow(name)) || Fail(L"Could not save quest name");
+    return Keyed(document->SetString("questname", ToNarrow(name)), L"Could not save quest name");
 }
 
 bool LoadLevel(XMLDocument* document, std::int16_t& level)
 {
-    return (document && document->GetShort("value", level)) || (document && Fail(L"Could not load level parameter"));
+    return document && Keyed(document->GetShort("value", level), L"Could not load level parameter");
 }
 
 bool SaveLevel(XMLDocument* document, std::int16_t level)
 {
-    return (document && document->SetShort("value", level)) || (document && Fail(L"Could not save value"));
+    return document && Keyed(document->SetShort("value", level), L"Could not save value");
 }
 } // namespace
 
@@ -105,7 +109,7 @@ bool SystemGiveQuest::SaveParameters(XMLDocument* document)
     {
         return false;
     }
-    return document->SetBool("assignlocation", m_assignLocation) || Fail(L"Could not save assign location");
+    return Keyed(document->SetBool("assignlocation", m_assignLocation), L"Could not save assign location");
 }
 
 Command* SystemGiveQuest::Create(XMLDocument* document)
@@ -136,14 +140,12 @@ bool SetMissionAvailable::Execute()
 
 bool SetMissionAvailable::LoadParameters(XMLDocument* document)
 {
-    return (document && document->GetString("location", m_missionName)) ||
-           (document && Fail(L"Could not load mission filename"));
+    return document && Keyed(document->GetString("location", m_missionName), L"Could not load mission filename");
 }
 
 bool SetMissionAvailable::SaveParameters(XMLDocument* document)
 {
-    return (document && document->SetString("location", m_missionName)) ||
-           (document && Fail(L"Could not save mission filename"));
+    return document && Keyed(document->SetString("location", m_missionName), L"Could not save mission filename");
 }
 
 Command* SetMissionAvailable::Create(XMLDocument* document)
@@ -160,8 +162,8 @@ bool SetCategories::Execute()
 
 bool SetCategories::LoadParameters(XMLDocument* document)
 {
-    return (document && XMLDocument::GetStringVector(m_categories, *document, "categories")) ||
-           (document && Fail(L"Could not load categories vector"));
+    return document && Keyed(XMLDocument::GetStringVector(m_categories, *document, "categories"),
+                             L"Could not load categories vector");
 }
 
 // Written in the form the load reads, so that a quest saved by the editor loads again.

@@ -4,14 +4,29 @@
 
 #include "base/Application/ObjectFolders.h"
 #include "base/gui/components/Manager.h"
+#include "base/utils/Callback.h"
 #include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
+std::vector<std::string> g_observed;
+
+void ObserveButton(const std::string& name, const std::string& layer)
+{
+    g_observed.push_back("pressed " + name + " in " + layer);
+}
+
+void ObserveShown(const std::string& name)
+{
+    g_observed.push_back("shown " + name);
+}
+
 bool IsUp(const gui::Container* container)
 {
     return container->IsShown() || container->IsShowing();
@@ -169,4 +184,26 @@ TEST_F(GuiFrontendBuildoptionsTest, TheButtonsFollowTheGridExactlyAndWithoutEven
     // Whatever hides the grid leaves no button checked.
     grid->Hide();
     EXPECT_EQ(Checked(), CheckedNames());
+}
+
+TEST_F(GuiFrontendBuildoptionsTest, QuestsFindAndHearTheCategoryButtonsUnderTheirLayoutNames)
+{
+    gui::Manager* manager = Gui();
+    // The visible radio button, not its hidden template, is the button of that name and layer.
+    EXPECT_EQ(manager->FindButton("animal", "frontend_buildoptions"), Button(L"animal").radio);
+    EXPECT_NE(manager->FindButton("exitbuildoptions", "buildoptions"), nullptr);
+
+    g_observed.clear();
+    manager->onButtonClicked.reset(
+        NewCallback<FunctionCallback2Param<void, const std::string&, const std::string&>>(&ObserveButton));
+    manager->onContainerShown.reset(NewCallback<FunctionCallback1Param<void, const std::string&>>(&ObserveShown));
+    Press(L"animal");
+    for (int i = 0; i < 100 && !grid->IsShown(); ++i)
+    {
+        manager->Update();
+    }
+    // The grid opens in the press's own handling: the order of the two reports is not fixed.
+    std::sort(g_observed.begin(), g_observed.end());
+    const std::vector<std::string> expected{"pressed animal in frontend_buildoptions", "shown buildoptions"};
+    EXPECT_EQ(g_observed, expected);
 }

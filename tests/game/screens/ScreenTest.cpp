@@ -72,6 +72,21 @@ void ScreenTest::WriteIconSizes()
     AddPicture("cast/menu/iconsize/frame.tga");
 }
 
+void ScreenTest::WriteInstructionPanelLayout()
+{
+    WriteTable("menu/instructionpanel.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                            "Picture|instructionpanel||back|0.6|0.1|0.35|0.2\n"
+                                            "ScrollableContainer|content|||0.62|0.14|0.3|0.1\n"
+                                            "Button|close||close|0.93|0.11|0.02|0.03\n"
+                                            "Button|speaker||speaker|0.62|0.26|0.03|0.03\n"
+                                            "Button|skip||button|0.7|0.26|0.08|0.03\n"
+                                            "Button|continue||button|0.8|0.26|0.08|0.03\n");
+    for (const char* picture : {"back", "close", "speaker", "button"})
+    {
+        AddPicture(std::string("cast/menu/instructionpanel/") + picture + ".tga");
+    }
+}
+
 void ScreenTest::WriteNoticeLayout()
 {
     WriteTable("menu/notice.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"

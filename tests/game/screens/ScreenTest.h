@@ -26,6 +26,9 @@ protected:
     void WriteIconSizes();
     // The layout "notice" with its four parts.
     void WriteNoticeLayout();
+    // The layout "instructionpanel" (background, content, close, speaker, skip and continue) with
+    // its pictures.
+    void WriteInstructionPanelLayout();
     // The layout "operatorsguide": the anchor at (80, 60), the box 200 x 60 pixels there, and the
     // message, label and value texts.
     void WriteOperatorsGuideLayout();

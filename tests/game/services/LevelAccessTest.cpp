@@ -567,21 +567,27 @@ TEST_F(LevelAccessTest, DeletingAUserTakesItsSavedGamesAndOnlyItsOwnUserFile)
 
 TEST_F(LevelAccessTest, AMissionAvailableAlreadyWritesNothingIntoTheAvatar)
 {
-    folder.Write("init/LevelAccess.ini", "m1.loc=1\nm2.loc=2\n");
+    folder.Write("init/LevelAccess.ini", "m1.loc=0\nm2.loc=0\n");
     folder.Write("init/Free.ini", "forest.loc=1\n");
     GameObjectPtr avatar = MakeUser();
     ASSERT_TRUE(access->LoadAccessTables());
+    // The avatar's flags of a mission, -1 while the avatar does not list it.
+    auto stored = [&avatar](const std::string& name) -> std::int64_t
+    {
+        const std::vector<std::string>& names = *avatar->StringListAt(MISSIONLIST);
+        const auto found = std::find(names.begin(), names.end(), name);
+        return found == names.end() ? -1 : (*avatar->ULongListAt(MISSIONDATA))[found - names.begin()];
+    };
     ASSERT_NE(access->SetMissionAvailable("m1.loc"), nullptr);
-    std::vector<std::uint32_t>* stored = avatar->ULongListAt(MISSIONDATA);
-    ASSERT_NE(stored, nullptr);
-    const std::vector<std::uint32_t> written = *stored;
-    EXPECT_EQ(written.front(), LevelAccessBits::kAvailable);
+    EXPECT_EQ(stored("m1.loc"), LevelAccessBits::kAvailable);
 
-    // A mark of the test's own in the avatar stays: the second call writes nothing.
-    *stored = {77, 77};
+    // Emptied lists in the avatar stay empty: the second call writes nothing; a mission made
+    // available writes the tables again.
+    avatar->StringListAt(MISSIONLIST)->clear();
+    avatar->ULongListAt(MISSIONDATA)->clear();
     ASSERT_NE(access->SetMissionAvailable("m1.loc"), nullptr);
-    EXPECT_EQ(*avatar->ULongListAt(MISSIONDATA), (std::vector<std::uint32_t>{77, 77}));
+    EXPECT_TRUE(avatar->StringListAt(MISSIONLIST)->empty());
     ASSERT_NE(access->SetMissionAvailable("m2.loc"), nullptr);
-    EXPECT_EQ(*avatar->ULongListAt(MISSIONDATA),
-              (std::vector<std::uint32_t>{LevelAccessBits::kAvailable, LevelAccessBits::kAvailable}));
+    EXPECT_EQ(stored("m1.loc"), LevelAccessBits::kAvailable);
+    EXPECT_EQ(stored("m2.loc"), LevelAccessBits::kAvailable);
 }
