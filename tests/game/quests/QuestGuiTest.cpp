@@ -4,10 +4,12 @@
 #include "ScreenTest.h"
 
 #include "base/Application/ApplicationState.h"
+#include "base/Application/LanguageImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "game/quests/GuiCommands.h"
+#include "game/quests/GuiPressButton.h"
 #include "game/quests/QuestCallbacks.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiInstructionPanel.h"
@@ -221,3 +223,29 @@ TEST_F(QuestGuiTest, AScreenIsOpenedAndClosedByItsName)
     EXPECT_FALSE(Up(hud.get())) << "a hidden screen hidden again";
 }
 } // namespace
+
+TEST_F(QuestGuiTest, APressObjectivesTextNamesTheButtonsHintFromItsLayersFolder)
+{
+    temp.WriteUtf16("text/en.txt", L"label\tfolder\ttextual\ttextualplural\thint\taudio\n"
+                                   L"ok\thud\tOK\t\tLeave the park\n"
+                                   L"ok\tmainmenu\tOK\t\tStart playing\n"
+                                   L"pressok\tquestobjective\tPress <value>\n");
+    ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+    const struct
+    {
+        const char* layer;
+        std::wstring text;
+    } cases[] = {
+        {"hud", L"Press Leave the park"},
+        {"mainmenu", L"Press Start playing"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.layer);
+        GuiPressButton objective("ok", c.layer);
+        objective.SetText(L"pressok");
+        EXPECT_EQ(objective.GetText(), c.text);
+        // The objective's own folder is selected again for the texts read after it.
+        EXPECT_EQ(LANGUAGE()->GetText(L"pressok").textual, L"Press <value>");
+    }
+}

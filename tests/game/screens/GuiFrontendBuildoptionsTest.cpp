@@ -39,23 +39,7 @@ protected:
     {
         ScreenTest::SetUp();
         InitFolders({}); // the built-in folder table, "deco" giving "decoration"
-        std::string table = "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n";
-        float x = 0.0f;
-        for (const auto& category : GuiFrontendBuildoptions::Categories())
-        {
-            std::string name;
-            for (const wchar_t* c = category.buttonName; *c; ++c)
-            {
-                name += static_cast<char>(*c);
-            }
-            const std::string place = std::to_string(x) + "|0.9|0.05|0.05\n";
-            table += "Button|" + name + "||on|" + place;
-            table += "Button|" + name + "_selected||off|" + place;
-            x += 0.06f;
-        }
-        WriteTable("menu/frontend_buildoptions.txt", table);
-        AddPicture("cast/menu/frontend_buildoptions/on.tga");
-        AddPicture("cast/menu/frontend_buildoptions/off.tga");
+        WriteFrontendBuildoptionsLayout();
         WriteBuildoptionsLayout();
         WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
                                          "Picture|back||back|0.1|0.1|0.3|0.3\n");

@@ -5,6 +5,7 @@
 #include "base/gui/drawing/GuiTexture.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
+#include "game/screens/GuiFrontendBuildoptions.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,27 @@ void ScreenTest::WriteInstructionPanelLayout()
     }
 }
 
+void ScreenTest::WriteFrontendBuildoptionsLayout()
+{
+    std::string table = "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n";
+    float x = 0.0f;
+    for (const auto& category : GuiFrontendBuildoptions::Categories())
+    {
+        std::string name;
+        for (const wchar_t* c = category.buttonName; *c; ++c)
+        {
+            name += static_cast<char>(*c);
+        }
+        const std::string place = std::to_string(x) + "|0.9|0.05|0.05\n";
+        table += "Button|" + name + "||on|" + place;
+        table += "Button|" + name + "_selected||off|" + place;
+        x += 0.06f;
+    }
+    WriteTable("menu/frontend_buildoptions.txt", table);
+    AddPicture("cast/menu/frontend_buildoptions/on.tga");
+    AddPicture("cast/menu/frontend_buildoptions/off.tga");
+}
+
 void ScreenTest::WriteNoticeLayout()
 {
     WriteTable("menu/notice.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
@@ -140,9 +162,14 @@ std::size_t ScreenTest::DebugLinesWith(const std::wstring& text) const
 
 std::string ScreenTest::BundledMenuTable(const std::string& layer)
 {
+    return BundledDataFile("init/menu/" + layer + ".txt.utf8");
+}
+
+std::string ScreenTest::BundledDataFile(const std::string& relative)
+{
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path path = std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" /
-                                       "init" / "menu" / (layer + ".txt.utf8");
+    const std::filesystem::path path =
+        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / relative;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

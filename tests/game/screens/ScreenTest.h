@@ -36,8 +36,13 @@ protected:
     static std::wstring TextureOf(const gui::Component* component);
     // The bundled layout "buildoptions" with every picture it names.
     void WriteBuildoptionsLayout();
+    // The layout "frontend_buildoptions": a button and its "_selected" twin for every category, in
+    // a row, with their pictures.
+    void WriteFrontendBuildoptionsLayout();
     // The UTF-8 source of a bundled layout table of data/init/menu.
     static std::string BundledMenuTable(const std::string& layer);
+    // The bytes of a bundled file of data/ (a path below it, such as "init/quest/x.qst").
+    static std::string BundledDataFile(const std::string& relative);
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 
