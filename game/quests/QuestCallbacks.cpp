@@ -10,8 +10,7 @@
 #include "base/quest/QuestHooks.h"
 #include "base/quest/QuestSystem.h"
 #include "game/economy/UserManager.h"
-#include "game/quests/GuiContainerState.h"
-#include "game/quests/GuiPressButton.h"
+#include "game/quests/GuiObjectives.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/services/MessageSystem.h"
 

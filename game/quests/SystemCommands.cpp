@@ -6,14 +6,21 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "game/economy/Achievement.h"
+#include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
+#include "platform/steam/SteamApi.h"
 
 namespace
 {
+const char* const kParkLevelLeaderboard = "parklevel";
+// The progress shown for the "parklevel" leaderboard is out of the highest park level.
+constexpr std::uint32_t kHighestParkLevel = 6;
+
 // A key's outcome: true when it was read or written; otherwise the failure text is logged.
 bool Keyed(bool done, const wchar_t* failure)
 {
@@ -115,6 +122,41 @@ bool SystemGiveQuest::SaveParameters(XMLDocument* document)
 Command* SystemGiveQuest::Create(XMLDocument* document)
 {
     return CreateLoadedCommand<SystemGiveQuest>(document);
+}
+
+bool SetParkLevel::Execute()
+{
+    Statistic* statistic = STATISTIC();
+    statistic->m_ParkLevel = m_level;
+    statistic->NotifyParkLevelChanged();
+
+    Achievement* achievement = ACHIEVEMENT();
+    std::int32_t best = 0;
+    if (achievement->GetLeaderboardInt(kParkLevelLeaderboard, best) && m_level > best &&
+        achievement->SetLeaderboardInt(kParkLevelLeaderboard, m_level))
+    {
+        if (ISteamUserStats* stats = SteamUserStats())
+        {
+            stats->IndicateAchievementProgress(kParkLevelLeaderboard, static_cast<std::uint32_t>(best),
+                                               kHighestParkLevel);
+        }
+    }
+    return true;
+}
+
+bool SetParkLevel::LoadParameters(XMLDocument* document)
+{
+    return LoadLevel(document, m_level);
+}
+
+bool SetParkLevel::SaveParameters(XMLDocument* document)
+{
+    return SaveLevel(document, m_level);
+}
+
+Command* SetParkLevel::Create(XMLDocument* document)
+{
+    return CreateLoadedCommand<SetParkLevel>(document);
 }
 
 bool SetMaxParkLevel::LoadParameters(XMLDocument* document)

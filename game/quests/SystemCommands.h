@@ -1,8 +1,8 @@
 #pragma once
 // The commands with which a quest changes the player's quest list and settings of the running
-// park: quests taken away and given, the largest park level, a mission made available, the
-// build categories hidden. (Setting the park level is the statistics' own command.) Every
-// Execute answers true: a missing user, quest, mission or screen only leaves its step undone.
+// park: quests taken away and given, the park level and the largest park level, a mission made
+// available, the build categories hidden. Every Execute answers true: a missing user, quest,
+// mission, leaderboard or screen only leaves its step undone.
 #include "base/quest/Command.h"
 
 #include <cstdint>
@@ -46,6 +46,25 @@ public:
 
     std::wstring m_questName;
     bool m_assignLocation = false;
+};
+
+class SetParkLevel : public Command
+{
+public:
+    static constexpr std::int32_t kTypeCode = 107;
+
+    SetParkLevel() : Command(kTypeCode) {}
+
+    // Sets and announces the park level (sign kept) and raises the "parklevel" leaderboard when
+    // the level is above it, showing the progress from the leaderboard's old value.
+    bool Execute() override;
+    // "value" (short), required.
+    bool LoadParameters(XMLDocument* document) override;
+    bool SaveParameters(XMLDocument* document) override;
+
+    static Command* Create(XMLDocument* document);
+
+    std::int16_t m_level = 0;
 };
 
 class SetMaxParkLevel : public Command

@@ -6,7 +6,7 @@
 #include "base/utils/Singleton.h"
 #include "game/economy/Achievement.h"
 #include "game/economy/CSteamLeaderboards.h"
-#include "game/economy/SetParkLevel.h"
+#include "game/quests/SystemCommands.h"
 #include "platform/steam/SteamApi.h"
 #include "platform/steam/SteamUserStatsFile.h"
 

@@ -56,6 +56,17 @@ protected:
         EXPECT_TRUE(command.Save(&document));
         return document.Tree().WriteText();
     }
+    // The console line holding the text names the source file of its class.
+    void ExpectLoggedFrom(const wchar_t* text, const wchar_t* source) const
+    {
+        for (const std::wstring& line : console)
+        {
+            if (line.find(text) != std::wstring::npos)
+            {
+                EXPECT_NE(line.find(source), std::wstring::npos) << line;
+            }
+        }
+    }
 };
 
 TEST_F(QuestClassFilesTest, EveryDefinitionSavedLoadsBackEqual)
@@ -169,6 +180,7 @@ TEST_F(QuestClassFilesTest, AMissingRequiredKeyRefusesTheClassWithItsText)
         if (c.text)
         {
             EXPECT_EQ(CountConsole(c.text), 1);
+            ExpectLoggedFrom(c.text, L"GuiObjectives.cpp");
         }
     }
 
@@ -207,6 +219,8 @@ TEST_F(QuestClassFilesTest, AMissingRequiredKeyRefusesTheClassWithItsText)
         if (c.text)
         {
             EXPECT_EQ(CountConsole(c.text), 1);
+            const bool gui = std::string(c.type).starts_with("gui");
+            ExpectLoggedFrom(c.text, gui ? L"GuiCommands.cpp" : L"SystemCommands.cpp");
         }
     }
 }

@@ -9,7 +9,7 @@
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "game/quests/GuiCommands.h"
-#include "game/quests/GuiPressButton.h"
+#include "game/quests/GuiObjectives.h"
 #include "game/quests/QuestCallbacks.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiInstructionPanel.h"
