@@ -2,6 +2,7 @@
 
 #include "base/quest/QuestHooks.h"
 
+#include <sstream>
 #include <string>
 
 bool DayChange::OnEvent(Objective* event)
@@ -22,6 +23,19 @@ Objective* DayChange::Create()
     return objective;
 }
 
+namespace
+{
+// Every figure is written through a stream of precision 4 (which leaves whole numbers as they
+// are), so that a figure of another type later reads the same.
+template <class... Parts> std::wstring FormatFigure(const Parts&... parts)
+{
+    std::wostringstream stream;
+    stream.precision(4);
+    (stream << ... << parts);
+    return stream.str();
+}
+} // namespace
+
 void DayChange::ChangeValueText(const std::wstring& text)
 {
     if (text != m_valueText)
@@ -33,35 +47,35 @@ void DayChange::ChangeValueText(const std::wstring& text)
 
 void DayChange::SetValueText(std::int64_t value)
 {
-    ChangeValueText(std::to_wstring(value));
+    ChangeValueText(FormatFigure(value));
 }
 
 void DayChange::SetValueText(std::int32_t value, bool percent)
 {
-    ChangeValueText(std::to_wstring(value) + (percent ? L"%" : L""));
+    ChangeValueText(FormatFigure(value, percent ? L"%" : L""));
 }
 
 void DayChange::SetValueText(std::uint32_t value)
 {
-    ChangeValueText(std::to_wstring(value));
+    ChangeValueText(FormatFigure(value));
 }
 
 void DayChange::SetValueText(int value)
 {
-    ChangeValueText(std::to_wstring(value));
+    ChangeValueText(FormatFigure(value));
 }
 
 void DayChange::SetValueFraction(std::uint32_t part, std::uint32_t whole)
 {
-    ChangeValueText(std::to_wstring(part) + L"/" + std::to_wstring(whole));
+    ChangeValueText(FormatFigure(part, L"/", whole));
 }
 
 void DayChange::SetValueFraction(std::int32_t part, std::int32_t whole)
 {
-    ChangeValueText(std::to_wstring(part) + L"/" + std::to_wstring(whole));
+    ChangeValueText(FormatFigure(part, L"/", whole));
 }
 
 void DayChange::SetValueFraction(std::int16_t part, std::int16_t whole)
 {
-    ChangeValueText(std::to_wstring(part) + L"/" + std::to_wstring(whole));
+    ChangeValueText(FormatFigure(part, L"/", whole));
 }

@@ -1,6 +1,7 @@
 #include "game/screens/GuiRadioButtons.h"
 
 #include "base/gui/components/Container.h"
+#include "base/gui/components/Manager.h"
 #include "base/gui/controls/ButtonBase.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/StandardButtonControllers.h"
@@ -59,6 +60,12 @@ gui::Radiobutton* GuiCreateRadioButton(gui::Container* container, const std::wst
     radio->hasToolTip = first->hasToolTip || second->hasToolTip;
     gui::AddStandardButtonControllers(radio);
     radio->SetName(first->name);
+    // The radio button stands for its templates: quests find, highlight and hear it under the
+    // first template's name and layer.
+    radio->SetLayoutName(first->layoutName);
+    gui::Manager* manager = gui::GUIMANAGER();
+    manager->UnregisterButton(first);
+    manager->RegisterButton(radio);
     radio->SetCaption(first->caption);
     first->SetVisible(false);
     second->SetVisible(false);

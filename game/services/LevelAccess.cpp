@@ -330,11 +330,12 @@ LevelAccess::Entry* LevelAccess::SetMissionAvailable(const std::string& name)
     {
         return nullptr;
     }
+    // A mission available already writes nothing into the avatar.
     if ((found->second.flags & LevelAccessBits::kAvailable) == 0)
     {
         found->second.flags |= LevelAccessBits::kAvailable;
+        SyncWithCurrentAvatar();
     }
-    SyncWithCurrentAvatar();
     return &found->second;
 }
 

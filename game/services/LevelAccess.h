@@ -68,6 +68,7 @@ public:
     // The bits of a listed mission; each returns the entry (null for an unlisted name) and
     // writes the avatar's lists. These, IsMissionLevel and StartMissionIfAvailable load the
     // tables first when none are loaded (a quest can come before any menu showed them).
+    // (SetMissionAvailable writes them only when the mission was not available before.)
     Entry* SetMissionAvailable(const std::string& name);
     void SetMissionCompleted(const std::string& name);
     // The mission names at their places (empty names where no entry is); false for no missions.

@@ -9,13 +9,10 @@
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/data/GraphicData.h"
 #include "base/gui/components/Manager.h"
-#include "base/quest/MonthChange.h"
 #include "game/ai/AppAI.h"
-#include "game/economy/SetParkLevel.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGraphicData.h"
-#include "game/quests/RegisterParkObjectives.h"
 #include "game/screens/DialogSystem.h"
 
 Application* CreateGame()
@@ -96,14 +93,4 @@ void Game::RenderFrame()
 bool Game::IsEditorDialogOpen()
 {
     return DIALOGSYSTEM()->IsAnyDialogOpen();
-}
-
-bool AppQuestSystemInit()
-{
-    // The quest factory's registries are emptied with the singletons: the game's objective
-    // classes register with each start.
-    RegisterCalendarObjectives();
-    RegisterStatisticCommands();
-    RegisterParkObjectives();
-    return true;
 }

@@ -167,6 +167,3 @@ void AddGameStateHooks(StateHooks& hooks);
 struct ScreensHooks;
 // The screens' requests of a state (SetLocationState).
 void AddGameScreensHooks(ScreensHooks& hooks);
-
-// The game's side of the quest system: the quest callbacks and the objective creators.
-bool AppQuestSystemInit();

@@ -18,6 +18,7 @@
 #include "game/economy/UserManager.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
+#include "game/quests/AppQuestSystemInit.h"
 #include "game/screens/DialogSystem.h"
 #include "game/screens/GuiScreens.h"
 #include "game/services/IUGCInterface.h"

@@ -7,6 +7,7 @@
 #include "base/quest/QuestSystem.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
+#include "game/quests/QuestCallbacks.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiScreenRegistry.h"
@@ -102,5 +103,11 @@ bool Game::OnStateChanged(const std::string& to, const std::string& from)
 {
     ActorChangeLocation event(ReportedName(*this, from), ReportedName(*this, to));
     QUESTSYSTEM()->DispatchObjectiveEvent(&event);
+    // The object the first quest points at is asked for; nothing is done with it yet.
+    const std::vector<std::int32_t> questIds = USERMANAGER()->GetQuestIds();
+    if (!questIds.empty())
+    {
+        FindQuestTargetObject(questIds.front());
+    }
     return true;
 }

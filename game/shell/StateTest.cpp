@@ -18,6 +18,8 @@
 #include "game/shell/Game.h"
 #include "game/shell/StateSupport.h"
 
+#include <vector>
+
 namespace
 {
 // The front end's screens the park replaces, and the park's own.
@@ -80,9 +82,17 @@ void StartParkLevelQuest()
 {
     UserManager* users = USERMANAGER();
     const std::wstring quest = L"parklevel" + std::to_wstring(STATISTIC()->m_ParkLevel);
-    if (users->HasQuestNamed(ToNarrow(quest)) || users->HasQuestNamed(ToNarrow(quest + L"_1")))
+    // A level's quest may be a chain ("parklevel1", "parklevel1_1", ...): any step held means
+    // the level's quest is under way.
+    std::vector<QuestHandle> held;
+    users->GetQuests(held);
+    const std::wstring chain = quest + L"_";
+    for (const QuestHandle& step : held)
     {
-        return;
+        if (step && (step->name == quest || step->name.starts_with(chain)))
+        {
+            return;
+        }
     }
     QuestHandle given;
     if (users->AddQuest(quest) && users->FindQuest(quest, given) && given)

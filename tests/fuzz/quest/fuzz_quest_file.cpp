@@ -1,8 +1,8 @@
 // Any bytes as a quest file: LoadQuestFile must log and refuse what it cannot use, and whatever
 // it gives must check, take an event, save and leave again without leaving a quest, a handler,
-// an objective or a command behind. The park's counting objectives are registered as the game
-// registers them; the test classes stand for the rest: one objective with a parameter of every
-// value type and one command that gives and removes quests.
+// an objective or a command behind. Every class the game has is registered as the game registers
+// it; the test classes stand for the rest: one objective with a parameter of every value type
+// and one command that gives and removes quests.
 #include "TestQuestClasses.h"
 
 #include "base/Application/EventData.h"
@@ -11,7 +11,7 @@
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
-#include "game/quests/RegisterParkObjectives.h"
+#include "game/quests/AppQuestSystemInit.h"
 #include "platform/win32/PathResolver.h"
 
 #include <cstddef>
@@ -42,13 +42,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_folder = std::filesystem::temp_directory_path() / ("menagerie-questfuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(g_folder / "data" / "quest");
     std::atexit(RemoveFolder);
-    RegisterTestCreators();
     // The need objectives read the need tables' keys.
     AnimCodes::InitializeTables();
     NeedCodes::InitializeTables();
-    RegisterParkObjectives();
     QuestSystem* quests = QUESTSYSTEM();
     quests->Initialize({win32::ToProgramPath((g_folder / "data").string())}, false);
+    // Every class the game registers; the test classes take the codes the game has no class for.
+    AppQuestSystemInit();
+    RegisterTestCreators();
     quests->OnQuestCompleted = [](QuestHandle) { return true; };
     quests->OnQuestAborted = [](QuestHandle) { return true; };
     return 0;

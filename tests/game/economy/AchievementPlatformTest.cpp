@@ -6,6 +6,7 @@
 #include "base/utils/Singleton.h"
 #include "game/economy/Achievement.h"
 #include "game/economy/CSteamLeaderboards.h"
+#include "game/quests/SystemCommands.h"
 #include "platform/steam/SteamApi.h"
 #include "platform/steam/SteamUserStatsFile.h"
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -289,4 +291,57 @@ TEST_F(AchievementPlatformTest, LeaderboardFailuresAreLogged)
     SteamAPI_RunCallbacks();
     EXPECT_EQ(lines->Console(L"OnUploadScore"), 1) << "success is silent";
     EXPECT_EQ(Stored().leaderboards["visitors"], 5);
+}
+
+namespace
+{
+struct ProgressListener
+{
+    void OnAchievement(UserAchievementStored_t* notification) { shown.push_back(*notification); }
+
+    std::vector<UserAchievementStored_t> shown;
+    CCallback<ProgressListener, UserAchievementStored_t> binding{this, &ProgressListener::OnAchievement};
+};
+} // namespace
+
+TEST_F(AchievementPlatformTest, AParkLevelAboveTheLeaderboardShowsTheProgressFromTheOldValue)
+{
+    NewRun({{}, {}, {"parklevel"}});
+    Update(2);
+    ASSERT_TRUE(achievement->AreStatsValid());
+    ProgressListener progress;
+    const struct
+    {
+        std::int16_t level;
+        std::int32_t board;
+        // The progress shown (from the value read before), -1 for none.
+        std::int32_t shownFrom;
+    } cases[] = {
+        {3, 3, 0},
+        // Equal to the leaderboard: neither the leaderboard nor the progress is touched.
+        {3, 3, -1},
+        {-1, 3, -1},
+        {5, 5, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        progress.shown.clear();
+        SetParkLevel command;
+        command.m_level = c.level;
+        EXPECT_TRUE(command.Execute());
+        SteamAPI_RunCallbacks();
+        std::int32_t board = -99;
+        ASSERT_TRUE(achievement->GetLeaderboardInt("parklevel", board));
+        EXPECT_EQ(board, c.board);
+        if (c.shownFrom < 0)
+        {
+            EXPECT_TRUE(progress.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(progress.shown.size(), 1u);
+        EXPECT_STREQ(progress.shown[0].m_rgchAchievementName, "parklevel");
+        EXPECT_EQ(progress.shown[0].m_nCurProgress, static_cast<std::uint32_t>(c.shownFrom));
+        EXPECT_EQ(progress.shown[0].m_nMaxProgress, 6u);
+    }
 }

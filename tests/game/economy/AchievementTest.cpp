@@ -15,8 +15,8 @@
 #include "game/economy/Achievement.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/ObjectIdsByKind.h"
-#include "game/economy/SetParkLevel.h"
 #include "game/economy/Statistic.h"
+#include "game/quests/SystemCommands.h"
 
 #include <gtest/gtest.h>
 

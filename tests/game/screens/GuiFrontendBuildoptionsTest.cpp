@@ -9,6 +9,7 @@
 #include "base/data/DataImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Text.h"
+#include "base/utils/Callback.h"
 #include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
@@ -16,9 +17,23 @@
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
+std::vector<std::string> g_observed;
+
+void ObserveButton(const std::string& name, const std::string& layer)
+{
+    g_observed.push_back("pressed " + name + " in " + layer);
+}
+
+void ObserveShown(const std::string& name)
+{
+    g_observed.push_back("shown " + name);
+}
+
 bool IsUp(const gui::Container* container)
 {
     return container->IsShown() || container->IsShowing();
@@ -31,23 +46,7 @@ protected:
     {
         ScreenTest::SetUp();
         InitFolders({}); // the built-in folder table, "deco" giving "decoration"
-        std::string table = "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n";
-        float x = 0.0f;
-        for (const auto& category : GuiFrontendBuildoptions::Categories())
-        {
-            std::string name;
-            for (const wchar_t* c = category.buttonName; *c; ++c)
-            {
-                name += static_cast<char>(*c);
-            }
-            const std::string place = std::to_string(x) + "|0.9|0.05|0.05\n";
-            table += "Button|" + name + "||on|" + place;
-            table += "Button|" + name + "_selected||off|" + place;
-            x += 0.06f;
-        }
-        WriteTable("menu/frontend_buildoptions.txt", table);
-        AddPicture("cast/menu/frontend_buildoptions/on.tga");
-        AddPicture("cast/menu/frontend_buildoptions/off.tga");
+        WriteFrontendBuildoptionsLayout();
         WriteBuildoptionsLayout();
         WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
                                          "Picture|back||back|0.1|0.1|0.3|0.3\n");
@@ -292,4 +291,26 @@ TEST_F(GuiFrontendBuildoptionsTest, ThePointerOpensACategoryChoosesAnItemAndTheG
     EXPECT_FALSE(IsUp(grid));
     EXPECT_EQ(Checked(), CheckedNames());
     ScreensHooks::Reset();
+}
+
+TEST_F(GuiFrontendBuildoptionsTest, QuestsFindAndHearTheCategoryButtonsUnderTheirLayoutNames)
+{
+    gui::Manager* manager = Gui();
+    // The visible radio button, not its hidden template, is the button of that name and layer.
+    EXPECT_EQ(manager->FindButton("animal", "frontend_buildoptions"), Button(L"animal").radio);
+    EXPECT_NE(manager->FindButton("exitbuildoptions", "buildoptions"), nullptr);
+
+    g_observed.clear();
+    manager->onButtonClicked.reset(
+        NewCallback<FunctionCallback2Param<void, const std::string&, const std::string&>>(&ObserveButton));
+    manager->onContainerShown.reset(NewCallback<FunctionCallback1Param<void, const std::string&>>(&ObserveShown));
+    Press(L"animal");
+    for (int i = 0; i < 100 && !grid->IsShown(); ++i)
+    {
+        manager->Update();
+    }
+    // The grid opens in the press's own handling: the order of the two reports is not fixed.
+    std::sort(g_observed.begin(), g_observed.end());
+    const std::vector<std::string> expected{"pressed animal in frontend_buildoptions", "shown buildoptions"};
+    EXPECT_EQ(g_observed, expected);
 }

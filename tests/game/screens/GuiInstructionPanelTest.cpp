@@ -40,17 +40,7 @@ protected:
                                        L"lost\tquest\tA sound that is not there\t\t\tspeech\\missing\n"
                                        L"path\tmessage\tWrong folder\n");
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
-        WriteTable("menu/instructionpanel.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
-                                                "Picture|instructionpanel||back|0.6|0.1|0.35|0.2\n"
-                                                "ScrollableContainer|content|||0.62|0.14|0.3|0.1\n"
-                                                "Button|close||close|0.93|0.11|0.02|0.03\n"
-                                                "Button|speaker||speaker|0.62|0.26|0.03|0.03\n"
-                                                "Button|skip||button|0.7|0.26|0.08|0.03\n"
-                                                "Button|continue||button|0.8|0.26|0.08|0.03\n");
-        for (const char* picture : {"back", "close", "speaker", "button"})
-        {
-            AddPicture(std::string("cast/menu/instructionpanel/") + picture + ".tga");
-        }
+        WriteInstructionPanelLayout();
         panel = GUIINSTRUCTIONPANEL();
         ASSERT_TRUE(panel->Init(false));
     }

@@ -5,6 +5,7 @@
 #include "base/gui/drawing/GuiTexture.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
+#include "game/screens/GuiFrontendBuildoptions.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,42 @@ void ScreenTest::WriteIconSizes()
     AddPicture("cast/menu/iconsize/frame.tga");
 }
 
+void ScreenTest::WriteInstructionPanelLayout()
+{
+    WriteTable("menu/instructionpanel.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                            "Picture|instructionpanel||back|0.6|0.1|0.35|0.2\n"
+                                            "ScrollableContainer|content|||0.62|0.14|0.3|0.1\n"
+                                            "Button|close||close|0.93|0.11|0.02|0.03\n"
+                                            "Button|speaker||speaker|0.62|0.26|0.03|0.03\n"
+                                            "Button|skip||button|0.7|0.26|0.08|0.03\n"
+                                            "Button|continue||button|0.8|0.26|0.08|0.03\n");
+    for (const char* picture : {"back", "close", "speaker", "button"})
+    {
+        AddPicture(std::string("cast/menu/instructionpanel/") + picture + ".tga");
+    }
+}
+
+void ScreenTest::WriteFrontendBuildoptionsLayout()
+{
+    std::string table = "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n";
+    float x = 0.0f;
+    for (const auto& category : GuiFrontendBuildoptions::Categories())
+    {
+        std::string name;
+        for (const wchar_t* c = category.buttonName; *c; ++c)
+        {
+            name += static_cast<char>(*c);
+        }
+        const std::string place = std::to_string(x) + "|0.9|0.05|0.05\n";
+        table += "Button|" + name + "||on|" + place;
+        table += "Button|" + name + "_selected||off|" + place;
+        x += 0.06f;
+    }
+    WriteTable("menu/frontend_buildoptions.txt", table);
+    AddPicture("cast/menu/frontend_buildoptions/on.tga");
+    AddPicture("cast/menu/frontend_buildoptions/off.tga");
+}
+
 void ScreenTest::WriteNoticeLayout()
 {
     WriteTable("menu/notice.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
@@ -125,9 +162,14 @@ std::size_t ScreenTest::DebugLinesWith(const std::wstring& text) const
 
 std::string ScreenTest::BundledMenuTable(const std::string& layer)
 {
+    return BundledDataFile("init/menu/" + layer + ".txt.utf8");
+}
+
+std::string ScreenTest::BundledDataFile(const std::string& relative)
+{
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    const std::filesystem::path path = std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" /
-                                       "init" / "menu" / (layer + ".txt.utf8");
+    const std::filesystem::path path =
+        std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / relative;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -26,6 +26,9 @@ protected:
     void WriteIconSizes();
     // The layout "notice" with its four parts.
     void WriteNoticeLayout();
+    // The layout "instructionpanel" (background, content, close, speaker, skip and continue) with
+    // its pictures.
+    void WriteInstructionPanelLayout();
     // The layout "operatorsguide": the anchor at (80, 60), the box 200 x 60 pixels there, and the
     // message, label and value texts.
     void WriteOperatorsGuideLayout();
@@ -33,8 +36,13 @@ protected:
     static std::wstring TextureOf(const gui::Component* component);
     // The bundled layout "buildoptions" with every picture it names.
     void WriteBuildoptionsLayout();
+    // The layout "frontend_buildoptions": a button and its "_selected" twin for every category, in
+    // a row, with their pictures.
+    void WriteFrontendBuildoptionsLayout();
     // The UTF-8 source of a bundled layout table of data/init/menu.
     static std::string BundledMenuTable(const std::string& layer);
+    // The bytes of a bundled file of data/ (a path below it, such as "init/quest/x.qst").
+    static std::string BundledDataFile(const std::string& relative);
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 

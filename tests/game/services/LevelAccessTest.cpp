@@ -564,3 +564,30 @@ TEST_F(LevelAccessTest, DeletingAUserTakesItsSavedGamesAndOnlyItsOwnUserFile)
     EXPECT_FALSE(users->DeleteUser(bob)) << "no longer a user";
     EconomyHooks::Reset();
 }
+
+TEST_F(LevelAccessTest, AMissionAvailableAlreadyWritesNothingIntoTheAvatar)
+{
+    folder.Write("init/LevelAccess.ini", "m1.loc=0\nm2.loc=0\n");
+    folder.Write("init/Free.ini", "forest.loc=1\n");
+    GameObjectPtr avatar = MakeUser();
+    ASSERT_TRUE(access->LoadAccessTables());
+    // The avatar's flags of a mission, -1 while the avatar does not list it.
+    auto stored = [&avatar](const std::string& name) -> std::int64_t
+    {
+        const std::vector<std::string>& names = *avatar->StringListAt(MISSIONLIST);
+        const auto found = std::find(names.begin(), names.end(), name);
+        return found == names.end() ? -1 : (*avatar->ULongListAt(MISSIONDATA))[found - names.begin()];
+    };
+    ASSERT_NE(access->SetMissionAvailable("m1.loc"), nullptr);
+    EXPECT_EQ(stored("m1.loc"), LevelAccessBits::kAvailable);
+
+    // Emptied lists in the avatar stay empty: the second call writes nothing; a mission made
+    // available writes the tables again.
+    avatar->StringListAt(MISSIONLIST)->clear();
+    avatar->ULongListAt(MISSIONDATA)->clear();
+    ASSERT_NE(access->SetMissionAvailable("m1.loc"), nullptr);
+    EXPECT_TRUE(avatar->StringListAt(MISSIONLIST)->empty());
+    ASSERT_NE(access->SetMissionAvailable("m2.loc"), nullptr);
+    EXPECT_EQ(stored("m1.loc"), LevelAccessBits::kAvailable);
+    EXPECT_EQ(stored("m2.loc"), LevelAccessBits::kAvailable);
+}

@@ -1,7 +1,9 @@
-// The free-play park of the bundled data at park level 2 with its park-level quest given: the
-// quest waits while the park lacks visitors and animals, and once the test has placed them
-// through the game's own creation the quest system's check fulfils it and its post command
-// raises the park to level 3; no error line is written.
+// The free-play park of the bundled data with the game's quest registry. At park level 2 the
+// park-level quest waits while the park lacks visitors and animals, and once the test has placed
+// them through the game's own creation the quest system's check fulfils it and its post command
+// raises the park to level 3. At park level 1 the tutorial chain advances with the presses and
+// the shown build options the GUI manager's observers report, and ends at level 2 with the next
+// level's quest. No error line is written.
 #include "BundledLevel.h"
 #include "BundledVisitorParkStart.h"
 #include "LogLines.h"
@@ -13,6 +15,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/gui/components/Manager.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
@@ -21,15 +24,18 @@
 #include "game/ai/AppAI.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Statistic.h"
+#include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
-#include "game/shell/Game.h"
+#include "game/quests/AppQuestSystemInit.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -48,12 +54,12 @@ protected:
             << error;
         log.emplace(folder.ProgramPath() + L"\\log\\");
         ASSERT_TRUE(StartBundledVisitorPark(index, application, hub, &ParkLevelClock, levelText));
-        ASSERT_TRUE(AppQuestSystemInit());
+        // In the game's order: the quest system starts (and clears its callbacks) before the
+        // game's registry installs them.
         QuestSystem* quests = QUESTSYSTEM();
         const std::wstring init = win32::ToProgramPath((testsupport::BundledDataPath() / "init").string());
         ASSERT_TRUE(quests->Initialize({init}, false));
-        // What the game's quest registry answers: a quest whose objectives are met is done.
-        quests->OnQuestCompleted = [](QuestHandle) { return true; };
+        ASSERT_TRUE(AppQuestSystemInit());
     }
     void TearDown() override
     {
@@ -122,6 +128,69 @@ TEST_F(BundledParkLevelQuest, EnoughVisitorsAndAnimalsRaiseTheParkLevel)
     quests->Update(EventData{});
     EXPECT_FALSE(quests->FindQuest(id, quest)) << "the fulfilled quest is done";
     EXPECT_EQ(statistic->m_ParkLevel, 3);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledParkLevelQuest, TheFirstParksTutorialFollowsTheClicksToTheNextLevel)
+{
+    Statistic* statistic = STATISTIC();
+    statistic->m_ParkLevel = 1;
+    GameObjectPtr avatar;
+    GAMEOBJECTMANAGER()->CreateObject(avatar, L"avatar", L"avatar", 900000);
+    ASSERT_TRUE(avatar);
+    UserManager* users = USERMANAGER();
+    users->SetAvatarId(avatar->GetId());
+    ASSERT_TRUE(users->AddQuest(L"parklevel1"));
+
+    auto held = [users]
+    {
+        std::vector<QuestHandle> quests;
+        users->GetQuests(quests);
+        std::vector<std::wstring> names;
+        for (const QuestHandle& quest : quests)
+        {
+            names.push_back(quest->name);
+        }
+        return names;
+    };
+    gui::Manager* manager = gui::GUIMANAGER();
+    QuestSystem* quests = QUESTSYSTEM();
+    const struct
+    {
+        const char* what;
+        std::function<void()> event;
+        std::vector<std::wstring> held;
+        std::int32_t level;
+    } steps[] = {
+        {"a button of another layer",
+         [&] { manager->onButtonClicked->Invoke("animal", "buildoptions"); },
+         {L"parklevel1"},
+         1},
+        {"the animal button",
+         [&] { manager->onButtonClicked->Invoke("animal", "frontend_buildoptions"); },
+         {L"parklevel1_1"},
+         1},
+        // The build options shown before their step is given count for nothing.
+        {"the build options shown early",
+         [&] { manager->onContainerShown->Invoke("buildoptions"); },
+         {L"parklevel1_1"},
+         1},
+        {"the close button",
+         [&] { manager->onButtonClicked->Invoke("exitbuildoptions", "buildoptions"); },
+         {L"parklevel1_2"},
+         1},
+        {"the build options hidden", [&] { manager->onContainerHidden->Invoke("buildoptions"); }, {L"parklevel1_2"}, 1},
+        {"the build options shown", [&] { manager->onContainerShown->Invoke("buildoptions"); }, {L"parklevel2"}, 2},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.event();
+        quests->Update(EventData{});
+        EXPECT_EQ(held(), step.held);
+        EXPECT_EQ(statistic->m_ParkLevel, step.level);
+    }
+    EXPECT_EQ(manager->highlighted, nullptr);
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace

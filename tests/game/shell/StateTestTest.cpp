@@ -109,6 +109,8 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
 {
     WriteQuest("parklevel3", QuestXml(ListXml("objectivelist", 0, "")));
     WriteQuest("parklevel3_1", QuestXml(ListXml("objectivelist", 0, "")));
+    WriteQuest("parklevel3_12", QuestXml(ListXml("objectivelist", 0, "")));
+    WriteQuest("parklevel31", QuestXml(ListXml("objectivelist", 0, "")));
     StartQuestSystem();
     GameObjectPtr avatar;
     ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(avatar, L"default", L"user", 0));
@@ -137,6 +139,8 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
         {"not a free map", L"zoo.sav", L"", false, L"mission1.loc", nullptr, false},
         {"already held", L"zoo.sav", L"", false, L"freeplay.loc", "parklevel3", false},
         {"its follow-up held", L"zoo.sav", L"", false, L"freeplay.loc", "parklevel3_1", false},
+        {"a later step of its chain held", L"zoo.sav", L"", false, L"freeplay.loc", "parklevel3_12", false},
+        {"another level's quest held", L"zoo.sav", L"", false, L"freeplay.loc", "parklevel31", true},
     };
     for (const auto& c : cases)
     {
@@ -154,12 +158,13 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
         Be("ingame");
         QuestHandle quest;
         const bool holds = users->FindQuest(L"parklevel3", quest);
-        EXPECT_EQ(holds && !c.held, c.started);
+        const bool heldItself = c.held && std::string(c.held) == "parklevel3";
+        EXPECT_EQ(holds && !heldItself, c.started);
         if (c.started && holds)
         {
             EXPECT_EQ(quest->owner, L"Bob");
         }
-        EXPECT_EQ(users->GetQuestIds().size(), (c.started || c.held) ? 1u : 0u);
+        EXPECT_EQ(users->GetQuestIds().size(), (c.started ? 1u : 0u) + (c.held ? 1u : 0u));
         EXPECT_TRUE(STATETEST()->GetArrivalQuest().empty());
     }
 

@@ -1,0 +1,117 @@
+#include "game/quests/AppQuestSystemInit.h"
+
+#include "base/gui/components/Manager.h"
+#include "base/quest/DayChange.h"
+#include "base/quest/MonthChange.h"
+#include "base/quest/QuestFactory.h"
+#include "base/quest/QuestSystem.h"
+#include "base/utils/Callback.h"
+#include "game/quests/AmountReached.h"
+#include "game/quests/AnimalNeedSatisfaction.h"
+#include "game/quests/Animals.h"
+#include "game/quests/Births.h"
+#include "game/quests/GuiCommands.h"
+#include "game/quests/GuiObjectives.h"
+#include "game/quests/HappyAnimals.h"
+#include "game/quests/HappySpecies.h"
+#include "game/quests/HappyVisitors.h"
+#include "game/quests/PlantNeedSatisfaction.h"
+#include "game/quests/QuestCallbacks.h"
+#include "game/quests/SatisfactionReached.h"
+#include "game/quests/SkillIsSet.h"
+#include "game/quests/StaffEmployed.h"
+#include "game/quests/SystemCommands.h"
+#include "game/quests/VisitorNeedSatisfaction.h"
+#include "game/quests/Visitors.h"
+#include "game/services/LevelSettings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+struct ObjectiveEntry
+{
+    std::int32_t code;
+    ObjectiveCreator create;
+};
+
+struct CommandEntry
+{
+    std::int32_t code;
+    CommandCreator create;
+};
+
+// In registration order; the classes later work brings take their places between these.
+const ObjectiveEntry kObjectives[] = {
+    {GuiPressButton::kTypeCode, &GuiPressButton::Create},
+    {GuiContainerState::kTypeCode, &GuiContainerState::Create},
+    {StaffEmployed::kKeywordCode, &StaffEmployed::Create},
+    {SkillIsSet::kKeywordCode, &SkillIsSet::Create},
+    {kDayChangeTypeCode, &DayChange::Create},
+    {kMonthChangeTypeCode, &MonthChange::Create},
+    {SatisfactionReached::kKeywordCode, &SatisfactionReached::Create},
+    {HappyVisitors::kKeywordCode, &HappyVisitors::Create},
+    {HappySpecies::kKeywordCode, &HappySpecies::Create},
+    {HappyAnimals::kKeywordCode, &HappyAnimals::Create},
+    {Births::kKeywordCode, &Births::Create},
+    {VisitorNeedSatisfaction::kKeywordCode, &VisitorNeedSatisfaction::Create},
+    {AnimalNeedSatisfaction::kKeywordCode, &AnimalNeedSatisfaction::Create},
+    {PlantNeedSatisfaction::kKeywordCode, &PlantNeedSatisfaction::Create},
+    {AmountReached::kKeywordCode, &AmountReached::Create},
+    {Visitors::kKeywordCode, &Visitors::Create},
+    {Animals::kKeywordCode, &Animals::Create},
+};
+
+const CommandEntry kCommands[] = {
+    {GuiHighlightButton::kTypeCode, &GuiHighlightButton::Create},
+    {GuiSetButtonState::kTypeCode, &GuiSetButtonState::Create},
+    {SystemDeleteQuest::kTypeCode, &SystemDeleteQuest::Create},
+    {SystemGiveQuest::kTypeCode, &SystemGiveQuest::Create},
+    {SetMissionAvailable::kTypeCode, &SetMissionAvailable::Create},
+    {SetCategories::kTypeCode, &SetCategories::Create},
+    {GuiSetContainerPos::kTypeCode, &GuiSetContainerPos::Create},
+    {SetParkLevel::kTypeCode, &SetParkLevel::Create},
+    {SetMaxParkLevel::kTypeCode, &SetMaxParkLevel::Create},
+    {GuiOpenInstructionPanel::kTypeCode, &GuiOpenInstructionPanel::Create},
+    {GuiOpenMenu::kTypeCode, &GuiOpenMenu::Create},
+};
+} // namespace
+
+bool AppQuestSystemInit()
+{
+    QuestSystem* quests = QUESTSYSTEM();
+    quests->OnQuestCompleted = &OnQuestCompleted;
+    quests->OnQuestProgress = &OnQuestProgress;
+    quests->OnQuestGiven = &OnQuestGiven;
+    quests->OnQuestAborted = &OnQuestAborted;
+
+    // The factory's registries are emptied with the singletons: the game registers at each start.
+    for (const ObjectiveEntry& entry : kObjectives)
+    {
+        if (!QuestFactory::RegisterObjectiveCreator(entry.code, entry.create))
+        {
+            return false;
+        }
+    }
+    for (const CommandEntry& entry : kCommands)
+    {
+        if (!QuestFactory::RegisterCommandCreator(entry.code, entry.create))
+        {
+            return false;
+        }
+    }
+
+    gui::Manager* manager = gui::GUIMANAGER();
+    manager->onButtonClicked.reset(
+        NewCallback<FunctionCallback2Param<void, const std::string&, const std::string&>>(&OnGuiButtonPressed));
+    manager->onContainerShown.reset(
+        NewCallback<FunctionCallback1Param<void, const std::string&>>(&OnGuiContainerShown));
+    manager->onContainerHidden.reset(
+        NewCallback<FunctionCallback1Param<void, const std::string&>>(&OnGuiContainerHidden));
+
+    LevelSettings* settings = LEVELSETTINGS();
+    settings->randomQuestsProbability =
+        std::min(settings->randomQuestsProbability, LevelSettings::kMaxRandomQuestProbability);
+    return true;
+}
