@@ -24,11 +24,6 @@
 
 namespace
 {
-bool HasQuests()
-{
-    return true;
-}
-
 class NamedState : public ApplicationState
 {
 public:
@@ -44,7 +39,7 @@ protected:
     {
         ScreenTest::SetUp();
         ScreensHooks hooks;
-        hooks.userHasQuests = &HasQuests;
+        hooks.userHasQuests = [] { return true; };
         ScreensHooks::Install(hooks);
         WriteInstructionPanelLayout();
         WriteTable("menu/hud.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"

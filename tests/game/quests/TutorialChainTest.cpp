@@ -27,11 +27,6 @@
 
 namespace
 {
-bool HasQuests()
-{
-    return true;
-}
-
 class TutorialChainTest : public ScreenTest
 {
 protected:
@@ -39,7 +34,7 @@ protected:
     {
         ScreenTest::SetUp();
         ScreensHooks hooks;
-        hooks.userHasQuests = &HasQuests;
+        hooks.userHasQuests = [] { return true; };
         ScreensHooks::Install(hooks);
         InitFolders({});
         WriteFrontendBuildoptionsLayout();
