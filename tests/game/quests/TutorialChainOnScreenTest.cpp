@@ -13,11 +13,9 @@
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
-#include "base/utils/StringConvert.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
 #include "game/quests/AppQuestSystemInit.h"
-#include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiInstructionPanel.h"
@@ -25,10 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -54,14 +48,13 @@ protected:
             AddLayoutPictures(layer, table);
         }
         WriteBuildoptionsLayout();
-        WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
-                                         "Picture|back||back|0.1|0.1|0.3|0.3\n");
-        AddPicture("cast/menu/inventory/back.tga");
+        InitBuildScreens();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         bar = GUIFRONTENDBUILDOPTIONS();
-        ASSERT_TRUE(bar->Init(false));
         grid = GUIBUILDOPTIONS();
-        ASSERT_TRUE(grid->Init(false));
-        ASSERT_TRUE(GUIACHIEVEMENTMENU()->Init(false));
         panel = GUIINSTRUCTIONPANEL();
         ASSERT_TRUE(panel->Init(false));
         bar->Show();
@@ -75,13 +68,7 @@ protected:
         USERMANAGER()->SetAvatarId(9);
         STATISTIC()->m_ParkLevel = 1;
 
-        const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-        std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
-                             "en.txt.utf8",
-                         std::ios::binary);
-        ASSERT_TRUE(in);
-        temp.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
-        ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+        LoadBundledEnglish();
     }
     void TearDown() override
     {

@@ -57,15 +57,14 @@ protected:
         AddPicture("cast/menu/frontend_buildoptions/on.tga");
         AddPicture("cast/menu/frontend_buildoptions/off.tga");
         WriteBuildoptionsLayout();
-        WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
-                                         "Picture|back||back|0.1|0.1|0.3|0.3\n");
-        AddPicture("cast/menu/inventory/back.tga");
+        InitBuildScreens();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         bar = GUIFRONTENDBUILDOPTIONS();
-        ASSERT_TRUE(bar->Init(false));
         grid = GUIBUILDOPTIONS();
-        ASSERT_TRUE(grid->Init(false));
         achievements = GUIACHIEVEMENTMENU();
-        ASSERT_TRUE(achievements->Init(false));
         bar->Show();
     }
 

@@ -38,6 +38,12 @@ protected:
     void WriteBuildoptionsLayout();
     // The UTF-8 source of a bundled layout table of data/init/menu.
     static std::string BundledMenuTable(const std::string& layer);
+    // With the layouts "frontend_buildoptions" and "buildoptions" written: the layout "inventory"
+    // the achievement menu needs, then the build bar, the build options and the achievement menu
+    // initialised (a failure fails the test).
+    void InitBuildScreens();
+    // The bundled English texts ("data/text/en.txt.utf8") as the language "en".
+    void LoadBundledEnglish();
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 
