@@ -17,7 +17,6 @@
 #include "game/economy/UserManager.h"
 #include "game/quests/AppQuestSystemInit.h"
 #include "game/screens/GuiBuildoptions.h"
-#include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -47,17 +46,14 @@ protected:
             WriteTable(std::string("menu/") + layer + ".txt", table);
             AddLayoutPictures(layer, table);
         }
-        WriteBuildoptionsLayout();
         InitBuildScreens();
         if (HasFatalFailure())
         {
             return;
         }
-        bar = GUIFRONTENDBUILDOPTIONS();
         grid = GUIBUILDOPTIONS();
         panel = GUIINSTRUCTIONPANEL();
         ASSERT_TRUE(panel->Init(false));
-        bar->Show();
 
         // In the game's order: the quest system starts before the registry installs its answers.
         ASSERT_TRUE(QUESTSYSTEM()->Initialize({BundledDataFolder() + L"\\init"}, false));
@@ -148,7 +144,6 @@ protected:
         QUESTSYSTEM()->Update(EventData{});
     }
 
-    GuiFrontendBuildoptions* bar = nullptr;
     GuiBuildoptions* grid = nullptr;
     GuiInstructionPanel* panel = nullptr;
 };

@@ -56,16 +56,10 @@ protected:
         WriteTable("menu/frontend_buildoptions.txt", table);
         AddPicture("cast/menu/frontend_buildoptions/on.tga");
         AddPicture("cast/menu/frontend_buildoptions/off.tga");
-        WriteBuildoptionsLayout();
         InitBuildScreens();
-        if (HasFatalFailure())
-        {
-            return;
-        }
         bar = GUIFRONTENDBUILDOPTIONS();
         grid = GUIBUILDOPTIONS();
         achievements = GUIACHIEVEMENTMENU();
-        bar->Show();
     }
 
     GuiFrontendBuildoptionButton& Button(const std::wstring& name)

@@ -154,12 +154,14 @@ std::string ScreenTest::BundledMenuTable(const std::string& layer)
 
 void ScreenTest::InitBuildScreens()
 {
+    WriteBuildoptionsLayout();
     WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
                                      "Picture|back||back|0.1|0.1|0.3|0.3\n");
     AddPicture("cast/menu/inventory/back.tga");
     ASSERT_TRUE(GUIFRONTENDBUILDOPTIONS()->Init(false));
     ASSERT_TRUE(GUIBUILDOPTIONS()->Init(false));
     ASSERT_TRUE(GUIACHIEVEMENTMENU()->Init(false));
+    GUIFRONTENDBUILDOPTIONS()->Show();
 }
 
 void ScreenTest::LoadBundledEnglish()

@@ -38,9 +38,9 @@ protected:
     void WriteBuildoptionsLayout();
     // The UTF-8 source of a bundled layout table of data/init/menu.
     static std::string BundledMenuTable(const std::string& layer);
-    // With the layouts "frontend_buildoptions" and "buildoptions" written: the layout "inventory"
-    // the achievement menu needs, then the build bar, the build options and the achievement menu
-    // initialised (a failure fails the test).
+    // With the layout "frontend_buildoptions" written: the bundled "buildoptions" and the
+    // "inventory" the achievement menu needs, then the build bar, the build options and the
+    // achievement menu initialised (a failure fails the test) and the build bar shown.
     void InitBuildScreens();
     // The bundled English texts ("data/text/en.txt.utf8") as the language "en".
     void LoadBundledEnglish();
