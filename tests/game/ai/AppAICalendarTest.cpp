@@ -154,6 +154,9 @@ TEST_F(AppAICalendarTest, CalendarObjectivesOfQuests)
     EXPECT_FALSE(dayObjective->OnEvent(&calendar));
     EXPECT_FALSE(dayObjective->OnEvent(&calendar));
     EXPECT_TRUE(dayObjective->GetDayFlag());
+    // An object joining the systems sends the quiet event: a day already seen stays seen.
+    dayObjective->OnEvent(&quiet);
+    EXPECT_TRUE(dayObjective->GetDayFlag());
     EXPECT_FALSE(day->IsFullfilled());
     EXPECT_FALSE(day->HasValue());
     EXPECT_EQ(day->GetValueText(), L"");

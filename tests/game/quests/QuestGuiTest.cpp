@@ -120,6 +120,7 @@ TEST_F(QuestGuiTest, AGivenQuestShowsItsTextOrPostsItsNewsText)
         if (c.posted)
         {
             const MessageSystem::tMessage& message = messages->GetLog().front();
+            EXPECT_EQ(message.label, c.news);
             EXPECT_EQ(message.objectId, 42u);
             EXPECT_TRUE(message.questFlag);
             EXPECT_EQ(message.questKind, static_cast<std::uint32_t>(c.kind));

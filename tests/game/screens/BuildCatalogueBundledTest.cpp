@@ -11,14 +11,11 @@
 #include "base/data/DataObjectRef.h"
 #include "base/gui/core/StdValues.h"
 #include "base/gui/widgets/ScrollableContainer.h"
-#include "base/utils/StringConvert.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiOperatorsGuide.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -58,14 +55,8 @@ TEST_F(BuildCatalogueBundledTest, TheLayoutsLoadWithEveryPartAndTheTextsExist)
     }
     EXPECT_EQ(ConsoleLinesWith(L"could not get"), 0u);
 
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
-                         "en.txt.utf8",
-                     std::ios::binary);
-    ASSERT_TRUE(in);
-    temp.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
+    LoadBundledEnglish();
     LanguageImpl* language = LANGUAGE();
-    ASSERT_TRUE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
     std::vector<std::pair<std::wstring, std::wstring>> labels = {
         {L"global", L"costs"},
         {L"global", L"costs_per_cell"},
@@ -225,14 +216,8 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     }
 
     // The texts the screen and its items ask for exist.
-    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
-    std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
-                         "en.txt.utf8",
-                     std::ios::binary);
-    ASSERT_TRUE(in);
-    temp.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
+    LoadBundledEnglish();
     LanguageImpl* language = LANGUAGE();
-    ASSERT_TRUE(language->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
     std::vector<std::pair<std::wstring, std::wstring>> labels = {{L"global", L"fit_in_showthemes"}};
     for (const BuildOptionCategoryButton& button : grid->GetCategoryButtons())
     {

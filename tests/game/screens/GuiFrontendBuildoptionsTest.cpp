@@ -47,17 +47,10 @@ protected:
         ScreenTest::SetUp();
         InitFolders({}); // the built-in folder table, "deco" giving "decoration"
         WriteFrontendBuildoptionsLayout();
-        WriteBuildoptionsLayout();
-        WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
-                                         "Picture|back||back|0.1|0.1|0.3|0.3\n");
-        AddPicture("cast/menu/inventory/back.tga");
+        InitBuildScreens();
         bar = GUIFRONTENDBUILDOPTIONS();
-        ASSERT_TRUE(bar->Init(false));
         grid = GUIBUILDOPTIONS();
-        ASSERT_TRUE(grid->Init(false));
         achievements = GUIACHIEVEMENTMENU();
-        ASSERT_TRUE(achievements->Init(false));
-        bar->Show();
     }
 
     GuiFrontendBuildoptionButton& Button(const std::wstring& name)

@@ -5,6 +5,9 @@
 #include "base/gui/drawing/GuiTexture.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
+#include "base/utils/StringConvert.h"
+#include "game/screens/GuiAchievementMenu.h"
+#include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 
 #include <cstdlib>
@@ -173,4 +176,27 @@ std::string ScreenTest::BundledDataFile(const std::string& relative)
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void ScreenTest::InitBuildScreens()
+{
+    WriteBuildoptionsLayout();
+    WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                     "Picture|back||back|0.1|0.1|0.3|0.3\n");
+    AddPicture("cast/menu/inventory/back.tga");
+    ASSERT_TRUE(GUIFRONTENDBUILDOPTIONS()->Init(false));
+    ASSERT_TRUE(GUIBUILDOPTIONS()->Init(false));
+    ASSERT_TRUE(GUIACHIEVEMENTMENU()->Init(false));
+    GUIFRONTENDBUILDOPTIONS()->Show();
+}
+
+void ScreenTest::LoadBundledEnglish()
+{
+    const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+    std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
+                         "en.txt.utf8",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    temp.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
+    ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
 }

@@ -43,6 +43,12 @@ protected:
     static std::string BundledMenuTable(const std::string& layer);
     // The bytes of a bundled file of data/ (a path below it, such as "init/quest/x.qst").
     static std::string BundledDataFile(const std::string& relative);
+    // With the layout "frontend_buildoptions" written: the bundled "buildoptions" and the
+    // "inventory" the achievement menu needs, then the build bar, the build options and the
+    // achievement menu initialised (a failure fails the test) and the build bar shown.
+    void InitBuildScreens();
+    // The bundled English texts ("data/text/en.txt.utf8") as the language "en".
+    void LoadBundledEnglish();
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 

@@ -2,8 +2,9 @@
 // park-level quest waits while the park lacks visitors and animals, and once the test has placed
 // them through the game's own creation the quest system's check fulfils it and its post command
 // raises the park to level 3. At park level 1 the tutorial chain advances with the presses and
-// the shown build options the GUI manager's observers report, and ends at level 2 with the next
-// level's quest. No error line is written.
+// the shown build options handed to the GUI manager's observers, and ends at level 2 with the
+// next level's quest (the screens' own reports of the clicks: TutorialChainOnScreenTest). No
+// error line is written.
 #include "BundledLevel.h"
 #include "BundledVisitorParkStart.h"
 #include "LogLines.h"
