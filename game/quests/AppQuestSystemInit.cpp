@@ -78,15 +78,8 @@ const CommandEntry kCommands[] = {
 };
 } // namespace
 
-bool AppQuestSystemInit()
+bool RegisterQuestClasses()
 {
-    QuestSystem* quests = QUESTSYSTEM();
-    quests->OnQuestCompleted = &OnQuestCompleted;
-    quests->OnQuestProgress = &OnQuestProgress;
-    quests->OnQuestGiven = &OnQuestGiven;
-    quests->OnQuestAborted = &OnQuestAborted;
-
-    // The factory's registries are emptied with the singletons: the game registers at each start.
     for (const ObjectiveEntry& entry : kObjectives)
     {
         if (!QuestFactory::RegisterObjectiveCreator(entry.code, entry.create))
@@ -100,6 +93,22 @@ bool AppQuestSystemInit()
         {
             return false;
         }
+    }
+    return true;
+}
+
+bool AppQuestSystemInit()
+{
+    QuestSystem* quests = QUESTSYSTEM();
+    quests->OnQuestCompleted = &OnQuestCompleted;
+    quests->OnQuestProgress = &OnQuestProgress;
+    quests->OnQuestGiven = &OnQuestGiven;
+    quests->OnQuestAborted = &OnQuestAborted;
+
+    // The factory's registries are emptied with the singletons: the game registers at each start.
+    if (!RegisterQuestClasses())
+    {
+        return false;
     }
 
     gui::Manager* manager = gui::GUIMANAGER();

@@ -5,3 +5,7 @@
 
 // False as soon as a registration fails (nothing after it is done).
 bool AppQuestSystemInit();
+
+// The registrations alone: the create function of every objective and command class under its
+// code, in registration order; false at the first the factory refuses (the rest not tried).
+bool RegisterQuestClasses();

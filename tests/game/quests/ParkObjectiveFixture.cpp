@@ -10,8 +10,8 @@
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/objects/AppGameObject.h"
+#include "game/quests/AppQuestSystemInit.h"
 #include "game/quests/QuestObjectiveHooks.h"
-#include "game/quests/RegisterParkObjectives.h"
 
 void ParkObjectiveFixture::SetUp()
 {
@@ -60,7 +60,7 @@ void ParkObjectiveFixture::SetUp()
     EconomyHooks hooks;
     hooks.isDead = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
     EconomyHooks::Install(hooks);
-    RegisterParkObjectives();
+    RegisterQuestClasses();
 }
 
 void ParkObjectiveFixture::TearDown()
