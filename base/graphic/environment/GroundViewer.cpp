@@ -427,6 +427,7 @@ bool GroundViewer::Update(const NiCamera* camera)
     {
         return false;
     }
+    FollowShadowMap();
     bool refreshed = false;
     for (std::int32_t kind = 0; kind < kPendingKinds; ++kind)
     {

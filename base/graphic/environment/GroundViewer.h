@@ -188,8 +188,6 @@ public:
     bool receiveShadows = true;
     bool normalMapping = false;
     bool shadowGeneration = false;
-    // The shadow map the graphic system's shadow pass draws (none: shared texture 1 instead).
-    NiPointer<NiTexture> shadowMap;
     // 97 "PickGroundTile", or 98 "PickGroundTileDeepSea" when the deep sea can show.
     std::int32_t pickingShader = 0;
     // Written by the graphic system: the water level of the last scene update, the depth pass, and
@@ -237,6 +235,12 @@ private:
     NiTexturingProperty::ShaderMap* MakeShaderMap(NiTexture* texture) const;
     void PutMap(std::int32_t tile, std::uint32_t index, NiTexture* texture);
     NiTexture* SharedTexture(std::uint32_t index) const;
+    // What shader map 0 of the tiles holds: the shadow mapping's map when shadows are received
+    // and not being drawn, else shared texture 1; null while shadow mapping has no map yet (the
+    // map is then left as it is).
+    NiTexture* ShadowMapForTiles() const;
+    // Puts the shadow map into every tile once shadow mapping has made (or remade) it.
+    void FollowShadowMap();
     // Writes the border heights into the skirt strips' top rows along a border tile.
     void LiftSkirt(std::int32_t column, std::int32_t row);
     const std::int32_t* TileNodes(std::int32_t tile) const;
@@ -244,6 +248,8 @@ private:
 
     bool m_tilesChanged = false;
     FrameFog m_frameFog;
+    // The shadow mapping's map the tiles were last given.
+    NiPointer<NiTexture> m_tileShadowMap;
     std::vector<std::vector<NiPointer<NiSourceTexture>>> m_blendMaps;
     // The blend maps of the previous build while a rebuild runs (Build).
     std::vector<NiPointer<NiSourceTexture>> m_spareBlendMaps;

@@ -3,6 +3,7 @@
 // records.
 #include "base/graphic/data/GraphicData.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/CausticsFlipBook.h"
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/shaders/ShaderSystem.h"
@@ -133,15 +134,19 @@ void GroundViewer::CreateTileTextures()
     GroundSurfaceManager* surfaces = GROUNDSURFACEMANAGER();
     NiTexture* snow = surfaces->GetSurfaceTexture(surfaces->snowSurface);
     m_exteriorMasks.clear();
+    NiTexture* shadow = ShadowMapForTiles();
+    if (!shadow)
+    {
+        shadow = SharedTexture(1);
+    }
+    m_tileShadowMap = shadow;
     for (std::size_t i = 0; i < tiles; ++i)
     {
         m_exteriorMasks.emplace_back(
             MakeWritableTexture(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(d), true));
         PutMap(static_cast<std::int32_t>(i), kMapExterior, m_exteriorMasks.back());
         PutMap(static_cast<std::int32_t>(i), kMapSnow, snow);
-        PutMap(static_cast<std::int32_t>(i), kMapShadow,
-               receiveShadows && !shadowGeneration && shadowMap ? static_cast<NiTexture*>(shadowMap)
-                                                                : SharedTexture(1));
+        PutMap(static_cast<std::int32_t>(i), kMapShadow, shadow);
         PutMap(static_cast<std::int32_t>(i), kMapCaustics, SharedTexture(1));
     }
     for (std::uint32_t i = 0; i < surfaces->GetSurfaceCount(); ++i)
@@ -304,13 +309,9 @@ bool GroundViewer::AssignTileMaps(std::int32_t tile, const SurfaceMap& surfaces)
     {
         return true;
     }
-    if (!receiveShadows || shadowGeneration)
+    if (NiTexture* shadow = ShadowMapForTiles())
     {
-        PutMap(tile, kMapShadow, SharedTexture(1));
-    }
-    else if (shadowMap)
-    {
-        PutMap(tile, kMapShadow, shadowMap);
+        PutMap(tile, kMapShadow, shadow);
     }
     const auto& blendMaps = m_blendMaps[static_cast<std::size_t>(tile)];
     for (std::size_t s = 0; s < blendMaps.size(); ++s)
@@ -644,6 +645,38 @@ void GroundViewer::SetNormalMapping(bool on)
         if (static_cast<std::int32_t>(surfaces.size()) <= 3 * kMaxSets)
         {
             AssignTileMaps(i, surfaces);
+        }
+    }
+}
+
+NiTexture* GroundViewer::ShadowMapForTiles() const
+{
+    if (!receiveShadows || shadowGeneration)
+    {
+        return SharedTexture(1);
+    }
+    return SingletonExists<ShadowMapping>() ? SHADOWMAPPING()->GetTexture() : nullptr;
+}
+
+void GroundViewer::FollowShadowMap()
+{
+    if (shadowGeneration)
+    {
+        return;
+    }
+    // Shadows switched on after the build, a shadow map remade at another size, or shadow mapping
+    // released: the tiles must not keep sampling a map that is no longer drawn.
+    NiTexture* shadow = ShadowMapForTiles();
+    if (!shadow)
+    {
+        shadow = SharedTexture(1);
+    }
+    if (shadow != m_tileShadowMap)
+    {
+        m_tileShadowMap = shadow;
+        for (std::int32_t i = 0; i < GetTileCount(); ++i)
+        {
+            PutMap(i, kMapShadow, shadow);
         }
     }
 }

@@ -30,10 +30,19 @@ void ApplyTerrainResolution(Options& options, std::uint16_t previous)
 {
     GraphicSettings& settings = options.GetGraphicSettings();
     GroundViewer* ground = GROUNDVIEWER();
-    if (ground->IsBuilt() && !ground->SetResolution(settings.terrainResolution))
+    if (ground->IsBuilt())
     {
-        settings.terrainResolution = previous;
-        return;
+        const bool taken = ground->SetResolution(settings.terrainResolution);
+        // A refused factor rebuilds the previous one: new tiles either way.
+        if (ground->GetResolutionFactor() != previous || !taken)
+        {
+            GRAPHICSYSTEM()->FollowRebuiltGround();
+        }
+        if (!taken)
+        {
+            settings.terrainResolution = previous;
+            return;
+        }
     }
     GRAPHICSYSTEM()->UpdateShadowDetail();
 }

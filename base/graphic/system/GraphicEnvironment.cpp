@@ -191,10 +191,18 @@ bool GraphicEnvironment::LoadGround(std::uint32_t groundSetting, bool normalMapp
         return false;
     }
     ground->SetNormalMapping(normalMapping);
+    TargetGroundPicker();
+    return true;
+}
+
+void GraphicEnvironment::TargetGroundPicker()
+{
     // Rays from the camera meet the new mesh from now on, also for callers that ask the picker
     // directly rather than through a screen point.
-    ENVIRONMENTPICKER()->SetTarget(ground->GetRoot());
-    return true;
+    if (SingletonExists<GroundViewer>())
+    {
+        ENVIRONMENTPICKER()->SetTarget(GROUNDVIEWER()->GetRoot());
+    }
 }
 
 void GraphicEnvironment::AttachFocusAreaEffects()

@@ -47,6 +47,8 @@ public:
     // A new ground.
     virtual bool LoadGround(std::uint32_t groundSetting, bool normalMapping);
     virtual void AttachFocusAreaEffects();
+    // The ground pick follows the ground viewer's current tiles.
+    virtual void TargetGroundPicker();
     virtual void ClearWeatherEffectFlag();
     virtual void ReleaseGroundViewer();
 

@@ -103,6 +103,9 @@ public:
     bool InitializeRayPicker();
     // A new ground: the environment systems that depend on it start over.
     void PrepareForTerrain();
+    // The ground viewer built its tiles anew (another subdivision): the focus layers, sized by the
+    // subdivision and hung on the old tiles, the ground pick and the indications follow them.
+    void FollowRebuiltGround();
 
     // The environment systems the system starts, prepares, resets and shuts down (the standard
     // singletons unless a test puts in its own). Never null.

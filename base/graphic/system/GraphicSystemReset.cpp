@@ -40,6 +40,16 @@ bool GraphicSystemImpl::ResetDeviceObjects(bool release)
     return ok;
 }
 
+void GraphicSystemImpl::FollowRebuiltGround()
+{
+    m_environment->AttachFocusAreaEffects();
+    m_environment->TargetGroundPicker();
+    if (indications)
+    {
+        indications->RefreshGroundLink();
+    }
+}
+
 void GraphicSystemImpl::PrepareForTerrain()
 {
     GraphicEnvironment& environment = *m_environment;

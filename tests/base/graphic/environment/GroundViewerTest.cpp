@@ -7,6 +7,7 @@
 #include "ShaderFactoryStandIn.h"
 #include "base/Application/GraphicConfig.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
+#include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/CausticsFlipBook.h"
 #include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/shaders/ShaderSystem.h"
@@ -591,6 +592,52 @@ TEST_F(GroundViewerTest, TileShadersAndTheirMapsFollowTheSetCount)
     EXPECT_EQ(viewer->GetTile(1)->GetShader(), factory.Shader(name(71)));
     viewer->Release();
     DeleteSingleton<CShaderSystem>();
+}
+
+TEST_F(GroundViewerTest, TilesSampleTheShadowMapWhileTheyReceiveShadows)
+{
+    const auto shadowMaps = [&]
+    {
+        std::set<NiTexture*> maps;
+        for (std::int32_t i = 0; i < viewer->GetTileCount(); ++i)
+        {
+            const NiTexturingProperty::ShaderMap* map = viewer->GetTileProperty(i)->GetShaderMapAt(0);
+            maps.insert(map ? static_cast<NiTexture*>(map->m_spTexture) : nullptr);
+        }
+        return maps;
+    };
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    const std::set<NiTexture*> none = shadowMaps();
+    ASSERT_EQ(none.size(), 1u);
+
+    // Shadow mapping makes its map after the ground was built: the next update hands it out.
+    NiPointer<NiTexture> first = new NiSourceTexture();
+    SHADOWMAPPING()->mapTexture = first;
+    viewer->Update(nullptr);
+    EXPECT_EQ(shadowMaps(), std::set<NiTexture*>{first});
+    // A tile's surface refresh keeps it, and so does a rebuild.
+    ASSERT_TRUE(viewer->RefreshTileSurfaces(0));
+    EXPECT_EQ(shadowMaps(), std::set<NiTexture*>{first});
+    ASSERT_TRUE(viewer->Build());
+    EXPECT_EQ(shadowMaps(), std::set<NiTexture*>{first});
+
+    // A map remade at another size replaces the old one.
+    NiPointer<NiTexture> second = new NiSourceTexture();
+    SHADOWMAPPING()->mapTexture = second;
+    viewer->Update(nullptr);
+    EXPECT_EQ(shadowMaps(), std::set<NiTexture*>{second});
+
+    // Shadows off, or shadow mapping released: the tiles no longer sample a map nobody draws.
+    viewer->receiveShadows = false;
+    viewer->Update(nullptr);
+    EXPECT_EQ(shadowMaps(), none);
+    viewer->receiveShadows = true;
+    viewer->Update(nullptr);
+    EXPECT_EQ(shadowMaps(), std::set<NiTexture*>{second});
+    SHADOWMAPPING()->mapTexture = nullptr;
+    viewer->Update(nullptr);
+    EXPECT_EQ(shadowMaps(), none);
+    DeleteSingleton<ShadowMapping>();
 }
 
 TEST_F(GroundViewerTest, SwitchingNormalMappingOnGivesTheTilesTheirNormalMaps)

@@ -8,7 +8,12 @@
 #include "base/Application/Options.h"
 #include "base/graphic/effects/PostProcessing.h"
 #include "base/graphic/effects/ShadowMapping.h"
+#include "base/graphic/environment/EnvironmentPicker.h"
 #include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/focus/ProjectedTextureLayer.h"
+#include "base/graphic/focus/TerrainAreaLayer.h"
+#include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
@@ -86,6 +91,44 @@ TEST_F(GraphicOptionAppliersTest, AResolutionTheGroundRefusesIsTakenBack)
     EXPECT_EQ(GROUNDVIEWER()->GetResolutionFactor(), 2u);
     EXPECT_TRUE(GROUNDVIEWER()->IsBuilt());
     EXPECT_EQ(options->GetGraphicSettings().terrainResolution, 2u);
+    DeleteSingleton<GroundViewer>();
+    testsupport::DropFixtureTerrain();
+}
+
+TEST_F(GraphicOptionAppliersTest, ANewResolutionTakesTheFocusLayersAndTheGroundPickToTheNewTiles)
+{
+    ASSERT_NE(testsupport::MakeFixtureTerrain(2, 32, 100.0f), nullptr);
+    ASSERT_TRUE(system->GetEnvironment().LoadGround(1, false));
+    CFocusSystemImpl* focus = FOCUSSYSTEM();
+    ASSERT_TRUE(focus->CreateLayers(1));
+    system->GetEnvironment().AttachFocusAreaEffects();
+    ASSERT_EQ(focus->GetAreaLayer()->GetTerrainRoot(), GROUNDVIEWER()->GetRoot());
+
+    Set("TerrainResolution", "2");
+    ASSERT_EQ(GROUNDVIEWER()->GetResolutionFactor(), 2u);
+    NiNode* ground = GROUNDVIEWER()->GetRoot();
+    ASSERT_NE(ground, nullptr);
+    // Layers sized for one quad per cell would run out of room on the finer tiles, and layers
+    // hung on the old tiles would draw nothing.
+    EXPECT_EQ(focus->GetLayerSubdivision(), 2u);
+    EXPECT_EQ(focus->GetAreaLayer()->GetTriangleRoom(), 4 * 2048);
+    for (DecalLayer* layer : {static_cast<DecalLayer*>(focus->GetFocusLayer()),
+                              static_cast<DecalLayer*>(focus->GetAreaLayer()),
+                              static_cast<DecalLayer*>(focus->GetMainAreaLayer()),
+                              static_cast<DecalLayer*>(focus->GetDebugAreaLayer())})
+    {
+        EXPECT_EQ(layer->GetTerrainRoot(), ground);
+    }
+    EXPECT_EQ(ENVIRONMENTPICKER()->GetTarget(), ground);
+
+    // A refused factor leaves everything on the tiles that stay.
+    Set("TerrainResolution", "3");
+    EXPECT_EQ(focus->GetLayerSubdivision(), 2u);
+    EXPECT_EQ(focus->GetAreaLayer()->GetTerrainRoot(), GROUNDVIEWER()->GetRoot());
+    EXPECT_EQ(ENVIRONMENTPICKER()->GetTarget(), GROUNDVIEWER()->GetRoot());
+
+    DeleteSingleton<CFocusSystemImpl>();
+    DeleteSingleton<EnvironmentPicker>();
     DeleteSingleton<GroundViewer>();
     testsupport::DropFixtureTerrain();
 }
