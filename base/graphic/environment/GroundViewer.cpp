@@ -181,22 +181,43 @@ bool GroundViewer::Build()
             }
         }
     }
-    Release();
     TerrainImpl* terrain = TERRAIN();
+    const float size = terrain->GetTerrainSize();
+    const std::int32_t points = terrain->GetNumGridPoints();
+    // Tiles of the same terrain at the same factor have the same positions and vertex layout:
+    // a rebuild (deep sea, normal mapping, a new level of the same size) rewrites what the
+    // refreshes write anyway and keeps the tiles, which makes them far faster than new ones and
+    // keeps the root that the focus layers and the ground pick hang on.
+    const bool keepTiles = !m_tiles.empty() && m_tileLayout.points == points && m_tileLayout.size == size &&
+                           m_tileLayout.factor == m_resolution;
+    if (keepTiles)
+    {
+        ReleaseBuildState();
+        for (NiTriShape* tile : m_tiles)
+        {
+            tile->SetShader(nullptr);
+        }
+    }
+    else
+    {
+        Release();
+    }
     skirtBottomHeight = std::min(terrain->GetMinTerrainHeight(), defaultSkirtBottom);
     skirtTopHeight = terrain->GetMaxTerrainHeight();
     m_skirtPresent = true;
     pickingShader = DeepSeaShown() ? kPickGroundTileDeepSea : kPickGroundTile;
-    const float size = terrain->GetTerrainSize();
-    const std::int32_t points = terrain->GetNumGridPoints();
     m_halfCell = size > 0.0f ? terrain->GetCellSize() / size * 0.5f : 0.0f;
     m_terrainPoints = points;
     m_terrainSize = size;
-    if (!Setup(size, points, m_resolution))
+    if (!keepTiles)
     {
-        LogConsoleFormat(LOGSOURCE(), L"Ground: no tiles for # grid points at factor #", points,
-                         static_cast<std::uint32_t>(m_resolution));
-        return false;
+        if (!Setup(size, points, m_resolution))
+        {
+            LogConsoleFormat(LOGSOURCE(), L"Ground: no tiles for # grid points at factor #", points,
+                             static_cast<std::uint32_t>(m_resolution));
+            return false;
+        }
+        m_tileLayout = {points, size, m_resolution};
     }
     if (m_skirtPresent && points > 0 && !CreateSkirt(size, points))
     {
@@ -243,6 +264,13 @@ void GroundViewer::RefreshAllTiles()
 
 void GroundViewer::Release()
 {
+    ReleaseBuildState();
+    GraphicTiledGrid::Release();
+    m_tileLayout = {};
+}
+
+void GroundViewer::ReleaseBuildState()
+{
     m_setsPerTile.clear();
     m_diagonalBits.clear();
     m_exteriorMasks.clear();
@@ -252,7 +280,6 @@ void GroundViewer::Release()
     m_glossMaps.clear();
     m_tileProperties.clear();
     ReleaseSkirt();
-    GraphicTiledGrid::Release();
     pickingShader = 0;
     m_built = false;
 }

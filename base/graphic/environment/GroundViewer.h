@@ -228,6 +228,8 @@ private:
     {
         return (featureFlags & (kFeatureShaders | kFeatureDeepSea)) == (kFeatureShaders | kFeatureDeepSea);
     }
+    // What a build makes besides the tiles themselves.
+    void ReleaseBuildState();
     void InvalidatePoints(const std::set<std::int32_t>& points, PendingKind kind);
     void RefreshAllTiles();
     bool RunRefresh(PendingKind kind, std::int32_t tile);
@@ -246,6 +248,14 @@ private:
     const std::int32_t* TileNodes(std::int32_t tile) const;
     NiSourceTexture* MakeWritableTexture(std::uint32_t width, std::uint32_t height, bool mipmap) const;
 
+    // The terrain and factor the tiles were made for (no tiles: points 0).
+    struct TileLayout
+    {
+        std::int32_t points = 0;
+        float size = 0.0f;
+        std::uint16_t factor = 0;
+    };
+    TileLayout m_tileLayout;
     bool m_tilesChanged = false;
     FrameFog m_frameFog;
     // The shadow mapping's map the tiles were last given.

@@ -90,6 +90,7 @@ protected:
     void TearDown() override
     {
         DeleteSingleton<GroundViewer>();
+        DeleteSingleton<ShadowMapping>();
         DeleteSingleton<GroundSurfaceManager>();
         DeleteSingleton<CausticsFlipBook>();
         DeleteSingleton<GraphicConfig>();
@@ -551,6 +552,99 @@ TEST_F(GroundViewerTest, ARebuildLeavesNoWeightOfThePreviousBuild)
     }
 }
 
+// Everything a tile draws from: positions, normals, colours, every texture set, the triangle list
+// (turned diagonals) and the textures of its shader maps.
+struct TileDrawing
+{
+    std::vector<float> values;
+    std::vector<std::uint16_t> triangles;
+    std::vector<const NiTexture*> maps;
+    bool operator==(const TileDrawing&) const = default;
+};
+
+std::vector<TileDrawing> DrawnTiles(const GroundViewer& viewer)
+{
+    std::vector<TileDrawing> tiles;
+    for (std::int32_t i = 0; i < viewer.GetTileCount(); ++i)
+    {
+        auto* data = static_cast<NiTriShapeData*>(viewer.GetTile(i)->GetModelData());
+        TileDrawing tile;
+        const std::uint32_t count = data->GetVertexCount();
+        for (std::uint32_t v = 0; v < count; ++v)
+        {
+            const NiPoint3& p = data->GetVertices()[v];
+            const NiPoint3& n = data->GetNormals()[v];
+            const NiColorA& c = data->GetColors()[v];
+            tile.values.insert(tile.values.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+        }
+        for (std::uint32_t t = 0; t < count * data->GetTextureSets(); ++t)
+        {
+            tile.values.insert(tile.values.end(), {data->GetTextures()[t].u, data->GetTextures()[t].v});
+        }
+        tile.triangles.assign(data->GetTriList(), data->GetTriList() + data->GetTriListLength());
+        const NiTexturingProperty* property = viewer.GetTileProperty(i);
+        for (std::uint32_t m = 0; property && m < property->GetShaderMapCount(); ++m)
+        {
+            const NiTexturingProperty::ShaderMap* map = property->GetShaderMapAt(m);
+            tile.maps.push_back(map ? static_cast<const NiTexture*>(map->m_spTexture) : nullptr);
+        }
+        tiles.push_back(std::move(tile));
+    }
+    return tiles;
+}
+
+TEST_F(GroundViewerTest, ARebuildKeepsItsTilesAndDrawsAsAFreshBuild)
+{
+    GRAPHICCONFIG()->vertexShaderVersion = 2.0f;
+    GRAPHICCONFIG()->pixelShaderVersion = 2.0f;
+    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
+    surfaces[2].currentSurface = 7;
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    NiNode* root = viewer->GetRoot();
+    NiTriShape* tile = viewer->GetTile(0);
+
+    // Changes the tiles have not been told of: heights that turn diagonals, a second set of
+    // surfaces, surfaces gone. A rebuild must not keep any of the old drawing.
+    surfaces[2].currentSurface = surfaces[0].currentSurface;
+    for (std::int32_t i = 40; i < 45; ++i)
+    {
+        surfaces[i + 40 * kPoints].currentSurface = 3 + i % 5;
+    }
+    SetHeight(5 + 6 * kPoints, 60.0f);
+    SetHeight(40 + 41 * kPoints, -30.0f);
+    SetHeight(30 + 30 * kPoints, 45.0f);
+    terrain->InvalidateRefinedHeights(changed);
+    changed.clear();
+    for (const bool deepSea : {false, true})
+    {
+        SCOPED_TRACE(deepSea ? "deep sea on" : "deep sea off");
+        if (deepSea)
+        {
+            viewer->SetDeepSeaEffect(true); // rebuilds with a third texture set
+            ASSERT_EQ(viewer->GetTile(0)->GetModelData()->GetTextureSets(), 3u);
+        }
+        else
+        {
+            ASSERT_TRUE(viewer->Build());
+        }
+        EXPECT_EQ(viewer->GetRoot(), root);
+        EXPECT_EQ(viewer->GetTile(0), tile);
+        const auto rebuilt = DrawnTiles(*viewer);
+        viewer->Release();
+        ASSERT_TRUE(viewer->Build());
+        root = viewer->GetRoot();
+        tile = viewer->GetTile(0);
+        const auto fresh = DrawnTiles(*viewer);
+        ASSERT_EQ(rebuilt.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+        {
+            EXPECT_TRUE(rebuilt[i].values == fresh[i].values) << "tile " << i;
+            EXPECT_EQ(rebuilt[i].triangles, fresh[i].triangles) << "tile " << i;
+            EXPECT_EQ(rebuilt[i].maps.size(), fresh[i].maps.size()) << "tile " << i;
+        }
+    }
+}
+
 TEST_F(GroundViewerTest, TileShadersAndTheirMapsFollowTheSetCount)
 {
     const auto name = [](std::int32_t entry) { return CShaderSystem::GetShaderName(static_cast<EShader>(entry)); };
@@ -637,7 +731,6 @@ TEST_F(GroundViewerTest, TilesSampleTheShadowMapWhileTheyReceiveShadows)
     SHADOWMAPPING()->mapTexture = nullptr;
     viewer->Update(nullptr);
     EXPECT_EQ(shadowMaps(), none);
-    DeleteSingleton<ShadowMapping>();
 }
 
 TEST_F(GroundViewerTest, SwitchingNormalMappingOnGivesTheTilesTheirNormalMaps)
