@@ -1,5 +1,5 @@
 // The ground viewer over a 249 x 249 terrain (8 x 8 tiles of 32 x 32 vertices, cells of 100)
-// whose tiles show up to two surface sets: Build, the refresh of a 21 x 21-point terraform edit
+// whose tiles show up to two surface sets: a rebuild and a first build, the refresh of a 21 x 21-point terraform edit
 // (heights, normals, diagonals), one tile's surface refresh, SetShaderConstants with Render's CPU
 // side (no device), and the ground's memory as a counter.
 #include "FixtureTerrain.h"
@@ -60,6 +60,7 @@ struct BenchGround
     GroundViewer* viewer = nullptr;
 };
 
+// A rebuild of the built ground (deep sea, normal mapping): its tiles and blend maps are taken again.
 void BM_GroundBuild(benchmark::State& state)
 {
     BenchGround ground;
@@ -77,6 +78,18 @@ void BM_GroundBuild(benchmark::State& state)
         static_cast<double>(ground.viewer->GetMemorySize() + ground.TextureBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_GroundBuild)->Unit(benchmark::kMillisecond);
+
+// A level's first build: nothing of an earlier build to take again, every tile and texture new.
+void BM_GroundFirstBuild(benchmark::State& state)
+{
+    BenchGround ground;
+    for (auto _ : state)
+    {
+        ground.viewer->Release();
+        benchmark::DoNotOptimize(ground.viewer->Build());
+    }
+}
+BENCHMARK(BM_GroundFirstBuild)->Unit(benchmark::kMillisecond);
 
 void BM_TerraformEditRefresh(benchmark::State& state)
 {

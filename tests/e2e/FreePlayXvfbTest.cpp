@@ -3,7 +3,8 @@
 // the main menu's "freeplay" opens the map selection, the free map's row and "continue" start the
 // park, and the park's ground is drawn. The picture is read at ground points of the bundled level,
 // projected through the camera the program reports with the engine's own projection: each shows
-// its ground surface's colour, and a point beyond the terrain does not.
+// its ground surface's colour within a stated tolerance and nearer it than any other surface the
+// level paints, and a point beyond the terrain does not.
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "LevelGround.h"
@@ -24,6 +25,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +90,16 @@ double Brightness(const Colour& c)
 {
     return (c[0] + c[1] + c[2]) / 3.0;
 }
+
+// How far a sampled pixel's shares of red, green and blue may lie from its surface's mean: the
+// 5 x 5 mean of a repeating texture, the white sun's light with the ambient light's tint and the
+// blend towards a neighbouring surface near a cell's edge each move the shares by about 0.01.
+constexpr double kShareTolerance = 0.03;
+// A sampled pixel's brightness against its surface's mean: shaded slopes and the sun's angle
+// darken the ground, the specular light brightens it a little; the window's clear colour is far
+// outside.
+constexpr double kDarkestShare = 0.4;
+constexpr double kBrightestShare = 1.2;
 
 void RunFreePlayInsideDisplay()
 {
@@ -187,6 +200,29 @@ void RunFreePlayInsideDisplay()
     }
     const std::array<std::pair<std::int32_t, std::int32_t>, 3> cells = {
         {{middle, middle}, {middle + 6, middle + 6}, {middle + 8, middle - 3}}};
+    // Every surface the level paints, with its picture's mean: a sampled point must lie nearer its
+    // own surface's colour than any other's, so that a tile drawing the wrong surface (a set or
+    // blend channel mixed up) fails even where two surfaces' colours are alike in brightness.
+    std::map<std::wstring, Colour> painted;
+    for (std::int32_t surface : ground.surfaces)
+    {
+        if (surface >= 0 && static_cast<std::size_t>(surface) < ground.surfaceNames.size())
+        {
+            const std::wstring& name = ground.surfaceNames[static_cast<std::size_t>(surface)];
+            if (!painted.count(name))
+            {
+                ASSERT_TRUE(SurfaceMeanColour(name, painted[name]));
+            }
+        }
+    }
+    {
+        std::set<std::wstring> sampled;
+        for (const auto& [column, row] : cells)
+        {
+            sampled.insert(ground.SurfaceAt(column, row));
+        }
+        ASSERT_GE(sampled.size(), 2u) << "the points read show the clearing's sand and the grass";
+    }
     for (const auto& [column, row] : cells)
     {
         const std::wstring surface = ground.SurfaceAt(column, row);
@@ -198,11 +234,19 @@ void RunFreePlayInsideDisplay()
         Colour expected;
         ASSERT_TRUE(SurfaceMeanColour(surface, expected));
         const Colour seen = MeanAround(picture, static_cast<int>(px), static_cast<int>(py));
-        EXPECT_LT(ShareDistance(seen, expected), 0.03)
+        EXPECT_LT(ShareDistance(seen, expected), kShareTolerance)
             << "pixel " << px << ", " << py << " shows " << seen[0] << " " << seen[1] << " " << seen[2]
             << ", the surface's mean is " << expected[0] << " " << expected[1] << " " << expected[2];
-        EXPECT_GT(Brightness(seen), 0.4 * Brightness(expected)) << "not the clear colour";
-        EXPECT_LT(Brightness(seen), 1.2 * Brightness(expected));
+        EXPECT_GT(Brightness(seen), kDarkestShare * Brightness(expected)) << "not the clear colour";
+        EXPECT_LT(Brightness(seen), kBrightestShare * Brightness(expected));
+        for (const auto& [other, mean] : painted)
+        {
+            if (other != surface)
+            {
+                EXPECT_LT(ShareDistance(seen, expected), ShareDistance(seen, mean))
+                    << "nearer the colour of " << std::string(other.begin(), other.end());
+            }
+        }
     }
 
     // Beyond the terrain's far corner, at its height: neither ground nor the surface colours.
