@@ -91,9 +91,9 @@ double Brightness(const Colour& c)
     return (c[0] + c[1] + c[2]) / 3.0;
 }
 
-// How far a sampled pixel's shares of red, green and blue may lie from its surface's mean: the
-// 5 x 5 mean of a repeating texture, the white sun's light with the ambient light's tint and the
-// blend towards a neighbouring surface near a cell's edge each move the shares by about 0.01.
+// How far a sampled pixel's shares of red, green and blue may lie from its surface's mean: three
+// hundredths, room for the 5 x 5 mean of a repeating texture, the ambient light's tint and the
+// blend towards a neighbouring surface near a cell's edge.
 constexpr double kShareTolerance = 0.03;
 // A sampled pixel's brightness against its surface's mean: shaded slopes and the sun's angle
 // darken the ground, the specular light brightens it a little; the window's clear colour is far
