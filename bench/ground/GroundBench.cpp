@@ -1,7 +1,7 @@
 // The ground viewer over a 249 x 249 terrain (8 x 8 tiles of 32 x 32 vertices, cells of 100)
-// whose tiles show up to two surface sets: a rebuild and a first build, the refresh of a 21 x 21-point terraform edit
-// (heights, normals, diagonals), one tile's surface refresh, SetShaderConstants with Render's CPU
-// side (no device), and the ground's memory as a counter.
+// whose tiles show up to two surface sets: a rebuild and a first build, the refresh of a
+// 21 x 21-point terraform edit (heights, normals, diagonals), one tile's surface refresh,
+// SetShaderConstants with Render's CPU side (no device), and the ground's memory as a counter.
 #include "FixtureTerrain.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/graphic/environment/GroundViewer.h"

@@ -13,8 +13,8 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/focus/ProjectedTextureLayer.h"
 #include "base/graphic/focus/TerrainAreaLayer.h"
-#include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/DepthMapImpl.h"
+#include "base/graphic/system/GraphicEnvironment.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 
@@ -112,10 +112,9 @@ TEST_F(GraphicOptionAppliersTest, ANewResolutionTakesTheFocusLayersAndTheGroundP
     // hung on the old tiles would draw nothing.
     EXPECT_EQ(focus->GetLayerSubdivision(), 2u);
     EXPECT_EQ(focus->GetAreaLayer()->GetTriangleRoom(), 4 * 2048);
-    for (DecalLayer* layer : {static_cast<DecalLayer*>(focus->GetFocusLayer()),
-                              static_cast<DecalLayer*>(focus->GetAreaLayer()),
-                              static_cast<DecalLayer*>(focus->GetMainAreaLayer()),
-                              static_cast<DecalLayer*>(focus->GetDebugAreaLayer())})
+    for (DecalLayer* layer :
+         {static_cast<DecalLayer*>(focus->GetFocusLayer()), static_cast<DecalLayer*>(focus->GetAreaLayer()),
+          static_cast<DecalLayer*>(focus->GetMainAreaLayer()), static_cast<DecalLayer*>(focus->GetDebugAreaLayer())})
     {
         EXPECT_EQ(layer->GetTerrainRoot(), ground);
     }
