@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <set>
 
 namespace
@@ -80,12 +81,17 @@ void BM_GroundBuild(benchmark::State& state)
 BENCHMARK(BM_GroundBuild)->Unit(benchmark::kMillisecond);
 
 // A level's first build: nothing of an earlier build to take again, every tile and texture new.
+// The released build's memory goes back to the system first, so that the build pays for fresh
+// pages as the program's first build does (the allocator would otherwise hand the same pages out).
 void BM_GroundFirstBuild(benchmark::State& state)
 {
     BenchGround ground;
     for (auto _ : state)
     {
+        state.PauseTiming();
         ground.viewer->Release();
+        malloc_trim(0);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(ground.viewer->Build());
     }
 }
