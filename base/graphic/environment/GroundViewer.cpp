@@ -197,6 +197,9 @@ bool GroundViewer::Build()
         {
             tile->SetShader(nullptr);
         }
+        // New tiles are shown, and so is the new skirt: a ground hidden before must not come
+        // back with its skirt shown and its tiles hidden.
+        m_root->SetAppCulled(false);
     }
     else
     {

@@ -599,12 +599,21 @@ TEST_F(GroundViewerTest, ARebuildKeepsItsTilesAndDrawsAsAFreshBuild)
     GRAPHICCONFIG()->pixelShaderVersion = 2.0f;
     Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
     surfaces[2].currentSurface = 7;
+    // A raised corner that turns the diagonal of cell (12, 12) in the first build.
+    SetHeight(12 + 13 * kPoints, 60.0f);
+    terrain->InvalidateRefinedHeights(changed);
+    changed.clear();
     ASSERT_TRUE(viewer->Initialize(1, false));
+    ASSERT_TRUE(viewer->IsCellDiagonalTurned(12 + 12 * kPoints));
     NiNode* root = viewer->GetRoot();
     NiTriShape* tile = viewer->GetTile(0);
+    // A hidden ground: a fresh build shows it again (the skirt is always made anew, visible).
+    viewer->ToggleVisibility();
 
-    // Changes the tiles have not been told of: heights that turn diagonals, a second set of
-    // surfaces, surfaces gone. A rebuild must not keep any of the old drawing.
+    // Changes the tiles have not been told of: heights that turn diagonals and one that turns a
+    // diagonal back, a second set of surfaces, surfaces gone. A rebuild must not keep any of the
+    // old drawing.
+    SetHeight(12 + 13 * kPoints, 0.0f);
     surfaces[2].currentSurface = surfaces[0].currentSurface;
     for (std::int32_t i = 40; i < 45; ++i)
     {
@@ -629,6 +638,8 @@ TEST_F(GroundViewerTest, ARebuildKeepsItsTilesAndDrawsAsAFreshBuild)
         }
         EXPECT_EQ(viewer->GetRoot(), root);
         EXPECT_EQ(viewer->GetTile(0), tile);
+        EXPECT_FALSE(viewer->IsCellDiagonalTurned(12 + 12 * kPoints));
+        EXPECT_FALSE(root->GetAppCulled());
         const auto rebuilt = DrawnTiles(*viewer);
         viewer->Release();
         ASSERT_TRUE(viewer->Build());
