@@ -688,6 +688,9 @@ bool GroundViewer::SetShadowGenerationMode(bool on)
         return true;
     }
     shadowGeneration = on;
+    // Tiles refreshed meanwhile took shared texture 1 for map 0: the first update after puts the
+    // shadow map back into every tile.
+    m_tileShadowMap = nullptr;
     bool ok = true;
     for (std::int32_t i = 0; i < GetTileCount(); ++i)
     {

@@ -6,6 +6,7 @@
 #include "FixtureTerrain.h"
 #include "ShaderFactoryStandIn.h"
 #include "base/Application/GraphicConfig.h"
+#include "base/graphic/data/GraphicData.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/CausticsFlipBook.h"
@@ -711,8 +712,15 @@ TEST_F(GroundViewerTest, TilesSampleTheShadowMapWhileTheyReceiveShadows)
         }
         return maps;
     };
+    // Shaders to attach, so that a surface refresh writes the tile's maps.
+    const auto name = [](std::int32_t entry) { return CShaderSystem::GetShaderName(static_cast<EShader>(entry)); };
+    ShaderFactoryStandIn factory({name(71), name(127), "SkirtStandard"});
+    ASSERT_TRUE(SHADERSYSTEM()->Initialize({}));
+    // Shared texture 1, what a tile samples without a shadow map.
+    ASSERT_TRUE(GRAPHICDATA()->Initialize(false));
     ASSERT_TRUE(viewer->Initialize(1, false));
     const std::set<NiTexture*> none = shadowMaps();
+    ASSERT_EQ(none, std::set<NiTexture*>{GRAPHICDATA()->GetTexturingProperty(1)});
     ASSERT_EQ(none.size(), 1u);
 
     // Shadow mapping makes its map after the ground was built: the next update hands it out.
@@ -732,6 +740,15 @@ TEST_F(GroundViewerTest, TilesSampleTheShadowMapWhileTheyReceiveShadows)
     viewer->Update(nullptr);
     EXPECT_EQ(shadowMaps(), std::set<NiTexture*>{second});
 
+    // A tile refreshed while the ground is drawn into the shadow map gets no map meanwhile, and
+    // takes the map again at the first update after.
+    ASSERT_TRUE(viewer->SetShadowGenerationMode(true));
+    ASSERT_TRUE(viewer->RefreshTileSurfaces(0));
+    EXPECT_EQ(viewer->GetTileProperty(0)->GetShaderMapAt(0)->m_spTexture, *none.begin());
+    ASSERT_TRUE(viewer->SetShadowGenerationMode(false));
+    viewer->Update(nullptr);
+    EXPECT_EQ(shadowMaps(), std::set<NiTexture*>{second});
+
     // Shadows off, or shadow mapping released: the tiles no longer sample a map nobody draws.
     viewer->receiveShadows = false;
     viewer->Update(nullptr);
@@ -742,6 +759,9 @@ TEST_F(GroundViewerTest, TilesSampleTheShadowMapWhileTheyReceiveShadows)
     SHADOWMAPPING()->mapTexture = nullptr;
     viewer->Update(nullptr);
     EXPECT_EQ(shadowMaps(), none);
+    viewer->Release();
+    DeleteSingleton<CShaderSystem>();
+    DeleteSingleton<GraphicData>();
 }
 
 TEST_F(GroundViewerTest, SwitchingNormalMappingOnGivesTheTilesTheirNormalMaps)
