@@ -8,6 +8,7 @@
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "engine/main/render/NiRenderer.h"
+#include "engine/main/scene/NiNode.h"
 
 namespace
 {
@@ -32,9 +33,12 @@ void ApplyTerrainResolution(Options& options, std::uint16_t previous)
     GroundViewer* ground = GROUNDVIEWER();
     if (ground->IsBuilt())
     {
+        // Held so that the new root cannot reuse the old one's address.
+        const NiPointer<NiNode> before = ground->GetRoot();
         const bool taken = ground->SetResolution(settings.terrainResolution);
-        // A refused factor rebuilds the previous one: new tiles either way.
-        if (ground->GetResolutionFactor() != previous || !taken)
+        // New tiles whenever the ground rebuilt: another factor, a value it takes as the factor it
+        // had, or a refused one (the previous factor is built again).
+        if (ground->GetRoot() != before)
         {
             GRAPHICSYSTEM()->FollowRebuiltGround();
         }

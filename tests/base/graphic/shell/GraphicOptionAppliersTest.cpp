@@ -104,6 +104,16 @@ TEST_F(GraphicOptionAppliersTest, ANewResolutionTakesTheFocusLayersAndTheGroundP
     system->GetEnvironment().AttachFocusAreaEffects();
     ASSERT_EQ(focus->GetAreaLayer()->GetTerrainRoot(), GROUNDVIEWER()->GetRoot());
 
+    // A value the ground takes as the factor it has (0 is 1) still makes new tiles.
+    Set("TerrainResolution", "1");
+    NiPointer<NiNode> before = GROUNDVIEWER()->GetRoot();
+    Set("TerrainResolution", "0");
+    ASSERT_EQ(GROUNDVIEWER()->GetResolutionFactor(), 1u);
+    ASSERT_NE(GROUNDVIEWER()->GetRoot(), before);
+    EXPECT_EQ(focus->GetAreaLayer()->GetTerrainRoot(), GROUNDVIEWER()->GetRoot());
+    EXPECT_EQ(ENVIRONMENTPICKER()->GetTarget(), GROUNDVIEWER()->GetRoot());
+    before = nullptr;
+
     Set("TerrainResolution", "2");
     ASSERT_EQ(GROUNDVIEWER()->GetResolutionFactor(), 2u);
     NiNode* ground = GROUNDVIEWER()->GetRoot();
