@@ -16,6 +16,8 @@ void AddWornKioskScenes(std::vector<GeneratedScene>& scenes);
 GeneratedScene BuildPortalScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).
 GeneratedScene BuildOakScene();
+// The same oak in metres (a hundredth of the type's size), for effects whose particles fly in metres.
+GeneratedScene BuildOakSceneInMetres();
 // The oak's winter form: the same trunk with bare twig cards (plant/oak_bare).
 GeneratedScene BuildOakBareScene();
 // The lion: a skinned figure of a torso, legs and head on two bones, "body" and "neck", below
