@@ -12,6 +12,8 @@ GeneratedScene BuildParkBenchScene();
 // The same building new, used and worn out (building/kiosk_new, kiosk_used, kiosk_old), for a
 // facility whose look follows its wear.
 void AddWornKioskScenes(std::vector<GeneratedScene>& scenes);
+// The camp hut's barn (building/hayloft): red board walls with gables under a grey ridge roof.
+GeneratedScene BuildHayloftScene();
 // A portal: a door in a frame of two posts and a lintel (special/portal).
 GeneratedScene BuildPortalScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).
