@@ -154,7 +154,9 @@ void LeaveTheRoomInsideDisplay()
 
     e2e::RgbPicture picture;
     ASSERT_TRUE(e2e::ReadRgbPicture(shot, picture));
-    const auto red = [](const unsigned char(&p)[3]) { return p[0] > p[1] + 50 && p[0] > p[2] + 50; };
+    // The hut's south wall lies in its own shade: a dark red, its red at least twice its green and
+    // blue.
+    const auto red = [](const unsigned char(&p)[3]) { return p[0] > 40 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; };
     const auto blue = [](const unsigned char(&p)[3]) { return p[2] > p[0] + 30 && p[2] > p[1] + 20; };
     EXPECT_GT(ShareAround(picture, int(hx), int(hy), red), 0.5)
         << "the hut's red boards at " << hx << ", " << hy << " (picture " << shot << ")";
