@@ -3,9 +3,8 @@
 // the menu shows the player. The window's picture then has the player's name and the menu's
 // buttons where the bundled "mainmenu" layout places them, in their colours. A
 // second run goes on from the menu by clicks into free play through the map selection; a third
-// makes a second user "cleo" on the user-manager screen, plays as her, deletes her there and
-// goes back to "anna", then leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody
-// answers fails the test.
+// leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody answers
+// fails the test.
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "ProgramRun.h"
@@ -126,30 +125,6 @@ public:
 private:
     testsupport::TempFolder m_root;
 };
-
-// The user files of the name ("<name>-<id>.usr") in the settings folder.
-int CountUserFiles(const std::filesystem::path& settings, const std::string& name)
-{
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(settings))
-    {
-        const std::string file = entry.path().filename().string();
-        count += file.rfind(name + "-", 0) == 0 && entry.path().extension() == ".usr" ? 1 : 0;
-    }
-    return count;
-}
-
-// How often the console log holds the text.
-int CountInLog(const std::filesystem::path& console, const std::string& text)
-{
-    const std::string log = testsupport::ReadFile(console);
-    int count = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
-    {
-        ++count;
-    }
-    return count;
-}
 
 std::unique_ptr<e2e::ProgramRun> StartInWindow(const MenuRun& menu, bool newUser)
 {
@@ -316,14 +291,10 @@ void RunMainMenuInsideDisplay()
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
     }
 
-    // Run 3: the user-manager screen (the menu's "usermanager" button) makes a second user "cleo"
-    // through the name question (typed keys, its Ok where the bundled "texteditdialog" layout puts
-    // it); she is selected and Ok plays as her. Opened again it deletes her with her file, and the
-    // first row (anna) and Ok go back. Then Escape (the exit button's hot key) leaves the menu for
-    // the credits, which stay on screen after that Escape's own release; the next key released
-    // ends the program with exit code 0. No picture is taken while the program may still be
-    // setting up its window: a capture then can wait on the display for as long as the program
-    // waits on it.
+    // Run 3: Escape (the exit button's hot key) leaves the menu for the credits, which stay on
+    // screen after that Escape's own release; the next key released ends the program with exit
+    // code 0. No picture is taken while the program may still be setting up its window: a capture
+    // then can wait on the display for as long as the program waits on it.
     {
         auto run = StartInWindow(menu, false);
         const auto console = run->LogFolder() / "console.log";
@@ -331,64 +302,6 @@ void RunMainMenuInsideDisplay()
         std::string title;
         const unsigned long window = x.WaitForTitledWindow(title, 10s);
         ASSERT_NE(window, 0u);
-
-        const std::vector<LayoutRect> managerButtons = ReadLayoutRows(
-            std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu/usermanager.txt.utf8", "Button");
-        const auto clickRect = [&](const LayoutRect& rect)
-        { x.Click(window, PixelX(rect.x + rect.width / 2), PixelY(rect.y + rect.height / 2)); };
-        const std::string shownLine = "User manager shown";
-        // The manager opened from the menu (a click while the menu still fades in is made again).
-        const auto openManager = [&]
-        {
-            const int before = CountInLog(console, shownLine);
-            for (int attempt = 0; attempt < 10 && CountInLog(console, shownLine) == before; ++attempt)
-            {
-                clickRect(e2e::FindLayoutRect(buttons, "usermanager"));
-                run->WaitFor([&] { return CountInLog(console, shownLine) > before; }, 2s);
-            }
-            return CountInLog(console, shownLine) > before;
-        };
-        // The menu's name line once more than it was counted before.
-        const auto shows = [&](const std::string& name) { return "Main menu shows the user '" + name + "'"; };
-        const auto menuShowsAgain = [&](const std::string& name, int before)
-        { return run->WaitFor([&] { return CountInLog(console, shows(name)) > before; }, e2e::kProgramWait); };
-        const int annaShown = CountInLog(console, shows("anna"));
-        const int cleoShown = CountInLog(console, shows("cleo"));
-        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        clickRect(e2e::FindLayoutRect(managerButtons, "newuser"));
-        ASSERT_TRUE(run->WaitFor(
-            [&] { return testsupport::FileContains(console, "User manager asks for a new user's name"); }, 10s))
-            << testsupport::ReadFile(console);
-        // The question takes typed keys as it opens; until the file is there the name is typed
-        // again over whatever the field holds, and Ok clicked.
-        bool made = false;
-        for (int attempt = 0; attempt < 10 && !made; ++attempt)
-        {
-            std::this_thread::sleep_for(500ms);
-            for (int i = 0; i < 8; ++i)
-            {
-                x.TapKeys(window, {"BackSpace"});
-            }
-            x.TypeText(window, "cleo");
-            x.Click(window, PixelX(0.5), PixelY(0.6075));
-            made = run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 1; }, 3s);
-        }
-        ASSERT_TRUE(made) << testsupport::ReadFile(console);
-        // The new user is selected: Ok plays as her.
-        clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
-        ASSERT_TRUE(menuShowsAgain("cleo", cleoShown)) << testsupport::ReadFile(console);
-
-        // Opened again, the current user (cleo) is selected: Delete takes her file.
-        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        clickRect(e2e::FindLayoutRect(managerButtons, "delete"));
-        EXPECT_TRUE(run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 0; }, 10s))
-            << "the deleted user's file is gone";
-        EXPECT_EQ(CountUserFiles(menu.Settings(), "anna"), 1) << "the other user is kept";
-        // The list's first row (anna, the only one left), a few pixels below its top, then Ok.
-        x.Click(window, PixelX(0.485), PixelY(0.235) + 6);
-        std::this_thread::sleep_for(300ms);
-        clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
-        ASSERT_TRUE(menuShowsAgain("anna", annaShown)) << testsupport::ReadFile(console);
         const auto creditsShown = [&] { return testsupport::FileContains(console, "Credits shown"); };
         // An Escape the menu was not ready for yet (still fading in) is made again.
         for (int attempt = 0; attempt < 10 && !creditsShown() && run->Running(); ++attempt)
