@@ -125,7 +125,8 @@ TEST_F(BundledSmallLocationsTest, TheRoomHoldsTheCampHutTheDressingRoomAndItsCam
     {
         if (object->TestBool(PORTAL))
         {
-            EXPECT_GT(ahead(*object->Vec3At(TRANSLATION)), 0.8f) << "the portal lies outside the view";
+            // Within 45 degrees of the heading; RoomPortalUnderXvfb finds it in the picture.
+            EXPECT_GT(ahead(*object->Vec3At(TRANSLATION)), 0.7f) << "the portal lies outside the view";
         }
     }
 
