@@ -134,6 +134,7 @@ void GuiUserManager::OnShow()
     SelectUser(GetScreenCurrentUserId());
     modal = true;
     Container::Show();
+    LogConsoleFormat(LOGSOURCE(), L"User manager shown with # users", static_cast<std::int32_t>(users.size()));
 }
 
 bool GuiUserManager::GetSelectedUserId(std::uint32_t& id) const
@@ -208,11 +209,10 @@ void GuiUserManager::FillUserList()
         m_userList->AddToGrid(row, false, false);
         text->SetText(userName, true);
         text->SetToolTip(tip);
-        text->relX = 0.0f;
-        text->relY = 0.0f;
-        text->relWidth = 1.0f;
-        text->relHeight = 1.0f;
         row->SetTextComponent(text);
+        // Joining the row stores the caption's own (empty) rectangle as its place in the row, so
+        // the whole row is given to it afterwards; set before, it was lost and no name was drawn.
+        text->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
     }
     m_userList->ChildrenChanged();
 }
@@ -384,6 +384,7 @@ GuiUserManager::NewUserResult GuiUserManager::CreateNewUser()
         return NewUserResult::kStateRequested;
     }
     std::wstring name;
+    LogConsoleFormat(LOGSOURCE(), L"User manager asks for a new user's name");
     const int answer = askUserName(name, GetScreenMaxUserNameLength());
     if (answer == gui::Manager::kTextEditDialogFailed)
     {

@@ -19,8 +19,10 @@
 #include "game/screens/GuiUserManager.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -510,6 +512,55 @@ TEST_F(MainMenuScreenTest, DeletingKeepsTheListTheSelectionAndTheWayBackHonest)
     EXPECT_EQ(messages, std::vector<std::wstring>{L"captionselectorcreatoruser"});
     screen->OnOk();
     EXPECT_EQ(messages.size(), 2u) << "Ok with nothing selected asks as well";
+}
+
+// Each row shows its user's name: the caption spans the row and glyphs are drawn inside it (the
+// caption had been sized before it joined its row, which left it no room to draw in).
+TEST_F(MainMenuScreenTest, TheUserListsRowsShowTheNames)
+{
+    users.table = {{2, L"Anna"}, {3, L"Bob"}};
+    users.current = 2;
+    users.avatar = true;
+    GuiUserManager* screen = LoadUserManager();
+    screen->Show();
+    Tick(5);
+    const Screenshot shot = TakeScreenshot();
+    int rows = 0;
+    for (const gui::Component* child : screen->GetUserList()->children)
+    {
+        const auto* row = dynamic_cast<const gui::Button*>(child);
+        if (!row || !screen->GetUserList()->IsItem(child))
+        {
+            continue;
+        }
+        ++rows;
+        SCOPED_TRACE(row->name);
+        const auto* caption = dynamic_cast<const gui::Text*>(row->GetItem(0));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, users.table.at(static_cast<std::uint32_t>(std::stoul(row->name))));
+        EXPECT_EQ(caption->pixelWidth, row->pixelWidth);
+        EXPECT_EQ(caption->pixelHeight, row->pixelHeight);
+        ASSERT_GT(row->pixelWidth, 0);
+        ASSERT_GT(row->pixelHeight, 0);
+        // Glyph pixels: those that differ from the row's most common colour (its background).
+        std::map<std::uint32_t, int> colours;
+        for (std::int32_t y = row->pixelY; y < row->pixelY + row->pixelHeight && y < shot.height; ++y)
+        {
+            for (std::int32_t x = row->pixelX; x < row->pixelX + row->pixelWidth && x < shot.width; ++x)
+            {
+                ++colours[shot.At(x, y) & 0xFFFFFFu];
+            }
+        }
+        int total = 0;
+        int background = 0;
+        for (const auto& [colour, count] : colours)
+        {
+            total += count;
+            background = std::max(background, count);
+        }
+        EXPECT_GT(total - background, 20) << "no name drawn in the row";
+    }
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(MainMenuScreenTest, WithoutAnyUserTheNameIsAskedUntilOneIsMadeOrAskingCannotHelp)

@@ -545,11 +545,13 @@ bool PlacePortal(float x, float y, float heading, const char* state, const char*
     return true;
 }
 
-// A placed object of the type found by `marker`; false, with the reason, when it cannot be.
+// A placed object of the type found by `marker`, turned by `heading` (radians about z, the
+// game's headings: 0 faces +x, three quarters of a turn +y); false, with the reason, when it
+// cannot be.
 bool PlaceMarked(const wchar_t* name, const wchar_t* folder, float x, float y, const wchar_t* marker,
-                 std::string& problems, bool active = true)
+                 std::string& problems, bool active = true, float heading = 0.0f)
 {
-    const GameObjectPtr object = PlaceObject(name, folder, x, y, 0.0f, problems);
+    const GameObjectPtr object = PlaceObject(name, folder, x, y, heading, problems);
     if (!object || !object->HasWString(OBJECTMARKER))
     {
         problems += "the type " + ToNarrow(std::wstring(folder) + L"\\" + name) + " takes no marker\n";
@@ -619,11 +621,13 @@ bool BuildRoomLevelText(const std::filesystem::path& dataFolder, std::string& te
             LayFlatGrass();
             const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
             // The hut in the middle; the dressing room's entrance and its camera in front of it,
-            // the camera looking on from further south; the way back to the airport beside it.
+            // the camera looking north at it from further south; the way back to the airport
+            // beside it, in the camera's view.
             return PlaceMarked(L"hayloft", L"building", middle, middle, RoomBuildingMarker, problems) &&
                    PlaceMarked(L"locationentrance", L"special", middle, middle - 500.0f, RoomEntranceMarker,
                                problems) &&
-                   PlaceMarked(L"master", L"camera", middle, middle - 1200.0f, RoomCameraMarker, problems) &&
+                   PlaceMarked(L"master", L"camera", middle, middle - 1200.0f, RoomCameraMarker, problems, true,
+                               RoomCameraHeading) &&
                    PlacePortal(middle + 600.0f, middle - 500.0f, 0.0f, RoomPortalTargetState, RoomPortalTargetLocation,
                                problems);
         },

@@ -83,6 +83,8 @@ bool BuildAirportLevelText(const std::filesystem::path& dataFolder, std::string&
 inline constexpr const wchar_t* RoomBuildingMarker = L"camphut";
 inline constexpr const wchar_t* RoomEntranceMarker = L"dressingroom";
 inline constexpr const wchar_t* RoomCameraMarker = L"dressingroom";
+// The room's camera looks north (+y), at the hut.
+inline constexpr float RoomCameraHeading = 4.712389f;
 inline constexpr const char* RoomPortalTargetState = "airport";
 inline constexpr const char* RoomPortalTargetLocation = "airport_public";
 bool BuildRoomLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);

@@ -64,7 +64,8 @@ NiFloatInterpolator* MakeGusts()
 
 GeneratedScene BuildFallingLeavesScene()
 {
-    GeneratedScene oak = BuildOakScene();
+    // The effect's leaves fly in metres, so it grows from the oak at that scale.
+    GeneratedScene oak = BuildOakSceneInMetres();
     GeneratedScene scene{"special", "falling_leaves", oak.m_spRoot, std::move(oak.m_kTextures)};
     scene.m_spRoot->SetName("falling_leaves");
     auto* crown = NiDynamicCast<NiTriShape>(scene.m_spRoot->FindObjectByName("leaves"));

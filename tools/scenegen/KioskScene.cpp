@@ -12,11 +12,14 @@
 
 namespace
 {
-// The type's footprint is 4 x 4 and its height 3.5; the roof overhangs the walls.
-constexpr float HalfWidth = 2.0f;
-constexpr float WallHalf = 1.8f;
-constexpr float WallHeight = 2.6f;
-constexpr float RoofTop = 3.5f;
+// In world units, as the type's size: a footprint of 400 x 400 and a height of 350; the roof
+// overhangs the walls.
+constexpr float HalfWidth = 200.0f;
+constexpr float WallHalf = 180.0f;
+constexpr float WallHeight = 260.0f;
+constexpr float RoofTop = 350.0f;
+// The planks' picture repeats every two metres (200 units).
+constexpr float KioskPlankRepeat = 0.005f;
 
 // Wear (0 new, 1 worn out) darkens and greys a colour.
 std::uint8_t Worn(float channel, float wear)
@@ -100,14 +103,14 @@ GeneratedScene BuildKioskVariant(const std::string& name, float wear)
 
     NiTexturingProperty* planks = MakeBaseTexture(wallPicture.c_str());
     MeshBuilder walls;
-    walls.AddBox(NiPoint3(-WallHalf, -WallHalf, 0.0f), NiPoint3(WallHalf, WallHalf, WallHeight), 0.5f);
+    walls.AddBox(NiPoint3(-WallHalf, -WallHalf, 0.0f), NiPoint3(WallHalf, WallHalf, WallHeight), KioskPlankRepeat);
     NiTriShape* wallShape = walls.Build("walls");
     wallShape->AttachProperty(planks);
     scene.m_spRoot->AttachChild(wallShape);
 
     // The counter stands in front (+x), where visitors are served; it shares the wall picture.
     MeshBuilder counter;
-    counter.AddBox(NiPoint3(WallHalf, -1.2f, 0.0f), NiPoint3(HalfWidth, 1.2f, 1.1f), 0.5f);
+    counter.AddBox(NiPoint3(WallHalf, -120.0f, 0.0f), NiPoint3(HalfWidth, 120.0f, 110.0f), KioskPlankRepeat);
     NiTriShape* counterShape = counter.Build("counter");
     counterShape->AttachProperty(planks);
     scene.m_spRoot->AttachChild(counterShape);
@@ -129,7 +132,7 @@ GeneratedScene BuildKioskVariant(const std::string& name, float wear)
     auto* counterCollision = new NiCollisionData(counterShape);
     counterCollision->SetPropagationMode(NiCollisionData::PROPAGATE_NEVER);
     counterCollision->SetCollisionMode(NiCollisionData::USE_ABV);
-    counterCollision->SetModelABV(new NiSphereBV(1.4f, NiPoint3((WallHalf + HalfWidth) * 0.5f, 0.0f, 0.55f)));
+    counterCollision->SetModelABV(new NiSphereBV(140.0f, NiPoint3((WallHalf + HalfWidth) * 0.5f, 0.0f, 55.0f)));
 
     scene.m_kTextures.push_back({wallPicture, MakePlanks(wear)});
     scene.m_kTextures.push_back({roofPicture, MakeRoofTiles(wear)});

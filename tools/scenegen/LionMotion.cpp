@@ -14,8 +14,8 @@
 namespace
 {
 // The bones' rest places, as the lion scene binds them.
-const NiPoint3 BodyRest(-0.3f, 0.0f, 0.7f);
-const NiPoint3 NeckRest(0.8f, 0.0f, 0.25f);
+const NiPoint3 BodyRest(-30.0f, 0.0f, 70.0f);
+const NiPoint3 NeckRest(80.0f, 0.0f, 25.0f);
 
 template <class Key, class Fill> NiAnimKey* MakeKeys(KeyKind content, const std::vector<PoseKey>& poses, Fill fill)
 {
@@ -85,7 +85,7 @@ NiControllerSequencePtr Clip(const char* name, float length, std::vector<TextKey
 GeneratedSequenceFile BuildLionMotion()
 {
     const NiPoint3 origin(0.0f, 0.0f, 0.0f);
-    const NiPoint3 bob(0.0f, 0.0f, 0.05f);
+    const NiPoint3 bob(0.0f, 0.0f, 5.0f);
 
     // Idle: the lion stands and breathes; the head sinks and rises again.
     NiControllerSequencePtr idle = Clip(

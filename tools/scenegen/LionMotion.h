@@ -18,8 +18,9 @@ struct GeneratedSequenceFile
     std::vector<NiControllerSequencePtr> m_kSequences;
 };
 
-// How far one walk cycle carries the lion, and how long the cycles last.
-constexpr float LionWalkStride = 1.0f;
+// How far one walk cycle carries the lion (world units, as the figure), and how long the cycles
+// last.
+constexpr float LionWalkStride = 100.0f;
 constexpr float LionWalkCycle = 1.0f;
 constexpr float LionIdleCycle = 2.0f;
 

@@ -11,15 +11,17 @@
 
 namespace
 {
-// The type is 2.2 long, 0.8 wide and 1.2 high; it faces +x.
-constexpr float HeadStart = 0.5f;
-constexpr float HeadEnd = 1.1f;
-constexpr float TailEnd = -1.1f;
+// In world units, as the type's size: 220 long, 80 wide and 120 high; it faces +x.
+constexpr float HeadStart = 50.0f;
+constexpr float HeadEnd = 110.0f;
+constexpr float TailEnd = -110.0f;
+// The fur's picture repeats every metre (100 units).
+constexpr float LionFurRepeat = 0.01f;
 
 // Where the bones sit in the root's space at bind time: the body in the middle of the torso,
 // the neck where the head meets it.
-const NiPoint3 BodyInBase(-0.3f, 0.0f, 0.7f);
-const NiPoint3 NeckInBody(0.8f, 0.0f, 0.25f);
+const NiPoint3 BodyInBase(-30.0f, 0.0f, 70.0f);
+const NiPoint3 NeckInBody(80.0f, 0.0f, 25.0f);
 
 RgbaImage MakeFur()
 {
@@ -77,16 +79,16 @@ GeneratedScene BuildLion(const char* name, const char* picture, RgbaImage image)
     // The body bone moves the torso and the legs, the neck bone the head; the back of the head
     // follows both so the seam bends instead of tearing.
     MeshBuilder mesh;
-    mesh.AddBox(NiPoint3(TailEnd, -0.35f, 0.45f), NiPoint3(HeadStart, 0.35f, 0.95f), 1.0f);
-    for (float x : {-0.95f, 0.2f})
+    mesh.AddBox(NiPoint3(TailEnd, -35.0f, 45.0f), NiPoint3(HeadStart, 35.0f, 95.0f), LionFurRepeat);
+    for (float x : {-95.0f, 20.0f})
     {
-        for (float y : {-0.35f, 0.19f})
+        for (float y : {-35.0f, 19.0f})
         {
-            mesh.AddBox(NiPoint3(x, y, 0.0f), NiPoint3(x + 0.16f, y + 0.16f, 0.5f), 1.0f);
+            mesh.AddBox(NiPoint3(x, y, 0.0f), NiPoint3(x + 16.0f, y + 16.0f, 50.0f), LionFurRepeat);
         }
     }
     const std::uint16_t headFirst = mesh.GetVertexCount();
-    mesh.AddBox(NiPoint3(HeadStart, -0.4f, 0.6f), NiPoint3(HeadEnd, 0.4f, 1.2f), 1.0f);
+    mesh.AddBox(NiPoint3(HeadStart, -40.0f, 60.0f), NiPoint3(HeadEnd, 40.0f, 120.0f), LionFurRepeat);
 
     std::vector<SkinVertexWeight> bodyWeights;
     std::vector<SkinVertexWeight> neckWeights;

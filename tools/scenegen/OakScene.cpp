@@ -8,12 +8,14 @@
 
 namespace
 {
-// The type is 6 x 6 wide and 14 high.
-constexpr float TrunkHalf = 0.3f;
-constexpr float TrunkTop = 5.0f;
-constexpr float CrownHalf = 3.0f;
-constexpr float CrownBottom = 3.5f;
-constexpr float CrownTop = 14.0f;
+// In world units, as the type's size: 600 x 600 wide and 1400 high.
+constexpr float TrunkHalf = 30.0f;
+constexpr float TrunkTop = 500.0f;
+constexpr float CrownHalf = 300.0f;
+constexpr float CrownBottom = 350.0f;
+constexpr float CrownTop = 1400.0f;
+// The bark's picture repeats every metre (100 units).
+constexpr float OakBarkRepeat = 0.01f;
 constexpr int Cards = 4;
 
 RgbaImage MakeBark()
@@ -95,35 +97,39 @@ RgbaImage MakeTwigs()
     return image;
 }
 
-void AddCards(MeshBuilder& mesh)
+// `scale` 1 gives world units; the leaf effect asks for metres (0.01).
+void AddCards(MeshBuilder& mesh, float scale)
 {
     const float pi = std::acos(-1.0f);
     for (int card = 0; card < Cards; ++card)
     {
         const float angle = pi * static_cast<float>(card) / Cards;
-        const float cx = CrownHalf * std::cos(angle);
-        const float cy = CrownHalf * std::sin(angle);
-        const NiPoint3 corners[4] = {
-            {-cx, -cy, CrownBottom}, {cx, cy, CrownBottom}, {cx, cy, CrownTop}, {-cx, -cy, CrownTop}};
+        const float cx = scale * CrownHalf * std::cos(angle);
+        const float cy = scale * CrownHalf * std::sin(angle);
+        const float bottom = scale * CrownBottom;
+        const float top = scale * CrownTop;
+        const NiPoint3 corners[4] = {{-cx, -cy, bottom}, {cx, cy, bottom}, {cx, cy, top}, {-cx, -cy, top}};
         const TexCoord uvs[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
         mesh.AddQuad(corners, uvs);
     }
 }
 
-GeneratedScene BuildOak(const char* name, const char* cardName, const char* cardPicture, RgbaImage cardImage)
+GeneratedScene BuildOak(const char* name, const char* cardName, const char* cardPicture, RgbaImage cardImage,
+                        float scale)
 {
     GeneratedScene scene{"plant", name, new NiNode, {}};
     scene.m_spRoot->SetName(name);
     scene.m_spRoot->AttachProperty(MakeMaterial());
 
     MeshBuilder trunk;
-    trunk.AddBox(NiPoint3(-TrunkHalf, -TrunkHalf, 0.0f), NiPoint3(TrunkHalf, TrunkHalf, TrunkTop), 1.0f);
+    trunk.AddBox(NiPoint3(-TrunkHalf, -TrunkHalf, 0.0f) * scale, NiPoint3(TrunkHalf, TrunkHalf, TrunkTop) * scale,
+                 OakBarkRepeat / scale);
     NiTriShape* trunkShape = trunk.Build("trunk");
     trunkShape->AttachProperty(MakeBaseTexture("oak_bark.tga"));
     scene.m_spRoot->AttachChild(trunkShape);
 
     MeshBuilder crown;
-    AddCards(crown);
+    AddCards(crown, scale);
     NiTriShape* crownShape = crown.Build(cardName);
     NiTexturingProperty* cards = MakeBaseTexture(cardPicture);
     cards->SetBaseClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T);
@@ -140,10 +146,15 @@ GeneratedScene BuildOak(const char* name, const char* cardName, const char* card
 
 GeneratedScene BuildOakScene()
 {
-    return BuildOak("oak", "leaves", "oak_leaves.tga", MakeLeaves());
+    return BuildOak("oak", "leaves", "oak_leaves.tga", MakeLeaves(), 1.0f);
+}
+
+GeneratedScene BuildOakSceneInMetres()
+{
+    return BuildOak("oak", "leaves", "oak_leaves.tga", MakeLeaves(), 0.01f);
 }
 
 GeneratedScene BuildOakBareScene()
 {
-    return BuildOak("oak_bare", "twigs", "oak_twigs.tga", MakeTwigs());
+    return BuildOak("oak_bare", "twigs", "oak_twigs.tga", MakeTwigs(), 1.0f);
 }

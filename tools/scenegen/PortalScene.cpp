@@ -7,11 +7,13 @@
 
 namespace
 {
-// The type's footprint is 2 across (x) and 0.4 deep (y, the way through), its height 3.
-constexpr float PortalHalfWidth = 1.0f;
-constexpr float PortalHalfDepth = 0.2f;
-constexpr float PortalHeight = 3.0f;
-constexpr float PortalPost = 0.25f;
+// In world units, as the type's size: 200 across (x), 40 deep (y, the way through), 300 high.
+constexpr float PortalHalfWidth = 100.0f;
+constexpr float PortalHalfDepth = 20.0f;
+constexpr float PortalHeight = 300.0f;
+constexpr float PortalPost = 25.0f;
+// The frame's picture repeats every metre (100 units).
+constexpr float PortalFrameRepeat = 0.01f;
 
 // Painted wood, darker at the joints, so that a lit frame is plain to see against grass.
 RgbaImage MakePortalFrame()
@@ -40,13 +42,14 @@ GeneratedScene BuildPortalScene()
     // Two posts, a lintel and the door standing between them.
     MeshBuilder frame;
     frame.AddBox(NiPoint3(-PortalHalfWidth, -PortalHalfDepth, 0.0f),
-                 NiPoint3(-PortalHalfWidth + PortalPost, PortalHalfDepth, PortalHeight), 1.0f);
+                 NiPoint3(-PortalHalfWidth + PortalPost, PortalHalfDepth, PortalHeight), PortalFrameRepeat);
     frame.AddBox(NiPoint3(PortalHalfWidth - PortalPost, -PortalHalfDepth, 0.0f),
-                 NiPoint3(PortalHalfWidth, PortalHalfDepth, PortalHeight), 1.0f);
+                 NiPoint3(PortalHalfWidth, PortalHalfDepth, PortalHeight), PortalFrameRepeat);
     frame.AddBox(NiPoint3(-PortalHalfWidth + PortalPost, -PortalHalfDepth, PortalHeight - PortalPost),
-                 NiPoint3(PortalHalfWidth - PortalPost, PortalHalfDepth, PortalHeight), 1.0f);
+                 NiPoint3(PortalHalfWidth - PortalPost, PortalHalfDepth, PortalHeight), PortalFrameRepeat);
     frame.AddBox(NiPoint3(-PortalHalfWidth + PortalPost, -PortalHalfDepth * 0.5f, 0.0f),
-                 NiPoint3(PortalHalfWidth - PortalPost, PortalHalfDepth * 0.5f, PortalHeight - PortalPost), 1.0f);
+                 NiPoint3(PortalHalfWidth - PortalPost, PortalHalfDepth * 0.5f, PortalHeight - PortalPost),
+                 PortalFrameRepeat);
     NiTriShape* shape = frame.Build("frame");
     shape->AttachProperty(MakeBaseTexture("portal_frame.tga"));
     scene.m_spRoot->AttachChild(shape);

@@ -12,10 +12,14 @@ GeneratedScene BuildParkBenchScene();
 // The same building new, used and worn out (building/kiosk_new, kiosk_used, kiosk_old), for a
 // facility whose look follows its wear.
 void AddWornKioskScenes(std::vector<GeneratedScene>& scenes);
+// The camp hut's barn (building/hayloft): red board walls with gables under a grey ridge roof.
+GeneratedScene BuildHayloftScene();
 // A portal: a door in a frame of two posts and a lintel (special/portal).
 GeneratedScene BuildPortalScene();
 // The oak: a square trunk and four crossed leaf cards with cut-out alpha (plant/oak).
 GeneratedScene BuildOakScene();
+// The same oak in metres (a hundredth of the type's size), for effects whose particles fly in metres.
+GeneratedScene BuildOakSceneInMetres();
 // The oak's winter form: the same trunk with bare twig cards (plant/oak_bare).
 GeneratedScene BuildOakBareScene();
 // The lion: a skinned figure of a torso, legs and head on two bones, "body" and "neck", below

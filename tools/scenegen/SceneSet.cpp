@@ -13,6 +13,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildKioskScene());
     AddWornKioskScenes(scenes);
     scenes.push_back(BuildPortalScene());
+    scenes.push_back(BuildHayloftScene());
     scenes.push_back(BuildParkBenchScene());
     scenes.push_back(BuildOakScene());
     scenes.push_back(BuildOakBareScene());

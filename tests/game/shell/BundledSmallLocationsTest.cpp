@@ -104,6 +104,32 @@ TEST_F(BundledSmallLocationsTest, TheRoomHoldsTheCampHutTheDressingRoomAndItsCam
     ASSERT_TRUE(CAMERASYSTEM()->SetMasterByName(L"dressingroom"));
     // Only a camera registered when the level loads has an engine camera to draw through.
     EXPECT_NE(CAMERASYSTEM()->GetMasterCamera(), nullptr);
+    // The camera looks at the hut, and the portal back lies ahead of it too, so that a player
+    // entering sees both (a camera facing away showed bare grass).
+    GameObjectPtr camera;
+    GameObjectPtr hut;
+    ASSERT_TRUE(FindObjectByMarker(*GAMEOBJECTMANAGER(), camera, L"camera", L"dressingroom") && camera);
+    ASSERT_TRUE(FindObjectByMarker(*GAMEOBJECTMANAGER(), hut, L"building", L"camphut") && hut);
+    const NiPoint3 eye = CAMERASYSTEM()->GetEyePosition(camera);
+    NiPoint3 view = CAMERASYSTEM()->GetViewDirection(camera);
+    view.z = 0.0f;
+    Point3Unitize(view);
+    const auto ahead = [&](const Vec3f& at)
+    {
+        NiPoint3 towards(at.x - eye.x, at.y - eye.y, 0.0f);
+        Point3Unitize(towards);
+        return view * towards;
+    };
+    EXPECT_GT(ahead(*hut->Vec3At(TRANSLATION)), 0.99f);
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (object->TestBool(PORTAL))
+        {
+            // Within 45 degrees of the heading; RoomPortalUnderXvfb finds it in the picture.
+            EXPECT_GT(ahead(*object->Vec3At(TRANSLATION)), 0.7f) << "the portal lies outside the view";
+        }
+    }
+
     const std::vector<Portal> portals = Portals();
     ASSERT_EQ(portals.size(), 1u);
     EXPECT_EQ(portals[0].state, "airport");

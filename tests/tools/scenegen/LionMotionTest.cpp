@@ -85,12 +85,12 @@ TEST_F(LionMotionTest, IdleCrossFadesIntoAWalkThatCarriesTheLionAndMorphsBack)
     EXPECT_TRUE(m_pkIdle->HasMatchingMorphKeys(m_pkWalk));
     EXPECT_STREQ(m_pkWalk->GetAccumRootName(), "base");
 
-    // Idle from time 0: at 1 s the head is down by 0.2 and the body raised by 0.05.
+    // Idle from time 0: at 1 s the head is down by 0.2 and the body raised by 5.
     ASSERT_TRUE(m_pkIdle->StartPlaying(0, true, 1, 0, nullptr, false));
     RunTo(20);
     EXPECT_NEAR(PitchOf(*m_pkNeck), 0.2f, 2e-3f);
-    EXPECT_NEAR(m_pkBody->GetTranslate().z, 0.75f, 1e-4f);
-    EXPECT_NEAR(m_pkBase->GetTranslate().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(m_pkBody->GetTranslate().z, 75.0f, 1e-2f);
+    EXPECT_NEAR(m_pkBase->GetTranslate().x, 0.0f, 1e-2f);
 
     // Cross-fade into the walk over half a second; its window opens at the next update (1.05).
     ASSERT_TRUE(m_spManager->HandOver(m_pkIdle, m_pkWalk, 0.5f, 0, true, 1, nullptr));
@@ -104,11 +104,11 @@ TEST_F(LionMotionTest, IdleCrossFadesIntoAWalkThatCarriesTheLionAndMorphsBack)
     // Three walk cycles carry the base three strides further, across the loop wraps.
     const float before = m_pkBase->GetTranslate().x;
     RunTo(31 + static_cast<int>(3 * LionWalkCycle / Step));
-    EXPECT_NEAR(m_pkBase->GetTranslate().x - before, 3 * LionWalkStride, 2e-2f);
+    EXPECT_NEAR(m_pkBase->GetTranslate().x - before, 3 * LionWalkStride, 2.0f);
     // The walk started at 1.05: at 4.55 its key time is 0.5, the body at rest, the head up 0.1.
     ASSERT_EQ(m_iStep, 92);
     EXPECT_NEAR(m_pkWalk->GetLastScaledTime(), 0.5f, 1e-4f);
-    EXPECT_NEAR(m_pkBody->GetTranslate().z, 0.7f, 1e-4f);
+    EXPECT_NEAR(m_pkBody->GetTranslate().z, 70.0f, 1e-2f);
     EXPECT_NEAR(PitchOf(*m_pkNeck), 0.1f, 2e-3f);
 
     // Morph back, aligned at the next update (4.6): the walk at 0.55 lies 0.6 of the way from

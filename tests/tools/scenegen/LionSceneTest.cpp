@@ -107,9 +107,9 @@ TEST_F(LionSceneTest, BindPoseReproducesTheMesh)
     const NiPoint3* bind = m_pkSkin->GetModelData()->GetVertices();
     for (std::size_t v = 0; v < skinned.size(); ++v)
     {
-        EXPECT_NEAR(skinned[v].x, bind[v].x, 1e-5f) << "vertex " << v;
-        EXPECT_NEAR(skinned[v].y, bind[v].y, 1e-5f) << "vertex " << v;
-        EXPECT_NEAR(skinned[v].z, bind[v].z, 1e-5f) << "vertex " << v;
+        EXPECT_NEAR(skinned[v].x, bind[v].x, 1e-3f) << "vertex " << v;
+        EXPECT_NEAR(skinned[v].y, bind[v].y, 1e-3f) << "vertex " << v;
+        EXPECT_NEAR(skinned[v].z, bind[v].z, 1e-3f) << "vertex " << v;
     }
     // The skinned bound holds the whole figure.
     m_pkRoot->UpdateTree(0.0f);
@@ -117,7 +117,7 @@ TEST_F(LionSceneTest, BindPoseReproducesTheMesh)
     m_pkInstance->UpdateModelBound(bound);
     for (const NiPoint3& p : skinned)
     {
-        EXPECT_LE((p - bound.m_kCenter).Length(), bound.m_fRadius * 1.0001f + 1e-5f);
+        EXPECT_LE((p - bound.m_kCenter).Length(), bound.m_fRadius * 1.0001f + 1e-3f);
     }
 }
 
@@ -135,14 +135,15 @@ TEST_F(LionSceneTest, TurningTheNeckMovesTheHeadOnly)
     for (std::size_t v = 0; v < skinned.size(); ++v)
     {
         const float shift = (skinned[v] - bind[v]).Length();
-        if (bind[v].x < 0.5f - 1e-4f)
+        // The head starts 50 units in front of the root.
+        if (bind[v].x < 50.0f - 1e-2f)
         {
-            EXPECT_LT(shift, 1e-5f) << "vertex " << v << " of the body moved";
+            EXPECT_LT(shift, 1e-3f) << "vertex " << v << " of the body moved";
             ++kept;
         }
-        else if (bind[v].x > 0.5f + 1e-4f)
+        else if (bind[v].x > 50.0f + 1e-2f)
         {
-            EXPECT_GT(shift, 1e-3f) << "vertex " << v << " of the head stayed";
+            EXPECT_GT(shift, 0.1f) << "vertex " << v << " of the head stayed";
             ++moved;
         }
     }

@@ -66,6 +66,7 @@ const std::vector<SceneExpectation>& Expectations()
           {"counter", 12, "kiosk_old_wall.tga"},
           {"roof", 6, "kiosk_old_roof.tga"}}},
         {"special/portal", "portal", {{"frame", 48, "portal_frame.tga"}}},
+        {"building/hayloft", "hayloft", {{"walls", 14, "hayloft_boards.tga"}, {"roof", 4, "hayloft_roof.tga"}}},
         {"decoration/parkbench", "parkbench", {{"bench", 72, "parkbench_wood.tga"}}},
         {"plant/oak", "oak", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
         {"plant/oak_bare", "oak_bare", {{"trunk", 12, "oak_bark.tga"}, {"twigs", 8, "oak_twigs.tga"}}},
@@ -423,8 +424,9 @@ TEST_F(SceneSetTest, TriangleWindingsAgreeWithTheirNormals)
     }
 }
 
-// The sizes follow the bundled types: the kiosk's 4 x 4 x 3.5, the oak's 6 x 6 x 14, the lion's
-// 2.2 x 0.8 x 1.2, all standing on the ground at z = 0.
+// The sizes are the bundled types' sizes in world units, as the game draws a model unscaled:
+// the kiosk's 400 x 400 x 350, the portal's 200 x 40 x 300, the oak's 600 x 600 x 1400, the
+// lion's 220 x 80 x 120, all standing on the ground at z = 0.
 TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
 {
     struct Extent
@@ -433,11 +435,14 @@ TEST_F(SceneSetTest, ScenesFitTheirTypesFootprints)
         float m_fSizeX, m_fSizeY, m_fSizeZ;
     };
     const Extent extents[] = {{"groundtile", 4.0f, 4.0f, 0.0f},
-                              {"kiosk", 4.0f, 4.0f, 3.5f},
-                              {"oak", 6.0f, 6.0f, 14.0f},
-                              {"oak_bare", 6.0f, 6.0f, 14.0f},
-                              {"lion", 2.2f, 0.8f, 1.2f},
-                              {"lion_cub", 2.2f, 0.8f, 1.2f},
+                              {"kiosk", 400.0f, 400.0f, 350.0f},
+                              {"kiosk_old", 400.0f, 400.0f, 350.0f},
+                              {"portal", 200.0f, 40.0f, 300.0f},
+                              {"hayloft", 1600.0f, 1000.0f, 600.0f},
+                              {"oak", 600.0f, 600.0f, 1400.0f},
+                              {"oak_bare", 600.0f, 600.0f, 1400.0f},
+                              {"lion", 220.0f, 80.0f, 120.0f},
+                              {"lion_cub", 220.0f, 80.0f, 120.0f},
                               // One cell of 200, raised by one plateau step of 100 where sloped,
                               // the paving 3 above the ground.
                               {"gravel_flat", 200.0f, 200.0f, 3.0f},
