@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,18 +67,20 @@ protected:
     void SetUp() override
     {
         HubFixture::SetUp();
+        app = std::make_unique<ReloadFrameApp>();
         Application::FrameServices services;
         services.createThread = [](DWORD (*)(void*), void* parameter) -> HANDLE
         { return CreateThread(nullptr, 0, &ReloadDrawFrame, parameter, 0, nullptr); };
-        app.SetFrameServices(services);
+        app->SetFrameServices(services);
     }
     void TearDown() override
     {
-        app.WaitForRenderThread();
+        app->WaitForRenderThread();
+        app.reset();
         HubFixture::TearDown();
     }
 
-    ReloadFrameApp app;
+    std::unique_ptr<ReloadFrameApp> app;
 };
 
 TEST_F(DecayMorphReloadThreadTest, TheAIStepReloadsWornGraphicsWhileTheRenderThreadDraws)
@@ -96,30 +99,30 @@ TEST_F(DecayMorphReloadThreadTest, TheAIStepReloadsWornGraphicsWhileTheRenderThr
     struct Frame
     {
         float decay;
-        const char* drawn; // what the frame's draw sees: the variant before this step
+        // What the frame's draw sees: the variant and cast from before this step.
+        const char* drawn;
+        const char* drawnCast;
         const char* after;
         const char* castAfter;
     };
-    const std::vector<Frame> frames = {{0.6f, "new_0", "used_50", "cast_used"},
-                                       {1.0f, "used_50", "old_100", "cast_old"},
-                                       {1.0f, "old_100", "old_100", "cast_old"},
-                                       {0.1f, "old_100", "new_0", "cast_new"}};
+    const std::vector<Frame> frames = {{0.6f, "new_0", "cast_new", "used_50", "cast_used"},
+                                       {1.0f, "used_50", "cast_used", "old_100", "cast_old"},
+                                       {1.0f, "old_100", "cast_old", "old_100", "cast_old"},
+                                       {0.1f, "old_100", "cast_old", "new_0", "cast_new"}};
     for (const Frame& frame : frames)
     {
+        SCOPED_TRACE(std::string("to ") + frame.after);
         g_reloadDraw.aiStepStarted = false;
         *facility->FloatAt(DECAY) = frame.decay;
-        app.StartRenderThread();
+        app->StartRenderThread();
         g_reloadDraw.aiStepStarted = true;
         morph.UpdateObject(facility);
-        app.WaitForRenderThread();
+        app->WaitForRenderThread();
 
-        EXPECT_EQ(g_reloadDraw.morphState, frame.drawn) << "decay " << frame.decay;
-        EXPECT_EQ(*facility->StringAt(MORPHSTATE), frame.after) << "decay " << frame.decay;
-        EXPECT_EQ(g_reloadDraw.cast, frame.drawn == std::string("new_0")     ? "cast_new"
-                                     : frame.drawn == std::string("used_50") ? "cast_used"
-                                                                             : "cast_old")
-            << "decay " << frame.decay;
-        EXPECT_EQ(*facility->StringAt(CAST), frame.castAfter) << "decay " << frame.decay;
+        EXPECT_EQ(g_reloadDraw.morphState, frame.drawn);
+        EXPECT_EQ(g_reloadDraw.cast, frame.drawnCast);
+        EXPECT_EQ(*facility->StringAt(MORPHSTATE), frame.after);
+        EXPECT_EQ(*facility->StringAt(CAST), frame.castAfter);
         // The reload stays queued for the graphic system's own update, which comes before the
         // next frame's draw.
         EXPECT_TRUE(graphics->HasObject(facility));
