@@ -322,6 +322,7 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
     ASSERT_TRUE(e2e::LastReportedCamera(console, camera));
     e2e::RgbPicture pile;
     ASSERT_TRUE(e2e::CaptureWindow(window, park.PilePicture()) && e2e::ReadRgbPicture(park.PilePicture(), pile));
+    ASSERT_EQ(pile.width, kWidth);
     EXPECT_EQ(CheckDungPile(pile, camera, ground), "");
 
     // The first day's evaluation unlocks the achievement; the platform keeps it with the best.
