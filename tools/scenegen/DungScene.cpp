@@ -12,13 +12,13 @@ constexpr float kDungLayer = 5.0f / 3.0f;
 // A dark, mottled brown that stands out from grass, sand and gravel alike.
 RgbaImage MakeDungPicture()
 {
-    constexpr std::uint32_t Size = 16;
+    constexpr std::uint32_t Size = 32;
     RgbaImage image(Size, Size, false);
     for (std::uint32_t y = 0; y < Size; ++y)
     {
         for (std::uint32_t x = 0; x < Size; ++x)
         {
-            const float shade = 0.75f + 0.25f * TileableFractalNoise(157, x / 4.0f, y / 4.0f, 2, 2);
+            const float shade = 0.75f + 0.25f * TileableFractalNoise(157, x / 8.0f, y / 8.0f, 4, 2);
             image.Set(x, y, {ToByte(95 * shade), ToByte(55 * shade), ToByte(20 * shade), 255});
         }
     }
