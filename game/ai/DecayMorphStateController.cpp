@@ -51,13 +51,21 @@ void DecayMorphStateController::UpdateObject(const GameObjectPtr& object)
     {
         return;
     }
+    GraphicSystemImpl* graphics = SingletonExists<GraphicSystemImpl>() ? GRAPHICSYSTEM() : nullptr;
+    const bool shown = graphics && graphics->HasObject(object);
+    if (shown)
+    {
+        // The AI step runs while the render thread draws: the state and the graphic variables the
+        // draw reads change only once the frame is done.
+        graphics->WaitForFrame();
+    }
     state = chosen;
     InitGraphicVariables(*object);
-    // The graphic system only queues here: the render thread may be drawing, and the old graphic
-    // goes and the new one comes in its own update before the next frame.
-    if (SingletonExists<GraphicSystemImpl>() && GRAPHICSYSTEM()->HasObject(object))
+    // The graphic system only queues here: the old graphic goes and the new one comes in its own
+    // update before the next frame.
+    if (shown)
     {
-        GRAPHICSYSTEM()->RemoveObject(object->GetId());
-        GRAPHICSYSTEM()->AddObject(object);
+        graphics->RemoveObject(object->GetId());
+        graphics->AddObject(object);
     }
 }

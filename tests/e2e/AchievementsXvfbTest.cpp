@@ -5,17 +5,23 @@
 // evaluation unlocks "millionaire" (a million and more).
 // Both runs replay the park's first day sped up, and the platform writes its debugger lines.
 // Run 1, in a window under a virtual display: the park level's notice is drawn in the colour of
-// its definition; the platform file gets the unlocked achievement and the "parklevel" best.
+// its definition; the platform file gets the unlocked achievement and the "parklevel" best. The
+// park is written with a dung pile on the grass in view: the pile's pixels, found through the
+// camera the program reports, differ from the bare ground beside it.
 // Run 2, headless, from the same home with a lower park level: the stats come from the platform,
 // the day's check finds the achievement unlocked and does not set it again, the platform drops
-// the lower park level and keeps its best, and the quest is saved with the park's location.
+// the lower park level and keeps its best, and the quest and the pile are saved with the park.
 // Neither run writes an error line.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
+#include "LevelGround.h"
+#include "ParkPointer.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "WideHex.h"
 #include "XDisplay.h"
+
+#include "engine/main/scene/CameraPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +29,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -54,6 +62,16 @@ constexpr const char* kAchievedLine = "Achievement millionaire: achieved";
 constexpr const char* kBestKeptLine = "Leaderboard parklevel: score 3 dropped, 5 kept";
 // Written only by the day's evaluation, in the same upload as the park level.
 constexpr const char* kDayUploadLine = "Leaderboard bank_balance: score ";
+
+// The dung pile of the visitorpark tool's "dung": its place from the terrain's middle, the height
+// of its middle layer above the ground, and a point of the same grass clear of it to compare with.
+constexpr float kDungOffsetX = -350.0f;
+constexpr float kDungOffsetY = 350.0f;
+constexpr float kDungMiddleHeight = 2.5f;
+constexpr float kBareGroundOffsetY = 550.0f;
+// The least channel difference, in 0..255, between the pile and the bare ground: the pile's brown
+// against grass differs by far more; two views of the same grass by far less.
+constexpr double kPileContrast = 30.0;
 
 // The quest file: a park level as its pre-command, and an objective that holds it in the player's
 // list for the run (a month is far off).
@@ -112,7 +130,8 @@ public:
             return ::testing::AssertionFailure() << "packdef refused the version file";
         }
         const std::filesystem::path level = Run() / "levels" / "visitorpark.loc";
-        const std::string make = std::string(MENAGERIE_VISITORPARK_TOOL) + " " + Run().string() + " " + level.string();
+        const std::string make =
+            std::string(MENAGERIE_VISITORPARK_TOOL) + " " + Run().string() + " " + level.string() + " dung";
         if (std::system(make.c_str()) != 0)
         {
             return ::testing::AssertionFailure() << "the park could not be written";
@@ -172,8 +191,10 @@ public:
     }
 
     std::filesystem::path Run() const { return m_root.Path() / "run"; }
+    std::filesystem::path Level() const { return Run() / "levels" / "visitorpark.loc"; }
     std::filesystem::path Home() const { return m_root.Path() / "home"; }
     std::filesystem::path Picture() const { return m_root.Path() / "notice.png"; }
+    std::filesystem::path PilePicture() const { return m_root.Path() / "pile.png"; }
     std::filesystem::path UserStats() const { return Home() / "share" / "menagerie" / "platform" / "userstats.txt"; }
 
     // The saved park's document; empty when it was not saved or cannot be unpacked.
@@ -213,7 +234,42 @@ int CountNear(const e2e::RgbPicture& picture, double x, double y, double width, 
     return near;
 }
 
-// Run 1: the park in a window; the unlocked achievement and the notice's picture.
+// The pile's middle and the bare ground beside it, through the camera of the console line, in the
+// picture: empty when the pile's pixels stand out, otherwise what was found.
+std::string CheckDungPile(const e2e::RgbPicture& picture, const std::string& cameraLine, const e2e::LevelGround& ground)
+{
+    const std::size_t at = cameraLine.find(kCameraLine);
+    CameraPlacement camera;
+    if (at == std::string::npos || !ParseCameraPlacement(cameraLine.substr(at + std::strlen(kCameraLine)), camera))
+    {
+        return "no camera reported: " + cameraLine;
+    }
+    e2e::EventReplay unused;
+    const e2e::ParkPointer pointer(unused, camera, kWidth, kHeight);
+    const float middle = ground.Size() * 0.5f;
+    const auto onGround = [&](float x, float y, float above) { return NiPoint3(x, y, ground.HeightAt(x, y) + above); };
+    int pileX = 0;
+    int pileY = 0;
+    int bareX = 0;
+    int bareY = 0;
+    if (!pointer.Pixel(onGround(middle + kDungOffsetX, middle + kDungOffsetY, kDungMiddleHeight), pileX, pileY) ||
+        !pointer.Pixel(onGround(middle + kDungOffsetX, middle + kBareGroundOffsetY, 0.0f), bareX, bareY))
+    {
+        return "the pile is out of the view of " + cameraLine;
+    }
+    const e2e::Colour pile = e2e::MeanAround(picture, pileX, pileY);
+    const e2e::Colour bare = e2e::MeanAround(picture, bareX, bareY);
+    if (e2e::ColourDistance(pile, bare) >= kPileContrast)
+    {
+        return "";
+    }
+    return "the pile at (" + std::to_string(pileX) + ", " + std::to_string(pileY) + ") is " + std::to_string(pile[0]) +
+           " " + std::to_string(pile[1]) + " " + std::to_string(pile[2]) + ", the bare ground at (" +
+           std::to_string(bareX) + ", " + std::to_string(bareY) + ") " + std::to_string(bare[0]) + " " +
+           std::to_string(bare[1]) + " " + std::to_string(bare[2]);
+}
+
+// Run 1: the park in a window; the unlocked achievement, the notice's picture and the pile's.
 void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
 {
     auto run = park.Program(e2e::EventReplay(), kTicked);
@@ -258,6 +314,16 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
         << "not in the default style's colour";
     // Outside the strip the colour is not found: the text is the notice's.
     EXPECT_LT(CountNear(picture, 0.27, 0.2, 0.44, 0.07, defined, 10), inDefined / 4);
+
+    // The dung pile is drawn where the camera sees it.
+    e2e::LevelGround ground;
+    ASSERT_TRUE(e2e::ReadLevelGround(park.Level(), ground));
+    std::string camera;
+    ASSERT_TRUE(e2e::LastReportedCamera(console, camera));
+    e2e::RgbPicture pile;
+    ASSERT_TRUE(e2e::CaptureWindow(window, park.PilePicture()) && e2e::ReadRgbPicture(park.PilePicture(), pile));
+    ASSERT_EQ(pile.width, kWidth);
+    EXPECT_EQ(CheckDungPile(pile, camera, ground), "");
 
     // The first day's evaluation unlocks the achievement; the platform keeps it with the best.
     const bool stored = run->WaitFor(
@@ -322,6 +388,15 @@ void RunHeadless(const AchievementPark& park)
     const auto location = std::ranges::find(leaves, entry + "assignedlocation.st", &e2e::DocumentLeaf::path);
     ASSERT_TRUE(location != leaves.end());
     EXPECT_EQ(location->value, "visitorpark");
+
+    // The pile lies where it was laid.
+    e2e::LevelGround ground;
+    ASSERT_TRUE(e2e::ReadLevelGround(park.Level(), ground));
+    const float middle = ground.Size() * 0.5f;
+    std::map<std::string, std::string> pile = e2e::ObjectLeaves(leaves, "dung", "special");
+    ASSERT_FALSE(pile.empty()) << "the saved park holds the dung pile";
+    EXPECT_NEAR(std::strtof(pile["translation/x.f"].c_str(), nullptr), middle + kDungOffsetX, 1.0f);
+    EXPECT_NEAR(std::strtof(pile["translation/y.f"].c_str(), nullptr), middle + kDungOffsetY, 1.0f);
 }
 
 void RunAchievementsInsideDisplay()

@@ -35,6 +35,9 @@ GeneratedScene BuildFocusArrowScene();
 // A stone block with normal and tangent sets whose picture has its normal map ("_n"), height
 // map ("_h") and dynamic moss layer ("_dyn") beside it (special/boulder).
 GeneratedScene BuildBoulderScene();
+// An animal's dung pile: three stacked, narrowing brown layers, 20 wide and 5 high
+// (special/dung).
+GeneratedScene BuildDungScene();
 // A block riding round a closed ring at constant speed, following and banking, and a block in
 // the middle that turns to look at it (special/path_follow).
 GeneratedScene BuildPathFollowScene();

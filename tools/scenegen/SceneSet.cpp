@@ -27,6 +27,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     scenes.push_back(BuildFallingLeavesScene());
     scenes.push_back(BuildPebblesScene());
     scenes.push_back(BuildBoulderScene());
+    scenes.push_back(BuildDungScene());
     AddDetailScenes(scenes);
     AddWayTileScenes(scenes);
     AddTestFenceScenes(scenes);

@@ -185,6 +185,10 @@ public:
     bool AddObject(const GameObjectPtr& object);
     // The object has, or will get, a graphic.
     bool HasObject(const GameObjectPtr& object) const;
+    // Joins the frame's render thread when one is drawing (nothing on the render thread itself or
+    // without an application): a caller that changes what the draw reads (an object's graphic
+    // variables before a reload) calls it first.
+    void WaitForFrame() const;
     // Cancels a queued add; otherwise queues the graphic's destruction (it stays until the next
     // UpdateObjectLists) and takes off at once the limbs' texture layers, the plant renderer's
     // entry, the actor list's entry and the water's mirror object.
@@ -590,7 +594,6 @@ private:
     std::unique_ptr<GraphicEnvironment> m_environment;
 
     // Registered graphics (GraphicSystemObjects.cpp, ...ObjectMaking.cpp, ...ObjectQueries.cpp).
-    void WaitForFrame() const;
     void CreateGraphicOf(const GameObjectPtr& object);
     GraphicObject* CreateGraphic(const GameObjectPtr& object);
     GraphicObjectPtr MakeGraphicObject(const GameObjectPtr& object);

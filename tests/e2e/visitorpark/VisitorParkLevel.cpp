@@ -1,8 +1,10 @@
-// visitorpark <run folder> <level file>: the whole-program visitor test's own park, written
+// visitorpark <run folder> <level file> [dung]: the whole-program visitor test's own park, written
 // through the game's own saver over the staged data. A small park of two tiles: the gate in the
 // south, a gravel way from it to the north edge crossed by one from west to east, a kiosk, a
 // toilet block and a bush beside the way from the gate, a waste bin at it, and a lion loose in the
-// north-east corner of the crossing, close enough to the way for the visitors to see it.
+// north-east corner of the crossing, close enough to the way for the visitors to see it. With
+// "dung", a dung pile lies on the grass north-west of the crossing (kDungOffsetX, kDungOffsetY
+// from the terrain's middle), where the tests that ask for it look for it.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/terrain/TerrainImpl.h"
@@ -10,6 +12,8 @@
 #include "tools/levelterrain/FreePlayTerrain.h"
 
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <string>
 
@@ -18,6 +22,12 @@ namespace
 // Half the width of a way and how far it reaches from the middle, in world units (a cell is 200).
 constexpr float kWayHalfWidth = 200.0f;
 constexpr float kWayReach = 2000.0f;
+// The dung pile's place from the terrain's middle: on grass, clear of both ways and of the lion's
+// corner.
+constexpr float kDungOffsetX = -350.0f;
+constexpr float kDungOffsetY = 350.0f;
+
+bool g_withDung = false;
 
 bool Furnish(std::string& problems)
 {
@@ -45,14 +55,25 @@ bool Furnish(std::string& problems)
         {L"bush", L"plant", middle - 500.0f, middle - 500.0f, 0.0f},
         {L"wastebin", L"decoration", middle + 350.0f, middle - 1000.0f, 0.0f},
         {L"lion", L"animal", middle + 900.0f, middle + 900.0f, 3.9f},
+        {L"dung", L"special", middle + kDungOffsetX, middle + kDungOffsetY, 0.0f},
     };
     for (const Placed& entry : placed)
     {
+        if (!g_withDung && std::wcscmp(entry.name, L"dung") == 0)
+        {
+            continue;
+        }
         const GameObjectPtr object =
             PlaceLevelObject(entry.name, entry.folder, entry.x, entry.y, entry.heading, problems);
         if (!object)
         {
             return false;
+        }
+        // The pile stays as laid whatever weather the run brings (rain would wash it away within
+        // a tenth of a day), so that it is still there when the park is saved.
+        if (object->TestBool(SHIT) && object->HasFloat(DECAYSPEED))
+        {
+            *object->FloatAt(DECAYSPEED) = 0.0f;
         }
         // As the build system places things: active, so that the load hands them to the AI, and
         // set down on the ground where they can stand.
@@ -76,11 +97,12 @@ bool Furnish(std::string& problems)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "dung") == 0))
     {
-        std::fprintf(stderr, "usage: visitorpark <run folder> <level file>\n");
+        std::fprintf(stderr, "usage: visitorpark <run folder> <level file> [dung]\n");
         return 2;
     }
+    g_withDung = argc == 4;
     FreePlayLayout layout;
     layout.numTiles = 2;
     layout.exteriorWidth = 2;

@@ -82,6 +82,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"special/falling_leaves", "falling_leaves", {{"trunk", 12, "oak_bark.tga"}, {"leaves", 8, "oak_leaves.tga"}}},
         {"special/pebbles", "pebbles", {}},
         {"special/boulder", "boulder", {{"stone", 12, "boulder_stone.tga"}}},
+        {"special/dung", "dung", {{"pile", 36, "dung_pile.tga"}}},
         {"special/lod_tower",
          "lod_tower",
          {{"fine", 84, "lod_tower_bricks.tga"},
