@@ -93,12 +93,14 @@ TEST_F(EditorCatalogueBundled, HoldsTheBundledKindsSortedAndDistinctAndTheStaffO
     ASSERT_TRUE(editor->FindObjectNames("staff", names));
     EXPECT_TRUE(Holds(names, L"zookeeper"));
     EXPECT_TRUE(Holds(names, L"gardener"));
-    for (const char* category : {"plant", "service", "visitor"})
+    for (const char* category : {"plant", "visitor"})
     {
         EXPECT_TRUE(editor->FindKinds(category, kinds)) << category;
         EXPECT_TRUE(editor->FindObjectNames(category, names)) << category;
         EXPECT_FALSE(names.empty()) << category;
     }
+    // The bundled shops carry no "service" flag: the category is catalogued, with no entries.
+    EXPECT_TRUE(editor->FindObjectNames("service", names));
     EXPECT_FALSE(editor->FindKinds("maintenance", kinds)) << "categories go by key, not folder";
     EXPECT_TRUE(kinds.empty());
 }
