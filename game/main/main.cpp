@@ -54,6 +54,7 @@
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
 #include "game/objects/Customization.h"
+#include "game/quests/QuestObjectiveHooks.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
@@ -63,6 +64,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/ReturnPortalHooks.h"
 #include "game/shell/SetLocationState.h"
+#include "game/shell/StateEditor.h"
 #include "game/shell/TestImpl.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
@@ -205,6 +207,11 @@ void InstallModuleHooks()
     graphics.collectObjectIdsByKind = &CollectObjectIdsByKind;
     graphics.setWaterLevel = [](float level) { APPTERRAIN()->SetWaterLevel(level, true); };
     GraphicHooks::Install(graphics);
+
+    QuestObjectiveHooks questObjectives;
+    // The objectives' kind and name choices come from the level editor's catalogue.
+    AddStateEditorQuestHooks(questObjectives);
+    QuestObjectiveHooks::Install(questObjectives);
 
     AIHooks ai;
     // Actors' AI state requests reach the online peers.

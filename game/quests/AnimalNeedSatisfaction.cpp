@@ -45,9 +45,10 @@ bool AnimalNeedSatisfaction::IsFullfilled()
         {
             continue;
         }
-        const float* satisfaction = FindValue<VariableMap::Float>(*animal, key);
+        // The cheap tests first: the decay test asks the AI state, the others read variables.
         if (all)
         {
+            const float* satisfaction = FindValue<VariableMap::Float>(*animal, key);
             if (satisfaction && IsActiveObject(animal) && !IsDecayingObject(animal))
             {
                 ++counted;
@@ -56,8 +57,9 @@ bool AnimalNeedSatisfaction::IsFullfilled()
             continue;
         }
         const std::string* kind = FindValue<VariableMap::String>(*animal, KIND);
-        if (kind && !IsDecayingObject(animal) && *kind == m_objectKind && IsActiveObject(animal))
+        if (kind && *kind == m_objectKind && IsActiveObject(animal) && !IsDecayingObject(animal))
         {
+            const float* satisfaction = FindValue<VariableMap::Float>(*animal, key);
             ++counted;
             ok += !satisfaction || *satisfaction >= m_value ? 1 : 0;
         }

@@ -47,16 +47,18 @@ bool PlantNeedSatisfaction::IsFullfilled()
         {
             continue;
         }
-        const float* satisfaction = FindValue<VariableMap::Float>(*plant, key);
+        // The cheap tests first: the decay test asks the AI state, the others read variables.
         if (all)
         {
+            const float* satisfaction = FindValue<VariableMap::Float>(*plant, key);
             ++counted;
             ok +=
-                !satisfaction || !IsActiveObject(plant) || IsDecayingObject(plant) || *satisfaction >= m_value ? 1 : 0;
+                !satisfaction || *satisfaction >= m_value || !IsActiveObject(plant) || IsDecayingObject(plant) ? 1 : 0;
             continue;
         }
         if (plant->GetName() == name && IsActiveObject(plant) && !IsDecayingObject(plant))
         {
+            const float* satisfaction = FindValue<VariableMap::Float>(*plant, key);
             ++counted;
             ok += !satisfaction || *satisfaction >= m_value ? 1 : 0;
         }

@@ -18,6 +18,7 @@ StateEditor::~StateEditor()
 
 void StateEditor::Enter(const std::string& previousStateName)
 {
+    BuildKindCatalogue();
     APPAI();
     AITime* time = AITIME();
     m_speedBeforeEditing = time->m_Speed;

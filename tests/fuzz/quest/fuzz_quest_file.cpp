@@ -2,16 +2,23 @@
 // it gives must check, take an event, save and leave again without leaving a quest, a handler,
 // an objective or a command behind. Every class the game has is registered as the game registers
 // it; the test classes stand for the rest: one objective with a parameter of every value type
-// and one command that gives and removes quests.
+// and one command that gives and removes quests. A small park gives the counting objectives
+// something to count: visitors, animals, plants and staff with satisfactions that are NaN, huge,
+// negative or missing, a decaying animal, and a skill list longer than its switches.
 #include "TestQuestClasses.h"
 
 #include "base/Application/EventData.h"
 #include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
 #include "game/quests/AppQuestSystemInit.h"
+#include "game/quests/NeedSatisfactionKey.h"
 #include "platform/win32/PathResolver.h"
 
 #include <cstddef>
@@ -19,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +42,58 @@ void RemoveFolder()
     std::error_code ignored;
     std::filesystem::remove_all(g_folder, ignored);
 }
+
+// Every satisfaction the objectives may read, at one value: the special words' keys and the
+// "sat" keys of the needs.
+void SetFuzzSatisfactions(GameObject& object, float value)
+{
+    for (const char* name : {"satisfaction", "satirrigation", "satherdsize", "satplants", "sattemperature", "satground",
+                             "satcleanness", "satdecoration", "animalworld"})
+    {
+        object.AddFloat(name, value);
+    }
+    for (const char* need : {"eat", "drink", "watch", "toilet"})
+    {
+        object.AddFloat(KEYREGISTRY()->GetKeyName(NeedSatisfactionKey(need, nullptr, 0)).c_str(), value);
+    }
+}
+
+void MakeFuzzPark()
+{
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    for (const KeyId flag : {VISITOR, ANIMAL, STAFF, PLANT, SERVICE})
+    {
+        manager->AddIndexFlag(flag);
+    }
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 0.5f, 1.0f};
+    std::uint32_t id = 1000;
+    for (const char* flag : {"visitor", "animal", "plant", "staff", "service"})
+    {
+        for (std::size_t i = 0; i <= std::size(values); ++i)
+        {
+            GameObjectPtr object(new GameObject(i % 2 ? L"lion" : L"palm", L"fuzz"));
+            object->SetId(id++);
+            object->AddBool(flag, true);
+            object->AddBool("active", i != 3);
+            object->AddString("kind", i % 2 ? "lion" : "palm");
+            object->AddShort("sex", static_cast<std::int16_t>(i % 3));
+            object->AddFloat("attractiveness", static_cast<float>(i));
+            object->AddWString("objectmarker", L"m");
+            object->AddStringList("skilllist", {"feeding", "cleaning", "feeding"});
+            object->AddBoolList("skillactivelist", {true});
+            if (i < std::size(values))
+            {
+                SetFuzzSatisfactions(*object, values[i]); // the last one has none
+            }
+            if (i == 2)
+            {
+                object->AddLong("aistate", 18); // on its way out
+                object->AddLong("aistatetarget", 18);
+            }
+            manager->AddObject(object);
+        }
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -45,6 +105,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The need objectives read the need tables' keys.
     AnimCodes::InitializeTables();
     NeedCodes::InitializeTables();
+    MakeFuzzPark();
     QuestSystem* quests = QUESTSYSTEM();
     quests->Initialize({win32::ToProgramPath((g_folder / "data").string())}, false);
     // Every class the game registers; the test classes take the codes the game has no class for.

@@ -1,0 +1,114 @@
+// The third mission's quest as the game ships it: loaded from the bundled quest folder through the
+// quest factory, each target is the class and the figures the file names, and each target's text
+// is made from the bundled English labels (no label left raw, no place-holder left unfilled).
+#include "ParkObjectiveFixture.h"
+
+#include "base/Application/LanguageImpl.h"
+#include "base/quest/Objective.h"
+#include "base/quest/Quest.h"
+#include "base/quest/QuestHandle.h"
+#include "base/quest/QuestSystem.h"
+#include "base/utils/StringConvert.h"
+#include "game/quests/AnimalNeedSatisfaction.h"
+#include "game/quests/Animals.h"
+#include "game/quests/Births.h"
+#include "game/quests/HappyVisitors.h"
+#include "game/quests/PlantNeedSatisfaction.h"
+#include "game/quests/StaffEmployed.h"
+#include "game/quests/VisitorNeedSatisfaction.h"
+#include "game/quests/Visitors.h"
+
+#include "tests/support/BundledDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace
+{
+class BundledMissionQuest : public ParkObjectiveFixture
+{
+protected:
+    void SetUp() override
+    {
+        ParkObjectiveFixture::SetUp();
+        // The bundled English in place of the fixture's own labels.
+        const char* source = std::getenv("MENAGERIE_TEST_SOURCE");
+        std::ifstream in(std::filesystem::path(source ? source : ".") / ".." / ".." / ".." / "data" / "text" /
+                             "en.txt.utf8",
+                         std::ios::binary);
+        ASSERT_TRUE(in);
+        folder.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
+        ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {folder.ProgramPath() + L"\\text"}, false));
+        ASSERT_TRUE(QUESTSYSTEM()->Initialize({BundledDataFolder() + L"\\init"}, false));
+    }
+};
+
+struct MissionTarget
+{
+    std::int32_t code;
+    const wchar_t* label;
+    std::map<std::string, std::wstring> parameters;
+};
+} // namespace
+
+TEST_F(BundledMissionQuest, LoadsEveryTargetWithItsClassAndFigures)
+{
+    const std::int32_t id = QUESTSYSTEM()->LoadQuestFile(L"mission3", L"player", false, L"");
+    ASSERT_NE(id, 0);
+    const QuestHandle quest = Active(id);
+    ASSERT_TRUE(quest);
+    const std::vector<Objective*>& objectives = quest->GetObjectives();
+
+    const MissionTarget targets[] = {
+        {Visitors::kKeywordCode, L"parklevel_visitors", {{"value", L"40"}}},
+        {Animals::kKeywordCode, L"parklevel_animals", {{"value", L"8"}, {"objectkind", L"all"}}},
+        {HappyVisitors::kKeywordCode, L"happyvisitors", {{"value", L"15"}, {"attractiveness", L"0"}}},
+        {Births::kKeywordCode, L"births", {{"value", L"2"}, {"objectkind", L"lion"}}},
+        {StaffEmployed::kKeywordCode, L"staffemployed", {{"value", L"1"}, {"objectname", L"zookeeper"}}},
+        {VisitorNeedSatisfaction::kKeywordCode, L"needsatisfaction", {}},
+        {AnimalNeedSatisfaction::kKeywordCode, L"animalneedsatisfaction", {}},
+        {PlantNeedSatisfaction::kKeywordCode, L"plantneedsatisfaction", {}},
+    };
+    ASSERT_EQ(objectives.size(), std::size(targets));
+    for (std::size_t i = 0; i < objectives.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        Objective* objective = objectives[i];
+        ASSERT_TRUE(objective);
+        EXPECT_EQ(objective->GetEffectiveKeywordCode(), targets[i].code);
+        for (const auto& [name, value] : targets[i].parameters)
+        {
+            const ObjectiveParameter* parameter = objective->FindParameter(name);
+            ASSERT_TRUE(parameter) << name;
+            EXPECT_EQ(parameter->FormatValue(), value) << name;
+        }
+        const std::wstring text = objective->GetText();
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find(L"<value>"), std::wstring::npos) << ToNarrow(text);
+        EXPECT_EQ(text.find(targets[i].label), std::wstring::npos) << "the label has its text";
+    }
+    // The classes that read their keys themselves.
+    const auto* visitors = dynamic_cast<Visitors*>(objectives[0]);
+    ASSERT_TRUE(visitors);
+    EXPECT_EQ(visitors->m_specialType, "visitor");
+    const auto* eating = dynamic_cast<VisitorNeedSatisfaction*>(objectives[5]);
+    ASSERT_TRUE(eating);
+    EXPECT_EQ(eating->m_need, "eat");
+    EXPECT_FLOAT_EQ(eating->m_value, 0.6f);
+    const auto* herd = dynamic_cast<AnimalNeedSatisfaction*>(objectives[6]);
+    ASSERT_TRUE(herd);
+    EXPECT_EQ(herd->m_need, "herdsize");
+    EXPECT_FLOAT_EQ(herd->m_value, 0.5f);
+    EXPECT_EQ(herd->m_objectKind, "lion");
+    const auto* watering = dynamic_cast<PlantNeedSatisfaction*>(objectives[7]);
+    ASSERT_TRUE(watering);
+    EXPECT_EQ(watering->m_need, "irrigation");
+    EXPECT_FLOAT_EQ(watering->m_value, 0.5f);
+    EXPECT_EQ(watering->m_objectKind, "all");
+    EXPECT_TRUE(errors.empty());
+}
