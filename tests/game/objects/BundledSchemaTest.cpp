@@ -54,6 +54,12 @@ TEST_F(BundledSchemaTest, AnimalsVisitorsAndStaffGetTheirNeeds)
     EXPECT_EQ(*keeper->LongAt(SALARY), 1200);
     EXPECT_TRUE(keeper->HasUShort(EXPERIENCELEVELCARE));
     EXPECT_TRUE(keeper->HasULongList(LISTWORKACTOR));
+    // The catalogue's keeper is the same worker at the catalogue's price, not a bare figure.
+    const GameObjectPtr hired = Make(L"zookeeper", L"maintenance");
+    EXPECT_EQ(*hired->StringListAt(CONTROLLER), *keeper->StringListAt(CONTROLLER));
+    EXPECT_EQ(*hired->StringListAt(SKILLLIST), *keeper->StringListAt(SKILLLIST));
+    EXPECT_EQ(*hired->LongAt(PRICE), 600);
+    EXPECT_TRUE(hired->HasULongList(LISTWORKACTOR));
 }
 
 TEST_F(BundledSchemaTest, FenceVendorAndWaysGetTheirLists)
