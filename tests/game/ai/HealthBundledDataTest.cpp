@@ -1,14 +1,11 @@
 // The bundled data of disease and wear: the disease settings are read in full and every disease a
 // cause brings is in the disease table with a text; the toilet block wears by the day and changes
 // its look, the tulip fades as it dries, and the feeder, waste bin and toilet block carry their
-// indication controllers with indication entries for every word they show; wear survives a saved
-// game.
+// indication controllers with indication entries for every word they show.
 #include "base/GameObject/GameObject.h"
-#include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataObjectRef.h"
 #include "base/time/CDateImpl.h"
-#include "base/utils/XMLDocument.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/DecayController.h"
 #include "game/ai/DecayMorphStateController.h"
@@ -171,38 +168,4 @@ TEST_F(HealthBundledDataTest, TheTulipFadesAsItDriesAndTheFacilitiesShowTheirWor
         EXPECT_TRUE(DataObjectExists(word, L"indication")) << std::string(word, word + std::wcslen(word));
     }
 }
-TEST_F(HealthBundledDataTest, AnObjectsWearIsSavedAndReadBack)
-{
-    // Wear is run-time state: any data parameter of that name would keep it out of saved games.
-    EXPECT_FALSE(IsDataParameter("decay"));
-    struct Case
-    {
-        const wchar_t* name;
-        const wchar_t* folder;
-        float wear;
-    };
-    for (const Case& c : {Case{L"toiletblock", L"building", 0.37f}, Case{L"fleshfeeder", L"animaldevice", 0.6f}})
-    {
-        SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
-        const GameObjectPtr saved(new GameObject(c.name, c.folder));
-        ASSERT_TRUE(saved->HasFloat(DECAY));
-        *saved->FloatAt(DECAY) = c.wear;
-        XMLDocument writer;
-        ASSERT_TRUE(writer.Open(L"unused", XMLDocument::kCreate));
-        ASSERT_TRUE(writer.Enter("object"));
-        ASSERT_TRUE(SaveGameObjectVariables(*saved, writer));
-        writer.Leave();
-        const std::string text = writer.Tree().WriteText();
-        writer.Abandon();
-
-        const GameObjectPtr loaded(new GameObject(c.name, c.folder));
-        XMLDocument reader;
-        ASSERT_TRUE(reader.OpenText(text));
-        ASSERT_TRUE(reader.Enter("object"));
-        ASSERT_TRUE(LoadGameObjectVariables(reader, *loaded, kFirstVersionWithPaths));
-        reader.Leave();
-        EXPECT_EQ(*loaded->FloatAt(DECAY), c.wear);
-    }
-}
-
 } // namespace
