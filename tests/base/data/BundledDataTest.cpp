@@ -583,7 +583,12 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
                               "lockmove",
                               "locktakeoff",
                               "locktouchdown",
-                              "lockdirection"})
+                              "lockdirection",
+                              "decay",
+                              "influenceradius",
+                              "influencerectwidth",
+                              "influencerectheight",
+                              "influenceoffset"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }
@@ -601,7 +606,7 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
     EXPECT_EQ(store->GetParameterType("price"), "long");
     EXPECT_EQ(store->GetParameterType("surface25"), "string");
     for (const char* key : {"waterleakage", "rainirrigation", "secondsperfullmaptraversal", "meldspeed",
-                            "defaultirrigation", "irrigation", "decay"})
+                            "defaultirrigation", "irrigation"})
     {
         EXPECT_EQ(store->GetParameterType(key), "float") << key;
     }
