@@ -318,10 +318,6 @@ GameObjectPtr AppTerrain::GetCellGameObject(std::int32_t cell)
         const std::int32_t n = terrain->GetNumGridPoints();
         *target.LongAt(LOCKCOUNT) = cell < n * n ? terrain->GetLockCount(cell) : 0;
     }
-    if (target.HasFloat(DECAY))
-    {
-        *target.FloatAt(DECAY) = data.decay;
-    }
     const cPosition& position = collision->GetCellMeshPosition(cell);
     if (target.HasVariable<VariableMap::Position>(POSITION))
     {
@@ -333,6 +329,7 @@ GameObjectPtr AppTerrain::GetCellGameObject(std::int32_t cell)
         target, TRANSLATION, "translation",
         Vec3f(static_cast<float>(position.x), static_cast<float>(position.y), terrain->GetGridPointHeight(cell)));
     SetVariable<VariableMap::Int>(target, CELL, "cell", cell);
+    SetVariable<VariableMap::Float>(target, DECAY, "decay", data.decay);
     return object;
 }
 

@@ -409,11 +409,8 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"gripheight", "float"},
         {"deepness", "float"},
         {"connectiondistance", "float"},
-        {"influenceradius", "float"},
         {"maxinfluenceradius", "float"},
         {"defaultinfluenceradius", "float"},
-        {"influencerectwidth", "float"},
-        {"influencerectheight", "float"},
         {"sourcenodename", "string"},
         {"parentnodename", "string"},
         {"texturelayer", "string"},
@@ -479,7 +476,6 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"heatradiator", "bool"},
         {"coolingunit", "bool"},
         {"maxinfluenceoffset", "vec3float"},
-        {"influenceoffset", "vec3float"},
         {"terraformer", "bool"},
         {"groundlocker", "bool"},
         {"movewalk", "vec3float"},
@@ -587,7 +583,12 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
                               "lockmove",
                               "locktakeoff",
                               "locktouchdown",
-                              "lockdirection"})
+                              "lockdirection",
+                              "decay",
+                              "influenceradius",
+                              "influencerectwidth",
+                              "influencerectheight",
+                              "influenceoffset"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }
@@ -605,7 +606,7 @@ TEST_F(BundledDataTest, TerrainAndGroundSurfaceSettingsReadAsTheirTypes)
     EXPECT_EQ(store->GetParameterType("price"), "long");
     EXPECT_EQ(store->GetParameterType("surface25"), "string");
     for (const char* key : {"waterleakage", "rainirrigation", "secondsperfullmaptraversal", "meldspeed",
-                            "defaultirrigation", "irrigation", "decay"})
+                            "defaultirrigation", "irrigation"})
     {
         EXPECT_EQ(store->GetParameterType(key), "float") << key;
     }

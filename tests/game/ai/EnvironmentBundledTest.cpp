@@ -102,7 +102,6 @@ TEST_F(EnvironmentBundledTest, TheRangesAndSettingsAreTypedAndTheRatingsAreNot)
         {"rangehillyness", "float"},
         {"heatradiator", "bool"},
         {"coolingunit", "bool"},
-        {"influenceradius", "float"},
         {"warming", "bool"},
         {"cooling", "bool"},
         {"roofing", "bool"},
@@ -116,7 +115,7 @@ TEST_F(EnvironmentBundledTest, TheRangesAndSettingsAreTypedAndTheRatingsAreNot)
          {"satground",     "softground",   "sattemperature", "lowtemperature", "satirrigation", "satwaterdepth",
           "lowwaterdepth", "satisfaction", "dehydration",    "satcleanness",   "satplants",     "satherdsize",
           "lowherdsize",   "sathillyness", "lowhillyness",   "satfreespace",   "heat",          "listherd",
-          "open",          "cell",         "watermode"})
+          "open",          "cell",         "watermode",      "influenceradius"})
     {
         EXPECT_FALSE(store->HasParameterType(state)) << state;
     }

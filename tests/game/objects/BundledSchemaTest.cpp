@@ -1,14 +1,16 @@
 // The variable schema over the bundled data: the types written to exercise it give the
-// variables their kinds call for.
+// variables their kinds call for, and the run-time state among them goes into saved games.
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
+#include "base/GameObject/GameObjectVariablesXml.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
 #include "game/objects/AppGameObject.h"
 
 #include "tests/support/BundledSchemaFixture.h"
@@ -17,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -54,6 +57,12 @@ TEST_F(BundledSchemaTest, AnimalsVisitorsAndStaffGetTheirNeeds)
     EXPECT_EQ(*keeper->LongAt(SALARY), 1200);
     EXPECT_TRUE(keeper->HasUShort(EXPERIENCELEVELCARE));
     EXPECT_TRUE(keeper->HasULongList(LISTWORKACTOR));
+    // The catalogue's keeper is the same worker at the catalogue's price, not a bare figure.
+    const GameObjectPtr hired = Make(L"zookeeper", L"maintenance");
+    EXPECT_EQ(*hired->StringListAt(CONTROLLER), *keeper->StringListAt(CONTROLLER));
+    EXPECT_EQ(*hired->StringListAt(SKILLLIST), *keeper->StringListAt(SKILLLIST));
+    EXPECT_EQ(*hired->LongAt(PRICE), 600);
+    EXPECT_TRUE(hired->HasULongList(LISTWORKACTOR));
 }
 
 TEST_F(BundledSchemaTest, FenceVendorAndWaysGetTheirLists)
@@ -80,4 +89,59 @@ TEST_F(BundledSchemaTest, FenceVendorAndWaysGetTheirLists)
     const GameObjectPtr waypoint = Make(L"waypoint", L"special");
     EXPECT_EQ(*waypoint->IntAt(WAYPOINTCIRCLEANGLE), -1);
     EXPECT_EQ(*waypoint->Vec3At(WAYPOINTCIRCLECENTER), Vec3f(-1.0f, -1.0f, -1.0f));
+}
+
+// The state the game or the player changes while the park runs is written with the object and read
+// back; any key the data types would count as a design value and leave out of the save.
+TEST_F(BundledSchemaTest, RunTimeStateIsSavedWithTheObjectAndReadBack)
+{
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+        KeyId key;
+        const char* keyName;
+        float value;
+    };
+    const Case cases[] = {
+        {L"toiletblock", L"building", DECAY, "decay", 0.37f},
+        {L"fleshfeeder", L"animaldevice", DECAY, "decay", 0.6f},
+        {L"keeperhome", L"staffhome", INFLUENCERADIUS, "influenceradius", 1400.0f},
+        {L"keeperhome", L"staffhome", INFLUENCERECTWIDTH, "influencerectwidth", 1800.0f},
+        {L"keeperhome", L"staffhome", INFLUENCERECTHEIGHT, "influencerectheight", 600.0f},
+    };
+    const auto roundTrip = [](const GameObject& saved, GameObject& loaded)
+    {
+        XMLDocument writer;
+        ASSERT_TRUE(writer.Open(L"unused", XMLDocument::kCreate));
+        ASSERT_TRUE(writer.Enter("object"));
+        ASSERT_TRUE(SaveGameObjectVariables(saved, writer));
+        writer.Leave();
+        const std::string text = writer.Tree().WriteText();
+        writer.Abandon();
+        XMLDocument reader;
+        ASSERT_TRUE(reader.OpenText(text));
+        ASSERT_TRUE(reader.Enter("object"));
+        ASSERT_TRUE(LoadGameObjectVariables(reader, loaded, kFirstVersionWithPaths));
+        reader.Leave();
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keyName);
+        EXPECT_FALSE(IsDataParameter(c.keyName));
+        const GameObjectPtr saved = Make(c.name, c.folder);
+        ASSERT_TRUE(saved->HasFloat(c.key));
+        *saved->FloatAt(c.key) = c.value;
+        const GameObjectPtr loaded = Make(c.name, c.folder);
+        roundTrip(*saved, *loaded);
+        EXPECT_EQ(*loaded->FloatAt(c.key), c.value);
+    }
+    // A heat radiator's area moved by the player.
+    EXPECT_FALSE(IsDataParameter("influenceoffset"));
+    const GameObjectPtr radiator = Make(L"heatradiator", L"building");
+    ASSERT_TRUE(radiator->HasVec3(INFLUENCEOFFSET));
+    *radiator->Vec3At(INFLUENCEOFFSET) = Vec3f(200.0f, -100.0f, 0.0f);
+    const GameObjectPtr loaded = Make(L"heatradiator", L"building");
+    roundTrip(*radiator, *loaded);
+    EXPECT_EQ(*loaded->Vec3At(INFLUENCEOFFSET), Vec3f(200.0f, -100.0f, 0.0f));
 }

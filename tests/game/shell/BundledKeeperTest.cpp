@@ -6,7 +6,7 @@
 // its controllers: it fills an empty feeder, walks back to its post, cleans the dung dropped in its
 // area and walks back again. Last the keeper the park comes with, in its enclosure: it fills the
 // enclosure's empty meat feeder from the butchery whose stock grows back by itself, cleans the dung
-// and walks back to its post.
+// and walks back to its post. And the enclosure's lion, hungry, eats the meat the keeper hung up.
 #include "BundledAIParkFixture.h"
 
 #include "base/Application/EventData.h"
@@ -23,6 +23,7 @@
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace bundledkeeper
@@ -228,6 +229,39 @@ TEST_F(BundledKeeper, TheParksKeeperFillsItsFeederFromTheButcheryCleansAndWalksB
     EXPECT_TRUE(RunUntilTrue([&] { return *dung->FloatAt(DECAY) >= 1.0f; }, 6000)) << "the dung was not cleaned";
     EXPECT_TRUE(RunUntilTrue(atPost, 6000)) << "it did not walk back after cleaning: state " << *keeper->LongAt(AISTATE)
                                             << ", animation " << *keeper->AnimCodeAt(ANIMATION);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+// Off until the lion eats: it now learns of the meat (the meat is in its LISTFLESHACTOR), but stays
+// in AI state 5 about 480 units from it and never goes to eat (game/ai/NOTES.md).
+TEST_F(BundledKeeper, DISABLED_TheParksHungryLionEatsTheMeatTheKeeperHungUp)
+{
+    const GameObjectPtr keeper = LevelObject(STAFF, L"keeper");
+    const GameObjectPtr butchery = LevelObject(FOODPRODUCTION, L"butchery");
+    const GameObjectPtr lion = LevelObject(ANIMAL, L"lion");
+    GameObjectPtr feeder;
+    ASSERT_TRUE(keeper && butchery && lion && GAMEOBJECTMANAGER()->FindObject(feeder, L"fleshfeeder", L"animaldevice"));
+    *butchery->FloatAt(DECAY) = 0.0f;
+    // The meat is hung up while the lion stands still: it has to learn of it without moving.
+    KeeperAIController keeperAI;
+    *keeper->AnimCodeAt(ANIMATION) = KeeperAIController::kAnimFill;
+    for (int step = 0; step < 10 && keeperAI.ApplyWork(keeper, feeder); ++step)
+    {
+    }
+    const GameObjectPtr food = GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(feeder, ACTOR, 0));
+    ASSERT_TRUE(food);
+    ASSERT_EQ(*food->FloatAt(DECAY), 0.0f) << "the feeder is full";
+
+    Satisfaction(lion, 21) = 0.0f;
+    EXPECT_TRUE(RunUntilTrue([&] { return *food->FloatAt(DECAY) > 0.0f; }, 6000))
+        << "the lion did not eat: its hunger " << Satisfaction(lion, 21) << ", state " << *lion->LongAt(AISTATE) << ", "
+        << Distance2D(lion, food) << " from the meat; the meat "
+        << (lion->HasULongList(LISTFLESHACTOR) &&
+                    std::count(lion->ULongListAt(LISTFLESHACTOR)->begin(), lion->ULongListAt(LISTFLESHACTOR)->end(),
+                               food->GetId()) > 0
+                ? "is"
+                : "is not")
+        << " in its list of meat";
+    EXPECT_GT(Satisfaction(lion, 21), 0.0f);
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledkeeper
