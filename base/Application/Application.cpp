@@ -28,6 +28,7 @@
 #include "base/utils/ThreadManager.h"
 #include "engine/main/core/EngineSystem.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
+#include "engine/main/render/NiRenderer.h"
 #include "platform/win32/Com.h"
 #include "platform/win32/DisplayModes.h"
 #include "platform/win32/FileApi.h"

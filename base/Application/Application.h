@@ -11,7 +11,7 @@
 #include "base/Application/StringStateMachine.h"
 #include "base/Application/Window.h"
 #include "base/utils/FolderFileIndex.h"
-#include "engine/main/render/NiRenderer.h"
+#include "engine/main/core/NiPointer.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,8 +23,11 @@
 #include <vector>
 
 class IniFile;
+class NiRenderer;
 struct GraphicConfig;
 struct VersionDef;
+
+using NiRendererPtr = NiPointer<NiRenderer>;
 
 // Start flags (AppFlags).
 constexpr std::uint32_t kAppFlagNoAudio = 0x1;

@@ -17,6 +17,8 @@
 #include "platform/win32/Timing.h"
 #include "platform/win32/WindowApi.h"
 
+#include <mutex>
+
 namespace
 {
 bool ReadCooperativeLevel(HRESULT& level)

@@ -3,6 +3,8 @@
 // released; an unknown handle does nothing.
 #include "base/audio/AudioDevice.h"
 
+#include <mutex>
+
 std::vector<std::uint32_t> AudioDevice::GetSlotHandles()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);

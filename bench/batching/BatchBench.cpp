@@ -1,6 +1,7 @@
 // The batcher over copies of one fence model made in memory: the per-frame update of 3,000
 // unchanged copies, welding 1,000 copies of a 60-vertex model into one mesh, and the draw calls
 // of 3,000 copies with full batching against batching without welding.
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/BatchSwitches.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

@@ -24,7 +24,7 @@
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/PlantEnvironmentController.h"
 #include "game/ai/RangeSatisfaction.h"
-#include "game/location/AppTerrainObjectHooks.h"
+#include "game/location/LocationHooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 // index, a colour, a cell), synchronised in full each pass as the first collection of a frame.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "bench/support/BenchCast.h"
 

@@ -22,7 +22,7 @@
 #include "bench/support/SurveyedObjects.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/VisitorEnvironmentController.h"
-#include "game/location/AppTerrainObjectHooks.h"
+#include "game/location/LocationHooks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "game/ai/AIItemScreensHooks.h"
+#include "game/ai/AppAIHooks.h"
 
 #include "game/ai/AppAI.h"
 #include "game/ai/StaffSkills.h"

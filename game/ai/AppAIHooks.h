@@ -10,6 +10,7 @@ struct AppGameObjectHooks;
 struct EconomyHooks;
 struct EnvironmentSurvey;
 struct GraphicHooks;
+struct ScreensHooks;
 
 struct AppAIHooks : HookTable<AppAIHooks>
 {
@@ -57,3 +58,5 @@ void AddAppAIObjectLayerHooks(AppGameObjectHooks& hooks);
 // The direct camera controller's moves of the camera object through the navigation controller
 // (AppAICameraHooks.cpp).
 void AddNavigationCameraHooks(GraphicHooks& hooks);
+// The screens' item buttons: attractiveness and staff skills (AIItemScreensHooks.cpp).
+void AddAIItemScreensHooks(ScreensHooks& hooks);

@@ -1,4 +1,4 @@
-#include "game/location/AppTerrainObjectHooks.h"
+#include "game/location/LocationHooks.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"

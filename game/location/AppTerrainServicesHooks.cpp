@@ -1,4 +1,4 @@
-#include "game/location/AppTerrainServicesHooks.h"
+#include "game/location/LocationHooks.h"
 
 #include "base/terrain/TerrainImpl.h"
 #include "game/location/AppTerrain.h"

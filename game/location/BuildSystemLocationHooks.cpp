@@ -1,4 +1,4 @@
-#include "game/location/BuildSystemLocationHooks.h"
+#include "game/location/LocationHooks.h"
 
 #include "base/GameObject/GameObject.h"
 #include "game/build/BuildHooks.h"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+struct AppGameObjectHooks;
 struct StateHooks;
 
 class GameObjectPtr;
@@ -167,3 +168,9 @@ void AddGameStateHooks(StateHooks& hooks);
 struct ScreensHooks;
 // The screens' requests of a state (SetLocationState).
 void AddGameScreensHooks(ScreensHooks& hooks);
+// The object layer's entrances ask the current location state for the portal it remembers back
+// to where an actor came from (ReturnPortalHooks.cpp): the portal for (last state, last
+// location); 0 when the current state hosts no location or remembers none.
+std::uint32_t FindCurrentReturnPortal(const std::wstring& lastLocation, const std::string& lastState);
+// Fills findReturnPortal.
+void AddReturnPortalHooks(AppGameObjectHooks& hooks);

@@ -1,4 +1,4 @@
-#include "game/shell/ReturnPortalHooks.h"
+#include "game/shell/Game.h"
 
 #include "base/Application/Application.h"
 #include "base/Application/LocationState.h"

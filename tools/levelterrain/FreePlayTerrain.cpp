@@ -29,7 +29,7 @@
 #include "base/utils/XMLDocument.h"
 #include "engine/main/math/ScalarFunctions.h"
 #include "game/location/AppTerrain.h"
-#include "game/location/AppTerrainServicesHooks.h"
+#include "game/location/LocationHooks.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectCreateSteps.h"
 #include "game/objects/AppGameObjectNeeds.h"

@@ -4,9 +4,10 @@
 // bucket, the newest key of a bucket first) decides which camera the master cycles to next.
 #include "engine/main/core/NiPointer.h"
 #include "engine/main/core/NiTPointerMap.h"
-#include "engine/main/scene/NiAVObject.h"
 
 #include <cstdint>
+
+class NiAVObject;
 
 template <class T> class ObjectIdMap : public NiTPointerMap<std::uint32_t, NiPointer<T>>
 {

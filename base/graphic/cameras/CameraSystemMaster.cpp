@@ -5,6 +5,7 @@
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
+#include "engine/main/scene/NiAVObject.h"
 
 bool CameraSystemImpl::SetMasterByName(const std::wstring& name)
 {

@@ -13,6 +13,7 @@
 #include "engine/main/scene/NiVertexColorProperty.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace
 {

@@ -5,6 +5,8 @@
 
 #include "engine/main/scene/NiCamera.h"
 
+#include <mutex>
+
 void CFocusSystemImpl::Render(NiCamera* camera)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -9,6 +9,7 @@
 //
 // No lock: the graphic system keeps two threads from working on one object at once.
 #include "base/graphic/objects/GraphicObjectAttachment.h"
+#include "base/graphic/objects/GraphicObjectPtr.h"
 #include "base/graphic/objects/GraphicObjectTextureSlots.h"
 #include "base/graphic/objects/GraphicSystemSyncValues.h"
 #include "base/graphic/objects/RenderKey.h"
@@ -387,8 +388,6 @@ private:
     // Whether Load counted a use of the object's own entry.
     bool m_resourceHeld = false;
 };
-
-using GraphicObjectPtr = NiPointer<GraphicObject>;
 
 // The outline fan that floats over an object: a translucent white flat fan from the origin over
 // the outline's (x, y) points, replacing the node in out. Nothing for an empty outline.

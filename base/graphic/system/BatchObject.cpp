@@ -1,5 +1,6 @@
 #include "base/graphic/system/BatchObject.h"
 
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/SceneGraphVisitors.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/system/BatchSwitches.h"

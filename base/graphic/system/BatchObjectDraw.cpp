@@ -1,5 +1,6 @@
 // Drawing a batch: welded meshes where they exist, the other copies one after another with the
 // render state set once.
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/SceneGraphVisitors.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/shaders/ShaderVariantTable.h"

@@ -9,6 +9,8 @@
 #include "engine/main/scene/NiCamera.h"
 #include "engine/renderer/shaders/NiD3DShaderFactory.h"
 
+#include <mutex>
+
 void CFocusSystemImpl::RenderSelection(NiCamera* camera, bool firstPass)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

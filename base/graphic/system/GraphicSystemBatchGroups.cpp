@@ -1,6 +1,7 @@
 // The graphic system's batches: a graphic joins the batch of its graphic-data entry when it is
 // made or leaves a temporary copy, and leaves it when it is released or starts a copy. A batch
 // welds copies of one model, so graphics are matched by entry, never by render group.
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/objects/GraphicSystemSyncValues.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

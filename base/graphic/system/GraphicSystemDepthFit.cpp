@@ -1,6 +1,7 @@
 // A camera's near and far planes fitted to what the current pass draws (the shadow pass's light
 // camera): the tighter the range, the finer the depth it can store.
 #include "base/GameObject/GameObject.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "engine/main/scene/NiCamera.h"
 

@@ -3,6 +3,7 @@
 #include "base/Application/GraphicConfig.h"
 #include "base/GameObject/GameObject.h"
 #include "base/graphic/focus/BillboardRenderer.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/system/ObjectIconFields.h"
 #include "base/graphic/system/SpriteDrawRules.h"

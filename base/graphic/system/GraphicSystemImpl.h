@@ -9,11 +9,12 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/graphic/data/GraphicDataKind.h"
 #include "base/graphic/effects/PostProcessSettings.h"
-#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/objects/GraphicObjectPool.h"
+#include "base/graphic/objects/GraphicObjectPtr.h"
 #include "base/graphic/system/RenderList.h"
 #include "base/utils/Singleton.h"
 #include "engine/main/core/NiPointer.h"
+#include "engine/main/math/NiColor.h"
 #include "engine/main/math/NiPoint3.h"
 
 #include <array>
@@ -39,7 +40,6 @@ class GraphicObjectKFM;
 class GraphicObjectNIF;
 class IndicationSystem;
 class NiCamera;
-class NiColorA;
 class NiAVObject;
 class NiDX9Renderer;
 class NiRenderer;

@@ -12,6 +12,7 @@
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/shaders/ShaderVariantTable.h"
 #include "base/graphic/system/BatchObject.h"

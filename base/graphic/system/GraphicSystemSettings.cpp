@@ -9,6 +9,7 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/FrameRateGraph.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

@@ -5,6 +5,7 @@
 #include "base/graphic/environment/EnvironmentPicker.h"
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/CDXUtils.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/FrameRateGraph.h"

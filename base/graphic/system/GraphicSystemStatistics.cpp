@@ -8,6 +8,7 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/FrameRateGraph.h"

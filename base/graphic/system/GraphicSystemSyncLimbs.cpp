@@ -2,6 +2,7 @@
 // graphic's scene (TEMPORARYCOPY).
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/system/GraphicSystemSyncVariables.h"
 #include "base/utils/StringConvert.h"

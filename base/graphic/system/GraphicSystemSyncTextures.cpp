@@ -4,6 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/data/GraphicData.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/system/GraphicSystemSyncVariables.h"
 #include "base/utils/StringConvert.h"

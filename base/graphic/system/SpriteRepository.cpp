@@ -6,6 +6,7 @@
 #include "base/data/DataImpl.h"
 #include "base/graphic/data/GraphicData.h"
 #include "base/graphic/data/GraphicDataEntry.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/SceneGraphVisitors.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/LogFormat.h"

@@ -1,6 +1,7 @@
 // Rendering billboard objects into images and packing images into DXT3 atlas pages.
 #include "base/GameObject/GameObject.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/graphic/system/SpriteRepository.h"
 #include "base/guidx/TextureFunctions.h"

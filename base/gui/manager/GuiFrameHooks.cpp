@@ -1,4 +1,4 @@
-#include "base/gui/manager/GuiFrameHooks.h"
+#include "base/gui/manager/GuiStartSteps.h"
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"

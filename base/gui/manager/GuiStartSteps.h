@@ -9,6 +9,7 @@ class Application;
 struct ErrorReporterHooks;
 struct LoadBarHooks;
 struct StateHooks;
+struct SystemHooks;
 
 namespace gui
 {
@@ -54,4 +55,11 @@ int ShowErrorReporterBox(const std::wstring& caption, const std::wstring& text, 
 int ShowErrorReporterGuiBox(Manager& manager, const std::wstring& caption, const std::wstring& text,
                             const int codes[3]);
 int ShowErrorReporterSystemBox(const std::wstring& caption, const std::wstring& text, const int codes[3]);
+// The GUI's share of the application's frame hooks: the manager's modal loops call the
+// application's message pump and, when it handled nothing, its frame step, so a modal dialog
+// keeps the game drawing and the event system ticking while it waits. The manager takes the
+// application's ProcessMessages and UpdateFrame (replacing and freeing earlier callbacks). True.
+bool StartGuiFrameCallbacks(Application& application);
+// Fills the GUI's frame-hook entry of the application's table.
+void AddGuiFrameHooks(SystemHooks& hooks);
 } // namespace gui

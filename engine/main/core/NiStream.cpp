@@ -9,8 +9,12 @@
 #include "platform/win32/DebugOutput.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -23,14 +27,29 @@ constexpr std::uint32_t MaxReservedObjects = 65536;
 constexpr std::uint32_t MaxNestingDepth = 1024;
 } // namespace
 
+struct NiStream::Background
+{
+    std::atomic<std::uint32_t> m_uiObjectCount{0};
+    std::atomic<std::int32_t> m_iBackgroundState{IDLE};
+    bool m_bLoadResult = false;
+    std::atomic<std::uint32_t> m_uiObjectsRead{0};
+    std::atomic<std::uint32_t> m_uiObjectsLinked{0};
+    std::atomic<std::uint32_t> m_uiObjectsFixed{0};
+    std::thread m_kLoadThread;
+    std::atomic<bool> m_bThreadDone{false};
+    std::mutex m_kPauseMutex;
+    std::condition_variable m_kPauseSignal;
+};
+
 NiStream::NiStream()
-    : m_pkSearchPath(std::make_unique<NiSearchPath>()), m_spTexturePalette(new NiDefaultTexturePalette(false))
+    : m_pkSearchPath(std::make_unique<NiSearchPath>()), m_spTexturePalette(new NiDefaultTexturePalette(false)),
+      m_pkBackground(std::make_unique<Background>())
 {
 }
 
 NiStream::~NiStream()
 {
-    if (m_kLoadThread.joinable())
+    if (m_pkBackground->m_kLoadThread.joinable())
     {
         CancelBackgroundLoad();
         FinishBackgroundLoad();
@@ -175,7 +194,7 @@ std::uint32_t NiStream::TakeLinkIndex()
     {
         id = NullLink;
     }
-    else if (id != NullLink && id >= m_uiObjectCount)
+    else if (id != NullLink && id >= m_pkBackground->m_uiObjectCount)
     {
         MarkCorrupt("a link id lies beyond the object count");
         id = NullLink;
@@ -235,7 +254,7 @@ NiObject* NiStream::ReadLinkNow()
     {
         return nullptr;
     }
-    if (id >= m_uiObjectCount)
+    if (id >= m_pkBackground->m_uiObjectCount)
     {
         MarkCorrupt("a link id lies beyond the object count");
         return nullptr;
@@ -427,7 +446,7 @@ bool NiStream::ReadHeader()
     {
         return false;
     }
-    m_uiObjectCount = objectCount;
+    m_pkBackground->m_uiObjectCount = objectCount;
     m_kObjects.clear();
     m_kObjects.reserve(std::min(objectCount, MaxReservedObjects));
     return true;
@@ -464,7 +483,7 @@ bool NiStream::ReadClassTable()
             return false;
         }
     }
-    for (std::uint32_t i = 0; i < m_uiObjectCount; ++i)
+    for (std::uint32_t i = 0; i < m_pkBackground->m_uiObjectCount; ++i)
     {
         std::uint16_t classIndex = 0;
         Read(classIndex);
@@ -495,7 +514,7 @@ void NiStream::ReadGroups()
     m_kGroups.clear();
     m_kGroups.emplace_back(nullptr);
     // Every group holds at least one object's data.
-    if (groupCount > m_uiObjectCount)
+    if (groupCount > m_pkBackground->m_uiObjectCount)
     {
         MarkCorrupt("more object groups than objects");
         return;
@@ -562,7 +581,7 @@ void NiStream::ReadTopObjects()
 
 bool NiStream::CheckPoint(bool allowCancel)
 {
-    const std::int32_t state = m_iBackgroundState.load();
+    const std::int32_t state = m_pkBackground->m_iBackgroundState.load();
     if (allowCancel && state == CANCELLING)
     {
         return true;
@@ -571,18 +590,19 @@ bool NiStream::CheckPoint(bool allowCancel)
     {
         PauseSelf();
     }
-    return allowCancel && m_iBackgroundState.load() == CANCELLING;
+    return allowCancel && m_pkBackground->m_iBackgroundState.load() == CANCELLING;
 }
 
 void NiStream::PauseSelf()
 {
-    std::unique_lock<std::mutex> lock(m_kPauseMutex);
+    std::unique_lock<std::mutex> lock(m_pkBackground->m_kPauseMutex);
     // A cancel that arrived meanwhile wins over the pause.
     std::int32_t expected = PAUSING;
-    if (m_iBackgroundState.compare_exchange_strong(expected, PAUSED))
+    if (m_pkBackground->m_iBackgroundState.compare_exchange_strong(expected, PAUSED))
     {
-        m_kPauseSignal.notify_all();
-        m_kPauseSignal.wait(lock, [this] { return m_iBackgroundState.load() != PAUSED; });
+        m_pkBackground->m_kPauseSignal.notify_all();
+        m_pkBackground->m_kPauseSignal.wait(lock,
+                                            [this] { return m_pkBackground->m_iBackgroundState.load() != PAUSED; });
     }
 }
 
@@ -596,7 +616,7 @@ bool NiStream::FailLoad()
 bool NiStream::LoadBody()
 {
     m_bCorrupt = false;
-    m_uiObjectCount = 0;
+    m_pkBackground->m_uiObjectCount = 0;
     m_kObjects.clear();
     m_kLinkIds.clear();
     m_kLinkCounts.clear();
@@ -610,9 +630,9 @@ bool NiStream::LoadBody()
         ReleaseLoadedObjects();
         return false;
     }
-    m_uiObjectsRead = 0;
-    m_uiObjectsLinked = 0;
-    m_uiObjectsFixed = 0;
+    m_pkBackground->m_uiObjectsRead = 0;
+    m_pkBackground->m_uiObjectsLinked = 0;
+    m_pkBackground->m_uiObjectsFixed = 0;
     ReleaseTopObjects();
 
     const bool hasClassTable = m_uiFileVersion >= Version(5, 0, 0, 1);
@@ -629,7 +649,7 @@ bool NiStream::LoadBody()
         }
     }
 
-    for (std::uint32_t i = 0; i < m_uiObjectCount; ++i)
+    for (std::uint32_t i = 0; i < m_pkBackground->m_uiObjectCount; ++i)
     {
         if (CheckPoint(true))
         {
@@ -648,7 +668,7 @@ bool NiStream::LoadBody()
         {
             return FailLoad();
         }
-        m_uiObjectsRead = i + 1;
+        m_pkBackground->m_uiObjectsRead = i + 1;
     }
 
     ReadTopObjects();
@@ -661,7 +681,7 @@ bool NiStream::LoadBody()
     {
         CheckPoint(false);
         m_kObjects[i]->ResolveLinks(*this);
-        m_uiObjectsLinked = static_cast<std::uint32_t>(i + 1);
+        m_pkBackground->m_uiObjectsLinked = static_cast<std::uint32_t>(i + 1);
     }
     if (m_bCorrupt)
     {
@@ -672,7 +692,7 @@ bool NiStream::LoadBody()
     {
         CheckPoint(false);
         m_kObjects[i]->AfterLinkFixup(*this);
-        m_uiObjectsFixed = static_cast<std::uint32_t>(i + 1);
+        m_pkBackground->m_uiObjectsFixed = static_cast<std::uint32_t>(i + 1);
     }
     if (m_bCorrupt || CheckPoint(true))
     {
@@ -689,7 +709,7 @@ bool NiStream::LoadBody()
             }
         }
     }
-    if (m_iBackgroundState.load() == CANCELLING || m_bCorrupt)
+    if (m_pkBackground->m_iBackgroundState.load() == CANCELLING || m_bCorrupt)
     {
         return FailLoad();
     }
@@ -929,30 +949,30 @@ bool NiStream::SaveBody()
 
 bool NiStream::BackgroundLoad(const char* path)
 {
-    if (m_kLoadThread.joinable())
+    if (m_pkBackground->m_kLoadThread.joinable())
     {
         return false;
     }
     const std::string file = path ? path : "";
-    m_bThreadDone = false;
-    m_iBackgroundState = LOADING;
-    m_kLoadThread = std::thread(
+    m_pkBackground->m_bThreadDone = false;
+    m_pkBackground->m_iBackgroundState = LOADING;
+    m_pkBackground->m_kLoadThread = std::thread(
         [this, file]
         {
-            m_bLoadResult = LoadFile(file.c_str());
-            m_bThreadDone = true;
+            m_pkBackground->m_bLoadResult = LoadFile(file.c_str());
+            m_pkBackground->m_bThreadDone = true;
         });
     return true;
 }
 
 NiStream::BackgroundState NiStream::PollBackgroundLoad(float* progress)
 {
-    std::int32_t state = m_iBackgroundState.load();
-    if ((state == LOADING || state == CANCELLING || state == PAUSING) && m_bThreadDone.load() &&
-        m_kLoadThread.joinable())
+    std::int32_t state = m_pkBackground->m_iBackgroundState.load();
+    if ((state == LOADING || state == CANCELLING || state == PAUSING) && m_pkBackground->m_bThreadDone.load() &&
+        m_pkBackground->m_kLoadThread.joinable())
     {
-        m_kLoadThread.join();
-        m_iBackgroundState = IDLE;
+        m_pkBackground->m_kLoadThread.join();
+        m_pkBackground->m_iBackgroundState = IDLE;
         state = IDLE;
     }
     if (progress && (state == LOADING || state == PAUSED))
@@ -965,45 +985,46 @@ NiStream::BackgroundState NiStream::PollBackgroundLoad(float* progress)
 bool NiStream::FinishBackgroundLoad()
 {
     {
-        std::lock_guard<std::mutex> lock(m_kPauseMutex);
-        if (m_iBackgroundState.load() == PAUSED)
+        std::lock_guard<std::mutex> lock(m_pkBackground->m_kPauseMutex);
+        if (m_pkBackground->m_iBackgroundState.load() == PAUSED)
         {
-            m_iBackgroundState = LOADING;
-            m_kPauseSignal.notify_all();
+            m_pkBackground->m_iBackgroundState = LOADING;
+            m_pkBackground->m_kPauseSignal.notify_all();
         }
     }
-    const std::int32_t state = m_iBackgroundState.load();
-    if ((state == LOADING || state == CANCELLING || state == PAUSING) && m_kLoadThread.joinable())
+    const std::int32_t state = m_pkBackground->m_iBackgroundState.load();
+    if ((state == LOADING || state == CANCELLING || state == PAUSING) && m_pkBackground->m_kLoadThread.joinable())
     {
-        m_kLoadThread.join();
-        m_iBackgroundState = IDLE;
+        m_pkBackground->m_kLoadThread.join();
+        m_pkBackground->m_iBackgroundState = IDLE;
     }
-    return m_bLoadResult;
+    return m_pkBackground->m_bLoadResult;
 }
 
 void NiStream::CancelBackgroundLoad()
 {
-    std::lock_guard<std::mutex> lock(m_kPauseMutex);
-    const std::int32_t state = m_iBackgroundState.load();
+    std::lock_guard<std::mutex> lock(m_pkBackground->m_kPauseMutex);
+    const std::int32_t state = m_pkBackground->m_iBackgroundState.load();
     if (state == LOADING || state == PAUSING || state == PAUSED)
     {
-        m_iBackgroundState = CANCELLING;
-        m_kPauseSignal.notify_all();
+        m_pkBackground->m_iBackgroundState = CANCELLING;
+        m_pkBackground->m_kPauseSignal.notify_all();
     }
 }
 
 void NiStream::PauseBackgroundLoad()
 {
     std::int32_t expected = LOADING;
-    m_iBackgroundState.compare_exchange_strong(expected, PAUSING);
+    m_pkBackground->m_iBackgroundState.compare_exchange_strong(expected, PAUSING);
 }
 
 void NiStream::GetProgress(float& readShare, float& linkShare) const
 {
-    const std::uint32_t objects = m_uiObjectCount.load();
+    const std::uint32_t objects = m_pkBackground->m_uiObjectCount.load();
     const float count = objects ? static_cast<float>(objects) : 1.0f;
-    readShare = static_cast<float>(m_uiObjectsRead.load()) / count;
-    linkShare = static_cast<float>(m_uiObjectsLinked.load() + m_uiObjectsFixed.load()) / (2.0f * count);
+    readShare = static_cast<float>(m_pkBackground->m_uiObjectsRead.load()) / count;
+    linkShare = static_cast<float>(m_pkBackground->m_uiObjectsLinked.load() + m_pkBackground->m_uiObjectsFixed.load()) /
+                (2.0f * count);
 }
 
 NiObjectPtr CloneThroughStream(NiObject* object)

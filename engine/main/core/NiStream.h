@@ -7,14 +7,10 @@
 #include "engine/main/core/NiSearchPath.h"
 #include "engine/main/core/NiTexturePalette.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -221,19 +217,14 @@ private:
     std::size_t m_uiLinkCountCursor = 0;
     std::unordered_map<const NiObject*, std::uint32_t> m_kObjectIndex{37};
     NiPointer<NiTexturePalette> m_spTexturePalette;
-    std::atomic<std::uint32_t> m_uiObjectCount{0};
     std::uint32_t m_uiCurrentObject = 0;
     bool m_bCorrupt = false;
 
-    std::atomic<std::int32_t> m_iBackgroundState{IDLE};
-    bool m_bLoadResult = false;
-    std::atomic<std::uint32_t> m_uiObjectsRead{0};
-    std::atomic<std::uint32_t> m_uiObjectsLinked{0};
-    std::atomic<std::uint32_t> m_uiObjectsFixed{0};
-    std::thread m_kLoadThread;
-    std::atomic<bool> m_bThreadDone{false};
-    std::mutex m_kPauseMutex;
-    std::condition_variable m_kPauseSignal;
+    // What the loading thread shares with its caller: the object counts the progress reads, the
+    // state, the thread and the pause signal (NiStream.cpp), so this header needs no threading
+    // headers.
+    struct Background;
+    std::unique_ptr<Background> m_pkBackground;
 
     std::int32_t m_iErrorCode = ERROR_NONE;
     std::string m_kErrorText;

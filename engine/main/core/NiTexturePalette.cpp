@@ -2,6 +2,8 @@
 
 #include "engine/main/core/EngineLocks.h"
 
+#include <mutex>
+
 namespace
 {
 NiDefaultTexturePalette::GlobalSearchFunction s_pfnGlobalSearch = nullptr;

@@ -18,6 +18,7 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "engine/libraries/EngineLibraries.h"
+#include "engine/main/render/NiRenderer.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3D9Hooks.h"
 #include "platform/win32/PathResolver.h"

@@ -23,14 +23,14 @@
 
 namespace
 {
-std::vector<std::wstring> g_errorLines;
+std::vector<std::wstring> g_kfmErrorLines;
 
-void RecordError(std::wstring line)
+void RecordKfmError(std::wstring line)
 {
-    g_errorLines.push_back(std::move(line));
+    g_kfmErrorLines.push_back(std::move(line));
 }
 
-NiTriShape* Triangle(const char* geometryName)
+NiTriShape* KfmTriangle(const char* geometryName)
 {
     auto* positions = new NiPoint3[3]{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
     auto* triangles = new std::uint16_t[3]{0, 1, 2};
@@ -39,7 +39,7 @@ NiTriShape* Triangle(const char* geometryName)
     return shape;
 }
 
-NiNode* Node(NiNode* parent, const char* nodeName, const NiPoint3& translate = NiPoint3(0.0f, 0.0f, 0.0f))
+NiNode* KfmNode(NiNode* parent, const char* nodeName, const NiPoint3& translate = NiPoint3(0.0f, 0.0f, 0.0f))
 {
     auto* node = new NiNode;
     node->SetName(nodeName);
@@ -48,15 +48,15 @@ NiNode* Node(NiNode* parent, const char* nodeName, const NiPoint3& translate = N
     return node;
 }
 
-void UserProperties(NiNode* node, const char* text)
+void KfmUserProperties(NiNode* node, const char* text)
 {
     NiPointer<NiStringExtraData> properties = new NiStringExtraData;
     properties->SetValue(text);
     node->AddExtraDataNamed("UserPropBuffer", properties);
 }
 
-NiPointer<NiControllerSequence> Clip(const char* clipName, float length, std::uint32_t cycle,
-                                     std::vector<TextKey> extraKeys = {})
+NiPointer<NiControllerSequence> KfmClip(const char* clipName, float length, std::uint32_t cycle,
+                                        std::vector<TextKey> extraKeys = {})
 {
     NiPointer<NiControllerSequence> clip = new NiControllerSequence(clipName, 1, 1);
     clip->SetKeyTimes(0.0f, length);
@@ -76,7 +76,7 @@ NiPointer<NiControllerSequence> Clip(const char* clipName, float length, std::ui
 
 // A small animation-code table: fallback chains (the others fall back to themselves) and code
 // 114 the one walking kind.
-void FillCodeTables()
+void FillKfmCodeTables()
 {
     constexpr AnimCode kCodes = 1024;
     const std::map<AnimCode, AnimCode> fallbacks = {{500, 501}, {501, 502}, {502, 114}, {600, 601}, {601, 600},
@@ -96,8 +96,8 @@ void FillCodeTables()
 void GraphicObjectKFMFixture::SetUp()
 {
     GraphicDataFixture::SetUp();
-    g_errorLines.clear();
-    ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
+    g_kfmErrorLines.clear();
+    ERROR()->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordKfmError));
     Write("cast1/animal/cat/cat.kfm", ";Vantrelo KFM File Version 1.1\n"
                                       "MODEL#cat.nif#cat\n"
                                       "ANIMATION#EVENTCODE 110#stand#cat.kf#INDEX 0\n"
@@ -143,14 +143,14 @@ void GraphicObjectKFMFixture::SetUp()
     WriteLabels(labels);
     graphicData = Start(false);
 
-    FillCodeTables();
+    FillKfmCodeTables();
 }
 
 void GraphicObjectKFMFixture::TearDown()
 {
     AnimCodes::ReleaseTables();
     ERROR()->SetErrorHook(nullptr);
-    g_errorLines.clear();
+    g_kfmErrorLines.clear();
     DeleteSingleton<CShaderSystem>();
     DeleteSingleton<GraphicSystemImpl>();
     GraphicDataFixture::TearDown();
@@ -178,40 +178,40 @@ NiPointer<NiCamera> GraphicObjectKFMFixture::CameraAt(float distance)
 
 const std::vector<std::wstring>& GraphicObjectKFMFixture::ErrorLines()
 {
-    return g_errorLines;
+    return g_kfmErrorLines;
 }
 
 std::string GraphicObjectKFMFixture::CatSceneBytes()
 {
     NiNodePtr top = new NiNode;
     top->SetName("cat");
-    NiNode* base = Node(top, "base");
-    NiNode* spine = Node(base, "spine", NiPoint3(1.0f, 0.0f, 0.0f));
-    NiNode* neck = Node(spine, "neck", NiPoint3(1.0f, 0.0f, 0.0f));
-    Node(neck, "head", NiPoint3(1.0f, 0.0f, 0.0f));
-    Node(spine, "tail", NiPoint3(-1.0f, 0.0f, 0.0f));
+    NiNode* base = KfmNode(top, "base");
+    NiNode* spine = KfmNode(base, "spine", NiPoint3(1.0f, 0.0f, 0.0f));
+    NiNode* neck = KfmNode(spine, "neck", NiPoint3(1.0f, 0.0f, 0.0f));
+    KfmNode(neck, "head", NiPoint3(1.0f, 0.0f, 0.0f));
+    KfmNode(spine, "tail", NiPoint3(-1.0f, 0.0f, 0.0f));
 
-    NiNode* head = Node(top, "hd");
-    NiTriShape* body = Triangle("body");
+    NiNode* head = KfmNode(top, "hd");
+    NiTriShape* body = KfmTriangle("body");
     auto* texturing = new NiTexturingProperty;
     texturing->SetBaseMapTexture(
         NiPointer<NiSourceTexture>(NiSourceTexture::CreateFromFile("Z:\\elsewhere\\Cat_Coat.dds", TexturePrefs())));
     body->AttachProperty(texturing);
     head->AttachChild(body);
-    Node(top, "LOD1")->AttachChild(Triangle("coarse"));
-    Node(top, "Lodge")->AttachChild(Triangle("shed"));
+    KfmNode(top, "LOD1")->AttachChild(KfmTriangle("coarse"));
+    KfmNode(top, "Lodge")->AttachChild(KfmTriangle("shed"));
 
-    NiNode* collar = Node(top, "cat_collar");
-    UserProperties(collar, "NiBoneLOD#Skin#0#1#");
-    collar->AttachChild(Triangle("collar"));
-    collar->AttachChild(Triangle("clasp"));
-    NiNode* coarseCollar = Node(top, "cat_collar_lod1");
-    UserProperties(coarseCollar, "NiBoneLOD#Skin#1#");
-    coarseCollar->AttachChild(Triangle("collar_coarse"));
-    Node(top, "cat_bell")->AttachChild(Triangle("bell"));
-    Node(top, "cat_hat_lod2")->AttachChild(Triangle("hat"));
-    Node(top, "cat_hat_lodx")->AttachChild(Triangle("odd hat"));
-    top->AttachChild(Triangle("wing:4"));
+    NiNode* collar = KfmNode(top, "cat_collar");
+    KfmUserProperties(collar, "NiBoneLOD#Skin#0#1#");
+    collar->AttachChild(KfmTriangle("collar"));
+    collar->AttachChild(KfmTriangle("clasp"));
+    NiNode* coarseCollar = KfmNode(top, "cat_collar_lod1");
+    KfmUserProperties(coarseCollar, "NiBoneLOD#Skin#1#");
+    coarseCollar->AttachChild(KfmTriangle("collar_coarse"));
+    KfmNode(top, "cat_bell")->AttachChild(KfmTriangle("bell"));
+    KfmNode(top, "cat_hat_lod2")->AttachChild(KfmTriangle("hat"));
+    KfmNode(top, "cat_hat_lodx")->AttachChild(KfmTriangle("odd hat"));
+    top->AttachChild(KfmTriangle("wing:4"));
 
     NiPointer<NiBoneLODController> levels = new NiBoneLODController;
     levels->SetBoneSet(0, {spine});
@@ -232,13 +232,13 @@ std::string GraphicObjectKFMFixture::CatSceneBytes()
 std::string GraphicObjectKFMFixture::CatSequenceBytes()
 {
     NiStream stream;
-    stream.InsertTopObject(Clip("stand", 2.0f, NiTimeController::LOOP));
-    stream.InsertTopObject(Clip("walk", 1.0f, NiTimeController::LOOP,
-                                {{0.25f, "leftforedown"}, {0.5f, "rightforedown"}, {0.75f, "lefthinddown"}}));
-    stream.InsertTopObject(Clip("wave", 0.5f, NiTimeController::CLAMP));
-    stream.InsertTopObject(Clip("nod", 0.5f, NiTimeController::LOOP));
-    stream.InsertTopObject(Clip("hop", 0.5f, NiTimeController::LOOP));
-    stream.InsertTopObject(Clip("enter", 0.5f, NiTimeController::CLAMP));
+    stream.InsertTopObject(KfmClip("stand", 2.0f, NiTimeController::LOOP));
+    stream.InsertTopObject(KfmClip("walk", 1.0f, NiTimeController::LOOP,
+                                   {{0.25f, "leftforedown"}, {0.5f, "rightforedown"}, {0.75f, "lefthinddown"}}));
+    stream.InsertTopObject(KfmClip("wave", 0.5f, NiTimeController::CLAMP));
+    stream.InsertTopObject(KfmClip("nod", 0.5f, NiTimeController::LOOP));
+    stream.InsertTopObject(KfmClip("hop", 0.5f, NiTimeController::LOOP));
+    stream.InsertTopObject(KfmClip("enter", 0.5f, NiTimeController::CLAMP));
     char* buffer = nullptr;
     std::uint32_t size = 0;
     EXPECT_TRUE(stream.SaveToBuffer(buffer, size));

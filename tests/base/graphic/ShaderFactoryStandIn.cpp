@@ -9,12 +9,12 @@ std::vector<std::wstring> ShaderFactoryStandIn::s_kErrors;
 
 namespace
 {
-void RecordConsole(std::wstring line)
+void RecordStandInConsole(std::wstring line)
 {
     ShaderFactoryStandIn::s_kConsole.push_back(std::move(line));
 }
 
-void RecordError(std::wstring line)
+void RecordStandInError(std::wstring line)
 {
     ShaderFactoryStandIn::s_kErrors.push_back(std::move(line));
 }
@@ -26,8 +26,8 @@ ShaderFactoryStandIn::ShaderFactoryStandIn(const std::vector<std::string>& names
     ErrorImpl* log = ERROR();
     SetLogFolder(testsupport::ProgramLifetimeFolder());
     log->consoleEnabled = true;
-    log->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordConsole));
-    log->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordError));
+    log->SetConsoleHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordStandInConsole));
+    log->SetErrorHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordStandInError));
     s_kConsole.clear();
     s_kErrors.clear();
     for (const std::string& name : names)

@@ -8,6 +8,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/Network/RecordSystem.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "game/ai/DecayController.h"
 #include "game/ai/DecayMorphStateController.h"

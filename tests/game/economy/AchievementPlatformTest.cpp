@@ -1,83 +1,24 @@
 // The achievements on the offline platform: the timed update asks for the stats until asked,
 // stores what changed once they arrived and uploads the leaderboards once every handle is known;
 // the platform's answers (another game's, result 8, refusals) are handled as they come.
-#include "base/Application/EventData.h"
+#include "AchievementPlatformFixture.h"
+
 #include "base/Application/EventSystem.h"
 #include "base/utils/Singleton.h"
-#include "game/economy/Achievement.h"
 #include "game/economy/CSteamLeaderboards.h"
-#include "game/quests/SystemCommands.h"
 #include "platform/steam/SteamApi.h"
-#include "platform/steam/SteamUserStatsFile.h"
 
-#include "LogLines.h"
 #include "SafeWriteCalls.h"
 #include "ScopedEnv.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace
 {
-class AchievementPlatformTest : public ::testing::Test
+class AchievementPlatformTest : public AchievementPlatformFixture
 {
-protected:
-    void SetUp() override
-    {
-        lines.emplace(temp.ProgramPath() + L"\\log\\");
-        ASSERT_TRUE(SteamAPI_Init());
-        NewRun();
-    }
-    void TearDown() override
-    {
-        DeleteSingleton<Achievement>();
-        SteamAPI_Shutdown();
-        lines.reset();
-        DestroySingletons();
-    }
-    // A new start of the program: the platform library and the achievements begin afresh, the
-    // platform's file stays.
-    void NewRun(const Achievement::Names& names = {{"feeder", "profit"}, {"sold"}, {"visitors"}})
-    {
-        DeleteSingleton<Achievement>();
-        SteamAPI_Shutdown();
-        ASSERT_TRUE(SteamAPI_Init());
-        achievement = ACHIEVEMENT();
-        achievement->InitFromNames(names);
-    }
-    void Update(int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-        {
-            achievement->Update(EventData{});
-        }
-    }
-    steam::UserStatsData Stored() const
-    {
-        steam::UserStatsData data;
-        if (std::filesystem::exists(file))
-        {
-            EXPECT_TRUE(steam::ParseUserStats(testsupport::ReadFile(file), data));
-        }
-        return data;
-    }
-    std::int32_t Stat(const std::string& name) const
-    {
-        std::int32_t value = -99;
-        EXPECT_TRUE(achievement->GetUserAchievementStatInt(name, value));
-        return value;
-    }
-
-    testsupport::TempFolder temp;
-    std::filesystem::path file = temp.Path() / "userstats.txt";
-    testsupport::ScopedEnv fileEnv{"MENAGERIE_USERSTATS_FILE", file.string()};
-    std::optional<LogLines> lines;
-    Achievement* achievement = nullptr;
 };
 } // namespace
 
@@ -291,57 +232,4 @@ TEST_F(AchievementPlatformTest, LeaderboardFailuresAreLogged)
     SteamAPI_RunCallbacks();
     EXPECT_EQ(lines->Console(L"OnUploadScore"), 1) << "success is silent";
     EXPECT_EQ(Stored().leaderboards["visitors"], 5);
-}
-
-namespace
-{
-struct ProgressListener
-{
-    void OnAchievement(UserAchievementStored_t* notification) { shown.push_back(*notification); }
-
-    std::vector<UserAchievementStored_t> shown;
-    CCallback<ProgressListener, UserAchievementStored_t> binding{this, &ProgressListener::OnAchievement};
-};
-} // namespace
-
-TEST_F(AchievementPlatformTest, AParkLevelAboveTheLeaderboardShowsTheProgressFromTheOldValue)
-{
-    NewRun({{}, {}, {"parklevel"}});
-    Update(2);
-    ASSERT_TRUE(achievement->AreStatsValid());
-    ProgressListener progress;
-    const struct
-    {
-        std::int16_t level;
-        std::int32_t board;
-        // The progress shown (from the value read before), -1 for none.
-        std::int32_t shownFrom;
-    } cases[] = {
-        {3, 3, 0},
-        // Equal to the leaderboard: neither the leaderboard nor the progress is touched.
-        {3, 3, -1},
-        {-1, 3, -1},
-        {5, 5, 3},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.level);
-        progress.shown.clear();
-        SetParkLevel command;
-        command.m_level = c.level;
-        EXPECT_TRUE(command.Execute());
-        SteamAPI_RunCallbacks();
-        std::int32_t board = -99;
-        ASSERT_TRUE(achievement->GetLeaderboardInt("parklevel", board));
-        EXPECT_EQ(board, c.board);
-        if (c.shownFrom < 0)
-        {
-            EXPECT_TRUE(progress.shown.empty());
-            continue;
-        }
-        ASSERT_EQ(progress.shown.size(), 1u);
-        EXPECT_STREQ(progress.shown[0].m_rgchAchievementName, "parklevel");
-        EXPECT_EQ(progress.shown[0].m_nCurProgress, static_cast<std::uint32_t>(c.shownFrom));
-        EXPECT_EQ(progress.shown[0].m_nMaxProgress, 6u);
-    }
 }

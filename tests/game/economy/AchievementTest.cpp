@@ -1,9 +1,6 @@
 // The achievement tables and the park's daily achievement, stat and leaderboard checks.
 #include "StatisticFixture.h"
 
-#include "MinimalApplication.h"
-#include "base/Application/LocationState.h"
-
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -11,12 +8,10 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/Singleton.h"
-#include "base/utils/XMLDocument.h"
 #include "game/economy/Achievement.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
-#include "game/quests/SystemCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -428,66 +423,4 @@ TEST_F(AchievementChecks, HappyVisitorsNeedTwoHundredFiftyOfThem)
     EXPECT_TRUE(Unlocked("happy_visitors"));
     EXPECT_EQ(Leaderboard("visitors"), 250);
     EXPECT_EQ(Leaderboard("happy_visitors"), 250);
-}
-
-TEST_F(AchievementChecks, SetParkLevelSetsAnnouncesAndRaisesTheLeaderboard)
-{
-    LocationState park("park");
-    MinimalApplication application;
-    application.AddState(&park);
-    application.RequestState("park", true);
-    application.StringStateMachine::Update();
-    ACHIEVEMENT()->ApplyNames({{}, {}, {"parklevel"}});
-
-    // Written and read back through the quest file's keys.
-    SetParkLevel written;
-    written.m_level = 4;
-    XMLDocument saved;
-    ASSERT_TRUE(written.Save(&saved));
-    XMLDocument document;
-    ASSERT_TRUE(document.OpenText(saved.Tree().WriteText()));
-    SetParkLevel command;
-    ASSERT_TRUE(command.Load(&document));
-    EXPECT_EQ(command.m_level, 4);
-
-    struct Case
-    {
-        std::int16_t level;
-        std::int32_t leaderboard;
-        const wchar_t* notice;
-    };
-    const Case cases[] = {
-        {4, 4, L"newparklevel"},
-        // Equal to the leaderboard: the level and the notice, the leaderboard as it was.
-        {4, 4, L"newparklevel"},
-        // The sign is kept; the leaderboard never falls.
-        {-1, 4, L"newparklevel"},
-        {6, 6, L"highestparklevel"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.level);
-        command.m_level = c.level;
-        EXPECT_TRUE(command.Execute());
-        EXPECT_EQ(STATISTIC()->m_ParkLevel, c.level);
-        EXPECT_EQ(Leaderboard("parklevel"), c.leaderboard);
-        EXPECT_EQ(TakeNotices(), std::vector<std::wstring>{c.notice});
-    }
-
-    // Without the leaderboard the level is still set.
-    ACHIEVEMENT()->ApplyNames({});
-    command.m_level = 5;
-    EXPECT_TRUE(command.Execute());
-    EXPECT_EQ(STATISTIC()->m_ParkLevel, 5);
-
-    // "value" is required.
-    XMLDocument other;
-    ASSERT_TRUE(other.SetString("questname", "x"));
-    XMLDocument empty;
-    ASSERT_TRUE(empty.OpenText(other.Tree().WriteText()));
-    SetParkLevel broken;
-    EXPECT_FALSE(broken.Load(&empty));
-    EXPECT_EQ(CountConsole(L"Could not load level parameter"), 1);
-    EXPECT_FALSE(broken.LoadParameters(nullptr));
-    EXPECT_FALSE(broken.SaveParameters(nullptr));
 }

@@ -5,8 +5,8 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
-#include "game/location/BuildSystemLocationHooks.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/LocationHooks.h"
 #include "game/location/TerraformSystem.h"
 
 namespace

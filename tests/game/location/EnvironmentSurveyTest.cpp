@@ -9,7 +9,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/location/AppTerrain.h"
-#include "game/location/AppTerrainObjectHooks.h"
+#include "game/location/LocationHooks.h"
 
 #include <cmath>
 #include <functional>

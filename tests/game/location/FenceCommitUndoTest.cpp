@@ -10,8 +10,8 @@
 #include "game/build/CFenceBuildController.h"
 #include "game/build/CSnapSystemImpl.h"
 #include "game/economy/EcoSimImpl.h"
-#include "game/location/BuildSystemLocationHooks.h"
 #include "game/location/CUndoSystemImpl.h"
+#include "game/location/LocationHooks.h"
 #include "game/objects/AppGameObjectHooks.h"
 
 #include <algorithm>

@@ -22,7 +22,7 @@
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/build/BuildHooks.h"
-#include "game/location/AppTerrainServicesHooks.h"
+#include "game/location/LocationHooks.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/services/LoadSaveImpl.h"

@@ -11,7 +11,7 @@
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/time/CDateImpl.h"
 #include "game/ai/EmitterController.h"
-#include "game/location/AppTerrainServicesHooks.h"
+#include "game/location/LocationHooks.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 

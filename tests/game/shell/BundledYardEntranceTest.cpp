@@ -15,7 +15,7 @@
 #include "game/ai/AppAIHooks.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
-#include "game/shell/ReturnPortalHooks.h"
+#include "game/shell/Game.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
 

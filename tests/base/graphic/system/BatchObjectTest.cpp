@@ -4,6 +4,7 @@
 #include "GraphicSystemFixture.h"
 #include "OverlayTestSupport.h"
 
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/BatchSwitches.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

@@ -4,6 +4,7 @@
 
 #include "base/Application/Options.h"
 #include "base/GameObject/GameObject.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/objects/GraphicSystemSyncValues.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/BatchSwitches.h"

@@ -10,6 +10,7 @@
 #include "base/graphic/environment/GroundViewer.h"
 #include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/ShaderConstantValues.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

@@ -17,6 +17,7 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/focus/HighlightVisualisation.h"
 #include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shaders/ShaderSystem.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

@@ -20,6 +20,7 @@
 #include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/objects/GraphicHooks.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/BatchObject.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

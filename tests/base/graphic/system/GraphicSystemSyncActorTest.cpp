@@ -3,6 +3,7 @@
 #include "GraphicObjectKFMFixture.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "engine/animation/NiMultiTargetTransformController.h"

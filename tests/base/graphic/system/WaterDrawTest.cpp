@@ -20,6 +20,7 @@
 #include "base/graphic/environment/WeatherSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/lights/LightSystemImpl.h"
+#include "base/graphic/objects/GraphicObject.h"
 #include "base/graphic/shell/GraphicShellSteps.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"

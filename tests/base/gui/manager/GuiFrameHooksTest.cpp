@@ -5,7 +5,7 @@
 
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EventSystem.h"
-#include "base/gui/manager/GuiFrameHooks.h"
+#include "base/gui/manager/GuiStartSteps.h"
 #include "base/utils/Callback.h"
 #include "tests/support/MinimalApplication.h"
 
