@@ -7,7 +7,7 @@
 // Run 1, in a window under a virtual display: the park level's notice is drawn in the colour of
 // its definition; the platform file gets the unlocked achievement and the "parklevel" best. The
 // park is written with a dung pile on the grass in view: the pile's pixels, found through the
-// camera the program reports, differ from the bare ground beside it.
+// camera the program reports, differ from the bare ground around it.
 // Run 2, headless, from the same home with a lower park level: the stats come from the platform,
 // the day's check finds the achievement unlocked and does not set it again, the platform drops
 // the lower park level and keeps its best, and the quest and the pile are saved with the park.
@@ -64,13 +64,17 @@ constexpr const char* kBestKeptLine = "Leaderboard parklevel: score 3 dropped, 5
 constexpr const char* kDayUploadLine = "Leaderboard bank_balance: score ";
 
 // The dung pile of the visitorpark tool's "dung": its place from the terrain's middle, the height
-// of its middle layer above the ground, and a point of the same grass clear of it to compare with.
+// of its middle layer above the ground, and how far from its middle the bare ground around it is
+// read (the pile is 20 wide). The ground's look changes within a few cells (a point 200 off reads
+// as different from the ground under the pile as the pile does), so the pile is compared with the
+// ground right around it.
 constexpr float kDungOffsetX = -350.0f;
 constexpr float kDungOffsetY = 350.0f;
 constexpr float kDungMiddleHeight = 2.5f;
-constexpr float kBareGroundOffsetY = 550.0f;
-// The least channel difference, in 0..255, between the pile and the bare ground: the pile's brown
-// against grass differs by far more; two views of the same grass by far less.
+constexpr float kBareGroundRing = 40.0f;
+// The least channel difference, in 0..255, between the pile and each bare point around it: the
+// pile's brown against the ground differs by far more; the ground where the pile would lie and
+// the ground 40 beside it by far less.
 constexpr double kPileContrast = 30.0;
 
 // The quest file: a park level as its pre-command, and an objective that holds it in the player's
@@ -234,8 +238,8 @@ int CountNear(const e2e::RgbPicture& picture, double x, double y, double width, 
     return near;
 }
 
-// The pile's middle and the bare ground beside it, through the camera of the console line, in the
-// picture: empty when the pile's pixels stand out, otherwise what was found.
+// The pile's middle and the bare ground around it, through the camera of the console line, in the
+// picture: empty when the pile's pixels stand out from each bare point, otherwise what was found.
 std::string CheckDungPile(const e2e::RgbPicture& picture, const std::string& cameraLine, const e2e::LevelGround& ground)
 {
     const std::size_t at = cameraLine.find(kCameraLine);
@@ -246,27 +250,37 @@ std::string CheckDungPile(const e2e::RgbPicture& picture, const std::string& cam
     }
     e2e::EventReplay unused;
     const e2e::ParkPointer pointer(unused, camera, kWidth, kHeight);
-    const float middle = ground.Size() * 0.5f;
+    const float pileX = ground.Size() * 0.5f + kDungOffsetX;
+    const float pileY = ground.Size() * 0.5f + kDungOffsetY;
     const auto onGround = [&](float x, float y, float above) { return NiPoint3(x, y, ground.HeightAt(x, y) + above); };
-    int pileX = 0;
-    int pileY = 0;
-    int bareX = 0;
-    int bareY = 0;
-    if (!pointer.Pixel(onGround(middle + kDungOffsetX, middle + kDungOffsetY, kDungMiddleHeight), pileX, pileY) ||
-        !pointer.Pixel(onGround(middle + kDungOffsetX, middle + kBareGroundOffsetY, 0.0f), bareX, bareY))
+    const auto describe = [](int x, int y, const e2e::Colour& colour)
+    {
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(colour[0]) + " " +
+               std::to_string(colour[1]) + " " + std::to_string(colour[2]);
+    };
+    int x = 0;
+    int y = 0;
+    if (!pointer.Pixel(onGround(pileX, pileY, kDungMiddleHeight), x, y))
     {
         return "the pile is out of the view of " + cameraLine;
     }
-    const e2e::Colour pile = e2e::MeanAround(picture, pileX, pileY);
-    const e2e::Colour bare = e2e::MeanAround(picture, bareX, bareY);
-    if (e2e::ColourDistance(pile, bare) >= kPileContrast)
+    const e2e::Colour pile = e2e::MeanAround(picture, x, y);
+    const std::string pileText = describe(x, y, pile);
+    const float ring[4][2] = {
+        {kBareGroundRing, 0.0f}, {-kBareGroundRing, 0.0f}, {0.0f, kBareGroundRing}, {0.0f, -kBareGroundRing}};
+    for (const auto& [dx, dy] : ring)
     {
-        return "";
+        if (!pointer.Pixel(onGround(pileX + dx, pileY + dy, 0.0f), x, y))
+        {
+            return "the ground beside the pile is out of the view of " + cameraLine;
+        }
+        const e2e::Colour bare = e2e::MeanAround(picture, x, y);
+        if (e2e::ColourDistance(pile, bare) < kPileContrast)
+        {
+            return "the pile at " + pileText + " looks like the bare ground at " + describe(x, y, bare);
+        }
     }
-    return "the pile at (" + std::to_string(pileX) + ", " + std::to_string(pileY) + ") is " + std::to_string(pile[0]) +
-           " " + std::to_string(pile[1]) + " " + std::to_string(pile[2]) + ", the bare ground at (" +
-           std::to_string(bareX) + ", " + std::to_string(bareY) + ") " + std::to_string(bare[0]) + " " +
-           std::to_string(bare[1]) + " " + std::to_string(bare[2]);
+    return "";
 }
 
 // Run 1: the park in a window; the unlocked achievement, the notice's picture and the pile's.
