@@ -28,6 +28,9 @@ void StateEditor::Enter(const std::string& previousStateName)
 
 void StateEditor::Leave(const std::string& nextStateName, bool unload)
 {
+    // The kinds are asked for only while editing; the names stay until the next entering
+    // replaces them.
+    m_kinds.clear();
     LocationState::Leave(nextStateName, unload);
     AITIME()->m_Speed = m_speedBeforeEditing;
 }

@@ -22,7 +22,8 @@ public:
 
     // Makes sure the AI hub exists, pauses the AI time, then enters as every location state.
     void Enter(const std::string& previousStateName) override;
-    // Leaves as every location state, then puts back the AI speed found on entering.
+    // Empties the kind catalogue, leaves as every location state, then puts back the AI speed
+    // found on entering.
     void Leave(const std::string& nextStateName, bool unload) override;
 
     // Catalogues the data store's objects of each category ("animal", "plant", "staff" from the
@@ -31,7 +32,8 @@ public:
     // order), its name the category's names (in the store's order). Each category's entries are
     // replaced; the folder's sub-folders count, a folder that merely begins with its name not.
     void BuildKindCatalogue();
-    // The category's entry; false (the list left empty) when the catalogue has none.
+    // The category's entry; false (the list left empty) when the catalogue has none. Leaving
+    // the editor empties the kinds.
     bool FindKinds(const std::string& category, std::vector<std::string>& kinds) const;
     bool FindObjectNames(const std::string& category, std::vector<std::wstring>& names) const;
 

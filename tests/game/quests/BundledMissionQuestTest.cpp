@@ -111,4 +111,8 @@ TEST_F(BundledMissionQuest, LoadsEveryTargetWithItsClassAndFigures)
     EXPECT_FLOAT_EQ(watering->m_value, 0.5f);
     EXPECT_EQ(watering->m_objectKind, "all");
     EXPECT_TRUE(errors.empty());
+    for (const std::wstring& line : console)
+    {
+        EXPECT_EQ(line.find(L"Could not load"), std::wstring::npos) << ToNarrow(line);
+    }
 }

@@ -294,3 +294,79 @@ TEST_F(SatisfactionObjectives, FortyThousandPlantsCountBeyondSixteenBits)
     EXPECT_EQ(plants.GetValueText(), L"40000/40000");
 }
 } // namespace
+
+// One animal or plant at a time, through every mix of the flags the counts look at: each class
+// keeps its own rule for who counts and who is satisfied, whatever the order of the tests.
+TEST_F(SatisfactionObjectives, NeedCountsOverMixesOfFlagsAndFigures)
+{
+    constexpr float kNoVariable = -1.0f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        bool active;
+        bool decaying;
+        bool kindMatches; // the animal's KIND, the plant's name
+        float satisfaction;
+        const wchar_t* animalAll;
+        const wchar_t* animalKind;
+        const wchar_t* plantAll;
+        const wchar_t* plantName;
+    };
+    const Case cases[] = {
+        {true, false, true, 0.9f, L"1/1", L"1/1", L"1/1", L"1/1"},
+        {true, false, true, 0.1f, L"0/1", L"0/1", L"0/1", L"0/1"},
+        {true, false, true, nan, L"0/1", L"0/1", L"0/1", L"0/1"},
+        {true, false, true, kNoVariable, L"0/0", L"1/1", L"1/1", L"1/1"},
+        {false, false, true, 0.1f, L"0/0", L"0/0", L"1/1", L"0/0"},
+        {false, false, true, kNoVariable, L"0/0", L"0/0", L"1/1", L"0/0"},
+        {true, true, true, 0.1f, L"0/0", L"0/0", L"1/1", L"0/0"},
+        {true, true, true, 0.9f, L"0/0", L"0/0", L"1/1", L"0/0"},
+        {false, true, true, 0.1f, L"0/0", L"0/0", L"1/1", L"0/0"},
+        {true, false, false, 0.1f, L"0/1", L"0/0", L"0/1", L"0/0"},
+        {true, false, false, kNoVariable, L"0/0", L"0/0", L"1/1", L"0/0"},
+        {false, true, false, 0.9f, L"0/0", L"0/0", L"1/1", L"0/0"},
+    };
+    AnimalNeedSatisfaction animals;
+    animals.InitParameters();
+    animals.m_need = "herdsize";
+    animals.m_value = 0.5f;
+    PlantNeedSatisfaction plants;
+    plants.InitParameters();
+    plants.m_need = "irrigation";
+    plants.m_value = 0.5f;
+    const auto check = [](auto& objective, const std::string& kind, const wchar_t* expected)
+    {
+        objective.m_objectKind = kind;
+        EXPECT_EQ(objective.IsFullfilled(), std::wstring(expected) == L"1/1") << kind;
+        EXPECT_EQ(objective.GetValueText(), expected) << kind;
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        const auto fill = [&](const char* key)
+        {
+            return [&c, key](GameObject& o)
+            {
+                o.AddString("kind", c.kindMatches ? "lion" : "zebra");
+                if (c.satisfaction != kNoVariable)
+                {
+                    o.AddFloat(key, c.satisfaction);
+                }
+                *o.BoolAt(ACTIVE) = c.active;
+                if (c.decaying)
+                {
+                    MakeDecaying(o);
+                }
+            };
+        };
+        const GameObjectPtr animal = Make("animal", L"leo", fill("satherdsize"));
+        check(animals, "all", c.animalAll);
+        check(animals, "lion", c.animalKind);
+        GAMEOBJECTMANAGER()->RemoveObject(animal->GetId());
+        const GameObjectPtr plant = Make("plant", c.kindMatches ? L"palm" : L"fern", fill("satirrigation"));
+        check(plants, "all", c.plantAll);
+        check(plants, "palm", c.plantName);
+        GAMEOBJECTMANAGER()->RemoveObject(plant->GetId());
+    }
+}

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-// A store of its own: kinds repeated and empty, a category flag false or missing, a sub-folder
+// A store of its own: kinds repeated and empty, a name in two folders, a category flag false or missing, a sub-folder
 // and a folder whose name merely begins with the category's.
 class EditorCatalogueFixture : public ::testing::Test
 {
@@ -45,6 +45,7 @@ protected:
         folder.Write("init/animal/lion.ini", "animal = 1\nkind = lion\n");
         folder.Write("init/animal/lioness.ini", "animal = 1\nkind = lion\n");
         folder.Write("init/animal/cats/tiger.ini", "animal = 1\nkind = tiger\n");
+        folder.Write("init/animal/cats/lion.ini", "animal = 1\nkind = lion\n");
         folder.Write("init/animal/nokind.ini", "animal = 1\n");
         folder.Write("init/animal/emptykind.ini", "animal = 1\nkind =\n");
         folder.Write("init/animal/notflagged.ini", "animal = 0\nkind = ghost\n");
@@ -117,7 +118,8 @@ TEST_F(EditorCatalogueFixture, TakesFlaggedObjectsOfTheFolderAndItsSubFoldersOnl
     std::vector<std::wstring> names;
     ASSERT_TRUE(editor->FindObjectNames("animal", names));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"emptykind", L"lion", L"lioness", L"nokind", L"tiger"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"emptykind", L"lion", L"lion", L"lioness", L"nokind", L"tiger"}))
+        << "a name in two sub-folders is listed twice";
 
     ASSERT_TRUE(editor->FindKinds("staff", kinds));
     EXPECT_EQ(kinds, std::vector<std::string>{"keeper"});
@@ -133,7 +135,7 @@ TEST_F(EditorCatalogueFixture, TakesFlaggedObjectsOfTheFolderAndItsSubFoldersOnl
     // Building again replaces each entry rather than adding to it.
     editor->BuildKindCatalogue();
     ASSERT_TRUE(editor->FindObjectNames("animal", names));
-    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(names.size(), 6u);
 }
 
 TEST_F(EditorCatalogueFixture, TheObjectivesEntriesAnswerFromTheEditorOnlyWhenItExists)

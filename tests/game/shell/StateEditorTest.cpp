@@ -52,3 +52,28 @@ TEST_F(StateEditorTest, ASpeedSetWhileEditingIsNotKeptAfterLeaving)
     Be("ingame");
     EXPECT_EQ(AITIME()->m_Speed, 1);
 }
+
+TEST_F(StateEditorTest, EachEnteringCataloguesAndLeavingEmptiesTheKinds)
+{
+    Be("mainmenu");
+    STATEEDITOR()->SetLocation(L"zoo");
+    std::vector<std::string> kinds;
+    std::vector<std::wstring> names;
+    for (int entering = 0; entering < 2; ++entering)
+    {
+        SCOPED_TRACE(entering);
+        Be("editor");
+        for (const char* category : {"animal", "plant", "staff", "service", "visitor"})
+        {
+            EXPECT_TRUE(STATEEDITOR()->FindKinds(category, kinds)) << category;
+        }
+        Be("mainmenu");
+        for (const char* category : {"animal", "plant", "staff", "service", "visitor"})
+        {
+            EXPECT_FALSE(STATEEDITOR()->FindKinds(category, kinds)) << category;
+            EXPECT_TRUE(kinds.empty());
+            // The names wait for the next entering to replace them.
+            EXPECT_TRUE(STATEEDITOR()->FindObjectNames(category, names)) << category;
+        }
+    }
+}
