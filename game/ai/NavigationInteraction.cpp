@@ -91,6 +91,15 @@ bool IsPseudoId(std::uint32_t id)
     return CollisionSystemImpl::CellTypeOfEnvironmentId(static_cast<std::int32_t>(id)) > 0;
 }
 
+// The food hanging on a feeder names the feeder as its interactor for as long as it exists: that
+// is where it hangs, not another user, so it never makes the food taken. Without this no animal
+// could ever reach the food a keeper hung up.
+bool IsFoodOfFeeder(const GameObjectPtr& food, std::uint32_t holderId)
+{
+    const GameObjectPtr holder = ObjectOf(holderId);
+    return holder && holder->TestBool(FEEDER) && FindLinkedObjectWithFlag(holder, ACTOR, 0) == food->GetId();
+}
+
 // The interactor, an actor itself, is free for this actor.
 bool IsFreeActor(const GameObjectPtr& interactor, const GameObjectPtr& actor)
 {
@@ -101,7 +110,7 @@ bool IsFreeActor(const GameObjectPtr& interactor, const GameObjectPtr& actor)
         return false;
     }
     const std::uint32_t busyWith = ReadOr<VariableMap::ULong>(other, INTERACTORID, 0u);
-    return busyWith == 0 || busyWith == actor->GetId() || IsPseudoId(busyWith);
+    return busyWith == 0 || busyWith == actor->GetId() || IsPseudoId(busyWith) || IsFoodOfFeeder(interactor, busyWith);
 }
 
 // The room along the actor's body from the place: what it would hit first must belong to the

@@ -143,6 +143,41 @@ TEST_F(NavigationInteractionTest, CanPlayAnimationAtCases)
              return Nav::CanPlayAnimationAt(actor, t.At(200, 200), other, 129, true, -1.0f);
          },
          false},
+        {"the food hung on a feeder names the feeder and is still free to eat from",
+         [&](NavigationInteractionTest& t)
+         {
+             GameObjectPtr actor = t.MakeActor(10, 100.0f, 100.0f);
+             GameObjectPtr food = t.MakeFreeActor(11, 300.0f, 300.0f);
+             GameObjectPtr feeder = t.MakeThing(30, 300.0f, 300.0f, 0.0f, Vec3f(40.0f, 40.0f, 160.0f));
+             feeder->AddBool("feeder", true);
+             for (const GameObjectPtr& linked : {food, feeder})
+             {
+                 linked->AddULongList("linkedobjects", {});
+                 linked->AddBoolList("linkeddirections", {});
+             }
+             LinkObjectPtrs(feeder, food);
+             *food->ULongAt(INTERACTORID) = feeder->GetId();
+             return Nav::CanPlayAnimationAt(actor, t.At(200, 200), food, 167, true, -1.0f);
+         },
+         true},
+        {"an actor busy at a feeder whose food it is not is busy",
+         [&](NavigationInteractionTest& t)
+         {
+             GameObjectPtr actor = t.MakeActor(10, 100.0f, 100.0f);
+             GameObjectPtr eater = t.MakeFreeActor(11, 300.0f, 300.0f);
+             GameObjectPtr food = t.MakeFreeActor(12, 400.0f, 300.0f);
+             GameObjectPtr feeder = t.MakeThing(30, 400.0f, 300.0f, 0.0f, Vec3f(40.0f, 40.0f, 160.0f));
+             feeder->AddBool("feeder", true);
+             for (const GameObjectPtr& linked : {food, feeder})
+             {
+                 linked->AddULongList("linkedobjects", {});
+                 linked->AddBoolList("linkeddirections", {});
+             }
+             LinkObjectPtrs(feeder, food);
+             *eater->ULongAt(INTERACTORID) = feeder->GetId();
+             return Nav::CanPlayAnimationAt(actor, t.At(200, 200), eater, 129, true, -1.0f);
+         },
+         false},
         {"a door 100 wide does not take an actor 120 wide",
          [&](NavigationInteractionTest& t)
          {

@@ -231,9 +231,8 @@ TEST_F(BundledKeeper, TheParksKeeperFillsItsFeederFromTheButcheryCleansAndWalksB
                                             << ", animation " << *keeper->AnimCodeAt(ANIMATION);
     EXPECT_EQ(log->Errors(L""), 0);
 }
-// Off until the lion eats: it now learns of the meat (the meat is in its LISTFLESHACTOR), but stays
-// in AI state 5 about 480 units from it and never goes to eat (game/ai/NOTES.md).
-TEST_F(BundledKeeper, DISABLED_TheParksHungryLionEatsTheMeatTheKeeperHungUp)
+// The meat names its feeder as its interactor: the lion must still find it free to eat from.
+TEST_F(BundledKeeper, TheParksHungryLionEatsTheMeatTheKeeperHungUp)
 {
     const GameObjectPtr keeper = LevelObject(STAFF, L"keeper");
     const GameObjectPtr butchery = LevelObject(FOODPRODUCTION, L"butchery");
