@@ -128,3 +128,18 @@ TEST(BackgroundLoad, PauseAndCancel)
     EXPECT_EQ(stream.PollBackgroundLoad(), NiStream::IDLE);
     std::filesystem::remove(path);
 }
+
+TEST(BackgroundLoad, DestroyingAStreamEndsItsPausedLoad)
+{
+    // The destructor must wake and end the paused loading thread (cancel, then join): a thread
+    // object destroyed while its thread still runs ends the program.
+    const std::string path = WriteScene("destroy", 20);
+    {
+        GatedStream stream;
+        ASSERT_TRUE(stream.BackgroundLoad(path.c_str()));
+        stream.PauseBackgroundLoad();
+        stream.Open();
+        ASSERT_TRUE(ReachesState(stream, NiStream::PAUSED));
+    }
+    std::filesystem::remove(path);
+}
