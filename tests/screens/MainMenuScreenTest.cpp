@@ -603,3 +603,17 @@ TEST_F(MainMenuScreenTest, WithoutAnyUserTheNameIsAskedUntilOneIsMadeOrAskingCan
         }
     }
 }
+
+TEST_F(MainMenuScreenTest, TheUserManagerButtonOpensTheUserManager)
+{
+    users.table = {{2, L"Anna"}};
+    users.current = 2;
+    users.avatar = true;
+    // As the start-up makes it: loaded on its first show.
+    ASSERT_TRUE(GUIUSERMANAGER()->Init(true));
+    GuiMainMenu* menu = ShowMenu();
+    Tick(30);
+    ClickOn(menu->userManagerButton);
+    Tick(2);
+    EXPECT_TRUE(GUIUSERMANAGER()->IsShowing() || GUIUSERMANAGER()->IsShown());
+}
