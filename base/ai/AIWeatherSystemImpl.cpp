@@ -145,11 +145,11 @@ void CAIWeatherSystemImpl::SetDefaults()
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
     renderer->SetTemperature(20.0f);
     renderer->m_Weather = 0.0f;
-    if (renderer->m_DeviceReady)
+    if (renderer->m_deviceReady)
     {
         renderer->m_WindStrength = 0.0f;
         renderer->m_WindDirection = 0.0f;
-        PLANTSYSTEM()->m_Wind = 0.0f;
+        PLANTSYSTEM()->m_wind = 0.0f;
     }
     renderer->SetFog(0.01f);
 
@@ -249,9 +249,9 @@ void CAIWeatherSystemImpl::UpdateWeather()
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
     m_Rain = w > 0.75f ? w : 0.0f;
     const bool precipitation = m_Rain > 0.75f;
-    if (precipitation != renderer->m_PrecipitationOn)
+    if (precipitation != renderer->m_precipitationOn)
     {
-        renderer->m_PrecipitationOn = precipitation;
+        renderer->m_precipitationOn = precipitation;
         renderer->ApplyPrecipitation();
     }
 
@@ -271,14 +271,14 @@ void CAIWeatherSystemImpl::UpdateWeather()
     }
 
     renderer->m_Weather = m_Weather;
-    if (renderer->m_DeviceReady)
+    if (renderer->m_deviceReady)
     {
         PushWind();
     }
     renderer->SetFog(m_Fog);
 
-    const float meltTemperature = renderer->m_MeltTemperature;
-    const float meltStep = static_cast<float>(renderer->m_MeltSpeed * dt);
+    const float meltTemperature = renderer->m_meltTemperature;
+    const float meltStep = static_cast<float>(renderer->m_meltSpeed * dt);
     if (m_Temperature > meltTemperature)
     {
         m_SnowFactor = std::max(0.0f, m_SnowFactor - meltStep);
@@ -295,7 +295,7 @@ void CAIWeatherSystemImpl::PushWind()
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
     renderer->m_WindStrength = m_WindStrength;
     renderer->m_WindDirection = m_WindDirection;
-    PLANTSYSTEM()->m_Wind = m_WindStrength;
+    PLANTSYSTEM()->m_wind = m_WindStrength;
 }
 
 void CAIWeatherSystemImpl::SelectNextWeather(bool first)
@@ -353,7 +353,7 @@ void CAIWeatherSystemImpl::UpdateThunderstorm()
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
     const float seconds = static_cast<float>(AITIME()->TotalSeconds());
     renderer->m_FlashBrightness = 0.0f;
-    renderer->m_Thunderstorm = false;
+    renderer->m_thunderstorm = false;
     if (m_Weather <= 0.85f || m_Temperature <= 0.0f)
     {
         m_Flash = false;
@@ -371,7 +371,7 @@ void CAIWeatherSystemImpl::UpdateThunderstorm()
     if (elapsed >= 2.0f)
     {
         EndStormWindow();
-        renderer->m_Thunderstorm = false;
+        renderer->m_thunderstorm = false;
         return;
     }
 
@@ -392,7 +392,7 @@ void CAIWeatherSystemImpl::UpdateThunderstorm()
         EndStormWindow();
     }
     renderer->m_FlashBrightness = m_FlashBrightness;
-    renderer->m_Thunderstorm = m_Flash;
+    renderer->m_thunderstorm = m_Flash;
 
     if (m_Flash && !s_BoltShown && elapsed < 1.0f && DrawR() % 2 == 0)
     {
@@ -418,7 +418,7 @@ void CAIWeatherSystemImpl::UpdateThunderstorm()
         }
         s_AggressiveThunder = DrawR() % 32 == 0;
         const double z = DrawUr() * 500.0;
-        renderer->Strike(NiPoint3(static_cast<float>(x0), static_cast<float>(y0), renderer->m_FlashHeight),
+        renderer->Strike(NiPoint3(static_cast<float>(x0), static_cast<float>(y0), renderer->m_flashHeight),
                          NiPoint3(static_cast<float>(x0 - a), static_cast<float>(y0 - b), static_cast<float>(z)));
         s_BoltShown = true;
     }

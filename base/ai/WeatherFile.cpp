@@ -204,14 +204,14 @@ bool CAIWeatherSystemImpl::WriteWeatherFile(const std::wstring& path)
 void CAIWeatherSystemImpl::WriteRenderer(XMLDocument& document, bool& written)
 {
     const CWeatherSystemImpl* renderer = WEATHERSYSTEM();
-    written &= document.SetFloat("fogstartmin", renderer->m_FogStartMin);
-    written &= document.SetFloat("fogstartmax", renderer->m_FogStartMax);
-    written &= document.SetFloat("fogendmin", renderer->m_FogEndMin);
-    written &= document.SetFloat("fogendmax", renderer->m_FogEndMax);
-    written &= document.SetFloat("fogdensitymin", renderer->m_FogDensityMin);
-    written &= document.SetFloat("fogdensitymax", renderer->m_FogDensityMax);
-    written &= document.SetUChar("fogmode", renderer->m_LinearFog ? 1 : 0);
-    written &= document.SetULong("fogbasecol", PackColor(renderer->m_FogBaseColor));
+    written &= document.SetFloat("fogstartmin", renderer->m_fogStartMin);
+    written &= document.SetFloat("fogstartmax", renderer->m_fogStartMax);
+    written &= document.SetFloat("fogendmin", renderer->m_fogEndMin);
+    written &= document.SetFloat("fogendmax", renderer->m_fogEndMax);
+    written &= document.SetFloat("fogdensitymin", renderer->m_fogDensityMin);
+    written &= document.SetFloat("fogdensitymax", renderer->m_fogDensityMax);
+    written &= document.SetUChar("fogmode", renderer->m_linearFog ? 1 : 0);
+    written &= document.SetULong("fogbasecol", PackColor(renderer->m_fogBaseColor));
 }
 
 bool CAIWeatherSystemImpl::Save(XMLDocument& document)
@@ -235,15 +235,15 @@ bool CAIWeatherSystemImpl::Save(XMLDocument& document)
     written &= document.SetInt64("weathertimeremaining", m_WeatherTimeRemaining);
     written &= document.SetFloat("globalsnowfactor", m_SnowFactor);
     const CWeatherSystemImpl* renderer = WEATHERSYSTEM();
-    written &= document.SetULong("minambientcolor", PackColor(renderer->m_AmbientMin));
-    written &= document.SetULong("midambientcolor", PackColor(renderer->m_AmbientMid));
-    written &= document.SetULong("maxambientcolor", PackColor(renderer->m_AmbientMax));
-    written &= document.SetULong("mindiffusecolor", PackColor(renderer->m_DiffuseMin));
-    written &= document.SetULong("middiffusecolor", PackColor(renderer->m_DiffuseMid));
-    written &= document.SetULong("maxdiffusecolor", PackColor(renderer->m_DiffuseMax));
-    written &= document.SetFloat("minshadowstrength", renderer->m_ShadowStrengthMin);
-    written &= document.SetFloat("midshadowstrength", renderer->m_ShadowStrengthMid);
-    written &= document.SetFloat("maxshadowstrength", renderer->m_ShadowStrengthMax);
+    written &= document.SetULong("minambientcolor", PackColor(renderer->m_ambientMin));
+    written &= document.SetULong("midambientcolor", PackColor(renderer->m_ambientMid));
+    written &= document.SetULong("maxambientcolor", PackColor(renderer->m_ambientMax));
+    written &= document.SetULong("mindiffusecolor", PackColor(renderer->m_diffuseMin));
+    written &= document.SetULong("middiffusecolor", PackColor(renderer->m_diffuseMid));
+    written &= document.SetULong("maxdiffusecolor", PackColor(renderer->m_diffuseMax));
+    written &= document.SetFloat("minshadowstrength", renderer->m_shadowStrengthMin);
+    written &= document.SetFloat("midshadowstrength", renderer->m_shadowStrengthMid);
+    written &= document.SetFloat("maxshadowstrength", renderer->m_shadowStrengthMax);
     document.Leave();
     if (!written)
     {
@@ -255,38 +255,38 @@ bool CAIWeatherSystemImpl::Save(XMLDocument& document)
 void CAIWeatherSystemImpl::ReadRenderer(XMLDocument& document)
 {
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
-    renderer->m_FogStartMin = 0.0f;
-    renderer->m_FogStartMax = 20000.0f;
-    renderer->m_FogEndMin = 4000.0f;
-    renderer->m_FogEndMax = 40000.0f;
-    renderer->m_FogDensityMin = 0.0f;
-    renderer->m_FogDensityMax = 1.0f;
-    ReadFloat(document, "fogstartmin", renderer->m_FogStartMin);
-    ReadFloat(document, "fogstartmax", renderer->m_FogStartMax);
-    ReadFloat(document, "fogendmin", renderer->m_FogEndMin);
-    ReadFloat(document, "fogendmax", renderer->m_FogEndMax);
-    ReadFloat(document, "fogdensitymin", renderer->m_FogDensityMin);
-    ReadFloat(document, "fogdensitymax", renderer->m_FogDensityMax);
+    renderer->m_fogStartMin = 0.0f;
+    renderer->m_fogStartMax = 20000.0f;
+    renderer->m_fogEndMin = 4000.0f;
+    renderer->m_fogEndMax = 40000.0f;
+    renderer->m_fogDensityMin = 0.0f;
+    renderer->m_fogDensityMax = 1.0f;
+    ReadFloat(document, "fogstartmin", renderer->m_fogStartMin);
+    ReadFloat(document, "fogstartmax", renderer->m_fogStartMax);
+    ReadFloat(document, "fogendmin", renderer->m_fogEndMin);
+    ReadFloat(document, "fogendmax", renderer->m_fogEndMax);
+    ReadFloat(document, "fogdensitymin", renderer->m_fogDensityMin);
+    ReadFloat(document, "fogdensitymax", renderer->m_fogDensityMax);
     std::uint8_t mode = 0;
     document.GetUChar("fogmode", mode);
     // Recorded always, sent to the device when there is one.
     renderer->SetFogTableMode(mode != 0);
     std::uint32_t fogColor = 0xFFFFFF;
     document.GetULong("fogbasecol", fogColor);
-    renderer->m_FogBaseColor = UnpackColor(fogColor);
+    renderer->m_fogBaseColor = UnpackColor(fogColor);
 
-    ReadColor(document, "minambientcolor", renderer->m_AmbientMin, 0xFFFFFF);
-    ReadColor(document, "midambientcolor", renderer->m_AmbientMid, 0xBFBFBF);
-    ReadColor(document, "maxambientcolor", renderer->m_AmbientMax, 0x7F7F7F);
-    ReadColor(document, "mindiffusecolor", renderer->m_DiffuseMin, 0xFFFFFF);
-    ReadColor(document, "middiffusecolor", renderer->m_DiffuseMid, 0xBFBFBF);
-    ReadColor(document, "maxdiffusecolor", renderer->m_DiffuseMax, 0x7F7F7F);
-    renderer->m_ShadowStrengthMin = 0.6f;
-    renderer->m_ShadowStrengthMid = 0.4f;
-    renderer->m_ShadowStrengthMax = 0.2f;
-    ReadFloat(document, "minshadowstrength", renderer->m_ShadowStrengthMin);
-    ReadFloat(document, "midshadowstrength", renderer->m_ShadowStrengthMid);
-    ReadFloat(document, "maxshadowstrength", renderer->m_ShadowStrengthMax);
+    ReadColor(document, "minambientcolor", renderer->m_ambientMin, 0xFFFFFF);
+    ReadColor(document, "midambientcolor", renderer->m_ambientMid, 0xBFBFBF);
+    ReadColor(document, "maxambientcolor", renderer->m_ambientMax, 0x7F7F7F);
+    ReadColor(document, "mindiffusecolor", renderer->m_diffuseMin, 0xFFFFFF);
+    ReadColor(document, "middiffusecolor", renderer->m_diffuseMid, 0xBFBFBF);
+    ReadColor(document, "maxdiffusecolor", renderer->m_diffuseMax, 0x7F7F7F);
+    renderer->m_shadowStrengthMin = 0.6f;
+    renderer->m_shadowStrengthMid = 0.4f;
+    renderer->m_shadowStrengthMax = 0.2f;
+    ReadFloat(document, "minshadowstrength", renderer->m_shadowStrengthMin);
+    ReadFloat(document, "midshadowstrength", renderer->m_shadowStrengthMid);
+    ReadFloat(document, "maxshadowstrength", renderer->m_shadowStrengthMax);
 }
 
 bool CAIWeatherSystemImpl::Load(XMLDocument& document)

@@ -76,8 +76,8 @@ struct TerraformBrush
     std::int32_t m_Price = 0;       // price of one use
     float m_DefaultHeight = 100.0f; // target height of the water and plateau variants
     bool m_Rectangle = true;        // footprint is a rectangle; false: a circle
-    float m_SizeStep = 100.0f;      // one step of the brush size keys
+    float m_sizeStep = 100.0f;      // one step of the brush size keys
     // A bulldozer's targets: the bool variables of which one must be true for an object to be
     // taken; empty takes everything removable.
-    std::vector<std::wstring> m_TargetList;
+    std::vector<std::wstring> m_targetList;
 };

@@ -38,7 +38,7 @@ void BM_UpdateAllTwentyCameras(benchmark::State& state)
     for (auto _ : state)
     {
         cameras->UpdateAll();
-        benchmark::DoNotOptimize(cameras->m_MasterPosition);
+        benchmark::DoNotOptimize(cameras->m_masterPosition);
     }
     CameraSystemImpl::DeleteInstance();
     DeleteSingleton<GameObjectManager>();

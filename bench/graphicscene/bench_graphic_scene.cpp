@@ -70,7 +70,7 @@ void BM_UpdateScene(benchmark::State& state)
     NiPointer<NiCamera> camera = new NiCamera;
     camera->SetViewFrustum(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 10000.0f, false));
     camera->UpdateTree(0.0f);
-    CAMERASYSTEM()->m_MasterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
+    CAMERASYSTEM()->m_masterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
     system->SetPass(RenderPass::Normal);
 
     float time = 3.0f;

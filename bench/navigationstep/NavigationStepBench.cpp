@@ -77,7 +77,7 @@ struct Crowd
             walkers.push_back(MakeWalker("staff", random));
         }
         // Over one corner of the park.
-        CAMERASYSTEM()->m_MasterPosition = NiPoint3(0.0f, 0.0f, 1500.0f);
+        CAMERASYSTEM()->m_masterPosition = NiPoint3(0.0f, 0.0f, 1500.0f);
     }
     std::vector<GameObjectPtr> walkers;
 };
@@ -170,7 +170,7 @@ void BM_NearWalkerStep(benchmark::State& state)
                  [&navigation](const GameObjectPtr& walker)
                  {
                      const Vec3f at = *walker->Vec3At(TRANSLATION);
-                     CAMERASYSTEM()->m_MasterPosition = NiPoint3(at.x, at.y, at.z + 300.0f);
+                     CAMERASYSTEM()->m_masterPosition = NiPoint3(at.x, at.y, at.z + 300.0f);
                      navigation.UpdateObject(walker);
                  });
 }

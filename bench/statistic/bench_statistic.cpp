@@ -126,7 +126,7 @@ void BM_EvaluateMonth(benchmark::State& state)
     {
         statistic->EvaluateMonth();
     }
-    benchmark::DoNotOptimize(statistic->m_ParkSellValue);
+    benchmark::DoNotOptimize(statistic->m_parkSellValue);
     TearDown();
 }
 BENCHMARK(BM_EvaluateMonth)->Unit(benchmark::kMillisecond);
@@ -162,7 +162,7 @@ void BM_SaveAndLoadTenYears(benchmark::State& state)
             economy->Transaction(type, 1000 + month, 1.0f, false, false, false);
             economy->Transaction(type, 400 + month, 1.0f, true, false, false);
         }
-        statistic->m_ParkSellValue = 1234567.25 + month;
+        statistic->m_parkSellValue = 1234567.25 + month;
         statistic->CollectMonth(true);
         if (month < 119)
         {

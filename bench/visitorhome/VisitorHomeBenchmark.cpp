@@ -49,8 +49,8 @@ void BM_VisitorHomeUpdateWithoutSpawn(benchmark::State& state)
         }
         ECOSIM()->SetDeposit(100000);
         Statistic* park = STATISTIC();
-        park->m_Visitors = 30;
-        park->m_VisitorSatisfaction = 1.0f;
+        park->m_visitors = 30;
+        park->m_visitorSatisfaction = 1.0f;
         MARKETINGSYSTEM()->StartCampaign(L"default_level1");
         // A campaign that names no visitor type: the update runs to its end and lets nobody in.
         const GameObjectPtr campaign = MARKETINGSYSTEM()->GetCampaigns().front();

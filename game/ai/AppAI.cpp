@@ -76,7 +76,7 @@ bool AppAI::UpdateAI(const EventData&)
     ++m_PendingTicks;
     if (EVENTSYSTEM()->IsReplaying())
     {
-        ++m_ReplayedTicks;
+        ++m_replayedTicks;
     }
     AdvanceTerraform(EVENTSYSTEM()->GetCurrentTime());
     return false;
@@ -122,14 +122,14 @@ void AppAI::StepWeather()
 void AppAI::TickFromFrame()
 {
     const std::uint32_t start = m_clock();
-    m_ReplayedTicks = std::clamp(m_ReplayedTicks, 0, std::max(m_PendingTicks, 0));
+    m_replayedTicks = std::clamp(m_replayedTicks, 0, std::max(m_PendingTicks, 0));
     while (m_PendingTicks > 0)
     {
         --m_PendingTicks;
-        const bool replayed = m_ReplayedTicks > 0;
+        const bool replayed = m_replayedTicks > 0;
         if (replayed)
         {
-            --m_ReplayedTicks;
+            --m_replayedTicks;
         }
         const std::int32_t steps = AITIME()->StepsPerTick();
         for (std::int32_t step = 0; step < steps; ++step)

@@ -110,12 +110,12 @@ public:
     // AI ticks the timer produced that the frame step has not consumed.
     std::int32_t m_PendingTicks = 0;
     // How many of the pending ticks, the first ones, came from a replay (the budget keeps them).
-    std::int32_t m_ReplayedTicks = 0;
+    std::int32_t m_replayedTicks = 0;
     // Forgets the pending ticks (a load, a new start).
     void DropPendingTicks()
     {
         m_PendingTicks = 0;
-        m_ReplayedTicks = 0;
+        m_replayedTicks = 0;
     }
 
 private:

@@ -194,7 +194,7 @@ void NavigationController::UpdateObject(const GameObjectPtr& object)
     *delay += tick;
 
     const Vec3f at = ReadOr<VariableMap::Vec3>(target, TRANSLATION, Vec3f());
-    const NiPoint3& eye = CAMERASYSTEM()->m_MasterPosition;
+    const NiPoint3& eye = CAMERASYSTEM()->m_masterPosition;
     const float distance =
         std::sqrt((at.x - eye.x) * (at.x - eye.x) + (at.y - eye.y) * (at.y - eye.y) + (at.z - eye.z) * (at.z - eye.z));
     const float interval = StepInterval(distance, static_cast<float>(AITIME()->StepsPerTick()));

@@ -70,12 +70,12 @@ float CampaignProgress(GameObject& campaign)
 float ParkDraw(std::int32_t capacity)
 {
     const Statistic* park = STATISTIC();
-    const std::uint32_t visitors = static_cast<std::uint32_t>(static_cast<std::uint64_t>(park->m_Visitors) * 90 / 100);
-    const std::uint32_t animals = park->m_Animals * 2;
+    const std::uint32_t visitors = static_cast<std::uint32_t>(static_cast<std::uint64_t>(park->m_visitors) * 90 / 100);
+    const std::uint32_t animals = park->m_animals * 2;
     const std::uint32_t kinds = static_cast<std::uint32_t>(std::max(park->CountSpecies(), 0)) * 25;
     const std::uint32_t draw = std::max({visitors, animals, kinds});
     float ratio = static_cast<float>(draw) / static_cast<float>(capacity);
-    const std::int32_t level = std::clamp(park->m_ParkLevel, 0, kDrawLevelCap);
+    const std::int32_t level = std::clamp(park->m_parkLevel, 0, kDrawLevelCap);
     ratio = std::min(ratio, static_cast<float>(level) * kDrawPerLevel);
     return std::min(ratio, 1.0f);
 }
@@ -147,7 +147,7 @@ void VisitorHomeController::Update(const GameObjectPtr& entrance)
     if (static_cast<std::int64_t>(visitors) >= capacity)
     {
         hub->ClearBlog(entrance);
-        hub->AddBlogEntry(entrance, kParkFullLabel, std::wstring(), std::wstring(), 0.0f, STATISTIC()->m_ParkLevel);
+        hub->AddBlogEntry(entrance, kParkFullLabel, std::wstring(), std::wstring(), 0.0f, STATISTIC()->m_parkLevel);
         return;
     }
     const MarketingSystem::CampaignList& campaigns = MARKETINGSYSTEM()->GetCampaigns();

@@ -156,7 +156,7 @@ bool BuildSystemImpl::CreateObjectFromData(const std::wstring& name, std::uint32
 
     float h = 0.0f;
     const GameObjectPtr camera = SingletonExists<CameraSystemImpl>()
-                                     ? GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId)
+                                     ? GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_masterId)
                                      : GameObjectPtr();
     if (camera)
     {

@@ -23,7 +23,7 @@ float NudgeCameraHeading()
     {
         return 0.0f;
     }
-    const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
+    const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_masterId);
     return camera ? BuildSystemImpl::GetRotationZ(camera) : 0.0f;
 }
 

@@ -100,7 +100,7 @@ void CBuildToolsImpl::ChangeToolSize(bool grow)
         return;
     }
     TerraformBrush& brush = TERRAIN()->m_Brush;
-    const float s = grow ? brush.m_SizeStep : -brush.m_SizeStep;
+    const float s = grow ? brush.m_sizeStep : -brush.m_sizeStep;
     ToolSize* remembered = nullptr;
     if (currentTool == L"bulldozertool" || currentTool == L"terraformtool")
     {

@@ -51,7 +51,7 @@ void CBuildToolsImpl::ApplyBulldozer()
     const float radius = std::max(brush.m_RadiusX, brush.m_RadiusY) * std::sqrt(2.0f);
     static const std::vector<std::wstring> kNoTargets;
     const TerraformBrush* tool = FindTool(toolKey);
-    const std::vector<std::wstring>& targets = tool ? tool->m_TargetList : kNoTargets;
+    const std::vector<std::wstring>& targets = tool ? tool->m_targetList : kNoTargets;
     std::vector<KeyId> targetKeys;
     for (const std::wstring& name : targets)
     {

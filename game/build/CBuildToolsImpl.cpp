@@ -91,7 +91,7 @@ bool CBuildToolsImpl::Initialize()
         {
             for (const std::string& target : *targets)
             {
-                tool->m_TargetList.emplace_back(target.begin(), target.end());
+                tool->m_targetList.emplace_back(target.begin(), target.end());
             }
         }
         toolTable[name] = std::move(tool);

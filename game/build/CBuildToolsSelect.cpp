@@ -65,7 +65,7 @@ float StartHeading(const GameObjectPtr& object, const NiPoint3& p, bool gate)
 {
     float a = 0.0f;
     const GameObjectPtr camera = SingletonExists<CameraSystemImpl>()
-                                     ? GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId)
+                                     ? GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_masterId)
                                      : GameObjectPtr();
     if (camera)
     {

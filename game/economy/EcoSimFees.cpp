@@ -21,7 +21,7 @@ constexpr NeedCode kGarbageNeed = 51;
 // The contentment the fee verdicts weigh the price by: the visitor's own, else the park's.
 double Contentment(GameObject& visitor)
 {
-    return visitor.HasFloat(SATISFACTION) ? *visitor.FloatAt(SATISFACTION) : STATISTIC()->m_VisitorSatisfaction;
+    return visitor.HasFloat(SATISFACTION) ? *visitor.FloatAt(SATISFACTION) : STATISTIC()->m_visitorSatisfaction;
 }
 
 double MaxFeeScale(GameObject& visitor)
@@ -165,8 +165,8 @@ bool EcoSimImpl::RateEntranceFee(const GameObjectPtr& visitor, const GameObjectP
     const std::int32_t capacity = verdict::LongOr(*entrance, MAXVISITOR, 0);
     // A content, well-visited park may ask up to the entrance's maximum fee.
     const Statistic* park = STATISTIC();
-    const double draw = static_cast<double>(park->m_AnimalSatisfaction) * park->m_Animals * 0.2 +
-                        static_cast<double>(park->m_VisitorSatisfaction) * park->m_Visitors;
+    const double draw = static_cast<double>(park->m_animalSatisfaction) * park->m_animals * 0.2 +
+                        static_cast<double>(park->m_visitorSatisfaction) * park->m_visitors;
     // An entrance without a capacity counts as full as soon as anything draws visitors (the
     // plain division by 0 gave that for a positive draw and no number otherwise).
     double ratio = capacity > 0 ? draw / capacity : (draw > 0.0 ? 1.0 : 0.0);

@@ -32,29 +32,29 @@ bool Statistic::Init()
         LogErrorFormat(LOGSOURCE(), false, L"Statistic: the data object \"statistic\" does not exist");
         return false;
     }
-    m_AttractivenessWeighting = Config::GetFloat("attractivenessweighting", data, nullptr, m_AttractivenessWeighting);
-    m_SellValueWeighting = Config::GetFloat("sellvalueweighting", data, nullptr, m_SellValueWeighting);
-    m_VisitorWeighting = Config::GetFloat("visitorweighting", data, nullptr, m_VisitorWeighting);
-    m_AdrenalinWeighting = Config::GetFloat("adrenalinweighting", data, nullptr, m_AdrenalinWeighting);
-    m_GuestbookWeighting = Config::GetFloat("guestbookweighting", data, nullptr, m_GuestbookWeighting);
-    m_LossWeighting = Config::GetFloat("lossweighting", data, nullptr, m_LossWeighting);
-    m_ParkLevelInterval = Config::GetULong("parklevelinterval", data, nullptr, m_ParkLevelInterval);
+    m_attractivenessWeighting = Config::GetFloat("attractivenessweighting", data, nullptr, m_attractivenessWeighting);
+    m_sellValueWeighting = Config::GetFloat("sellvalueweighting", data, nullptr, m_sellValueWeighting);
+    m_visitorWeighting = Config::GetFloat("visitorweighting", data, nullptr, m_visitorWeighting);
+    m_adrenalinWeighting = Config::GetFloat("adrenalinweighting", data, nullptr, m_adrenalinWeighting);
+    m_guestbookWeighting = Config::GetFloat("guestbookweighting", data, nullptr, m_guestbookWeighting);
+    m_lossWeighting = Config::GetFloat("lossweighting", data, nullptr, m_lossWeighting);
+    m_parkLevelInterval = Config::GetULong("parklevelinterval", data, nullptr, m_parkLevelInterval);
     // Only a park that sets a limit has one: the parameter is never added with its default.
     if (data.GetObject()->HasULongByName("maxnumanimals"))
     {
-        m_MaxNumAnimals = Config::GetULong("maxnumanimals", data, nullptr, m_MaxNumAnimals);
+        m_maxNumAnimals = Config::GetULong("maxnumanimals", data, nullptr, m_maxNumAnimals);
     }
     return true;
 }
 
 void Statistic::Reset()
 {
-    m_AnimalSatisfaction = 0.0f;
-    m_VisitorSatisfaction = 0.0f;
-    m_VisitorAdrenalin = 0.0f;
-    m_StaffSatisfaction = 0.0f;
-    m_PlantSatisfaction = 0.0f;
-    m_ParkSellValue = 0.0;
+    m_animalSatisfaction = 0.0f;
+    m_visitorSatisfaction = 0.0f;
+    m_visitorAdrenalin = 0.0f;
+    m_staffSatisfaction = 0.0f;
+    m_plantSatisfaction = 0.0f;
+    m_parkSellValue = 0.0;
     ResetCounts();
     m_birthCounter.clear();
     m_months.clear();
@@ -65,7 +65,7 @@ void Statistic::NotifyParkLevelChanged()
 {
     if (!IsEditorState(GetApplication()))
     {
-        GUINOTICE()->Add(GuiNoticeEntry(m_ParkLevel >= m_MaxParkLevel ? "highestparklevel" : "newparklevel"));
+        GUINOTICE()->Add(GuiNoticeEntry(m_parkLevel >= m_maxParkLevel ? "highestparklevel" : "newparklevel"));
     }
     // The front menu's park-level box and the build options read the level when they are shown;
     // neither keeps a copy to refresh yet.

@@ -79,33 +79,33 @@ public:
     std::uint16_t GetCollectionMonth() const { return m_collectionMonth; }
 
     // Settings of the data object "statistic"; only the adrenalin weighting enters a figure.
-    float m_AttractivenessWeighting = 0.0f;
-    float m_SellValueWeighting = 0.0f;
-    float m_VisitorWeighting = 0.0f;
-    float m_AdrenalinWeighting = 0.0f;
-    float m_GuestbookWeighting = 0.0f;
-    float m_LossWeighting = 0.0f;
-    std::uint32_t m_ParkLevelInterval = 1;
-    std::uint16_t m_MaxParkLevel = 6;
+    float m_attractivenessWeighting = 0.0f;
+    float m_sellValueWeighting = 0.0f;
+    float m_visitorWeighting = 0.0f;
+    float m_adrenalinWeighting = 0.0f;
+    float m_guestbookWeighting = 0.0f;
+    float m_lossWeighting = 0.0f;
+    std::uint32_t m_parkLevelInterval = 1;
+    std::uint16_t m_maxParkLevel = 6;
 
     // The park's figures of the latest daily evaluation (0 until it ran).
-    float m_AnimalSatisfaction = 0.0f;
-    float m_VisitorSatisfaction = 0.0f;
-    float m_VisitorAdrenalin = 0.0f;
-    float m_StaffSatisfaction = 0.0f;
-    float m_PlantSatisfaction = 0.0f;
-    std::int32_t m_ParkLevel = 1;
-    double m_ParkSellValue = 0.0;
-    std::uint32_t m_Visitors = 0;
-    std::uint32_t m_Animals = 0;
-    std::uint32_t m_Staffs = 0;
-    std::uint32_t m_AnimalDevices = 0;
-    std::uint32_t m_Services = 0;
-    std::uint32_t m_Plants = 0;
-    std::uint32_t m_Decorations = 0;
-    std::uint32_t m_NewVisitorsThisMonth = 0;
+    float m_animalSatisfaction = 0.0f;
+    float m_visitorSatisfaction = 0.0f;
+    float m_visitorAdrenalin = 0.0f;
+    float m_staffSatisfaction = 0.0f;
+    float m_plantSatisfaction = 0.0f;
+    std::int32_t m_parkLevel = 1;
+    double m_parkSellValue = 0.0;
+    std::uint32_t m_visitors = 0;
+    std::uint32_t m_animals = 0;
+    std::uint32_t m_staffs = 0;
+    std::uint32_t m_animalDevices = 0;
+    std::uint32_t m_services = 0;
+    std::uint32_t m_plants = 0;
+    std::uint32_t m_decorations = 0;
+    std::uint32_t m_newVisitorsThisMonth = 0;
     // The most animals the trade shop lets the player place; 0: no limit.
-    std::uint32_t m_MaxNumAnimals = 0;
+    std::uint32_t m_maxNumAnimals = 0;
 
 private:
     void UpdateDefaultCampaign() const;

@@ -201,8 +201,8 @@ void Statistic::AdvanceAchievements() const
     const std::int32_t happyAnimals = CountHappyFlagged(ANIMAL);
     achievement.RaiseLeaderboardInt("happy_animals", happyAnimals);
     achievement.RaiseLeaderboardInt("happy_visitors", CountHappyFlagged(VISITOR));
-    achievement.RaiseLeaderboardInt("visitors", SaturatedInt32(m_Visitors));
-    achievement.RaiseLeaderboardInt("parkvalue", SaturatedInt32(TruncatedParkValue(m_ParkSellValue)));
+    achievement.RaiseLeaderboardInt("visitors", SaturatedInt32(m_visitors));
+    achievement.RaiseLeaderboardInt("parkvalue", SaturatedInt32(TruncatedParkValue(m_parkSellValue)));
     achievement.RaiseLeaderboardInt("bank_balance", SaturatedInt32(deposit));
 
     unlockWhen("production", [] { return EconomyFoodProduction() >= kFoodProductionGoal; });
@@ -226,11 +226,11 @@ void Statistic::AdvanceAchievements() const
     unlockWhen("entranceincome", [&] { return AnyMonth(m_months, EntranceIncomeReached); });
     unlockWhen("serviceprofit", [&] { return AnyMonth(m_months, ServiceProfitReached); });
     unlockWhen("profit", [&] { return AnyMonth(m_months, ProfitReached); });
-    unlockWhen("parkvalue", [&] { return TruncatedParkValue(m_ParkSellValue) >= kParkValueGoal; });
+    unlockWhen("parkvalue", [&] { return TruncatedParkValue(m_parkSellValue) >= kParkValueGoal; });
     unlockWhen("millionaire", [&] { return deposit >= kMillionaireGoal; });
     RaiseStat(achievement, "happyanimals", happyAnimals, "happyanimals", 200);
     RaiseStat(achievement, "happyspecies", CountHappySpecies(0), "happyspecies", 30);
     RaiseStat(achievement, "breeded_animals", GetBirthCount(""), "baby_boomer", 300);
     unlockWhen("happy_visitors",
-               [&] { return m_Visitors >= kHappyVisitorsGoal && m_VisitorSatisfaction >= kHappySatisfaction; });
+               [&] { return m_visitors >= kHappyVisitorsGoal && m_visitorSatisfaction >= kHappySatisfaction; });
 }

@@ -60,8 +60,8 @@ void Statistic::EvaluateMonth()
     GameObjectManager* manager = GAMEOBJECTMANAGER();
     const std::int32_t day = GLOBALDATE()->m_Day;
 
-    m_Visitors = 0;
-    m_NewVisitorsThisMonth = 0;
+    m_visitors = 0;
+    m_newVisitorsThisMonth = 0;
     double visitorSum = 0.0;
     double adrenalinSum = 0.0;
     const NeedCode adrenalinNeed = NeedCodes::GetCode("adrenalin");
@@ -72,10 +72,10 @@ void Statistic::EvaluateMonth()
         {
             continue;
         }
-        ++m_Visitors;
+        ++m_visitors;
         if (object->TestBool(NEWTHISMONTH))
         {
-            ++m_NewVisitorsThisMonth;
+            ++m_newVisitorsThisMonth;
         }
         if (object->HasFloat(SATISFACTION))
         {
@@ -87,7 +87,7 @@ void Statistic::EvaluateMonth()
         }
     }
 
-    m_Animals = 0;
+    m_animals = 0;
     double animalSum = 0.0;
     for (GameObject* object : manager->GetFlaggedObjectList(ANIMAL))
     {
@@ -96,12 +96,12 @@ void Statistic::EvaluateMonth()
         {
             continue;
         }
-        ++m_Animals;
+        ++m_animals;
         // An animal without needs is as content as can be.
         animalSum += object->HasFloat(SATISFACTION) ? *object->FloatAt(SATISFACTION) : 1.0f;
     }
 
-    m_Staffs = 0;
+    m_staffs = 0;
     double staffSum = 0.0;
     std::uint32_t staffRated = 0;
     for (GameObject* object : manager->GetFlaggedObjectList(STAFF))
@@ -110,7 +110,7 @@ void Statistic::EvaluateMonth()
         {
             continue;
         }
-        ++m_Staffs;
+        ++m_staffs;
         BookDailyShare(*object, *object->LongAt(SALARY), day);
         // Members whose controller has not rated them yet do not pull the figure down to 0.
         if (object->HasFloat(SATISFACTION))
@@ -133,10 +133,10 @@ void Statistic::EvaluateMonth()
         return count;
     };
     const auto any = [](GameObject&) { return true; };
-    m_AnimalDevices = countActive(ANIMALDEVICE, any);
-    m_Services = countActive(SERVICE, any);
+    m_animalDevices = countActive(ANIMALDEVICE, any);
+    m_services = countActive(SERVICE, any);
     double plantSum = 0.0;
-    m_Plants = countActive(PLANT,
+    m_plants = countActive(PLANT,
                            [&](GameObject& plant)
                            {
                                if (const float* satisfaction = plant.GetValueInputs().satisfaction)
@@ -145,7 +145,7 @@ void Statistic::EvaluateMonth()
                                }
                                return true;
                            });
-    m_Decorations = countActive(DECORATION, [](GameObject& decoration)
+    m_decorations = countActive(DECORATION, [](GameObject& decoration)
                                 { return !decoration.TestBool(ENTERTAINMENT) && !decoration.TestBool(RIDE); });
 
     double sellValue = 0.0;
@@ -171,18 +171,18 @@ void Statistic::EvaluateMonth()
             sellValue += economy->SellValue(object);
         }
     }
-    m_ParkSellValue = std::max(sellValue, 0.0);
+    m_parkSellValue = std::max(sellValue, 0.0);
 
-    m_VisitorSatisfaction = AverageOf(visitorSum, m_Visitors);
-    m_AnimalSatisfaction = AverageOf(animalSum, m_Animals);
-    m_PlantSatisfaction = AverageOf(plantSum, m_Plants);
-    m_StaffSatisfaction = AverageOf(staffSum, staffRated);
+    m_visitorSatisfaction = AverageOf(visitorSum, m_visitors);
+    m_animalSatisfaction = AverageOf(animalSum, m_animals);
+    m_plantSatisfaction = AverageOf(plantSum, m_plants);
+    m_staffSatisfaction = AverageOf(staffSum, staffRated);
     // Without visitors the last adrenalin figure stands.
-    if (m_Visitors > 0)
+    if (m_visitors > 0)
     {
-        m_VisitorAdrenalin = static_cast<float>(m_AdrenalinWeighting * adrenalinSum / m_Visitors);
+        m_visitorAdrenalin = static_cast<float>(m_adrenalinWeighting * adrenalinSum / m_visitors);
     }
-    m_VisitorAdrenalin = std::min(m_VisitorAdrenalin, 1.0f);
+    m_visitorAdrenalin = std::min(m_visitorAdrenalin, 1.0f);
 
     AdvanceAchievements();
     CollectMonth(true);
@@ -191,7 +191,7 @@ void Statistic::EvaluateMonth()
 void Statistic::UpdateDefaultCampaign() const
 {
     static const std::wstring kPrefix = L"default_level";
-    const std::int32_t level = std::min(m_ParkLevel, kDefaultCampaignLevels);
+    const std::int32_t level = std::min(m_parkLevel, kDefaultCampaignLevels);
     const std::wstring name = level >= 1 ? kPrefix + std::to_wstring(level) : std::wstring();
     MarketingSystem* marketing = MARKETINGSYSTEM();
     if (!name.empty() && marketing->FindCampaign(name) != marketing->GetCampaigns().end())

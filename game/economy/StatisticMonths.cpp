@@ -35,14 +35,14 @@ std::int64_t TakeSums(std::unordered_map<std::string, std::int32_t>& accounts, c
 
 void Statistic::ResetCounts()
 {
-    m_Visitors = 0;
-    m_Animals = 0;
-    m_Staffs = 0;
-    m_AnimalDevices = 0;
-    m_Services = 0;
-    m_Plants = 0;
-    m_Decorations = 0;
-    m_NewVisitorsThisMonth = 0;
+    m_visitors = 0;
+    m_animals = 0;
+    m_staffs = 0;
+    m_animalDevices = 0;
+    m_services = 0;
+    m_plants = 0;
+    m_decorations = 0;
+    m_newVisitorsThisMonth = 0;
     SetCollectionDate();
 }
 
@@ -126,21 +126,21 @@ void Statistic::TurnOverMonthlyFigures() const
 void Statistic::FillLastRecord()
 {
     MonthRecord& record = m_months.back();
-    record.animalSatisfaction = m_AnimalSatisfaction;
-    record.visitorSatisfaction = m_VisitorSatisfaction;
-    record.visitorAdrenalin = m_VisitorAdrenalin;
-    record.staffSatisfaction = m_StaffSatisfaction;
-    record.plantSatisfaction = m_PlantSatisfaction;
-    record.visitors = m_Visitors;
-    record.staffs = m_Staffs;
-    record.animals = m_Animals;
-    record.animalDevices = m_AnimalDevices;
-    record.services = m_Services;
-    record.plants = m_Plants;
-    record.decorations = m_Decorations;
-    record.newVisitors = m_NewVisitorsThisMonth;
-    record.parkLevel = m_ParkLevel;
-    record.parkSellValue = m_ParkSellValue;
+    record.animalSatisfaction = m_animalSatisfaction;
+    record.visitorSatisfaction = m_visitorSatisfaction;
+    record.visitorAdrenalin = m_visitorAdrenalin;
+    record.staffSatisfaction = m_staffSatisfaction;
+    record.plantSatisfaction = m_plantSatisfaction;
+    record.visitors = m_visitors;
+    record.staffs = m_staffs;
+    record.animals = m_animals;
+    record.animalDevices = m_animalDevices;
+    record.services = m_services;
+    record.plants = m_plants;
+    record.decorations = m_decorations;
+    record.newVisitors = m_newVisitorsThisMonth;
+    record.parkLevel = m_parkLevel;
+    record.parkSellValue = m_parkSellValue;
     const EcoSimImpl* economy = ECOSIM();
     record.moneyAccount = economy->GetDeposit();
     record.monthCounter = ToUShort(GLOBALDATE()->m_MonthsElapsed);

@@ -37,17 +37,17 @@ template <class Record> auto SatisfactionLeaves(Record& r)
 
 template <class Current> auto CurrentSatisfactionLeaves(Current& c)
 {
-    return SatisfactionLeaves(&c.m_AnimalSatisfaction, &c.m_VisitorSatisfaction, &c.m_VisitorAdrenalin,
-                              &c.m_StaffSatisfaction, &c.m_PlantSatisfaction);
+    return SatisfactionLeaves(&c.m_animalSatisfaction, &c.m_visitorSatisfaction, &c.m_visitorAdrenalin,
+                              &c.m_staffSatisfaction, &c.m_plantSatisfaction);
 }
 
 // The current counts but the month's new visitors, which older saves lack.
 template <class Current> auto CurrentCountLeaves(Current& c)
 {
-    return std::array{std::pair{"numvisitors", &c.m_Visitors},      std::pair{"numanimals", &c.m_Animals},
-                      std::pair{"numstaffs", &c.m_Staffs},          std::pair{"numanimaldevices", &c.m_AnimalDevices},
-                      std::pair{"numservices", &c.m_Services},      std::pair{"numplants", &c.m_Plants},
-                      std::pair{"numdecorations", &c.m_Decorations}};
+    return std::array{std::pair{"numvisitors", &c.m_visitors},      std::pair{"numanimals", &c.m_animals},
+                      std::pair{"numstaffs", &c.m_staffs},          std::pair{"numanimaldevices", &c.m_animalDevices},
+                      std::pair{"numservices", &c.m_services},      std::pair{"numplants", &c.m_plants},
+                      std::pair{"numdecorations", &c.m_decorations}};
 }
 
 template <class Record> auto CountLeaves(Record& r)
@@ -147,7 +147,7 @@ bool Statistic::Save(XMLDocument& document) const
             return false;
         }
     }
-    if (!document.SetInt("parklevel", m_ParkLevel) || !document.SetDouble("parksellvalue", m_ParkSellValue))
+    if (!document.SetInt("parklevel", m_parkLevel) || !document.SetDouble("parksellvalue", m_parkSellValue))
     {
         return false;
     }
@@ -158,7 +158,7 @@ bool Statistic::Save(XMLDocument& document) const
             return false;
         }
     }
-    if (!document.SetUInt("numnewvisitorsthismonth", m_NewVisitorsThisMonth))
+    if (!document.SetUInt("numnewvisitorsthismonth", m_newVisitorsThisMonth))
     {
         return false;
     }
@@ -244,13 +244,13 @@ bool Statistic::LoadCurrentFigures(XMLDocument& document)
     {
         complete = document.GetFloat(name, *value) && complete;
     }
-    complete = document.GetInt("parklevel", m_ParkLevel) && complete;
-    complete = document.GetDouble("parksellvalue", m_ParkSellValue) && complete;
+    complete = document.GetInt("parklevel", m_parkLevel) && complete;
+    complete = document.GetDouble("parksellvalue", m_parkSellValue) && complete;
     for (const auto& [name, value] : CurrentCountLeaves(*this))
     {
         complete = document.GetUInt(name, *value) && complete;
     }
-    document.GetUInt("numnewvisitorsthismonth", m_NewVisitorsThisMonth, true);
+    document.GetUInt("numnewvisitorsthismonth", m_newVisitorsThisMonth, true);
     return complete;
 }
 

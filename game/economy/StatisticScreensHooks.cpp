@@ -4,5 +4,5 @@
 
 void AddStatisticScreensHooks(ScreensHooks& hooks)
 {
-    hooks.getParkLevel = [] { return STATISTIC()->m_ParkLevel; };
+    hooks.getParkLevel = [] { return STATISTIC()->m_parkLevel; };
 }

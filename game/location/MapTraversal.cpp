@@ -241,7 +241,7 @@ void AppTerrain::Irrigate(const std::vector<std::int32_t>& cells, float dayFract
 void AppTerrain::UpdateSnow(const std::vector<std::int32_t>& cells, float fraction)
 {
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
-    if (!renderer->m_SnowEnabled)
+    if (!renderer->m_snowEnabled)
     {
         return;
     }
@@ -267,7 +267,7 @@ void AppTerrain::UpdateSnow(const std::vector<std::int32_t>& cells, float fracti
                 {
                     v -= 0.33f * rate;
                 }
-                else if (renderer->m_PrecipitationOn)
+                else if (renderer->m_precipitationOn)
                 {
                     v += rate;
                 }
@@ -322,7 +322,7 @@ void AppTerrain::UpdateSnow(const std::vector<std::int32_t>& cells, float fracti
     // call.
     if (cellsInitialised && ground.Surfaces().Contains(0))
     {
-        EXTERIORAREA()->m_SnowLevel = ground.Surfaces()[0].snow;
+        EXTERIORAREA()->m_snowLevel = ground.Surfaces()[0].snow;
     }
 }
 

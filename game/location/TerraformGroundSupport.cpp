@@ -252,7 +252,7 @@ void TerraformSystem::LockGroundUnderObject(const GameObjectPtr& object)
     }
     if (!locked.empty())
     {
-        m_GroundLocks[object->GetId()] = std::move(locked);
+        m_groundLocks[object->GetId()] = std::move(locked);
     }
 }
 
@@ -264,8 +264,8 @@ void TerraformSystem::UnlockGroundUnderObject(const GameObjectPtr& object)
     }
     // The points the lock took, not the footprint of now: the object may have been moved,
     // turned or resized since, and ground locked for ever is worse than any stale outline.
-    const auto lock = m_GroundLocks.find(object->GetId());
-    if (lock == m_GroundLocks.end())
+    const auto lock = m_groundLocks.find(object->GetId());
+    if (lock == m_groundLocks.end())
     {
         return;
     }
@@ -274,7 +274,7 @@ void TerraformSystem::UnlockGroundUnderObject(const GameObjectPtr& object)
     {
         terrain->UnlockGridPoint(index);
     }
-    m_GroundLocks.erase(lock);
+    m_groundLocks.erase(lock);
 }
 
 void TerraformSystem::LockGroundUnderBrush(bool unlock)

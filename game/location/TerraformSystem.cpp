@@ -136,7 +136,7 @@ void TerraformSystem::Reset()
     m_ChangedCells.clear();
     m_HighlightedCells.reset();
     // The lock counts start at 0 with every terrain; ids of the last location mean nothing now.
-    m_GroundLocks.clear();
+    m_groundLocks.clear();
     m_ReferenceHeight = 0.0f;
     SetTime(0.0f);
 }

@@ -171,7 +171,7 @@ public:
     void ClearHighlights();
 
     // The grid points each ground locker's lock took, by object id.
-    std::map<std::uint32_t, std::vector<std::int32_t>> m_GroundLocks;
+    std::map<std::uint32_t, std::vector<std::int32_t>> m_groundLocks;
     // ---- end of ground support ----
 
     // Fields after the base.

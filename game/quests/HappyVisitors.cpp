@@ -29,7 +29,7 @@ void HappyVisitors::DeclareParameters()
     if (ObjectiveParameter* attractiveness = AddParameter("attractiveness", ParamULong, &m_attractiveness))
     {
         attractiveness->minInteger = 0;
-        attractiveness->maxInteger = STATISTIC()->m_MaxParkLevel;
+        attractiveness->maxInteger = STATISTIC()->m_maxParkLevel;
     }
 }
 

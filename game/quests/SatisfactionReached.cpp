@@ -61,7 +61,7 @@ bool SatisfactionReached::IsFullfilled()
         {
             return m_fullfilled;
         }
-        m_currentValue = key == VISITOR ? STATISTIC()->m_VisitorSatisfaction : STATISTIC()->m_PlantSatisfaction;
+        m_currentValue = key == VISITOR ? STATISTIC()->m_visitorSatisfaction : STATISTIC()->m_plantSatisfaction;
         measured = m_currentValue;
     }
     else

@@ -127,7 +127,7 @@ Command* SystemGiveQuest::Create(XMLDocument* document)
 bool SetParkLevel::Execute()
 {
     Statistic* statistic = STATISTIC();
-    statistic->m_ParkLevel = m_level;
+    statistic->m_parkLevel = m_level;
     statistic->NotifyParkLevelChanged();
 
     Achievement* achievement = ACHIEVEMENT();

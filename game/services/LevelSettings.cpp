@@ -154,7 +154,7 @@ bool LevelSettings::Load(XMLDocument& document)
         if (start.hasParkLevel)
         {
             Statistic* statistic = STATISTIC();
-            statistic->m_ParkLevel = start.parkLevel;
+            statistic->m_parkLevel = start.parkLevel;
             statistic->NotifyParkLevelChanged();
         }
         m_pendingSettings = false;

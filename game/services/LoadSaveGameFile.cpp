@@ -128,7 +128,7 @@ bool LoadSaveImpl::Save(XMLDocument& document)
     const bool header = document.SetString("game", kGameIdentifier) && document.SetLong("version", kFileVersion) &&
                         document.SetWString("levelname", m_fileName) &&
                         document.SetULong("timercount", EVENTSYSTEM()->GetTicks()) &&
-                        document.SetULong("mastercamera", CAMERASYSTEM()->m_MasterId);
+                        document.SetULong("mastercamera", CAMERASYSTEM()->m_masterId);
     // Every block is needed to rebuild the park: a block that is not written whole would let a
     // broken document replace a good file.
     const bool ok =

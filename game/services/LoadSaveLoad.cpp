@@ -318,11 +318,11 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
     terrain->m_ExteriorCheckOff = false;
 
     CameraSystemImpl* cameras = CAMERASYSTEM();
-    if (cameras->HasCurrentCamera() && !manager->ObjectOrNull(cameras->m_MasterId))
+    if (cameras->HasCurrentCamera() && !manager->ObjectOrNull(cameras->m_masterId))
     {
         // A master whose object did not come back (its type is gone, its entry was skipped) would
         // leave the park without a camera.
-        LogConsoleFormat(LOGSOURCE(), L"Load: master camera # was not loaded", cameras->m_MasterId);
+        LogConsoleFormat(LOGSOURCE(), L"Load: master camera # was not loaded", cameras->m_masterId);
         cameras->SetMaster(0);
     }
     if (!cameras->HasCurrentCamera())

@@ -81,7 +81,7 @@ bool IsSavedGamePath(const std::wstring& path)
 void StartParkLevelQuest()
 {
     UserManager* users = USERMANAGER();
-    const std::wstring quest = L"parklevel" + std::to_wstring(STATISTIC()->m_ParkLevel);
+    const std::wstring quest = L"parklevel" + std::to_wstring(STATISTIC()->m_parkLevel);
     // A level's quest may be a chain ("parklevel1", "parklevel1_1", ...): any step held means
     // the level's quest is under way.
     std::vector<QuestHandle> held;

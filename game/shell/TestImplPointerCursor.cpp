@@ -24,7 +24,7 @@ bool CameraIsRotating()
     {
         return false;
     }
-    const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
+    const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_masterId);
     return camera && camera->TestBool(ROTATEMODE);
 }
 } // namespace

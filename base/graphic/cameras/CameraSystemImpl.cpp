@@ -49,8 +49,8 @@ bool CameraSystemImpl::Initialize()
 
 void CameraSystemImpl::Clear()
 {
-    m_Cameras.RemoveAll();
-    m_MasterId = 0;
+    m_cameras.RemoveAll();
+    m_masterId = 0;
 }
 
 bool CameraSystemImpl::AddCamera(const GameObjectPtr& object)
@@ -73,15 +73,15 @@ bool CameraSystemImpl::AddCamera(const GameObjectPtr& object)
     }
     node->AttachChild(camera);
     camera->SetRenderer(NiRenderer::GetCurrent());
-    m_Cameras.SetAt(object->GetId(), NiPointer<NiAVObject>(node.Get()));
+    m_cameras.SetAt(object->GetId(), NiPointer<NiAVObject>(node.Get()));
     UpdateCamera(object);
     return true;
 }
 
 void CameraSystemImpl::RemoveCamera(std::uint32_t objectId)
 {
-    m_Cameras.RemoveAt(objectId);
-    if (objectId == m_MasterId)
+    m_cameras.RemoveAt(objectId);
+    if (objectId == m_masterId)
     {
         CycleMaster();
     }
@@ -90,7 +90,7 @@ void CameraSystemImpl::RemoveCamera(std::uint32_t objectId)
 void CameraSystemImpl::UpdateAll()
 {
     GameObjectManager* objects = GAMEOBJECTMANAGER();
-    for (const auto& [id, node] : m_Cameras)
+    for (const auto& [id, node] : m_cameras)
     {
         GameObjectPtr object;
         if (node && objects->GetObject(id, object))
@@ -102,13 +102,13 @@ void CameraSystemImpl::UpdateAll()
 
 NiCamera* CameraSystemImpl::GetMasterCamera() const
 {
-    return m_MasterId ? FindCamera(m_MasterId) : nullptr;
+    return m_masterId ? FindCamera(m_masterId) : nullptr;
 }
 
 NiCamera* CameraSystemImpl::FindCamera(std::uint32_t id, NiNode** nodeOut) const
 {
     NiPointer<NiAVObject> entry;
-    if (!m_Cameras.GetAt(id, entry))
+    if (!m_cameras.GetAt(id, entry))
     {
         return nullptr;
     }

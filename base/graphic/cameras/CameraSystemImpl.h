@@ -48,7 +48,7 @@ public:
     void UpdateAll();
 
     // The master id becomes the id, unchecked.
-    void SetMaster(std::uint32_t objectId) { m_MasterId = objectId; }
+    void SetMaster(std::uint32_t objectId) { m_masterId = objectId; }
     // The camera object of the folder "camera" whose OBJECTNAME or OBJECTMARKER is the name, else
     // the first whose OBJECTNAME contains it, becomes the master; false (logged, master kept)
     // when none matches.
@@ -56,11 +56,11 @@ public:
     // The camera after the master in the map's walk order becomes the master; the first one when
     // the master is the last or has no camera; 0 without cameras.
     void CycleMaster();
-    bool HasCurrentCamera() const { return m_MasterId != 0; }
+    bool HasCurrentCamera() const { return m_masterId != 0; }
     // The master's engine camera, no reference added; null without a master, when the master id
     // has no camera or its node lost the camera.
     NiCamera* GetMasterCamera() const;
-    std::uint32_t GetCameraCount() const { return m_Cameras.GetCount(); }
+    std::uint32_t GetCameraCount() const { return m_cameras.GetCount(); }
 
     // Helpers on camera objects, from their variables. Null objects give zero vectors and false.
     // Eye = TRANSLATION + R(ROTATION) * OFFSET.
@@ -82,15 +82,15 @@ private:
     // The engine camera hung under the node mapped for the id (the node too when asked).
     NiCamera* FindCamera(std::uint32_t id, NiNode** node = nullptr) const;
 
-    CameraIdMap m_Cameras;
+    CameraIdMap m_cameras;
 
 public:
     // Published for other systems, which read them directly. Game-object id of the master
     // camera, 0 = none (saved games keep it as "mastercamera").
-    std::uint32_t m_MasterId = 0;
+    std::uint32_t m_masterId = 0;
     // The master's engine camera after its last update: world rotation and position.
-    Matrix3x3 m_MasterRotation;
-    NiPoint3 m_MasterPosition;
+    Matrix3x3 m_masterRotation;
+    NiPoint3 m_masterPosition;
 };
 
 CameraSystemImpl* CAMERASYSTEM();

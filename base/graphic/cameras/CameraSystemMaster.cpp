@@ -52,12 +52,12 @@ void CameraSystemImpl::CycleMaster()
     std::uint32_t first = 0;
     bool seenFirst = false;
     bool next = false;
-    for (const auto& entry : m_Cameras)
+    for (const auto& entry : m_cameras)
     {
         const std::uint32_t id = entry.first;
         if (next)
         {
-            m_MasterId = id;
+            m_masterId = id;
             return;
         }
         if (!seenFirst)
@@ -65,8 +65,8 @@ void CameraSystemImpl::CycleMaster()
             first = id;
             seenFirst = true;
         }
-        next = id == m_MasterId;
+        next = id == m_masterId;
     }
     // The master was the last camera, or has none: back to the first.
-    m_MasterId = first;
+    m_masterId = first;
 }

@@ -89,9 +89,9 @@ void CameraSystemImpl::UpdateCamera(const GameObjectPtr& object)
     }
 
     node->UpdateTree(0.0f);
-    if (object->GetId() == m_MasterId)
+    if (object->GetId() == m_masterId)
     {
-        m_MasterRotation = camera->GetWorldRotate();
-        m_MasterPosition = camera->GetWorldTranslate();
+        m_masterRotation = camera->GetWorldRotate();
+        m_masterPosition = camera->GetWorldTranslate();
     }
 }

@@ -36,35 +36,35 @@ CExteriorAreaImpl::~CExteriorAreaImpl()
 
 bool CExteriorAreaImpl::Initialize(const NiColorA& ambient)
 {
-    m_Ambient = ambient;
-    m_Initialised = true;
+    m_ambient = ambient;
+    m_initialised = true;
     return true;
 }
 
 void CExteriorAreaImpl::Release()
 {
-    m_SkyDome = nullptr;
-    m_Clouds = nullptr;
-    m_StandardPanorama = nullptr;
-    m_GroundRing = nullptr;
-    m_PanoramaPieces.clear();
-    m_GeometryPoints = 0;
-    m_CurrentExterior.clear();
-    m_Initialised = false;
+    m_skyDome = nullptr;
+    m_clouds = nullptr;
+    m_standardPanorama = nullptr;
+    m_groundRing = nullptr;
+    m_panoramaPieces.clear();
+    m_geometryPoints = 0;
+    m_currentExterior.clear();
+    m_initialised = false;
 }
 
 void CExteriorAreaImpl::Reload()
 {
-    m_GeometryPoints = SingletonExists<TerrainImpl>() ? TERRAIN()->GetNumGridPoints() : 0;
+    m_geometryPoints = SingletonExists<TerrainImpl>() ? TERRAIN()->GetNumGridPoints() : 0;
 }
 
 bool CExteriorAreaImpl::SetExterior(const std::wstring& name)
 {
-    if (name.empty() || name == m_CurrentExterior || !HasGeometry())
+    if (name.empty() || name == m_currentExterior || !HasGeometry())
     {
         return false;
     }
-    m_CurrentExterior = name;
+    m_currentExterior = name;
     return true;
 }
 
@@ -74,19 +74,19 @@ void CExteriorAreaImpl::SetPanoramaTexture(const std::wstring& name, const std::
     {
         return;
     }
-    m_PanoramaTexture = name;
-    m_PanoramaFolder = folder;
+    m_panoramaTexture = name;
+    m_panoramaFolder = folder;
 }
 
 bool CExteriorAreaImpl::SetGroundTexture(const std::wstring& name, const std::wstring& folder)
 {
-    if (name.empty() || name == m_GroundTexture)
+    if (name.empty() || name == m_groundTexture)
     {
         return false;
     }
-    m_GroundTexture = name;
-    m_GroundFolder = folder;
-    m_GroundTextureExplicit = true;
+    m_groundTexture = name;
+    m_groundFolder = folder;
+    m_groundTextureExplicit = true;
     return true;
 }
 
@@ -96,8 +96,8 @@ bool CExteriorAreaImpl::SetSkydomeTexture(const std::wstring& name, const std::w
     {
         return false;
     }
-    m_SkydomeScene = name;
-    m_SkydomeFolder = folder;
+    m_skydomeScene = name;
+    m_skydomeFolder = folder;
     return true;
 }
 
@@ -109,22 +109,22 @@ void CExteriorAreaImpl::Render(NiCamera* camera, bool sky, bool ground, bool clo
     }
     WriteLightColour();
     // The shadow pass hides the sky parts.
-    if (sky && m_SkyDome && m_DisplayFlags[kSkyDomePart] && !m_SkyHidden)
+    if (sky && m_skyDome && m_displayFlags[kSkyDomePart] && !m_skyHidden)
     {
-        m_SkyDome->CullAndCollect(*camera);
-        ++m_DrawCount;
+        m_skyDome->CullAndCollect(*camera);
+        ++m_drawCount;
     }
-    if (clouds && m_Clouds && m_DisplayFlags[kCloudsPart] && !m_SkyHidden)
+    if (clouds && m_clouds && m_displayFlags[kCloudsPart] && !m_skyHidden)
     {
-        m_Clouds->CullAndCollect(*camera);
-        ++m_DrawCount;
+        m_clouds->CullAndCollect(*camera);
+        ++m_drawCount;
     }
     const auto drawGround = [&]
     {
-        if (ground && m_GroundRing && m_DisplayFlags[kGroundPart])
+        if (ground && m_groundRing && m_displayFlags[kGroundPart])
         {
-            m_GroundRing->CullAndCollect(*camera);
-            ++m_DrawCount;
+            m_groundRing->CullAndCollect(*camera);
+            ++m_drawCount;
         }
     };
     // Without pieces the standard panorama lies behind the ring; pieces stand on it.
@@ -149,22 +149,22 @@ void CExteriorAreaImpl::Render(NiCamera* camera, bool sky, bool ground, bool clo
 void CExteriorAreaImpl::RenderPanorama(NiCamera* camera)
 {
     // Without pieces the standard panorama is hidden with the sky.
-    const bool hidden = m_SkyHidden && !HoldsObjects();
-    if (!camera || !m_DisplayFlags[kPanoramaPart] || hidden)
+    const bool hidden = m_skyHidden && !HoldsObjects();
+    if (!camera || !m_displayFlags[kPanoramaPart] || hidden)
     {
         return;
     }
-    if (m_StandardPanorama)
+    if (m_standardPanorama)
     {
-        m_StandardPanorama->CullAndCollect(*camera);
-        ++m_DrawCount;
+        m_standardPanorama->CullAndCollect(*camera);
+        ++m_drawCount;
     }
-    for (auto piece = m_PanoramaPieces.rbegin(); piece != m_PanoramaPieces.rend(); ++piece)
+    for (auto piece = m_panoramaPieces.rbegin(); piece != m_panoramaPieces.rend(); ++piece)
     {
         if (*piece)
         {
             (*piece)->CullAndCollect(*camera);
-            ++m_DrawCount;
+            ++m_drawCount;
         }
     }
 }

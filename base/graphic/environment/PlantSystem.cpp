@@ -15,29 +15,29 @@ PlantSystem::~PlantSystem()
 
 bool PlantSystem::Initialize()
 {
-    if (m_Initialised)
+    if (m_initialised)
     {
         return false;
     }
-    m_Initialised = true;
+    m_initialised = true;
     return true;
 }
 
 void PlantSystem::ReleaseRenderer()
 {
-    m_RendererCells = 0;
-    m_PendingCells.clear();
-    m_LastUpdateKind = -1;
-    m_Initialised = false;
+    m_rendererCells = 0;
+    m_pendingCells.clear();
+    m_lastUpdateKind = -1;
+    m_initialised = false;
 }
 
 void PlantSystem::ResetRenderer()
 {
     const std::size_t points =
         SingletonExists<TerrainImpl>() ? static_cast<std::size_t>(TERRAIN()->GetNumGridPoints()) : 0;
-    m_RendererCells = points * points;
-    m_PendingCells.clear();
-    m_LastUpdateKind = -1;
+    m_rendererCells = points * points;
+    m_pendingCells.clear();
+    m_lastUpdateKind = -1;
 }
 
 void PlantSystem::UpdateRendererCells(std::int32_t kind, const std::set<std::int32_t>& cells)
@@ -48,10 +48,10 @@ void PlantSystem::UpdateRendererCells(std::int32_t kind, const std::set<std::int
     }
     for (std::int32_t cell : cells)
     {
-        if (cell >= 0 && static_cast<std::size_t>(cell) < m_RendererCells)
+        if (cell >= 0 && static_cast<std::size_t>(cell) < m_rendererCells)
         {
-            m_PendingCells.insert(cell);
+            m_pendingCells.insert(cell);
         }
     }
-    m_LastUpdateKind = kind;
+    m_lastUpdateKind = kind;
 }

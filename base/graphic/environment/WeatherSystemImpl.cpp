@@ -45,33 +45,33 @@ CWeatherSystemImpl::~CWeatherSystemImpl()
 IDirect3DDevice9* CWeatherSystemImpl::GetDevice() const
 {
     // The renderer owns the device; one that is gone or replaced must not be written to.
-    return m_Device && CurrentRendererDevice() == m_Device ? m_Device : nullptr;
+    return m_device && CurrentRendererDevice() == m_device ? m_device : nullptr;
 }
 
 bool CWeatherSystemImpl::InitializeDevice()
 {
-    m_DeviceReady = false;
-    m_Device = CurrentRendererDevice();
-    if (!m_Device)
+    m_deviceReady = false;
+    m_device = CurrentRendererDevice();
+    if (!m_device)
     {
         LogError(LOGSOURCE(), false, L"WEATHERSYSTEM: GetD3DDevice9() failed!");
         return false;
     }
     SetFogTableMode(false);
     // The fog states are written while the device is being readied.
-    m_DeviceReady = true;
-    SetFog(m_FogAmount);
-    if (!m_Underwater)
+    m_deviceReady = true;
+    SetFog(m_fogAmount);
+    if (!m_underwater)
     {
         const float shade = 1.0f - 0.5f * m_Weather;
-        SetFogColor(NiColorA(m_FogBaseColor.r * shade, m_FogBaseColor.g * shade, m_FogBaseColor.b * shade, 1.0f));
+        SetFogColor(NiColorA(m_fogBaseColor.r * shade, m_fogBaseColor.g * shade, m_fogBaseColor.b * shade, 1.0f));
     }
     return true;
 }
 
 void CWeatherSystemImpl::SetFogTableMode(bool linear)
 {
-    m_LinearFog = linear;
+    m_linearFog = linear;
     const DWORD mode = linear ? D3DFOG_LINEAR : D3DFOG_EXP;
     GroundViewer* viewer = GROUNDVIEWER();
     viewer->fogTableModeState = static_cast<std::int32_t>(D3DRS_FOGTABLEMODE);
@@ -84,19 +84,19 @@ void CWeatherSystemImpl::SetFogTableMode(bool linear)
 
 void CWeatherSystemImpl::SetFog(float amount)
 {
-    if (!m_FogLocked)
+    if (!m_fogLocked)
     {
-        m_FogAmount = amount;
+        m_fogAmount = amount;
     }
     IDirect3DDevice9* device = GetDevice();
-    if (!m_DeviceReady || !device || m_Underwater)
+    if (!m_deviceReady || !device || m_underwater)
     {
         return;
     }
-    const float b = m_FogAmount;
-    const float start = m_FogStartMin + (m_FogStartMax - m_FogStartMin) * (1.0f - b);
-    const float end = m_FogEndMin + (m_FogEndMax - m_FogEndMin) * (1.0f - b);
-    const float density = m_FogDensityMin + (m_FogDensityMax - m_FogDensityMin) * b;
+    const float b = m_fogAmount;
+    const float start = m_fogStartMin + (m_fogStartMax - m_fogStartMin) * (1.0f - b);
+    const float end = m_fogEndMin + (m_fogEndMax - m_fogEndMin) * (1.0f - b);
+    const float density = m_fogDensityMin + (m_fogDensityMax - m_fogDensityMin) * b;
     device->SetRenderState(D3DRS_FOGSTART, FloatBits(start));
     device->SetRenderState(D3DRS_FOGEND, FloatBits(end));
     device->SetRenderState(D3DRS_FOGDENSITY, FloatBits(0.001f * density));
@@ -105,21 +105,21 @@ void CWeatherSystemImpl::SetFog(float amount)
     viewer->fogEnd = end;
     // The ground's shaders fog by the device's density: the copy takes the same factor.
     viewer->fogDensity = 0.001f * density;
-    if (m_FogControl)
+    if (m_fogControl)
     {
-        SetFogEnabled(m_FogAmount > 0.0f);
+        SetFogEnabled(m_fogAmount > 0.0f);
     }
 }
 
 void CWeatherSystemImpl::SetFogEnabled(bool on)
 {
     IDirect3DDevice9* device = GetDevice();
-    if (!device || on == m_FogEnabledState)
+    if (!device || on == m_fogEnabledState)
     {
         return;
     }
-    m_FogEnabledState = on;
-    if (m_EffectsActive)
+    m_fogEnabledState = on;
+    if (m_effectsActive)
     {
         device->SetRenderState(D3DRS_FOGENABLE, on ? 1u : 0u);
         GROUNDVIEWER()->fogEnabled = on;
@@ -128,17 +128,17 @@ void CWeatherSystemImpl::SetFogEnabled(bool on)
 
 void CWeatherSystemImpl::SetEffectsActive(bool on)
 {
-    if (on == m_EffectsActive)
+    if (on == m_effectsActive)
     {
         return;
     }
-    m_EffectsActive = on;
+    m_effectsActive = on;
     IDirect3DDevice9* device = GetDevice();
     if (!device)
     {
         return;
     }
-    const bool fog = on && m_FogEnabledState;
+    const bool fog = on && m_fogEnabledState;
     device->SetRenderState(D3DRS_FOGENABLE, fog ? 1u : 0u);
     // The ground's shaders put the fog back to this after drawing the ground.
     GROUNDVIEWER()->fogEnabled = fog;
@@ -146,17 +146,17 @@ void CWeatherSystemImpl::SetEffectsActive(bool on)
 
 bool CWeatherSystemImpl::Render(NiCamera* camera)
 {
-    if (!camera || !m_DeviceReady || !m_WeatherParticles)
+    if (!camera || !m_deviceReady || !m_weatherParticles)
     {
         return true;
     }
-    for (const PrecipitationSlot& slot : m_PrecipitationSlots)
+    for (const PrecipitationSlot& slot : m_precipitationSlots)
     {
-        const bool wanted = m_Underwater ? slot.underWater : slot.aboveWater;
+        const bool wanted = m_underwater ? slot.underWater : slot.aboveWater;
         if (wanted && slot.visual)
         {
             slot.visual->CullAndCollect(*camera);
-            ++m_DrawCount;
+            ++m_drawCount;
         }
     }
     return true;
@@ -176,36 +176,36 @@ void CWeatherSystemImpl::SetFogColor(const NiColorA& color)
 
 void CWeatherSystemImpl::SetTemperature(float temperature)
 {
-    if (!m_DeviceReady)
+    if (!m_deviceReady)
     {
         return;
     }
-    if (!m_TemperatureClassKnown)
+    if (!m_temperatureClassKnown)
     {
-        m_TemperatureAtOrAboveZero = m_Temperature >= 0.0f;
-        m_TemperatureClassKnown = true;
+        m_temperatureAtOrAboveZero = m_Temperature >= 0.0f;
+        m_temperatureClassKnown = true;
     }
     m_Temperature = temperature;
-    if ((temperature >= 0.0f) != m_TemperatureAtOrAboveZero)
+    if ((temperature >= 0.0f) != m_temperatureAtOrAboveZero)
     {
         ApplyPrecipitation();
     }
-    m_TemperatureAtOrAboveZero = m_Temperature >= 0.0f;
+    m_temperatureAtOrAboveZero = m_Temperature >= 0.0f;
 }
 
 void CWeatherSystemImpl::ApplyPrecipitation()
 {
-    if (!m_PrecipitationOn)
+    if (!m_precipitationOn)
     {
-        m_ActivePrecipitation = Precipitation::kNone;
+        m_activePrecipitation = Precipitation::kNone;
         return;
     }
-    m_ActivePrecipitation = m_Temperature < 0.0f ? Precipitation::kSnow : Precipitation::kRain;
+    m_activePrecipitation = m_Temperature < 0.0f ? Precipitation::kSnow : Precipitation::kRain;
 }
 
 void CWeatherSystemImpl::Strike(const NiPoint3& from, const NiPoint3& to)
 {
-    m_BoltStart = from;
-    m_BoltEnd = to;
-    ++m_StrikeCount;
+    m_boltStart = from;
+    m_boltEnd = to;
+    ++m_strikeCount;
 }

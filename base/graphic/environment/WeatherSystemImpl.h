@@ -47,7 +47,7 @@ public:
     // The scene draw switches the effects (the fog on the device) off around what must be drawn
     // without fog and on again; the device (when there is one) follows.
     void SetEffectsActive(bool on);
-    bool AreEffectsActive() const { return m_EffectsActive; }
+    bool AreEffectsActive() const { return m_effectsActive; }
     // The fog colour on the device (alpha 255 above the truncated R, G, B bytes) and in the
     // ground viewer; nothing without a device.
     void SetFogColor(const NiColorA& color);
@@ -70,73 +70,73 @@ public:
         bool aboveWater = false;
         bool underWater = false;
     };
-    std::vector<PrecipitationSlot> m_PrecipitationSlots;
-    // Draws the wanted slots that hold particles (under-water ones while m_Underwater), while the
+    std::vector<PrecipitationSlot> m_precipitationSlots;
+    // Draws the wanted slots that hold particles (under-water ones while m_underwater), while the
     // device is ready and weather particles are on; the lightning has no geometry yet. True.
     bool Render(NiCamera* camera);
     // Precipitation slots drawn since the start.
-    std::uint32_t m_DrawCount = 0;
+    std::uint32_t m_drawCount = 0;
 
     // The device when the renderer that gave it is still current, else null.
     IDirect3DDevice9* GetDevice() const;
 
-    NiColor m_FogBaseColor{1.0f, 1.0f, 1.0f};
-    NiColor m_AmbientMin{1.0f, 1.0f, 1.0f};
-    NiColor m_AmbientMid{1.0f, 1.0f, 1.0f};
-    NiColor m_AmbientMax{1.0f, 1.0f, 1.0f};
-    NiColor m_DiffuseMin{1.0f, 1.0f, 1.0f};
-    NiColor m_DiffuseMid{1.0f, 1.0f, 1.0f};
-    NiColor m_DiffuseMax{1.0f, 1.0f, 1.0f};
-    float m_ShadowStrengthMin = 0.6f;
-    float m_ShadowStrengthMid = 0.6f;
-    float m_ShadowStrengthMax = 0.6f;
+    NiColor m_fogBaseColor{1.0f, 1.0f, 1.0f};
+    NiColor m_ambientMin{1.0f, 1.0f, 1.0f};
+    NiColor m_ambientMid{1.0f, 1.0f, 1.0f};
+    NiColor m_ambientMax{1.0f, 1.0f, 1.0f};
+    NiColor m_diffuseMin{1.0f, 1.0f, 1.0f};
+    NiColor m_diffuseMid{1.0f, 1.0f, 1.0f};
+    NiColor m_diffuseMax{1.0f, 1.0f, 1.0f};
+    float m_shadowStrengthMin = 0.6f;
+    float m_shadowStrengthMid = 0.6f;
+    float m_shadowStrengthMax = 0.6f;
     float m_Temperature = 20.0f;
-    float m_FogAmount = 0.0f;
+    float m_fogAmount = 0.0f;
     // 0 clear to 1 worst.
     float m_Weather = 0.0f;
     float m_WindStrength = 0.0f;
     float m_WindDirection = 0.0f;
-    bool m_PrecipitationOn = false;
+    bool m_precipitationOn = false;
     // A weather effect is running on screen; a new ground clears it.
-    bool m_EffectFlag = false;
-    bool m_LinearFog = false;
-    bool m_FogEnabledState = false;
-    bool m_Underwater = false;
-    bool m_FogControl = true;
-    bool m_LightControl = true;
-    bool m_WeatherParticles = true;
-    bool m_DeviceReady = false;
-    bool m_Thunderstorm = false;
+    bool m_effectFlag = false;
+    bool m_linearFog = false;
+    bool m_fogEnabledState = false;
+    bool m_underwater = false;
+    bool m_fogControl = true;
+    bool m_lightControl = true;
+    bool m_weatherParticles = true;
+    bool m_deviceReady = false;
+    bool m_thunderstorm = false;
     float m_FlashBrightness = 0.0f;
     // Height of the clouds the bolts start from.
-    float m_FlashHeight = 0.0f;
+    float m_flashHeight = 0.0f;
     // Fog start and end at fog amount 1 (min) and 0 (max); density (before the factor 0.001) at
     // fog amount 0 (min) and 1 (max).
-    float m_FogStartMin = 0.0f;
-    float m_FogStartMax = 20000.0f;
-    float m_FogEndMin = 4000.0f;
-    float m_FogEndMax = 40000.0f;
-    float m_FogDensityMin = 0.0f;
-    float m_FogDensityMax = 1.0f;
+    float m_fogStartMin = 0.0f;
+    float m_fogStartMax = 20000.0f;
+    float m_fogEndMin = 4000.0f;
+    float m_fogEndMax = 40000.0f;
+    float m_fogDensityMin = 0.0f;
+    float m_fogDensityMax = 1.0f;
     // While set, SetFog keeps the stored amount (the editor previews its own).
-    bool m_FogLocked = false;
+    bool m_fogLocked = false;
     // Without snow the ground's snow never changes; on until the renderer's settings say otherwise.
-    bool m_SnowEnabled = true;
-    float m_MeltTemperature = 0.0f;
-    float m_MeltSpeed = 0.01f;
+    bool m_snowEnabled = true;
+    float m_meltTemperature = 0.0f;
+    float m_meltSpeed = 0.01f;
 
-    Precipitation m_ActivePrecipitation = Precipitation::kNone;
-    // The latest strike; `m_StrikeCount` counts them.
-    NiPoint3 m_BoltStart;
-    NiPoint3 m_BoltEnd;
-    std::uint32_t m_StrikeCount = 0;
+    Precipitation m_activePrecipitation = Precipitation::kNone;
+    // The latest strike; `m_strikeCount` counts them.
+    NiPoint3 m_boltStart;
+    NiPoint3 m_boltEnd;
+    std::uint32_t m_strikeCount = 0;
 
 private:
-    IDirect3DDevice9* m_Device = nullptr;
+    IDirect3DDevice9* m_device = nullptr;
     // Whether the temperature of the latest SetTemperature was at or above 0; unknown before.
-    bool m_TemperatureClassKnown = false;
-    bool m_TemperatureAtOrAboveZero = true;
-    bool m_EffectsActive = true;
+    bool m_temperatureClassKnown = false;
+    bool m_temperatureAtOrAboveZero = true;
+    bool m_effectsActive = true;
 };
 
 CWeatherSystemImpl* WEATHERSYSTEM();

@@ -119,7 +119,7 @@ GameObjectPtr DirectCameraControllerImpl::GetCamera() const
     {
         return GameObjectPtr();
     }
-    const std::uint32_t id = CAMERASYSTEM()->m_MasterId;
+    const std::uint32_t id = CAMERASYSTEM()->m_masterId;
     return id != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(id) : GameObjectPtr();
 }
 

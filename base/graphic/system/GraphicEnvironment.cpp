@@ -73,8 +73,8 @@ void GraphicEnvironment::ReleaseHighlight()
 bool GraphicEnvironment::InitializePlantSystem(std::uint32_t enabledFeatures)
 {
     PlantSystem* plants = PLANTSYSTEM();
-    plants->m_TimeFactor = 0.5f;
-    if (plants->m_Initialised)
+    plants->m_timeFactor = 0.5f;
+    if (plants->m_initialised)
     {
         return false;
     }
@@ -225,7 +225,7 @@ void GraphicEnvironment::ClearWeatherEffectFlag()
 {
     if (SingletonExists<CWeatherSystemImpl>())
     {
-        WEATHERSYSTEM()->m_EffectFlag = false;
+        WEATHERSYSTEM()->m_effectFlag = false;
     }
 }
 

@@ -30,13 +30,13 @@ bool WriteExterior(XMLDocument& document, const CExteriorAreaImpl& exterior)
 {
     XMLEnteredElement block(document, "extarea", false);
     std::string narrow;
-    return block && document.SetString("pantex", ToNarrowString(narrow, exterior.m_PanoramaTexture)) &&
-           document.SetString("grtex", ToNarrowString(narrow, exterior.m_GroundTexture)) &&
-           document.SetString("sdname", ToNarrowString(narrow, exterior.m_SkydomeScene)) &&
-           document.SetString("sdfolder", ToNarrowString(narrow, exterior.m_SkydomeFolder)) &&
-           document.SetULong("sccol", PackColor(exterior.m_SkyColor)) &&
-           document.SetULong("skyhorizoncolor", PackColor(exterior.m_HorizonColor)) &&
-           document.SetULong("skyzenithcolor", PackColor(exterior.m_ZenithColor));
+    return block && document.SetString("pantex", ToNarrowString(narrow, exterior.m_panoramaTexture)) &&
+           document.SetString("grtex", ToNarrowString(narrow, exterior.m_groundTexture)) &&
+           document.SetString("sdname", ToNarrowString(narrow, exterior.m_skydomeScene)) &&
+           document.SetString("sdfolder", ToNarrowString(narrow, exterior.m_skydomeFolder)) &&
+           document.SetULong("sccol", PackColor(exterior.m_skyColor)) &&
+           document.SetULong("skyhorizoncolor", PackColor(exterior.m_horizonColor)) &&
+           document.SetULong("skyzenithcolor", PackColor(exterior.m_zenithColor));
 }
 
 void ReadExterior(XMLDocument& document, CExteriorAreaImpl& exterior)
@@ -63,17 +63,17 @@ void ReadExterior(XMLDocument& document, CExteriorAreaImpl& exterior)
         exterior.SetSkydomeTexture(name, folder);
     }
     std::uint32_t packed = 0;
-    exterior.m_SkyColor =
+    exterior.m_skyColor =
         document.GetULong("sccol", packed, true)
             ? OpaqueColour(packed)
-            : NiColorA(exterior.m_DefaultSkyColor.r, exterior.m_DefaultSkyColor.g, exterior.m_DefaultSkyColor.b, 1.0f);
+            : NiColorA(exterior.m_defaultSkyColor.r, exterior.m_defaultSkyColor.g, exterior.m_defaultSkyColor.b, 1.0f);
     if (document.GetULong("skyhorizoncolor", packed, true))
     {
-        exterior.m_HorizonColor = OpaqueColour(packed);
+        exterior.m_horizonColor = OpaqueColour(packed);
     }
     if (document.GetULong("skyzenithcolor", packed, true))
     {
-        exterior.m_ZenithColor = OpaqueColour(packed);
+        exterior.m_zenithColor = OpaqueColour(packed);
     }
 }
 

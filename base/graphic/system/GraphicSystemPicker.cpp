@@ -170,7 +170,7 @@ std::uint32_t GraphicSystemImpl::ColourPick(NiCamera& camera, NiPoint3& out, std
     if (!reducedScene && SingletonExists<GameObjectManager>())
     {
         GameObjectPtr master;
-        if (GAMEOBJECTMANAGER()->GetObject(CAMERASYSTEM()->m_MasterId, master) && master &&
+        if (GAMEOBJECTMANAGER()->GetObject(CAMERASYSTEM()->m_masterId, master) && master &&
             master->TestBool(CHASEMODE) && master->HasULong(INTERACTORID))
         {
             chasedId = *master->ULongAt(INTERACTORID);

@@ -499,11 +499,11 @@ bool GraphicSystemImpl::NeedsFullClear() const
     const CExteriorAreaImpl* exterior = EXTERIORAREA();
     // Switches alone cover nothing: until the sky dome and the ground ring are built, the
     // background between them would keep the pixels of earlier frames.
-    if (!exterior->m_SkyDome || !exterior->m_GroundRing)
+    if (!exterior->m_skyDome || !exterior->m_groundRing)
     {
         return true;
     }
-    for (bool shown : exterior->m_DisplayFlags)
+    for (bool shown : exterior->m_displayFlags)
     {
         if (!shown)
         {

@@ -89,7 +89,7 @@ void GraphicSystemImpl::SetPass(std::uint32_t passBits)
     if ((changed & RenderPass::DepthMap) != 0)
     {
         const bool depth = (passBits & RenderPass::DepthMap) != 0;
-        EXTERIORAREA()->m_DepthPass = depth;
+        EXTERIORAREA()->m_depthPass = depth;
         GROUNDVIEWER()->depthPass = depth;
         FOCUSSYSTEM()->depthPass = depth;
         if (PlantObjectRenderer* plants = PlantRenderer())
@@ -104,7 +104,7 @@ bool GraphicSystemImpl::SetShadowPass(bool on)
     WaitForFrame();
     const bool previous = m_shadowPass;
     m_shadowPass = on;
-    EXTERIORAREA()->m_SkyHidden = on;
+    EXTERIORAREA()->m_skyHidden = on;
     return previous;
 }
 

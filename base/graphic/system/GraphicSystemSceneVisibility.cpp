@@ -75,7 +75,7 @@ bool GraphicSystemImpl::IsVisible(NiCamera* camera, GameObject& object, GraphicO
     }
     else if (inFrustum && object.HasFloat(CAMERABASEDHIDEDISTANCE))
     {
-        const float heightOverGround = CAMERASYSTEM()->m_MasterPosition.z - TERRAIN()->GetDefaultTerrainHeight();
+        const float heightOverGround = CAMERASYSTEM()->m_masterPosition.z - TERRAIN()->GetDefaultTerrainHeight();
         hidden = *object.FloatAt(CAMERABASEDHIDEDISTANCE) < heightOverGround;
     }
     if (hidden)
@@ -101,7 +101,7 @@ bool GraphicSystemImpl::IsVisible(NiCamera* camera, GameObject& object, GraphicO
         }
         else
         {
-            distance = (translation - CAMERASYSTEM()->m_MasterPosition).Length();
+            distance = (translation - CAMERASYSTEM()->m_masterPosition).Length();
         }
         if (object.TestBool(HIDEONSTOP))
         {

@@ -61,7 +61,7 @@ void GraphicSystemImpl::SetWireframe(bool on)
         wireframe->SetSwitch(on);
     }
     GROUNDVIEWER()->wireframe = on;
-    EXTERIORAREA()->m_Wireframe = on;
+    EXTERIORAREA()->m_wireframe = on;
     // Each graphic switches a property of its own at its root.
     for (auto& [id, entry] : objects)
     {
@@ -342,7 +342,7 @@ void GraphicSystemImpl::SetReducedScene(bool on)
     }
     reducedScene = on;
     CExteriorAreaImpl* exterior = EXTERIORAREA();
-    exterior->m_DisplayFlags[0] = !on;
-    exterior->m_DisplayFlags[2] = !on;
-    exterior->m_DisplayFlags[1] = exterior->HoldsObjects() || !on;
+    exterior->m_displayFlags[0] = !on;
+    exterior->m_displayFlags[2] = !on;
+    exterior->m_displayFlags[1] = exterior->HoldsObjects() || !on;
 }

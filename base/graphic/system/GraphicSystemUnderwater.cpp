@@ -23,7 +23,7 @@ bool GraphicSystemImpl::UpdateUnderwaterState(float depth)
             {
                 // Saved once on the way in, so the fog of the park comes back on the way out
                 // however often the factor changes below.
-                m_savedFogAmount = weather->m_FogAmount;
+                m_savedFogAmount = weather->m_fogAmount;
                 m_savedFogColour = GROUNDVIEWER()->fogColor;
                 weather->SetFog(factor);
                 weather->SetFogColor(environmentWaterColour);

@@ -47,7 +47,7 @@ void MirrorWater::Update(float depth)
     CameraSystemImpl* cameras = CAMERASYSTEM();
     NiCamera* master = cameras->GetMasterCamera();
     GameObjectPtr masterObject;
-    if (!master || !GAMEOBJECTMANAGER()->GetObject(cameras->m_MasterId, masterObject) || !masterObject)
+    if (!master || !GAMEOBJECTMANAGER()->GetObject(cameras->m_masterId, masterObject) || !masterObject)
     {
         return;
     }
@@ -78,7 +78,7 @@ void MirrorWater::Update(float depth)
     renderer->ReadBackgroundColor(background);
     if (SingletonExists<CExteriorAreaImpl>())
     {
-        renderer->StoreBackgroundColorA(EXTERIORAREA()->m_Ambient);
+        renderer->StoreBackgroundColorA(EXTERIORAREA()->m_ambient);
     }
     renderer->ClearTargetRegion(nullptr, NiRenderer::CLEAR_ZBUFFER);
     renderer->StoreBackgroundColorA(background);

@@ -43,7 +43,7 @@ void FillWaterParameters(GraphicSystemImpl::SceneTextureRecord& record)
     const TerrainImpl* terrain = TERRAIN();
     const float side = terrain->GetTerrainSize();
     const bool exteriorGround =
-        SingletonExists<CExteriorAreaImpl>() && EXTERIORAREA()->m_DisplayFlags[CExteriorAreaImpl::kGroundPart];
+        SingletonExists<CExteriorAreaImpl>() && EXTERIORAREA()->m_displayFlags[CExteriorAreaImpl::kGroundPart];
     record.centreX = side * 0.5f;
     record.centreY = side * 0.5f;
     record.placement = mirror->GetWaterLevel();

@@ -32,7 +32,7 @@ void ShadowMapping::Update()
         return;
     }
     CameraSystemImpl* cameras = CAMERASYSTEM();
-    updateInterval = ComputeUpdateInterval(GRAPHICCONFIG()->shadowDetail, cameras->m_MasterPosition.z);
+    updateInterval = ComputeUpdateInterval(GRAPHICCONFIG()->shadowDetail, cameras->m_masterPosition.z);
     if (updateInterval > 1)
     {
         ++m_frameCounter;
@@ -45,7 +45,7 @@ void ShadowMapping::Update()
     NiCamera* master = cameras->GetMasterCamera();
     GameObjectPtr masterObject;
     if (!renderer || renderer->IsDeviceLost() || !master || !SingletonExists<GameObjectManager>() ||
-        !GAMEOBJECTMANAGER()->GetObject(cameras->m_MasterId, masterObject) || !SingletonExists<GraphicSystemImpl>())
+        !GAMEOBJECTMANAGER()->GetObject(cameras->m_masterId, masterObject) || !SingletonExists<GraphicSystemImpl>())
     {
         return;
     }

@@ -166,7 +166,7 @@ TEST_F(AIWeatherSystemTest, FogRainSnowAndTheRainSoundFollowBadnessAndTemperatur
         AITIME()->m_Count = weather->m_LastWeatherCount + 100;
         weather->UpdateWeather();
         EXPECT_FLOAT_EQ(weather->m_Rain, c.rain);
-        EXPECT_EQ(WEATHERSYSTEM()->m_PrecipitationOn, c.precipitation);
+        EXPECT_EQ(WEATHERSYSTEM()->m_precipitationOn, c.precipitation);
         EXPECT_EQ(audio->IsSoundPlaying(rainHandle), c.rainSound);
         EXPECT_NEAR(weather->m_Fog, c.fog, 1e-5f);
         EXPECT_NEAR(weather->m_SnowFactor, 0.5f + c.snowChange, 1e-5f);
@@ -209,7 +209,7 @@ TEST_F(AIWeatherSystemTest, WindBlendsItsRangeAndKeepsItsDirectionInsideAFullTur
     }
     // Without a device the renderer and the plants keep their wind.
     EXPECT_FLOAT_EQ(WEATHERSYSTEM()->m_WindStrength, 0.0f);
-    EXPECT_FLOAT_EQ(PLANTSYSTEM()->m_Wind, 0.0f);
+    EXPECT_FLOAT_EQ(PLANTSYSTEM()->m_wind, 0.0f);
 }
 
 TEST_F(AIWeatherSystemTest, AStormStartsOnTheFirstDrawThatDividesByFiveHundred)
@@ -257,7 +257,7 @@ TEST_F(AIWeatherSystemTest, NoStormAtBadnessPointEightFiveOrAtFrost)
         }
         EXPECT_FALSE(CAIWeatherSystemImpl::s_StormActive);
         EXPECT_FALSE(weather->m_Flash);
-        EXPECT_EQ(WEATHERSYSTEM()->m_StrikeCount, 0u);
+        EXPECT_EQ(WEATHERSYSTEM()->m_strikeCount, 0u);
         // Not a single number was drawn.
         win32::srand(7);
         const std::int32_t first = win32::rand();
@@ -273,7 +273,7 @@ TEST_F(AIWeatherSystemTest, StormsFlashStrikeFromBeyondTheParkAndThunder)
     const float side = TERRAIN()->GetTerrainSize();
     ASSERT_GT(side, 0.0f);
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
-    renderer->m_FlashHeight = 3000.0f;
+    renderer->m_flashHeight = 3000.0f;
     testsupport::FakeAudio sounds;
     win32::srand(99);
     weather->m_Weather = 0.95f;
@@ -292,20 +292,20 @@ TEST_F(AIWeatherSystemTest, StormsFlashStrikeFromBeyondTheParkAndThunder)
         }
         EXPECT_LE(renderer->m_FlashBrightness, 1.0f);
         // (A storm that starts in a flash's tick leaves the renderer dark for that tick.)
-        EXPECT_TRUE(!renderer->m_Thunderstorm || weather->m_Flash);
-        if (renderer->m_StrikeCount != strikes)
+        EXPECT_TRUE(!renderer->m_thunderstorm || weather->m_Flash);
+        if (renderer->m_strikeCount != strikes)
         {
-            strikes = renderer->m_StrikeCount;
-            const NiPoint3 from = renderer->m_BoltStart;
+            strikes = renderer->m_strikeCount;
+            const NiPoint3 from = renderer->m_boltStart;
             // 400 to 800 units beyond one edge, somewhere along it.
             const float beyond = std::max({-from.x, -from.y, from.x - side, from.y - side});
             EXPECT_GE(beyond, 400.0f);
             EXPECT_LE(beyond, 800.0f);
             EXPECT_FLOAT_EQ(from.z, 3000.0f);
-            EXPECT_GE(renderer->m_BoltEnd.z, 0.0f);
-            EXPECT_LE(renderer->m_BoltEnd.z, 500.0f);
-            EXPECT_LE(std::fabs(from.x - renderer->m_BoltEnd.x), 1000.0f);
-            EXPECT_LE(std::fabs(from.y - renderer->m_BoltEnd.y), 1000.0f);
+            EXPECT_GE(renderer->m_boltEnd.z, 0.0f);
+            EXPECT_LE(renderer->m_boltEnd.z, 500.0f);
+            EXPECT_LE(std::fabs(from.x - renderer->m_boltEnd.x), 1000.0f);
+            EXPECT_LE(std::fabs(from.y - renderer->m_boltEnd.y), 1000.0f);
         }
     }
     EXPECT_GT(flashes, 0);

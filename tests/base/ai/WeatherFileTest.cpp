@@ -185,12 +185,12 @@ TEST_F(WeatherFileTest, SavedWeatherLoadsBackWithItsRendererSettings)
     weather->m_SnowFactor = 0.25f;
     weather->m_RainFrequency = 3;
     CWeatherSystemImpl* renderer = WEATHERSYSTEM();
-    renderer->m_FogBaseColor = NiColor(1.0f, 0.5f, 0.0f);
-    renderer->m_FogStartMax = 12345.5f;
-    renderer->m_FogDensityMax = 0.75f;
-    renderer->m_LinearFog = true;
-    renderer->m_AmbientMid = NiColor(0.2f, 0.4f, 0.6f);
-    renderer->m_ShadowStrengthMax = 0.05f;
+    renderer->m_fogBaseColor = NiColor(1.0f, 0.5f, 0.0f);
+    renderer->m_fogStartMax = 12345.5f;
+    renderer->m_fogDensityMax = 0.75f;
+    renderer->m_linearFog = true;
+    renderer->m_ambientMid = NiColor(0.2f, 0.4f, 0.6f);
+    renderer->m_shadowStrengthMax = 0.05f;
     const std::uint32_t entry = weather->m_CurrentEntry;
     const float pinned = weather->m_WeatherList[entry].value;
 
@@ -227,16 +227,16 @@ TEST_F(WeatherFileTest, SavedWeatherLoadsBackWithItsRendererSettings)
     EXPECT_EQ(weather->m_WeatherTimeRemaining, 321);
     EXPECT_EQ(weather->m_SnowFactor, 0.25f);
     renderer = WEATHERSYSTEM();
-    EXPECT_FLOAT_EQ(renderer->m_FogBaseColor.r, 1.0f);
-    EXPECT_FLOAT_EQ(renderer->m_FogBaseColor.g, 127.0f / 255.0f);
-    EXPECT_FLOAT_EQ(renderer->m_FogBaseColor.b, 0.0f);
-    EXPECT_EQ(renderer->m_FogStartMax, 12345.5f);
-    EXPECT_EQ(renderer->m_FogDensityMax, 0.75f);
-    EXPECT_TRUE(renderer->m_LinearFog);
+    EXPECT_FLOAT_EQ(renderer->m_fogBaseColor.r, 1.0f);
+    EXPECT_FLOAT_EQ(renderer->m_fogBaseColor.g, 127.0f / 255.0f);
+    EXPECT_FLOAT_EQ(renderer->m_fogBaseColor.b, 0.0f);
+    EXPECT_EQ(renderer->m_fogStartMax, 12345.5f);
+    EXPECT_EQ(renderer->m_fogDensityMax, 0.75f);
+    EXPECT_TRUE(renderer->m_linearFog);
     // Without a device the mode is recorded for the ground all the same.
     EXPECT_EQ(GROUNDVIEWER()->fogTableMode, 3);
-    EXPECT_FLOAT_EQ(renderer->m_AmbientMid.g, 102.0f / 255.0f);
-    EXPECT_EQ(renderer->m_ShadowStrengthMax, 0.05f);
+    EXPECT_FLOAT_EQ(renderer->m_ambientMid.g, 102.0f / 255.0f);
+    EXPECT_EQ(renderer->m_shadowStrengthMax, 0.05f);
     EXPECT_TRUE(errors.empty()) << Lines(errors);
 }
 
@@ -299,7 +299,7 @@ TEST_F(WeatherFileTest, DocumentsWithoutSettingsOrWithDamageLoadDefaults)
              EXPECT_LE(w.m_Temperature, 25.0f);
              EXPECT_EQ(w.m_WeatherTimeRemaining, 4 * 500); // at most the period's own length
              EXPECT_FLOAT_EQ(w.m_SnowFactor, 1.0f);
-             EXPECT_EQ(WEATHERSYSTEM()->m_FogEndMax, 40000.0f);
+             EXPECT_EQ(WEATHERSYSTEM()->m_fogEndMax, 40000.0f);
              EXPECT_EQ(w.m_RainFrequency, 1234);
              EXPECT_FLOAT_EQ(w.ComputeSeasonalWeather(0.0f), 0.2f);
          }},

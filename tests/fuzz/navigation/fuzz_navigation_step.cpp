@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.visitorCollision = bytes.Flag();
     settings.adjustAnimTargetDeviation = bytes.Flag();
     NavigationController::SetSettings(settings);
-    CAMERASYSTEM()->m_MasterPosition = NiPoint3(bytes.Float(), bytes.Float(), bytes.Float());
+    CAMERASYSTEM()->m_masterPosition = NiPoint3(bytes.Float(), bytes.Float(), bytes.Float());
 
     GameObjectPtr mount = MakeObject(kMountId, 420.0f, 400.0f);
     mount->AddFloat("mountedvelocity", bytes.Float());

@@ -91,7 +91,7 @@ TEST_F(BundledParkMonth, AMonthPassesDayByDayAndClosesIntoARecord)
     ASSERT_TRUE(ECOSIM()->Init());
     Statistic* statistic = STATISTIC();
     ASSERT_TRUE(statistic->Init());
-    EXPECT_EQ(statistic->m_AdrenalinWeighting, 1.0f);
+    EXPECT_EQ(statistic->m_adrenalinWeighting, 1.0f);
     AppAI* hub = APPAI();
     ASSERT_TRUE(hub->Initialize());
     CDateImpl* date = GLOBALDATE();

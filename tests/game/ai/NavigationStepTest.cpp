@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        CAMERASYSTEM()->m_MasterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
+        CAMERASYSTEM()->m_masterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
         AITIME()->m_Speed = 1;
         NavigationFixture::TearDown();
     }
@@ -126,7 +126,7 @@ TEST_F(NavigationStepTest, DueTicksAreDividedOutAndCapped)
 TEST_F(NavigationStepTest, FarObjectsInMidMoveStepEverySixteenTicksWithSixteenTicksOfMove)
 {
     GameObjectPtr actor = Walker(10, 100.0f, 100.0f, 0.0f, 110, Vec3f());
-    CAMERASYSTEM()->m_MasterPosition = NiPoint3(100.0f, 100.0f + 200000.0f, 0.0f);
+    CAMERASYSTEM()->m_masterPosition = NiPoint3(100.0f, 100.0f + 200000.0f, 0.0f);
     *actor->FloatAt(TARGETDIR) = -1.0f;
     Nav navigation;
     std::vector<int> stepped;
@@ -143,7 +143,7 @@ TEST_F(NavigationStepTest, FarObjectsInMidMoveStepEverySixteenTicksWithSixteenTi
     EXPECT_EQ(stepped, (std::vector<int>{16, 32}));
 
     // Near it steps every call; a damaged delay is set back with a console line.
-    CAMERASYSTEM()->m_MasterPosition = NiPoint3(100.0f, 100.0f, 0.0f);
+    CAMERASYSTEM()->m_masterPosition = NiPoint3(100.0f, 100.0f, 0.0f);
     *actor->FloatAt(NAVIGATIONDELAY) = std::numeric_limits<float>::quiet_NaN();
     const float before = *actor->FloatAt(MOVETIME);
     navigation.UpdateObject(actor);

@@ -126,8 +126,8 @@ TEST_F(BuildToolsTest, TheTableHoldsTheTerrainAndBulldozerToolsOnceAndShutdownEm
     EXPECT_EQ(tools->FindTool(L"raise")->m_MaxRadiusX, 500.0f);
     ASSERT_NE(tools->FindTool(L"waysonly"), nullptr);
     EXPECT_EQ(tools->FindTool(L"waysonly")->m_Kind, TerraformToolKind::kBulldozer);
-    EXPECT_EQ(tools->FindTool(L"waysonly")->m_TargetList, std::vector<std::wstring>{L"waytool"});
-    EXPECT_TRUE(tools->FindTool(L"bulldozer")->m_TargetList.empty());
+    EXPECT_EQ(tools->FindTool(L"waysonly")->m_targetList, std::vector<std::wstring>{L"waytool"});
+    EXPECT_TRUE(tools->FindTool(L"bulldozer")->m_targetList.empty());
     EXPECT_EQ(tools->FindTool(L"nothing"), nullptr);
     ASSERT_NE(tools->GetControllerSet(), nullptr);
     // No rail controller exists yet.
@@ -465,7 +465,7 @@ TEST_F(BuildToolsTest, TheBulldozerRemovesLitterAndWayTilesWithoutBookingAndKeep
         return object;
     };
     // A list without "waytool" takes only what it names and leaves the ways.
-    tools->toolTable[L"waysonly"]->m_TargetList = {L"fence"};
+    tools->toolTable[L"waysonly"]->m_targetList = {L"fence"};
     const GameObjectPtr dung = litter(L"dung", nullptr);
     const GameObjectPtr tile = litter(L"tile", "waytileobject");
     const GameObjectPtr bench = Fixed(L"bench", NiPoint3(600.0f, 600.0f, 0.0f));
@@ -478,7 +478,7 @@ TEST_F(BuildToolsTest, TheBulldozerRemovesLitterAndWayTilesWithoutBookingAndKeep
     EXPECT_EQ(ECOSIM()->GetDeposit(), before);
 
     // With "waytool" in the list the tiles and the way ground go, unpaid.
-    tools->toolTable[L"waysonly"]->m_TargetList = {L"waytool"};
+    tools->toolTable[L"waysonly"]->m_targetList = {L"waytool"};
     Bulldoze(L"waysonly", NiPoint3(600.0f, 600.0f, 0.0f));
     EXPECT_FALSE(Object(tile->GetId()));
     EXPECT_TRUE(Object(bench->GetId()));

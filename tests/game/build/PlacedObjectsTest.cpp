@@ -181,7 +181,7 @@ protected:
     static void CameraHeading(float heading)
     {
         CameraAt(NiPoint3(0.0f, 0.0f, 500.0f));
-        const GameObjectPtr camera = Object(CAMERASYSTEM()->m_MasterId);
+        const GameObjectPtr camera = Object(CAMERASYSTEM()->m_masterId);
         if (!camera->HasVec3(ROTATION))
         {
             Put<VariableMap::Vec3>(camera, "rotation", Vec3f());

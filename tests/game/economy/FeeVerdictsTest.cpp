@@ -47,7 +47,7 @@ TEST_F(FeeVerdictsTest, FeeVerdictsWeighTheMaximumByContentment)
     }
 
     // Without a satisfaction of its own the visitor goes by the park's average.
-    STATISTIC()->m_VisitorSatisfaction = 0.5f;
+    STATISTIC()->m_visitorSatisfaction = 0.5f;
     GameObjectPtr visitor = MakeVisitor(L"Bea", 100, 0.0f);
     GameObjectPtr unhappy = MakeObject(L"visitor");
     EXPECT_TRUE(ECOSIM()->RateFee(unhappy, MakeFacility(6, 10), false));
@@ -165,13 +165,13 @@ TEST_F(FeeVerdictsTest, EntranceFeeFollowsTheParksDraw)
         {"no capacity and no draw", 0, 0, 0, 2, 0.0f, 1, true},
     };
     Statistic* park = STATISTIC();
-    park->m_AnimalSatisfaction = 0.5f;
-    park->m_VisitorSatisfaction = 0.6f;
+    park->m_animalSatisfaction = 0.5f;
+    park->m_visitorSatisfaction = 0.6f;
     for (const Case& entry : cases)
     {
         SCOPED_TRACE(entry.name);
-        park->m_Animals = entry.animals;
-        park->m_Visitors = entry.visitors;
+        park->m_animals = entry.animals;
+        park->m_visitors = entry.visitors;
         GameObjectPtr entrance = MakeFacility(entry.fee, 40);
         entrance->AddLong("maxvisitor", entry.capacity);
         GameObjectPtr visitor = MakeVisitor(L"Ann", 0, 1.0f);
@@ -192,8 +192,8 @@ TEST_F(FeeVerdictsTest, EntranceAdmissionAndBooking)
     GameObjectPtr visitor = MakeVisitor(L"Ann", 3, 1.0f);
     GameObjectPtr entrance = MakeFacility(15, 40);
     entrance->AddLong("maxvisitor", 0);
-    STATISTIC()->m_Visitors = 1;
-    STATISTIC()->m_VisitorSatisfaction = 1.0f;
+    STATISTIC()->m_visitors = 1;
+    STATISTIC()->m_visitorSatisfaction = 1.0f;
     std::int32_t accepted = 0;
     EXPECT_TRUE(ECOSIM()->CanPayEntrance(visitor, entrance, false, accepted));
     *entrance->BoolAt(OPEN) = false;

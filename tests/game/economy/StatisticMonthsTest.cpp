@@ -18,7 +18,7 @@
 TEST_F(StatisticFixture, AMonthClosesIntoItsRecordAndTheNextStartsInTheSameStep)
 {
     Statistic* statistic = STATISTIC();
-    statistic->m_ParkLevel = 2;
+    statistic->m_parkLevel = 2;
     statistic->Reset();
     EXPECT_EQ(statistic->GetMonthCount(), 0u);
     const GameObjectPtr kiosk = Make(L"kiosk",

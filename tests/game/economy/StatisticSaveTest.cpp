@@ -64,19 +64,19 @@ TEST_F(StatisticFixture, StatisticsComeBackFromTheSavedText)
 {
     Statistic* statistic = STATISTIC();
     statistic->Reset();
-    statistic->m_ParkLevel = 3;
-    statistic->m_VisitorSatisfaction = 0.1f;
-    statistic->m_VisitorAdrenalin = 0.3f;
-    statistic->m_Visitors = 17;
-    statistic->m_NewVisitorsThisMonth = 4;
-    statistic->m_ParkSellValue = 1234567.25;
+    statistic->m_parkLevel = 3;
+    statistic->m_visitorSatisfaction = 0.1f;
+    statistic->m_visitorAdrenalin = 0.3f;
+    statistic->m_visitors = 17;
+    statistic->m_newVisitorsThisMonth = 4;
+    statistic->m_parkSellValue = 1234567.25;
     economy->Transaction("fees", 80, 1.0f, false, false, false);
     economy->Transaction("food", 30, 1.0f, true, false, false);
     statistic->CollectMonth(true);
     statistic->CollectMonth(false);
-    statistic->m_ParkSellValue = 0.1 + 0.2; // a value with no short decimal form
+    statistic->m_parkSellValue = 0.1 + 0.2; // a value with no short decimal form
     statistic->CollectMonth(true);
-    statistic->m_ParkSellValue = 1234567.25;
+    statistic->m_parkSellValue = 1234567.25;
     const GameObjectPtr cub = Make(L"cub",
                                    [](GameObject& o)
                                    {
@@ -92,15 +92,15 @@ TEST_F(StatisticFixture, StatisticsComeBackFromTheSavedText)
     const std::vector<MonthRecord> months = statistic->GetMonths();
 
     statistic->Reset();
-    statistic->m_ParkLevel = 1;
+    statistic->m_parkLevel = 1;
     XMLDocument document;
     ASSERT_TRUE(document.OpenText(text));
     EXPECT_TRUE(statistic->Load(document, kVersion));
-    EXPECT_EQ(statistic->m_ParkLevel, 3);
-    EXPECT_EQ(statistic->m_ParkSellValue, 1234567.25);
-    EXPECT_EQ(statistic->m_VisitorAdrenalin, 0.3f);
-    EXPECT_EQ(statistic->m_Visitors, 17u);
-    EXPECT_EQ(statistic->m_NewVisitorsThisMonth, 4u);
+    EXPECT_EQ(statistic->m_parkLevel, 3);
+    EXPECT_EQ(statistic->m_parkSellValue, 1234567.25);
+    EXPECT_EQ(statistic->m_visitorAdrenalin, 0.3f);
+    EXPECT_EQ(statistic->m_visitors, 17u);
+    EXPECT_EQ(statistic->m_newVisitorsThisMonth, 4u);
     EXPECT_EQ(statistic->GetBirthCount("lion"), 2);
     ASSERT_EQ(statistic->GetMonthCount(), 2u);
     for (std::size_t i = 0; i < months.size(); ++i)
@@ -203,7 +203,7 @@ TEST_F(StatisticFixture, OldAndDamagedStatisticsLoadWhatTheyHold)
         SCOPED_TRACE(entry.name);
         Statistic* statistic = STATISTIC();
         statistic->Reset();
-        statistic->m_Visitors = 99;
+        statistic->m_visitors = 99;
         statistic->CollectMonth(true);
         console.clear();
         XMLDocument document;
@@ -218,7 +218,7 @@ TEST_F(StatisticFixture, OldAndDamagedStatisticsLoadWhatTheyHold)
         EXPECT_EQ(CountConsole(L"newvisitors"), 0);
         if (entry.version < kVersion)
         {
-            EXPECT_EQ(statistic->m_Visitors, 99u); // the current figures stay
+            EXPECT_EQ(statistic->m_visitors, 99u); // the current figures stay
         }
         if (entry.months > 0 && entry.visitors.front() != 0)
         {
@@ -239,7 +239,7 @@ TEST_F(StatisticFixture, ASavedGameKeepsTheHistoryAndTheRunningCampaign)
 {
     Statistic* statistic = STATISTIC();
     statistic->Reset();
-    statistic->m_ParkLevel = 2;
+    statistic->m_parkLevel = 2;
     economy->Transaction("fees", 120, 1.0f, false, false, false);
     statistic->EvaluateMonth();
     statistic->CollectMonth(false);
@@ -269,5 +269,5 @@ TEST_F(StatisticFixture, ASavedGameKeepsTheHistoryAndTheRunningCampaign)
     EXPECT_EQ(statistic->GetMonthData(0).totalIncome, 120);
     EXPECT_EQ(statistic->GetMonthData(0).parkLevel, 2);
     EXPECT_EQ(statistic->GetMonthData(1).totalIncome, 0);
-    EXPECT_EQ(statistic->m_ParkLevel, 2);
+    EXPECT_EQ(statistic->m_parkLevel, 2);
 }

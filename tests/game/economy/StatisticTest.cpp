@@ -61,11 +61,11 @@ TEST(DailyShare, AMonthOfSharesAddsUpOverThirtyDays)
 TEST_F(StatisticFixture, SettingsComeFromTheDataObjectAndALimitOnlyWhereSet)
 {
     Statistic* statistic = STATISTIC();
-    statistic->m_LossWeighting = 0.75f;
-    statistic->m_MaxNumAnimals = 7;
+    statistic->m_lossWeighting = 0.75f;
+    statistic->m_maxNumAnimals = 7;
     // Without the data object the game cannot start: false, the settings as they were.
     EXPECT_FALSE(statistic->Init());
-    EXPECT_FLOAT_EQ(statistic->m_LossWeighting, 0.75f);
+    EXPECT_FLOAT_EQ(statistic->m_lossWeighting, 0.75f);
 
     GameObjectHooks objects;
     AddDataStoreHooks(objects);
@@ -93,14 +93,14 @@ TEST_F(StatisticFixture, SettingsComeFromTheDataObjectAndALimitOnlyWhereSet)
         store->AddObjectFolder(L"init");
         store->AddTypeFolder(L"init");
         ASSERT_TRUE(store->Init());
-        statistic->m_MaxNumAnimals = 7;
+        statistic->m_maxNumAnimals = 7;
         ASSERT_TRUE(statistic->Init());
-        EXPECT_FLOAT_EQ(statistic->m_AdrenalinWeighting, 2.5f);
-        EXPECT_EQ(statistic->m_ParkLevelInterval, 3u);
-        EXPECT_EQ(statistic->m_MaxNumAnimals, entry.maxAnimals);
+        EXPECT_FLOAT_EQ(statistic->m_adrenalinWeighting, 2.5f);
+        EXPECT_EQ(statistic->m_parkLevelInterval, 3u);
+        EXPECT_EQ(statistic->m_maxNumAnimals, entry.maxAnimals);
         // A missing weighting keeps its value and is added to the object with it; the animal limit
         // is never added.
-        EXPECT_FLOAT_EQ(statistic->m_LossWeighting, 0.75f);
+        EXPECT_FLOAT_EQ(statistic->m_lossWeighting, 0.75f);
         {
             DataObjectRef data(L"statistic", L".");
             ASSERT_TRUE(data);
@@ -116,7 +116,7 @@ TEST_F(StatisticFixture, SettingsComeFromTheDataObjectAndALimitOnlyWhereSet)
 TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
 {
     Statistic* statistic = STATISTIC();
-    statistic->m_AdrenalinWeighting = 2.0f;
+    statistic->m_adrenalinWeighting = 2.0f;
     SetDay(2);
     const GameObjectPtr kiosk = Make(L"kiosk",
                                      [](GameObject& o)
@@ -235,21 +235,21 @@ TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
     EXPECT_FALSE(unkept->HasLong(MAINTENANCEMONTH));
     EXPECT_EQ(CountConsole(L"has maintenance but no maintenancemonth"), 1);
 
-    EXPECT_EQ(statistic->m_Visitors, 2u);
-    EXPECT_EQ(statistic->m_NewVisitorsThisMonth, 1u);
-    EXPECT_FLOAT_EQ(statistic->m_VisitorSatisfaction, 0.25f);
-    EXPECT_EQ(statistic->m_Animals, 2u);
-    EXPECT_FLOAT_EQ(statistic->m_AnimalSatisfaction, 0.8f);
-    EXPECT_EQ(statistic->m_Staffs, 2u);
-    EXPECT_EQ(statistic->m_Plants, 2u);
-    EXPECT_FLOAT_EQ(statistic->m_PlantSatisfaction, 0.4f);
-    EXPECT_EQ(statistic->m_Decorations, 1u);
-    EXPECT_EQ(statistic->m_AnimalDevices, 1u);
-    EXPECT_EQ(statistic->m_Services, 1u);
-    EXPECT_FLOAT_EQ(statistic->m_StaffSatisfaction, 0.6f);
+    EXPECT_EQ(statistic->m_visitors, 2u);
+    EXPECT_EQ(statistic->m_newVisitorsThisMonth, 1u);
+    EXPECT_FLOAT_EQ(statistic->m_visitorSatisfaction, 0.25f);
+    EXPECT_EQ(statistic->m_animals, 2u);
+    EXPECT_FLOAT_EQ(statistic->m_animalSatisfaction, 0.8f);
+    EXPECT_EQ(statistic->m_staffs, 2u);
+    EXPECT_EQ(statistic->m_plants, 2u);
+    EXPECT_FLOAT_EQ(statistic->m_plantSatisfaction, 0.4f);
+    EXPECT_EQ(statistic->m_decorations, 1u);
+    EXPECT_EQ(statistic->m_animalDevices, 1u);
+    EXPECT_EQ(statistic->m_services, 1u);
+    EXPECT_FLOAT_EQ(statistic->m_staffSatisfaction, 0.6f);
     // 2 x 0.7 / 2 visitors.
-    EXPECT_FLOAT_EQ(statistic->m_VisitorAdrenalin, 0.7f);
-    EXPECT_DOUBLE_EQ(statistic->m_ParkSellValue, 300.0);
+    EXPECT_FLOAT_EQ(statistic->m_visitorAdrenalin, 0.7f);
+    EXPECT_DOUBLE_EQ(statistic->m_parkSellValue, 300.0);
     // The running month's record holds the day's figures.
     ASSERT_EQ(statistic->GetMonthCount(), 1u);
     EXPECT_EQ(statistic->GetMonthData(0).visitors, 2u);
@@ -261,7 +261,7 @@ TEST_F(StatisticFixture, TheDailyEvaluationCountsAndBooksTheActiveParkOnly)
 TEST_F(StatisticFixture, AdrenalinIsCappedAndKeptWithoutVisitors)
 {
     Statistic* statistic = STATISTIC();
-    statistic->m_AdrenalinWeighting = 3.0f;
+    statistic->m_adrenalinWeighting = 3.0f;
     const GameObjectPtr guest = Make(L"guest",
                                      [](GameObject& o)
                                      {
@@ -270,24 +270,24 @@ TEST_F(StatisticFixture, AdrenalinIsCappedAndKeptWithoutVisitors)
                                          o.AddFloat("satadrenalin", 0.5f);
                                      });
     statistic->EvaluateMonth();
-    EXPECT_FLOAT_EQ(statistic->m_VisitorAdrenalin, 1.0f);
-    EXPECT_FLOAT_EQ(statistic->m_VisitorSatisfaction, 0.9f);
+    EXPECT_FLOAT_EQ(statistic->m_visitorAdrenalin, 1.0f);
+    EXPECT_FLOAT_EQ(statistic->m_visitorSatisfaction, 0.9f);
 
     *guest->BoolAt(ACTIVE) = false;
-    statistic->m_VisitorAdrenalin = 0.4f;
+    statistic->m_visitorAdrenalin = 0.4f;
     statistic->EvaluateMonth();
-    EXPECT_EQ(statistic->m_Visitors, 0u);
-    EXPECT_FLOAT_EQ(statistic->m_VisitorSatisfaction, 0.0f);
-    EXPECT_FLOAT_EQ(statistic->m_VisitorAdrenalin, 0.4f);
+    EXPECT_EQ(statistic->m_visitors, 0u);
+    EXPECT_FLOAT_EQ(statistic->m_visitorSatisfaction, 0.0f);
+    EXPECT_FLOAT_EQ(statistic->m_visitorAdrenalin, 0.4f);
 }
 
 TEST_F(StatisticFixture, ANegativeSellValueSumCountsAsNothing)
 {
     Make(L"debt", [](GameObject& o) { o.AddLong("saleoffer", -500); });
     Make(L"bench", [](GameObject& o) { o.AddLong("saleoffer", 200); });
-    STATISTIC()->m_ParkSellValue = 99.0;
+    STATISTIC()->m_parkSellValue = 99.0;
     STATISTIC()->EvaluateMonth();
-    EXPECT_EQ(STATISTIC()->m_ParkSellValue, 0.0);
+    EXPECT_EQ(STATISTIC()->m_parkSellValue, 0.0);
 }
 
 TEST_F(StatisticFixture, TheParkSellValueFollowsTheParkFromDayToDay)
@@ -305,7 +305,7 @@ TEST_F(StatisticFixture, TheParkSellValueFollowsTheParkFromDayToDay)
     const auto valueAfterADay = [&]()
     {
         statistic->EvaluateMonth();
-        return statistic->m_ParkSellValue;
+        return statistic->m_parkSellValue;
     };
     // 0.8 x 1,000 + 0.2 x 500.
     EXPECT_EQ(valueAfterADay(), 900.0);
@@ -319,7 +319,7 @@ TEST_F(StatisticFixture, TheParkSellValueFollowsTheParkFromDayToDay)
     EXPECT_EQ(valueAfterADay(), 58.0);
     *tree->BoolAt(ACTIVE) = false;
     EXPECT_EQ(valueAfterADay(), 8.0);
-    EXPECT_EQ(statistic->m_Plants, 0u);
+    EXPECT_EQ(statistic->m_plants, 0u);
 }
 
 TEST_F(StatisticFixture, TheDefaultCampaignFollowsTheParkLevel)
@@ -344,7 +344,7 @@ TEST_F(StatisticFixture, TheDefaultCampaignFollowsTheParkLevel)
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.level);
-        statistic->m_ParkLevel = step.level;
+        statistic->m_parkLevel = step.level;
         statistic->EvaluateMonth();
         EXPECT_EQ(RunningCampaigns(), step.running);
     }
@@ -469,7 +469,7 @@ TEST_F(StatisticFixture, AParkLevelNoticeOutsideTheEditorOnly)
         application.RequestState(entry.state, true);
         application.StringStateMachine::Update();
         ASSERT_EQ(application.GetCurrentStateName(), entry.state);
-        statistic->m_ParkLevel = entry.level;
+        statistic->m_parkLevel = entry.level;
         statistic->NotifyParkLevelChanged();
         EXPECT_EQ(TakeNotices(), entry.notices);
     }

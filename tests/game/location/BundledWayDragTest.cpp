@@ -277,9 +277,9 @@ TEST_F(BundledWayDragTest, TheBundledToolTableGivesTheWayEntriesTheirSurfacesAnd
     }
     ASSERT_NE(tools->FindTool(L"bulldozer"), nullptr);
     EXPECT_EQ(tools->FindTool(L"bulldozer")->m_Kind, TerraformToolKind::kBulldozer);
-    EXPECT_TRUE(tools->FindTool(L"bulldozer")->m_TargetList.empty());
+    EXPECT_TRUE(tools->FindTool(L"bulldozer")->m_targetList.empty());
     ASSERT_NE(tools->FindTool(L"waybulldozer"), nullptr);
-    EXPECT_EQ(tools->FindTool(L"waybulldozer")->m_TargetList, std::vector<std::wstring>{L"waytool"});
+    EXPECT_EQ(tools->FindTool(L"waybulldozer")->m_targetList, std::vector<std::wstring>{L"waytool"});
 
     // The way entry chosen through the build tools: its build object under the pointer and the
     // square brush of its ground tool.

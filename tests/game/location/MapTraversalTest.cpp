@@ -254,7 +254,7 @@ TEST_F(LocationFixture, IrrigationSnowAndDecaySteps)
         }
         AIWEATHERSYSTEM()->m_Temperature = test.temperature;
         AIWEATHERSYSTEM()->m_Rain = test.rain;
-        WEATHERSYSTEM()->m_PrecipitationOn = test.precipitation;
+        WEATHERSYSTEM()->m_precipitationOn = test.precipitation;
         WEATHERSYSTEM()->m_Temperature = test.rendererTemperature;
 
         const std::vector<std::int32_t> cells{cell};
@@ -278,23 +278,23 @@ TEST_F(LocationFixture, ExteriorSnowFollowsCellZeroOnceTheLayerExists)
 {
     AppTerrain* layer = APPTERRAIN();
     TERRAIN()->Reset();
-    EXTERIORAREA()->m_SnowLevel = 0.25f;
+    EXTERIORAREA()->m_snowLevel = 0.25f;
     layer->UpdateSnow({}, 1.0f);
     EXPECT_EQ(CountDebug(L"Access to invalid cell"), 0);
-    EXPECT_EQ(EXTERIORAREA()->m_SnowLevel, 0.25f);
+    EXPECT_EQ(EXTERIORAREA()->m_snowLevel, 0.25f);
 
     ASSERT_TRUE(MakeTerrain(10));
     SetUpCells();
     Cell(0).snow = 0.75f;
     layer->UpdateSnow({}, 1.0f);
-    EXPECT_EQ(EXTERIORAREA()->m_SnowLevel, 0.75f);
+    EXPECT_EQ(EXTERIORAREA()->m_snowLevel, 0.75f);
 }
 
 TEST_F(LocationFixture, GrassRendererHearsOfTraversalChanges)
 {
     AppTerrain* layer = SetUpCells(false);
     TERRAIN()->m_WaterEnabled = true;
-    WEATHERSYSTEM()->m_SnowEnabled = true;
+    WEATHERSYSTEM()->m_snowEnabled = true;
     PlantSystem* plants = PLANTSYSTEM();
     const std::int32_t cell = 22;
     const std::vector<std::int32_t> cells{cell};
@@ -319,7 +319,7 @@ TEST_F(LocationFixture, GrassRendererHearsOfTraversalChanges)
          {
              TERRAIN()->m_WaterLevel = -10000.0f;
              WEATHERSYSTEM()->m_Temperature = -5.0f;
-             WEATHERSYSTEM()->m_PrecipitationOn = true;
+             WEATHERSYSTEM()->m_precipitationOn = true;
          },
          [](AppTerrain& l, const std::vector<std::int32_t>& c) { l.UpdateSnow(c, 0.5f); }, 5},
         {"grass wears to its next stage",

@@ -107,14 +107,14 @@ TEST_F(LocationFixture, CameraSelectionByName)
     }
     CameraSystemImpl* cameraSystem = CAMERASYSTEM();
     EXPECT_TRUE(cameraSystem->SetMasterByName(L"master"));
-    EXPECT_EQ(cameraSystem->m_MasterId, ids[1]);
+    EXPECT_EQ(cameraSystem->m_masterId, ids[1]);
     EXPECT_TRUE(cameraSystem->SetMasterByName(L"aster"));
-    EXPECT_EQ(cameraSystem->m_MasterId, ids[0]);
+    EXPECT_EQ(cameraSystem->m_masterId, ids[0]);
     EXPECT_GE(CountDebug(L"Found invalid camera in list!"), 1);
 
     console.clear();
     EXPECT_FALSE(cameraSystem->SetMasterByName(L"dressingroom"));
-    EXPECT_EQ(cameraSystem->m_MasterId, ids[0]);
+    EXPECT_EQ(cameraSystem->m_masterId, ids[0]);
     ASSERT_FALSE(console.empty());
     EXPECT_NE(console.back().find(L"Camera with name [dressingroom] not found, won't set a new camera"),
               std::wstring::npos);
@@ -195,7 +195,7 @@ TEST_F(NewLocationTest, CreateNewBuildsAnEmptyLocationWithItsCamerasAndMarket)
     EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), 2u);
     GameObjectPtr camera;
     ASSERT_TRUE(GAMEOBJECTMANAGER()->FindObject(camera, L"master", L"camera"));
-    EXPECT_EQ(CAMERASYSTEM()->m_MasterId, camera->GetId());
+    EXPECT_EQ(CAMERASYSTEM()->m_masterId, camera->GetId());
     EXPECT_TRUE(camera->TestBool(ACTIVE));
     EXPECT_FLOAT_EQ(camera->Vec3At(TRANSLATION)->z, 0.0f);
     EXPECT_EQ(camera->PositionAt(POSITION)->x, 500);

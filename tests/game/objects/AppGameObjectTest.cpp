@@ -235,7 +235,7 @@ TEST_F(AppGameObjectTest, CameraObjectsJoinAndLeaveTheCameraSystem)
     CameraSystemImpl* cameras = CAMERASYSTEM();
     EXPECT_EQ(cameras->GetCameraCount(), 2u);
     ASSERT_TRUE(cameras->SetMasterByName(L"master"));
-    ASSERT_EQ(cameras->m_MasterId, master->GetId());
+    ASSERT_EQ(cameras->m_masterId, master->GetId());
     // Its engine camera stands where the object places the eye.
     const NiCamera* view = cameras->GetMasterCamera();
     ASSERT_NE(view, nullptr);
@@ -247,9 +247,9 @@ TEST_F(AppGameObjectTest, CameraObjectsJoinAndLeaveTheCameraSystem)
     // The master leaving the systems hands the view on to the camera left.
     AppGameObject::Deactivate(master, false);
     EXPECT_EQ(cameras->GetCameraCount(), 1u);
-    EXPECT_EQ(cameras->m_MasterId, side->GetId());
+    EXPECT_EQ(cameras->m_masterId, side->GetId());
     AppGameObject::DestroyObjectRecursive(side->GetId(), nullptr, nullptr, false, false, true);
     EXPECT_EQ(cameras->GetCameraCount(), 0u);
-    EXPECT_EQ(cameras->m_MasterId, 0u);
+    EXPECT_EQ(cameras->m_masterId, 0u);
     EXPECT_EQ(cameras->GetMasterCamera(), nullptr);
 }

@@ -54,13 +54,13 @@ TEST_F(SatisfactionObjectives, ParkFiguresAndPercentText)
     for (const Case& entry : cases)
     {
         SCOPED_TRACE(entry.park);
-        STATISTIC()->m_VisitorSatisfaction = entry.park;
+        STATISTIC()->m_visitorSatisfaction = entry.park;
         auto objective = Satisfaction("visitor", "all", entry.value);
         objective->m_negation = entry.negation;
         EXPECT_EQ(objective->IsFullfilled(), entry.fullfilled);
         EXPECT_EQ(objective->GetValueText(), entry.text);
     }
-    STATISTIC()->m_PlantSatisfaction = 0.9f;
+    STATISTIC()->m_plantSatisfaction = 0.9f;
     EXPECT_TRUE(Satisfaction("plant", "all", 0.9f)->IsFullfilled());
     // Animals of every kind have no park figure: never evaluated.
     auto animals = Satisfaction("animal", "all", 0.0f);

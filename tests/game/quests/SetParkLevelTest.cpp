@@ -83,7 +83,7 @@ TEST_F(SetParkLevelTest, SetParkLevelSetsAnnouncesAndRaisesTheLeaderboard)
         SCOPED_TRACE(c.level);
         command.m_level = c.level;
         EXPECT_TRUE(command.Execute());
-        EXPECT_EQ(STATISTIC()->m_ParkLevel, c.level);
+        EXPECT_EQ(STATISTIC()->m_parkLevel, c.level);
         EXPECT_EQ(Leaderboard("parklevel"), c.leaderboard);
         EXPECT_EQ(TakeNotices(), std::vector<std::wstring>{c.notice});
     }
@@ -92,7 +92,7 @@ TEST_F(SetParkLevelTest, SetParkLevelSetsAnnouncesAndRaisesTheLeaderboard)
     ACHIEVEMENT()->ApplyNames({});
     command.m_level = 5;
     EXPECT_TRUE(command.Execute());
-    EXPECT_EQ(STATISTIC()->m_ParkLevel, 5);
+    EXPECT_EQ(STATISTIC()->m_parkLevel, 5);
 
     // "value" is required.
     XMLDocument other;

@@ -126,10 +126,10 @@ TEST_F(SystemCommandsTest, SetCategoriesReplacesTheHiddenCategories)
 
 TEST_F(SystemCommandsTest, SetMaxParkLevelChangesNothing)
 {
-    STATISTIC()->m_ParkLevel = 3;
+    STATISTIC()->m_parkLevel = 3;
     SetMaxParkLevel command;
     command.m_level = 6;
     EXPECT_TRUE(command.Execute());
-    EXPECT_EQ(STATISTIC()->m_ParkLevel, 3);
+    EXPECT_EQ(STATISTIC()->m_parkLevel, 3);
 }
 } // namespace

@@ -62,7 +62,7 @@ protected:
         GAMEOBJECTMANAGER()->CreateObject(avatar, L"avatar", L"avatar", 9);
         ASSERT_TRUE(avatar);
         USERMANAGER()->SetAvatarId(9);
-        STATISTIC()->m_ParkLevel = 1;
+        STATISTIC()->m_parkLevel = 1;
 
         LoadBundledEnglish();
     }
@@ -182,10 +182,10 @@ TEST_F(TutorialChainOnScreenTest, EachStepPulsesItsButtonAndAdvancesWithThePlaye
     EXPECT_EQ(Held(), std::vector<std::wstring>{L"parklevel1_2"});
     EXPECT_EQ(manager->highlighted, plant);
     EXPECT_EQ(panel->GetCurrentLabel(), L"parklevel1_2");
-    EXPECT_EQ(STATISTIC()->m_ParkLevel, 1);
+    EXPECT_EQ(STATISTIC()->m_parkLevel, 1);
 
     Click(plant);
     EXPECT_EQ(Held(), std::vector<std::wstring>{L"parklevel2"});
     EXPECT_EQ(manager->highlighted, nullptr);
-    EXPECT_EQ(STATISTIC()->m_ParkLevel, 2);
+    EXPECT_EQ(STATISTIC()->m_parkLevel, 2);
 }

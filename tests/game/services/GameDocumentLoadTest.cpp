@@ -132,15 +132,15 @@ void BuildPark()
     MARKETINGSYSTEM()->StartCampaign(L"radio");
     MARKETINGSYSTEM()->StartCampaign(L"default_level3");
     Statistic* statistic = STATISTIC();
-    statistic->m_ParkLevel = 3;
-    statistic->m_Visitors = 12;
-    statistic->m_AnimalSatisfaction = 0.1f;
-    statistic->m_ParkSellValue = 98765.25;
+    statistic->m_parkLevel = 3;
+    statistic->m_visitors = 12;
+    statistic->m_animalSatisfaction = 0.1f;
+    statistic->m_parkSellValue = 98765.25;
     statistic->CountBirth(lion);
     statistic->CountBirth(lion);
     // A closed month and the running one.
     statistic->CollectMonth(false);
-    statistic->m_Visitors = 14;
+    statistic->m_visitors = 14;
     statistic->CollectMonth(true);
 }
 
@@ -196,7 +196,7 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     MARKETINGSYSTEM()->Clear();
     MARKETINGSYSTEM()->StartCampaign(L"other");
     STATISTIC()->Reset();
-    STATISTIC()->m_ParkLevel = 1;
+    STATISTIC()->m_parkLevel = 1;
     audio->musicPlayList = {L"other"};
     audio->environmentSoundList.clear();
     audio->underwaterSoundList = {L"deep", L"whale"};
@@ -264,15 +264,15 @@ TEST_F(GameDocumentLoad, ASavedParkComesBackObjectByObjectAndSavesAgainTheSame)
     }
     EXPECT_EQ(campaigns, (std::vector<std::wstring>{L"radio", L"default_level3"}));
     const Statistic* statistic = STATISTIC();
-    EXPECT_EQ(statistic->m_ParkLevel, 3);
-    EXPECT_EQ(statistic->m_Visitors, 14u);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(statistic->m_AnimalSatisfaction), std::bit_cast<std::uint32_t>(0.1f));
-    EXPECT_EQ(statistic->m_ParkSellValue, 98765.25);
+    EXPECT_EQ(statistic->m_parkLevel, 3);
+    EXPECT_EQ(statistic->m_visitors, 14u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(statistic->m_animalSatisfaction), std::bit_cast<std::uint32_t>(0.1f));
+    EXPECT_EQ(statistic->m_parkSellValue, 98765.25);
     EXPECT_EQ(statistic->GetBirthCount("lion"), 2);
     EXPECT_EQ(MonthsText(*statistic), months);
 
     // The level's look and sounds.
-    EXPECT_EQ(EXTERIORAREA()->m_PanoramaTexture, L"desert");
+    EXPECT_EQ(EXTERIORAREA()->m_panoramaTexture, L"desert");
     EXPECT_EQ(audio->musicPlayList, (std::vector<std::wstring>{L"theme", L"jungle"}));
     EXPECT_EQ(audio->environmentSoundList, std::vector<std::wstring>{L"birds"});
     EXPECT_EQ(audio->underwaterSoundList, std::vector<std::wstring>{L"bubbles"});
@@ -429,7 +429,7 @@ TEST_F(GameDocumentLoad, ADocumentWithoutAMasterCameraGetsOneInTheMiddleOfTheTer
     ASSERT_TRUE(LOADSAVE()->Load(document, L"sav"));
     EXPECT_EQ(CountConsole(L"Load: no master camera loaded, init own master camera"), 1);
     ASSERT_TRUE(cameras->HasCurrentCamera());
-    const GameObjectPtr master = GAMEOBJECTMANAGER()->ObjectOrNull(cameras->m_MasterId);
+    const GameObjectPtr master = GAMEOBJECTMANAGER()->ObjectOrNull(cameras->m_masterId);
     ASSERT_TRUE(master);
     EXPECT_EQ(master->GetName(), L"master");
     EXPECT_EQ(master->GetFolder(), L"camera");
@@ -479,7 +479,7 @@ TEST_F(GameDocumentLoad, ObjectEntriesAreBoundByTheFileNotByItsCounts)
         if (c.loads)
         {
             EXPECT_EQ(CountConsole(L"Load: master camera 77 was not loaded"), 1);
-            const GameObjectPtr master = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
+            const GameObjectPtr master = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_masterId);
             ASSERT_TRUE(master);
             EXPECT_EQ(master->GetFolder(), L"camera");
         }

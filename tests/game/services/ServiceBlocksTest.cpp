@@ -236,12 +236,12 @@ TEST_F(ServiceBlocks, LevelSettingsLoadTheirNodeOrThePendingStart)
     // A start with a park level gives it to the statistics, after their own block was read.
     start.hasParkLevel = true;
     start.parkLevel = 4;
-    STATISTIC()->m_ParkLevel = 1;
+    STATISTIC()->m_parkLevel = 1;
     settings->SetPendingStartSettings(start);
     ASSERT_TRUE(OpenDocument(document, "node.sav"));
     settings->Load(document);
     document.Close();
-    EXPECT_EQ(STATISTIC()->m_ParkLevel, 4);
+    EXPECT_EQ(STATISTIC()->m_parkLevel, 4);
     EXPECT_EQ(settings->GetCurrent(LevelSettingsRecord{}).parkLevel, 4);
 }
 

@@ -94,7 +94,7 @@ protected:
         log.reset();
     }
 
-    static GameObjectPtr Camera() { return GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId); }
+    static GameObjectPtr Camera() { return GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_masterId); }
     static Vec3f At() { return *Camera()->Vec3At(TRANSLATION); }
     static bool Walking() { return Camera()->TestBool(GRAVITYMODE); }
 

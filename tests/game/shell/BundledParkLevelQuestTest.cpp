@@ -108,7 +108,7 @@ protected:
 TEST_F(BundledParkLevelQuest, EnoughVisitorsAndAnimalsRaiseTheParkLevel)
 {
     Statistic* statistic = STATISTIC();
-    statistic->m_ParkLevel = 2;
+    statistic->m_parkLevel = 2;
     QuestSystem* quests = QUESTSYSTEM();
     const std::int32_t id = quests->LoadQuestFile(L"parklevel2", L"player", true, L"");
     ASSERT_NE(id, 0);
@@ -122,20 +122,20 @@ TEST_F(BundledParkLevelQuest, EnoughVisitorsAndAnimalsRaiseTheParkLevel)
     quests->Update(EventData{});
     EXPECT_TRUE(quests->FindQuest(id, quest));
     quest = QuestHandle();
-    EXPECT_EQ(statistic->m_ParkLevel, 2);
+    EXPECT_EQ(statistic->m_parkLevel, 2);
 
     Place(L"visitor", L"visitor", 10, VISITOR, -300.0f);
     Place(L"lion", L"animal", 3, ANIMAL, 300.0f);
     quests->Update(EventData{});
     EXPECT_FALSE(quests->FindQuest(id, quest)) << "the fulfilled quest is done";
-    EXPECT_EQ(statistic->m_ParkLevel, 3);
+    EXPECT_EQ(statistic->m_parkLevel, 3);
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
 TEST_F(BundledParkLevelQuest, TheFirstParksTutorialFollowsTheClicksToTheNextLevel)
 {
     Statistic* statistic = STATISTIC();
-    statistic->m_ParkLevel = 1;
+    statistic->m_parkLevel = 1;
     GameObjectPtr avatar;
     GAMEOBJECTMANAGER()->CreateObject(avatar, L"avatar", L"avatar", 900000);
     ASSERT_TRUE(avatar);
@@ -189,7 +189,7 @@ TEST_F(BundledParkLevelQuest, TheFirstParksTutorialFollowsTheClicksToTheNextLeve
         step.event();
         quests->Update(EventData{});
         EXPECT_EQ(held(), step.held);
-        EXPECT_EQ(statistic->m_ParkLevel, step.level);
+        EXPECT_EQ(statistic->m_parkLevel, step.level);
     }
     EXPECT_EQ(manager->highlighted, nullptr);
     EXPECT_EQ(log->Errors(L""), 0);

@@ -89,8 +89,8 @@ protected:
         park->EvaluateMonth();
         ASSERT_FALSE(MARKETINGSYSTEM()->GetCampaigns().empty());
         // A park whose 30 content visitors justify the usual fee of 20 at a gate for 60.
-        park->m_Visitors = 30;
-        park->m_VisitorSatisfaction = 1.0f;
+        park->m_visitors = 30;
+        park->m_visitorSatisfaction = 1.0f;
         MTRAND()->Seed(117);
         home = dynamic_cast<VisitorHomeController*>(AISYSTEM()->GetController("visitorhome"));
         ASSERT_NE(home, nullptr);
@@ -330,7 +330,7 @@ TEST_F(BundledVisitorHome, AFullParkSaysSoInTheGuestBookOnEveryUpdate)
         ASSERT_TRUE(LetOneIn());
     }
     // The entry carries the park's level.
-    STATISTIC()->m_ParkLevel = 3;
+    STATISTIC()->m_parkLevel = 3;
     for (int i = 0; i < 3; ++i)
     {
         home->Update(entrance);
@@ -431,8 +431,8 @@ TEST_F(BundledVisitorHome, TheTargetFollowsTheCampaignsProgressAndTheParksDraw)
     for (const Case& c : cases)
     {
         *campaign->Int64At(LIFECOUNT) = c.lived;
-        park->m_ParkLevel = c.level;
-        park->m_Animals = c.animals;
+        park->m_parkLevel = c.level;
+        park->m_animals = c.animals;
         *entrance->LongAt(NUMVISITORTARGET) = 0;
         for (int i = 0; i < 80; ++i)
         {

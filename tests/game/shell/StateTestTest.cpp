@@ -117,7 +117,7 @@ TEST_F(StateTestTest, TheParkLevelQuestStartsOnlyAfterAnArrivalAtALocationOrAtAS
     UserManager* users = USERMANAGER();
     users->SetAvatarId(avatar->GetId());
     users->SetUserString(kUserNameKey, L"Bob");
-    STATISTIC()->m_ParkLevel = 3;
+    STATISTIC()->m_parkLevel = 3;
     LEVELACCESS()->FreeMaps()[L"freeplay.loc"] = {};
     // A free map is one the map scan lists: its file lies in a level root.
     WriteLevel('a', "freeplay.loc");

@@ -677,7 +677,7 @@ TEST_F(PointerActions, CursorFollowsTheMouseAction)
     // A camera turned by the mouse keeps its own cursor.
     const GameObjectPtr camera = Make(L"camera", L"test", kGround);
     Flag(camera, ROTATEMODE);
-    const std::uint32_t savedMaster = CAMERASYSTEM()->m_MasterId;
+    const std::uint32_t savedMaster = CAMERASYSTEM()->m_masterId;
     CAMERASYSTEM()->SetMaster(camera->GetId());
     input.UpdateMouseCursor(Timer(0.0f));
     EXPECT_EQ(CURSORSYSTEM()->currentId, -1);

@@ -87,7 +87,7 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
     EXPECT_TRUE(testsupport::LoadLevelText(text));
     EXPECT_EQ(LOADSAVE()->GetFileName(), L"freeplay.loc");
     // The level brings no camera: the loader makes the master in the middle of the ground.
-    const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_MasterId);
+    const GameObjectPtr camera = GAMEOBJECTMANAGER()->ObjectOrNull(CAMERASYSTEM()->m_masterId);
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->GetName(), L"master");
     EXPECT_FLOAT_EQ(camera->Vec3At(TRANSLATION)->x, TERRAIN()->GetTerrainSize() * 0.5f);

@@ -202,14 +202,14 @@ TEST_F(CameraSystemTest, EngineCameraAndHelpersAgreeOnEyeAndViewDirection)
     const NiCamera* camera = cameras->GetMasterCamera();
     ASSERT_NE(camera, nullptr);
     // The master's cache fills at its next update, not before.
-    EXPECT_EQ(cameras->m_MasterPosition, NiPoint3());
+    EXPECT_EQ(cameras->m_masterPosition, NiPoint3());
 
     // A tilted node too: the eye goes through the whole node rotation.
     *object->Vec3At(ROTATION) = NiPoint3(0.1f, 0.25f, 0.3f);
     cameras->UpdateCamera(object);
     ExpectCameraNear(camera->GetWorldTranslate(), CameraSystemImpl::GetEyePosition(object), 1e-3f);
-    EXPECT_EQ(cameras->m_MasterPosition, camera->GetWorldTranslate());
-    EXPECT_EQ(cameras->m_MasterRotation, camera->GetWorldRotate());
+    EXPECT_EQ(cameras->m_masterPosition, camera->GetWorldTranslate());
+    EXPECT_EQ(cameras->m_masterRotation, camera->GetWorldRotate());
 
     // With the node turned about z alone, the sums of angles are the camera's own direction.
     *object->Vec3At(ROTATION) = NiPoint3(0.0f, 0.0f, 0.3f);
@@ -225,11 +225,11 @@ TEST_F(CameraSystemTest, EngineCameraAndHelpersAgreeOnEyeAndViewDirection)
     ExpectCameraNear(camera->GetWorldUpVector(), NiPoint3(0.0f, 0.0f, 1.0f), 1e-6f);
 
     // Another camera's update leaves the master's cache alone.
-    const NiPoint3 cached = cameras->m_MasterPosition;
+    const NiPoint3 cached = cameras->m_masterPosition;
     const GameObjectPtr other = MakeCamera(4);
     *other->Vec3At(TRANSLATION) = NiPoint3(1.0f, 2.0f, 3.0f);
     ASSERT_TRUE(cameras->AddCamera(other));
-    EXPECT_EQ(cameras->m_MasterPosition, cached);
+    EXPECT_EQ(cameras->m_masterPosition, cached);
 }
 
 TEST_F(CameraSystemTest, RemovingAndCyclingWalkTheMapInItsOrder)
@@ -245,7 +245,7 @@ TEST_F(CameraSystemTest, RemovingAndCyclingWalkTheMapInItsOrder)
     for (int i = 0; i < 4; ++i)
     {
         cameras->CycleMaster();
-        order.push_back(cameras->m_MasterId);
+        order.push_back(cameras->m_masterId);
     }
     // From an id without a camera to the first; from the last back to the first.
     EXPECT_EQ(order, (std::vector<std::uint32_t>{14, 1, 5, 14}));
@@ -253,16 +253,16 @@ TEST_F(CameraSystemTest, RemovingAndCyclingWalkTheMapInItsOrder)
     // Removing another camera keeps the master; removing the master moves to the first left.
     cameras->SetMaster(1);
     cameras->RemoveCamera(5);
-    EXPECT_EQ(cameras->m_MasterId, 1u);
+    EXPECT_EQ(cameras->m_masterId, 1u);
     cameras->RemoveCamera(14);
-    EXPECT_EQ(cameras->m_MasterId, 1u);
+    EXPECT_EQ(cameras->m_masterId, 1u);
     ASSERT_TRUE(cameras->AddCamera(MakeCamera(14)));
     cameras->RemoveCamera(1);
-    EXPECT_EQ(cameras->m_MasterId, 14u);
+    EXPECT_EQ(cameras->m_masterId, 14u);
     ASSERT_NE(cameras->GetMasterCamera(), nullptr);
     // The last camera leaves no master.
     cameras->RemoveCamera(14);
-    EXPECT_EQ(cameras->m_MasterId, 0u);
+    EXPECT_EQ(cameras->m_masterId, 0u);
     EXPECT_EQ(cameras->GetCameraCount(), 0u);
     EXPECT_EQ(cameras->GetMasterCamera(), nullptr);
 }
@@ -305,7 +305,7 @@ TEST_F(CameraSystemTest, MasterIdsWithoutCamerasAndObjectsThatAreNoCamerasAreTol
     EXPECT_EQ(cameras->GetMasterCamera()->GetWorldTranslate(), NiPoint3(1.0f, 2.0f, 3.0f));
 
     cameras->Clear();
-    EXPECT_EQ(cameras->m_MasterId, 0u);
+    EXPECT_EQ(cameras->m_masterId, 0u);
     EXPECT_EQ(cameras->GetCameraCount(), 0u);
 }
 
@@ -332,14 +332,14 @@ TEST_F(CameraSystemTest, SelectionByNamePrefersExactNamesAndTakesTheFirstValidFo
     // The invalid camera is skipped though its name is exact, the substring match that comes
     // first loses to the exact marker after it.
     EXPECT_TRUE(cameras->SetMasterByName(L"master"));
-    EXPECT_EQ(cameras->m_MasterId, walk[2]->GetId());
+    EXPECT_EQ(cameras->m_masterId, walk[2]->GetId());
     EXPECT_EQ(CountCameraLines(L"Found invalid camera in list!"), 1);
 
     EXPECT_TRUE(cameras->SetMasterByName(L""));
-    EXPECT_EQ(cameras->m_MasterId, walk[1]->GetId());
+    EXPECT_EQ(cameras->m_masterId, walk[1]->GetId());
 
     EXPECT_FALSE(cameras->SetMasterByName(L"dressingroom"));
-    EXPECT_EQ(cameras->m_MasterId, walk[1]->GetId());
+    EXPECT_EQ(cameras->m_masterId, walk[1]->GetId());
     EXPECT_EQ(CountCameraLines(L"Camera with name [dressingroom] not found, won't set a new camera"), 1);
 }
 

@@ -36,7 +36,7 @@ TEST_F(WeatherSystemImplTest, FogAmountsBlendStartEndAndDensity)
 {
     CWeatherSystemImpl* weather = WEATHERSYSTEM();
     ASSERT_TRUE(weather->InitializeDevice());
-    EXPECT_TRUE(weather->m_DeviceReady);
+    EXPECT_TRUE(weather->m_deviceReady);
     EXPECT_EQ(State(D3DRS_FOGTABLEMODE), D3DFOG_EXP);
     struct Case
     {
@@ -66,9 +66,9 @@ TEST_F(WeatherSystemImplTest, FogAmountsBlendStartEndAndDensity)
         EXPECT_EQ(GROUNDVIEWER()->fogEnabled, c.enabled);
     }
     // A locked fog writes the stored amount, not the new one.
-    weather->m_FogLocked = true;
+    weather->m_fogLocked = true;
     weather->SetFog(0.0f);
-    EXPECT_FLOAT_EQ(weather->m_FogAmount, 0.5f);
+    EXPECT_FLOAT_EQ(weather->m_fogAmount, 0.5f);
     EXPECT_FLOAT_EQ(FloatState(D3DRS_FOGSTART), 10000.0f);
 }
 
@@ -95,7 +95,7 @@ TEST_F(WeatherSystemImplTest, FogColourAndTableModeReachTheDeviceAndTheGround)
     EXPECT_EQ(State(D3DRS_FOGTABLEMODE), D3DFOG_EXP);
     EXPECT_EQ(GROUNDVIEWER()->fogTableMode, 3);
     EXPECT_FALSE(weather->InitializeDevice());
-    EXPECT_FALSE(weather->m_DeviceReady);
+    EXPECT_FALSE(weather->m_deviceReady);
 }
 
 TEST_F(WeatherSystemImplTest, CrossingZeroDegreesSwitchesRainAndSnow)
@@ -105,7 +105,7 @@ TEST_F(WeatherSystemImplTest, CrossingZeroDegreesSwitchesRainAndSnow)
     weather->SetTemperature(-8.0f);
     EXPECT_FLOAT_EQ(weather->m_Temperature, 20.0f);
     ASSERT_TRUE(weather->InitializeDevice());
-    weather->m_PrecipitationOn = true;
+    weather->m_precipitationOn = true;
     weather->ApplyPrecipitation();
     struct Case
     {
@@ -121,10 +121,10 @@ TEST_F(WeatherSystemImplTest, CrossingZeroDegreesSwitchesRainAndSnow)
     for (const Case& c : cases)
     {
         weather->SetTemperature(c.temperature);
-        EXPECT_EQ(weather->m_ActivePrecipitation, c.shown) << c.temperature;
+        EXPECT_EQ(weather->m_activePrecipitation, c.shown) << c.temperature;
     }
-    weather->m_PrecipitationOn = false;
+    weather->m_precipitationOn = false;
     weather->ApplyPrecipitation();
-    EXPECT_EQ(weather->m_ActivePrecipitation, CWeatherSystemImpl::Precipitation::kNone);
+    EXPECT_EQ(weather->m_activePrecipitation, CWeatherSystemImpl::Precipitation::kNone);
 }
 } // namespace

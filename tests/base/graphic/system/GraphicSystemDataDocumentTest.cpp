@@ -62,8 +62,8 @@ protected:
         exterior->SetPanoramaTexture(L"desert", L"");
         exterior->SetGroundTexture(L"sand", L"");
         exterior->SetSkydomeTexture(L"dusk", skydomeFolder);
-        exterior->m_SkyColor = sky;
-        exterior->m_HorizonColor = horizon;
+        exterior->m_skyColor = sky;
+        exterior->m_horizonColor = horizon;
         GRAPHICSYSTEMDATA()->current.waterColor = water;
         MIRRORWATER()->levelMirrorEnabled = false;
     }
@@ -98,8 +98,8 @@ TEST_F(GraphicSystemDataDocument, TheLookComesBackAsSaved)
     SetLook(L"skies", NiColorA(1.0f, 0.5f, 0.25f, 0.2f), NiColorA(0.2f, 0.4f, 0.6f, 1.0f),
             NiColorA(0.0f, 0.5f, 1.0f, 1.0f));
     CExteriorAreaImpl* exterior = EXTERIORAREA();
-    EXPECT_TRUE(exterior->m_GroundTextureExplicit);
-    exterior->m_ZenithColor = NiColorA(0.6f, 0.4f, 0.2f, 1.0f);
+    EXPECT_TRUE(exterior->m_groundTextureExplicit);
+    exterior->m_zenithColor = NiColorA(0.6f, 0.4f, 0.2f, 1.0f);
     XMLDocument saved;
     ASSERT_TRUE(GRAPHICSYSTEMDATA()->Save(saved));
     const std::string text = saved.Tree().WriteText();
@@ -110,15 +110,15 @@ TEST_F(GraphicSystemDataDocument, TheLookComesBackAsSaved)
     MIRRORWATER();
     EXPECT_TRUE(GRAPHICSYSTEMDATA()->Load(document));
     exterior = EXTERIORAREA();
-    EXPECT_EQ(exterior->m_PanoramaTexture, L"desert");
-    EXPECT_EQ(exterior->m_GroundTexture, L"sand");
-    EXPECT_TRUE(exterior->m_GroundTextureExplicit);
-    EXPECT_EQ(exterior->m_SkydomeScene, L"dusk");
-    EXPECT_EQ(exterior->m_SkydomeFolder, L"skies");
+    EXPECT_EQ(exterior->m_panoramaTexture, L"desert");
+    EXPECT_EQ(exterior->m_groundTexture, L"sand");
+    EXPECT_TRUE(exterior->m_groundTextureExplicit);
+    EXPECT_EQ(exterior->m_skydomeScene, L"dusk");
+    EXPECT_EQ(exterior->m_skydomeFolder, L"skies");
     // The alpha of a stored colour reads back as 1.
-    ExpectColour(exterior->m_SkyColor, 1.0f, 0.498f, 0.247f, 1.0f);
-    ExpectColour(exterior->m_HorizonColor, 0.2f, 0.4f, 0.6f, 1.0f);
-    ExpectColour(exterior->m_ZenithColor, 0.6f, 0.4f, 0.2f, 1.0f);
+    ExpectColour(exterior->m_skyColor, 1.0f, 0.498f, 0.247f, 1.0f);
+    ExpectColour(exterior->m_horizonColor, 0.2f, 0.4f, 0.6f, 1.0f);
+    ExpectColour(exterior->m_zenithColor, 0.6f, 0.4f, 0.2f, 1.0f);
     ExpectColour(GRAPHICSYSTEMDATA()->current.waterColor, 0.0f, 0.498f, 1.0f, 1.0f);
     EXPECT_FALSE(MIRRORWATER()->levelMirrorEnabled);
 }
@@ -153,11 +153,11 @@ TEST_F(GraphicSystemDataDocument, MissingValuesTakeTheirDefaultsOrStay)
         XMLDocument document;
         ASSERT_TRUE(document.OpenText(c.text));
         EXPECT_TRUE(data->Load(document));
-        EXPECT_EQ(exterior->m_PanoramaTexture, c.panorama);
-        EXPECT_EQ(exterior->m_GroundTexture, c.ground);
-        EXPECT_EQ(exterior->m_SkydomeScene, c.skydome);
-        EXPECT_NEAR(exterior->m_SkyColor.r, c.skyRed, 1e-6f);
-        EXPECT_NEAR(exterior->m_HorizonColor.r, c.horizonRed, 1e-6f);
+        EXPECT_EQ(exterior->m_panoramaTexture, c.panorama);
+        EXPECT_EQ(exterior->m_groundTexture, c.ground);
+        EXPECT_EQ(exterior->m_skydomeScene, c.skydome);
+        EXPECT_NEAR(exterior->m_skyColor.r, c.skyRed, 1e-6f);
+        EXPECT_NEAR(exterior->m_horizonColor.r, c.horizonRed, 1e-6f);
         // A missing switch is on.
         EXPECT_TRUE(MIRRORWATER()->levelMirrorEnabled);
         TearDown();

@@ -228,27 +228,27 @@ TEST_F(GraphicSystemDrawTest, UnderwaterFogIsSavedOnTheWayInAndRestoredOnTheWayO
     CWeatherSystemImpl* weather = WEATHERSYSTEM();
     LightSystemImpl* light = LIGHTSYSTEM();
     system->underwaterFog = true;
-    weather->m_FogAmount = 0.2f;
+    weather->m_fogAmount = 0.2f;
 
     EXPECT_FALSE(system->UpdateUnderwaterState(-10.0f));
-    EXPECT_FLOAT_EQ(weather->m_FogAmount, 0.2f) << "above the water nothing changes";
+    EXPECT_FLOAT_EQ(weather->m_fogAmount, 0.2f) << "above the water nothing changes";
     EXPECT_TRUE(system->UpdateUnderwaterState(50.0f));
     EXPECT_TRUE(light->underwater);
-    EXPECT_FLOAT_EQ(weather->m_FogAmount, 0.5f);
+    EXPECT_FLOAT_EQ(weather->m_fogAmount, 0.5f);
     EXPECT_FLOAT_EQ(light->underwaterFogColours[0].b, system->environmentWaterColour.b);
     EXPECT_TRUE(system->UpdateUnderwaterState(200.0f));
-    EXPECT_FLOAT_EQ(weather->m_FogAmount, 0.9f) << "deeper: the factor again, nothing saved";
+    EXPECT_FLOAT_EQ(weather->m_fogAmount, 0.9f) << "deeper: the factor again, nothing saved";
     EXPECT_FALSE(system->UpdateUnderwaterState(0.0f));
     EXPECT_FALSE(light->underwater);
-    EXPECT_FLOAT_EQ(weather->m_FogAmount, 0.2f) << "the park's fog from before the dive";
-    weather->m_FogAmount = 0.35f;
+    EXPECT_FLOAT_EQ(weather->m_fogAmount, 0.2f) << "the park's fog from before the dive";
+    weather->m_fogAmount = 0.35f;
     EXPECT_FALSE(system->UpdateUnderwaterState(-1.0f));
-    EXPECT_FLOAT_EQ(weather->m_FogAmount, 0.35f) << "restored once per crossing";
+    EXPECT_FLOAT_EQ(weather->m_fogAmount, 0.35f) << "restored once per crossing";
 
     system->underwaterFog = false;
     EXPECT_TRUE(system->UpdateUnderwaterState(80.0f));
     EXPECT_TRUE(light->underwater);
-    EXPECT_FLOAT_EQ(weather->m_FogAmount, 0.35f) << "without underwater fog the weather's fog stays";
+    EXPECT_FLOAT_EQ(weather->m_fogAmount, 0.35f) << "without underwater fog the weather's fog stays";
     EXPECT_FALSE(system->UpdateUnderwaterState(-1.0f));
     EXPECT_FALSE(light->underwater);
 }
@@ -443,9 +443,9 @@ TEST_F(GraphicSystemRenderTest, AFullClearIsNeededForWireframeNoGroundOrAHiddenS
     // Nothing covers the background while the sky dome or the ground ring is not built, however
     // the switches stand (the frame kept earlier frames' pixels there).
     EXPECT_TRUE(system->NeedsFullClear());
-    exterior->m_SkyDome = new NiNode;
+    exterior->m_skyDome = new NiNode;
     EXPECT_TRUE(system->NeedsFullClear());
-    exterior->m_GroundRing = new NiNode;
+    exterior->m_groundRing = new NiNode;
     EXPECT_FALSE(system->NeedsFullClear());
     system->drawGround = false;
     EXPECT_TRUE(system->NeedsFullClear());
@@ -453,7 +453,7 @@ TEST_F(GraphicSystemRenderTest, AFullClearIsNeededForWireframeNoGroundOrAHiddenS
     system->SetWireframe(true);
     EXPECT_TRUE(system->NeedsFullClear());
     system->SetWireframe(false);
-    EXTERIORAREA()->m_DisplayFlags[1] = false;
+    EXTERIORAREA()->m_displayFlags[1] = false;
     EXPECT_TRUE(system->NeedsFullClear());
 }
 } // namespace

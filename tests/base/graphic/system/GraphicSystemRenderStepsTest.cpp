@@ -100,10 +100,10 @@ protected:
         batched->passBits = 0x0F;
 
         CExteriorAreaImpl* exterior = EXTERIORAREA();
-        exterior->m_SkyDome = NamedQuad("sky");
-        exterior->m_Clouds = NamedQuad("clouds");
-        exterior->m_StandardPanorama = NamedQuad("panorama");
-        exterior->m_GroundRing = NamedQuad("ring");
+        exterior->m_skyDome = NamedQuad("sky");
+        exterior->m_clouds = NamedQuad("clouds");
+        exterior->m_standardPanorama = NamedQuad("panorama");
+        exterior->m_groundRing = NamedQuad("ring");
         PLANTSYSTEM()->CreateObjectRenderer();
         PLANTSYSTEM()->GetObjectRenderer()->grass = NamedQuad("grass");
         GROUNDVIEWER()->ReplaceRoot(NamedQuad("ground"));
@@ -133,8 +133,8 @@ protected:
         system->debugNode = NamedQuad("debug");
         DEEPSEABUBBLES()->sourceVisuals.push_back(NamedQuad("bubbles"));
         CWeatherSystemImpl* weather = WEATHERSYSTEM();
-        weather->m_DeviceReady = true;
-        weather->m_PrecipitationSlots.push_back({NamedQuad("rain"), true, false});
+        weather->m_deviceReady = true;
+        weather->m_precipitationSlots.push_back({NamedQuad("rain"), true, false});
     }
     void TearDown() override
     {
@@ -309,10 +309,10 @@ TEST_F(GraphicSystemRenderStepsTest, EachPassDrawsItsStepsInOrder)
 
 TEST_F(GraphicSystemRenderStepsTest, TheShadowPassHidesTheSkyAndPlantsTakeTheShadowMapInTheNormalPassOnly)
 {
-    EXTERIORAREA()->m_SkyHidden = true;
+    EXTERIORAREA()->m_skyHidden = true;
     system->pass = RenderPass::ShadowMap;
     EXPECT_EQ(RenderPass(), (Names{"plain.wing:x", "plain.body:3", "arrow", "marker"}));
-    EXTERIORAREA()->m_SkyHidden = false;
+    EXTERIORAREA()->m_skyHidden = false;
 
     PlantObjectRenderer* plants = PLANTSYSTEM()->GetObjectRenderer();
     system->shadowsActive = true;
@@ -331,7 +331,7 @@ TEST_F(GraphicSystemRenderStepsTest, TheShadowPassHidesTheSkyAndPlantsTakeTheSha
 TEST_F(GraphicSystemRenderStepsTest, ExteriorObjectsStandOnTheRingAndComeAfterTheGround)
 {
     CExteriorAreaImpl* exterior = EXTERIORAREA();
-    exterior->m_PanoramaPieces = {NamedQuad("piece1"), NamedQuad("piece2")};
+    exterior->m_panoramaPieces = {NamedQuad("piece1"), NamedQuad("piece2")};
     const Names drawn = RenderPass();
     // The ring without the panorama first; the panorama and its pieces (last first) after the
     // ground.
@@ -341,8 +341,8 @@ TEST_F(GraphicSystemRenderStepsTest, ExteriorObjectsStandOnTheRingAndComeAfterTh
     EXPECT_EQ(Names(drawn.begin(), drawn.begin() + static_cast<std::ptrdiff_t>(expectedStart.size())), expectedStart);
 
     // A hidden part is not drawn, whatever the pass asks.
-    exterior->m_DisplayFlags[CExteriorAreaImpl::kPanoramaPart] = false;
-    exterior->m_DisplayFlags[CExteriorAreaImpl::kSkyDomePart] = false;
+    exterior->m_displayFlags[CExteriorAreaImpl::kPanoramaPart] = false;
+    exterior->m_displayFlags[CExteriorAreaImpl::kSkyDomePart] = false;
     const Names hidden = RenderPass();
     for (const char* name : {"sky", "panorama", "piece1", "piece2"})
     {
@@ -354,7 +354,7 @@ TEST_F(GraphicSystemRenderStepsTest, ExteriorObjectsStandOnTheRingAndComeAfterTh
 TEST_F(GraphicSystemRenderStepsTest, PrecipitationFollowsTheWaterAndTheParticleSwitch)
 {
     CWeatherSystemImpl* weather = WEATHERSYSTEM();
-    weather->m_PrecipitationSlots.push_back({NamedQuad("bubblesnow"), false, true});
+    weather->m_precipitationSlots.push_back({NamedQuad("bubblesnow"), false, true});
     struct Case
     {
         bool underwater;
@@ -363,8 +363,8 @@ TEST_F(GraphicSystemRenderStepsTest, PrecipitationFollowsTheWaterAndTheParticleS
     };
     for (const Case& c : {Case{false, true, {"rain"}}, Case{true, true, {"bubblesnow"}}, Case{false, false, {}}})
     {
-        weather->m_Underwater = c.underwater;
-        weather->m_WeatherParticles = c.particles;
+        weather->m_underwater = c.underwater;
+        weather->m_weatherParticles = c.particles;
         m_renderer->m_kEvents.clear();
         EXPECT_TRUE(weather->Render(m_camera));
         EXPECT_EQ(Drawn(), c.expected) << c.underwater << c.particles;

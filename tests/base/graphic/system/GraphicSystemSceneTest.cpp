@@ -41,7 +41,7 @@ protected:
         camera = new NiCamera;
         camera->SetViewFrustum(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 10000.0f, false));
         camera->UpdateTree(0.0f);
-        CAMERASYSTEM()->m_MasterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
+        CAMERASYSTEM()->m_masterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
         system->pass = RenderPass::Normal;
     }
     void TearDown() override
@@ -178,14 +178,14 @@ TEST_F(GraphicSystemSceneTest, VisibilityTable)
     {
         SCOPED_TRACE(c.name);
         // The distance is measured from the camera system's position, the frustum from the camera.
-        CAMERASYSTEM()->m_MasterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
+        CAMERASYSTEM()->m_masterPosition = NiPoint3(0.0f, 0.0f, 0.0f);
         GameObjectPtr object = Placed(c.position);
         c.prepare(*object);
         GraphicObject* graphic = Shown(object);
         ASSERT_NE(graphic, nullptr);
         if (object->HasFloatByName("camerabasedhidedistance"))
         {
-            CAMERASYSTEM()->m_MasterPosition.z = 500.0f;
+            CAMERASYSTEM()->m_masterPosition.z = 500.0f;
         }
         system->pass = c.pass;
         bool inFrustum = false;
@@ -387,16 +387,16 @@ TEST_F(GraphicSystemSceneTest, PassSwitchesReachTheEnvironmentSystems)
     system->SetPass(RenderPass::DepthMap);
     EXPECT_FALSE(FOCUSSYSTEM()->shadowPass);
     EXPECT_TRUE(FOCUSSYSTEM()->depthPass);
-    EXPECT_TRUE(EXTERIORAREA()->m_DepthPass);
+    EXPECT_TRUE(EXTERIORAREA()->m_depthPass);
     EXPECT_TRUE(GROUNDVIEWER()->depthPass);
     EXPECT_TRUE(PLANTSYSTEM()->GetObjectRenderer()->depthPass);
     system->SetPass(RenderPass::Normal);
-    EXPECT_FALSE(EXTERIORAREA()->m_DepthPass);
+    EXPECT_FALSE(EXTERIORAREA()->m_depthPass);
     EXPECT_FALSE(PLANTSYSTEM()->GetObjectRenderer()->depthPass);
 
     EXPECT_FALSE(system->SetShadowPass(true));
     EXPECT_TRUE(system->IsShadowPass());
-    EXPECT_TRUE(EXTERIORAREA()->m_SkyHidden);
+    EXPECT_TRUE(EXTERIORAREA()->m_skyHidden);
     EXPECT_TRUE(system->SetShadowPass(false)) << "the previous value comes back";
-    EXPECT_FALSE(EXTERIORAREA()->m_SkyHidden);
+    EXPECT_FALSE(EXTERIORAREA()->m_skyHidden);
 }

@@ -44,7 +44,7 @@ TEST_F(GraphicSystemSettingsTest, WireframeReachesTheGroundTheSurroundingsAndEve
         EXPECT_NE(graphic->objectFlags & GraphicObject::kObjectWireframe, 0u);
     }
     EXPECT_TRUE(GROUNDVIEWER()->wireframe);
-    EXPECT_TRUE(EXTERIORAREA()->m_Wireframe);
+    EXPECT_TRUE(EXTERIORAREA()->m_wireframe);
 
     // Unchanged: nothing is touched.
     GROUNDVIEWER()->wireframe = false;
@@ -53,7 +53,7 @@ TEST_F(GraphicSystemSettingsTest, WireframeReachesTheGroundTheSurroundingsAndEve
 
     system->SetWireframe(false);
     EXPECT_EQ(first->objectFlags & GraphicObject::kObjectWireframe, 0u);
-    EXPECT_FALSE(EXTERIORAREA()->m_Wireframe);
+    EXPECT_FALSE(EXTERIORAREA()->m_wireframe);
 }
 
 TEST_F(GraphicSystemSettingsTest, GlobalDecayStaysWithinZeroAndOneAndReachesEveryDecay)
@@ -86,17 +86,17 @@ TEST_F(GraphicSystemSettingsTest, ReducedSceneLeavesPartsOfTheSurroundingsOut)
     CExteriorAreaImpl* exterior = EXTERIORAREA();
     system->SetReducedScene(true);
     // No exterior geometry: all three parts are left out.
-    EXPECT_FALSE(exterior->m_DisplayFlags[0]);
-    EXPECT_FALSE(exterior->m_DisplayFlags[1]);
-    EXPECT_FALSE(exterior->m_DisplayFlags[2]);
+    EXPECT_FALSE(exterior->m_displayFlags[0]);
+    EXPECT_FALSE(exterior->m_displayFlags[1]);
+    EXPECT_FALSE(exterior->m_displayFlags[2]);
     // Unchanged: nothing happens.
-    exterior->m_DisplayFlags[0] = true;
+    exterior->m_displayFlags[0] = true;
     system->SetReducedScene(true);
-    EXPECT_TRUE(exterior->m_DisplayFlags[0]);
+    EXPECT_TRUE(exterior->m_displayFlags[0]);
     system->SetReducedScene(false);
-    EXPECT_TRUE(exterior->m_DisplayFlags[0]);
-    EXPECT_TRUE(exterior->m_DisplayFlags[1]);
-    EXPECT_TRUE(exterior->m_DisplayFlags[2]);
+    EXPECT_TRUE(exterior->m_displayFlags[0]);
+    EXPECT_TRUE(exterior->m_displayFlags[1]);
+    EXPECT_TRUE(exterior->m_displayFlags[2]);
 }
 
 TEST_F(GraphicSystemSettingsTest, FeatureSwitchesFollowWhatTheDeviceSupports)

@@ -395,9 +395,9 @@ TEST_F(GraphicSystemStartTest, StartsTheSystemsInOrderWithTheirTexts)
 
     // What the environment systems were given.
     EXPECT_FALSE(HIGHLIGHTVISUALISATION()->on);
-    EXPECT_EQ(PLANTSYSTEM()->m_TimeFactor, 0.5f);
+    EXPECT_EQ(PLANTSYSTEM()->m_timeFactor, 0.5f);
     EXPECT_EQ(PLANTSYSTEM()->m_Options, (std::array<bool, 3>{true, false, true})) << "bits 0x4, 0x8, then 0x2";
-    EXPECT_EQ(EXTERIORAREA()->m_Ambient, NiColorA(0.3f, 0.5f, 0.8f, 1.0f)) << "post-processing is supported";
+    EXPECT_EQ(EXTERIORAREA()->m_ambient, NiColorA(0.3f, 0.5f, 0.8f, 1.0f)) << "post-processing is supported";
     EXPECT_EQ(SHADOWMAPPING()->GetSize(), 2048u);
     EXPECT_EQ(DepthMap()->GetWidth(), 64u);
     EXPECT_FALSE(DepthMap()->inUse);
@@ -437,7 +437,7 @@ TEST_F(GraphicSystemStartTest, AFailingStepEndsTheStartWithItsText)
 
     // A plant system that runs already counts as failed.
     Restart(kSupported, kEnabled);
-    PLANTSYSTEM()->m_Initialised = true;
+    PLANTSYSTEM()->m_initialised = true;
     EXPECT_FALSE(GRAPHICSYSTEM()->Initialize());
     EXPECT_TRUE(Logged(g_errors, L"GRAPHICSYSTEM: PLANTSYSTEM().Initialize() failed!"));
 
@@ -598,7 +598,7 @@ TEST_F(GraphicSystemStartTest, ShutdownTearsDownInOrderOnceAndTheDestructorShuts
     EXPECT_FALSE(system->colorPicker || system->debugNode || system->wireframe || system->alphaAccumulator);
     EXPECT_EQ(system->GetObjectCount(), 0u);
     EXPECT_FALSE(SingletonExists<ScreenshotWriter>());
-    EXPECT_FALSE(PLANTSYSTEM()->m_Initialised);
+    EXPECT_FALSE(PLANTSYSTEM()->m_initialised);
     EXPECT_FALSE(SHADOWMAPPING()->IsInitialized());
 
     m_environment->trace.clear();
@@ -613,7 +613,7 @@ TEST_F(GraphicSystemStartTest, ShutdownTearsDownInOrderOnceAndTheDestructorShuts
     DeleteSingleton<GraphicSystemImpl>();
     EXPECT_FALSE(SingletonExists<GraphicSystemImpl>());
     EXPECT_FALSE(SingletonExists<ScreenshotWriter>()) << "the destructor ran the shutdown";
-    EXPECT_FALSE(PLANTSYSTEM()->m_Initialised);
+    EXPECT_FALSE(PLANTSYSTEM()->m_initialised);
     m_environment = nullptr;
 }
 
