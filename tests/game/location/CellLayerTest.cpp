@@ -21,7 +21,7 @@
 
 namespace
 {
-class TestApplication : public BaseApplication
+class CellLayerApplication : public BaseApplication
 {
 public:
     bool Initialize() override { return true; }
@@ -295,7 +295,7 @@ TEST_F(LocationFixture, WaterLevelReachesClientsOnlyInLocationServiceMode)
                                                               receivedId = water->locationId;
                                                           }));
     manager->AddClient(&client);
-    TestApplication application;
+    CellLayerApplication application;
     SetBaseApplication(&application);
     layer->SetWaterLevel(-35.5f, true);
     EXPECT_EQ(TERRAIN()->m_WaterLevel, -35.5f);

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kWayPi = std::numbers::pi_v<float>;
 
 class WayManagerTest : public WayFixture
 {
@@ -168,7 +168,7 @@ TEST_F(WayManagerTest, CircleGuardsAndPlacement)
     // from a heading within a quarter turn of 0.
     EXPECT_NEAR(Where(point).x, 400.0f, 1e-3f);
     EXPECT_NEAR(Where(point).y, 300.0f, 1e-3f);
-    EXPECT_NEAR(object->Vec3At(ROTATION)->z, kPi, 1e-5f);
+    EXPECT_NEAR(object->Vec3At(ROTATION)->z, kWayPi, 1e-5f);
 }
 
 TEST_F(WayManagerTest, PlanningAndMovesThatFailArePutBack)
@@ -189,7 +189,7 @@ TEST_F(WayManagerTest, PlanningAndMovesThatFailArePutBack)
     EXPECT_EQ(Where(ids[1]).y, 650.0f);
     // The waypoint now faces along the walk's last stretch towards it: on the open mesh about the
     // straight line from (150, 150), headings turning clockwise from the x axis.
-    EXPECT_NEAR(Object(ids[1])->Vec3At(ROTATION)->z, 2.0f * kPi - std::atan2(500.0f, 400.0f), 0.2f);
+    EXPECT_NEAR(Object(ids[1])->Vec3At(ROTATION)->z, 2.0f * kWayPi - std::atan2(500.0f, 400.0f), 0.2f);
 
     const std::uint32_t far = ways->AddWaypoint(way, {3000.0f, 3000.0f, 0.0f}, L"", 0.0f, 110, 0.0f, 0, 0);
     EXPECT_NE(far, 0u); // appended though its walk cannot be planned
