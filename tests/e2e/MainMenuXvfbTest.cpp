@@ -97,21 +97,8 @@ bool IsBlendTowards(const unsigned char (&pixel)[3], const unsigned char (&backg
 // The share of a 9 x 9 square around the point within the tolerance of the colour.
 double ShareNear(const e2e::RgbPicture& picture, int cx, int cy, const unsigned char (&colour)[3], int tolerance)
 {
-    int near = 0;
-    int all = 0;
-    for (int y = cy - 4; y <= cy + 4; ++y)
-    {
-        for (int x = cx - 4; x <= cx + 4; ++x)
-        {
-            unsigned char pixel[3];
-            if (picture.At(x, y, pixel))
-            {
-                ++all;
-                near += Distance(pixel, colour) <= tolerance ? 1 : 0;
-            }
-        }
-    }
-    return all ? double(near) / all : 0.0;
+    return picture.ShareAround(cx, cy,
+                               [&](const unsigned char(&pixel)[3]) { return Distance(pixel, colour) <= tolerance; });
 }
 
 class MenuRun

@@ -81,27 +81,6 @@ bool LastReportedCamera(const std::filesystem::path& console, std::string& line)
     return ::testing::AssertionSuccess();
 }
 
-// The share of a 9 x 9 square around the point whose pixels pass the test.
-double ShareAround(const e2e::RgbPicture& picture, int cx, int cy,
-                   const std::function<bool(const unsigned char (&)[3])>& test)
-{
-    int passing = 0;
-    int all = 0;
-    for (int y = cy - 4; y <= cy + 4; ++y)
-    {
-        for (int x = cx - 4; x <= cx + 4; ++x)
-        {
-            unsigned char pixel[3];
-            if (picture.At(x, y, pixel))
-            {
-                ++all;
-                passing += test(pixel) ? 1 : 0;
-            }
-        }
-    }
-    return all ? double(passing) / all : 0.0;
-}
-
 void LeaveTheRoomInsideDisplay()
 {
     e2e::XDisplay x;
@@ -158,9 +137,9 @@ void LeaveTheRoomInsideDisplay()
     // blue.
     const auto red = [](const unsigned char(&p)[3]) { return p[0] > 40 && p[0] > 2 * p[1] && p[0] > 2 * p[2]; };
     const auto blue = [](const unsigned char(&p)[3]) { return p[2] > p[0] + 30 && p[2] > p[1] + 20; };
-    EXPECT_GT(ShareAround(picture, int(hx), int(hy), red), 0.5)
+    EXPECT_GT(picture.ShareAround(int(hx), int(hy), red), 0.5)
         << "the hut's red boards at " << hx << ", " << hy << " (picture " << shot << ")";
-    EXPECT_GT(ShareAround(picture, int(px), int(py), blue), 0.5)
+    EXPECT_GT(picture.ShareAround(int(px), int(py), blue), 0.5)
         << "the portal's blue frame at " << px << ", " << py << " (picture " << shot << ")";
 
     // Two clicks in quick succession are the window's double click.

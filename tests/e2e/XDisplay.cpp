@@ -459,6 +459,25 @@ bool RgbPicture::At(int x, int y, unsigned char (&out)[3]) const
     return true;
 }
 
+double RgbPicture::ShareAround(int cx, int cy, const std::function<bool(const unsigned char (&)[3])>& test) const
+{
+    int passing = 0;
+    int all = 0;
+    for (int y = cy - 4; y <= cy + 4; ++y)
+    {
+        for (int x = cx - 4; x <= cx + 4; ++x)
+        {
+            unsigned char pixel[3];
+            if (At(x, y, pixel))
+            {
+                ++all;
+                passing += test(pixel) ? 1 : 0;
+            }
+        }
+    }
+    return all ? double(passing) / all : 0.0;
+}
+
 bool ReadRgbPicture(const std::filesystem::path& png, RgbPicture& picture)
 {
     std::string size;

@@ -95,6 +95,9 @@ struct RgbPicture
 
     // The pixel's three channels; false outside the picture.
     bool At(int x, int y, unsigned char (&out)[3]) const;
+    // The share of the 9 x 9 square around the point whose pixels pass the test (pixels outside
+    // the picture left out; 0 when none is inside).
+    double ShareAround(int cx, int cy, const std::function<bool(const unsigned char (&)[3])>& test) const;
 };
 // False when the picture cannot be read.
 bool ReadRgbPicture(const std::filesystem::path& png, RgbPicture& picture);
