@@ -588,7 +588,12 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
                               "influenceradius",
                               "influencerectwidth",
                               "influencerectheight",
-                              "influenceoffset"})
+                              "influenceoffset",
+                              "colorfortexset0",
+                              "colorfortexset1",
+                              "colorfortexset2",
+                              "colorfortexset3",
+                              "sex"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }

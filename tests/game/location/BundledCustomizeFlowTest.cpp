@@ -1,7 +1,7 @@
 // The customisation screen over the bundled data and its bundled layout, with the game's own
 // customisation rules, inventory and users behind it: the director is dressed and the goat's coat
-// and fur are changed through the screen, and what was changed is still there after the park is
-// saved and loaded again.
+// and fur are changed through the screen and its coat tinted, and what was changed is still there
+// after the park is saved and loaded again.
 #include "BundledLevel.h"
 #include "ScreenTest.h"
 
@@ -205,6 +205,9 @@ TEST_F(BundledCustomizeFlow, DressTheDirectorAndTheGoatThenSaveAndLoad)
     EXPECT_EQ(IndexOf(goat, FURTEXTUREINDEX), 1);
     ASSERT_NE(screen->GetSelectedEntry(), nullptr);
     EXPECT_EQ(screen->GetSelectedEntry()->objectName, L"goat_shaggyfur");
+    // The coat then tinted by the player.
+    const Color4f tint(0.2f, 0.6f, 1.0f, 1.0f);
+    *goat->Color4At(COLORFORTEXSET0) = tint;
 
     // Saved and loaded: the objects come back under their ids with what the screen changed.
     LoadSaveImpl* files = LOADSAVE();
@@ -216,6 +219,11 @@ TEST_F(BundledCustomizeFlow, DressTheDirectorAndTheGoatThenSaveAndLoad)
     EXPECT_NE(loadedGoat.Get(), goat.Get()) << "the goat was made again by the load";
     EXPECT_EQ(IndexOf(loadedGoat, TEXTUREINDEX), 1);
     EXPECT_EQ(IndexOf(loadedGoat, FURTEXTUREINDEX), 1);
+    // The tint comes back to within a byte's step per channel.
+    const Color4f& loadedTint = *loadedGoat->Color4At(COLORFORTEXSET0);
+    EXPECT_NEAR(loadedTint.r, tint.r, 1.0f / 255.0f);
+    EXPECT_NEAR(loadedTint.g, tint.g, 1.0f / 255.0f);
+    EXPECT_NEAR(loadedTint.b, tint.b, 1.0f / 255.0f);
     ASSERT_TRUE(Object(avatarId));
     EXPECT_EQ(ChildrenNamed(avatarId, L"avatar_hat"), std::vector<std::uint32_t>{hatId});
     EXPECT_EQ(ChildrenNamed(avatarId, L"avatar_shirt"), shirts);

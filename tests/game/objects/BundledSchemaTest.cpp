@@ -8,18 +8,23 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
+#include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "game/objects/AppGameObject.h"
 
 #include "tests/support/BundledSchemaFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -31,6 +36,17 @@ protected:
         return GameObjectPtr(new GameObject(name, folder));
     }
 };
+
+std::vector<std::wstring>& SchemaDebugLines()
+{
+    static std::vector<std::wstring> lines;
+    return lines;
+}
+
+void RecordSchemaDebugLine(std::wstring line)
+{
+    SchemaDebugLines().push_back(std::move(line));
+}
 } // namespace
 
 TEST_F(BundledSchemaTest, AnimalsVisitorsAndStaffGetTheirNeeds)
@@ -144,4 +160,82 @@ TEST_F(BundledSchemaTest, RunTimeStateIsSavedWithTheObjectAndReadBack)
     const GameObjectPtr loaded = Make(L"heatradiator", L"building");
     roundTrip(*radiator, *loaded);
     EXPECT_EQ(*loaded->Vec3At(INFLUENCEOFFSET), Vec3f(200.0f, -100.0f, 0.0f));
+
+    // Tints: the player's colour on a building, a flower bed's drawn bloom or its drying, an
+    // animal's dirt. Saved games hold a colour in bytes, a channel to within 1/255.
+    struct TintCase
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+        KeyId key;
+        const char* keyName;
+    };
+    const Color4f tint(0.8f, 0.2f, 0.4f, 0.5f);
+    const TintCase tints[] = {
+        {L"kiosk", L"building", COLORFORTEXSET0, "colorfortexset0"},
+        {L"kiosk", L"building", COLORFORTEXSET3, "colorfortexset3"},
+        {L"tulip", L"plant\\flowers", COLORFORTEXSET0, "colorfortexset0"},
+        {L"lion", L"animal", COLORFORTEXSET1, "colorfortexset1"},
+        {L"lion", L"animal", COLORFORTEXSET2, "colorfortexset2"},
+    };
+    for (const TintCase& c : tints)
+    {
+        SCOPED_TRACE(std::string(c.keyName) + " of " + std::string(c.name, c.name + std::wcslen(c.name)));
+        EXPECT_FALSE(IsDataParameter(c.keyName));
+        const GameObjectPtr saved = Make(c.name, c.folder);
+        ASSERT_TRUE(saved->HasColor4(c.key));
+        *saved->Color4At(c.key) = tint;
+        const GameObjectPtr back = Make(c.name, c.folder);
+        roundTrip(*saved, *back);
+        const Color4f& read = *back->Color4At(c.key);
+        EXPECT_NEAR(read.r, tint.r, 1.0f / 255.0f);
+        EXPECT_NEAR(read.g, tint.g, 1.0f / 255.0f);
+        EXPECT_NEAR(read.b, tint.b, 1.0f / 255.0f);
+        EXPECT_NEAR(read.a, tint.a, 1.0f / 255.0f);
+    }
+
+    // An animal's sex is its own, whatever its type made it.
+    EXPECT_FALSE(IsDataParameter("sex"));
+    const GameObjectPtr lion = Make(L"lion", L"animal");
+    ASSERT_EQ(*lion->ShortAt(SEX), 1);
+    *lion->ShortAt(SEX) = 0;
+    const GameObjectPtr loadedLion = Make(L"lion", L"animal");
+    roundTrip(*lion, *loadedLion);
+    EXPECT_EQ(*loadedLion->ShortAt(SEX), 0);
+}
+
+// A type that gives a variable the schema makes (run-time state such as the tints or the influence
+// radius) keeps its objects from being made whole: the schema meets the type's value and writes
+// "variable # already exists". No bundled type does.
+TEST_F(BundledSchemaTest, EveryBundledTypeIsMadeWithoutMeetingItsOwnVariables)
+{
+    testsupport::TempFolder logs;
+    SetLogFolder(logs.ProgramPath() + L"\\log\\");
+    ErrorImpl* log = ERROR();
+    log->debugEnabled = true;
+    log->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(&RecordSchemaDebugLine));
+    SchemaDebugLines().clear();
+    DataImpl* store = DATA();
+    std::set<std::wstring> folders;
+    store->GetFolderNames(folders);
+    EXPECT_TRUE(folders.count(L"building"));
+    for (const std::wstring& folder : folders)
+    {
+        const std::uint32_t count = store->GetObjectCount(folder);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            // The type file itself is read as an object too: every typed key with its type's name.
+            const std::wstring name = store->GetObjectName(i, folder);
+            if (name != L"datatypes")
+            {
+                Make(name.c_str(), folder.c_str());
+            }
+        }
+    }
+    log->SetDebugHook(nullptr);
+    log->debugEnabled = false;
+    for (const std::wstring& line : SchemaDebugLines())
+    {
+        EXPECT_EQ(line.find(L"already exists"), std::wstring::npos) << std::string(line.begin(), line.end());
+    }
 }
