@@ -24,59 +24,43 @@ using namespace AppGameObjectCreation;
 
 namespace
 {
+// Adds a variable the object lacks by its key id, as GameObject::Add* would by name: creation runs
+// for every bought item and placed object, and a name look-up per variable was a large share of it.
+template <VariableMap M> void AddCreationVariable(GameObject& target, KeyId key, const VariableValue<M>& value)
+{
+    if (target.HasVariable<M>(key))
+    {
+        return;
+    }
+    target.MarkVariableChanged(key);
+    target.EmplaceVariable<M>(key).first->value = value;
+}
+
 // What creation writes of the variable schema, for objects whose type and schema lack it (the
 // schema hook not installed): the placement, the camera's view and the shown name.
 void AddCreationVariables(const GameObjectPtr& object)
 {
+    using M = VariableMap;
     GameObject& target = *object;
-    if (!target.HasBool(ACTIVE))
+    AddCreationVariable<M::Bool>(target, ACTIVE, false);
+    AddCreationVariable<M::Position>(target, POSITION, PathPosition{});
+    for (const KeyId key : {TRANSLATION, ROTATION, OFFSET, HEADING})
     {
-        target.AddBool("active", false);
+        AddCreationVariable<M::Vec3>(target, key, Vec3f());
     }
-    if (!target.HasPosition(POSITION))
-    {
-        target.AddPosition("position", PathPosition{});
-    }
-    for (const char* name : {"translation", "rotation", "offset", "heading"})
-    {
-        if (!target.HasVec3ByName(name))
-        {
-            target.AddVec3(name, Vec3f());
-        }
-    }
-    for (const char* name : {"fineposx", "fineposy"})
-    {
-        if (!target.HasFloatByName(name))
-        {
-            target.AddFloat(name, 0.0f);
-        }
-    }
-    if (!target.HasInt(CELL))
-    {
-        target.AddInt("cell", -1);
-    }
-    if (!target.HasULong(PARENTID))
-    {
-        target.AddULong("parentid", 0u);
-    }
+    AddCreationVariable<M::Float>(target, FINEPOSX, 0.0f);
+    AddCreationVariable<M::Float>(target, FINEPOSY, 0.0f);
+    AddCreationVariable<M::Int>(target, CELL, -1);
+    AddCreationVariable<M::ULong>(target, PARENTID, 0u);
     if (target.TestBool(CAMERA))
     {
-        if (!target.HasFloat(PITCH))
+        AddCreationVariable<M::Float>(target, PITCH, 0.0f);
+        for (const KeyId key : {ZOOM, ZOOMEGOVIEW, ZOOMGODVIEW})
         {
-            target.AddFloat("pitch", 0.0f);
-        }
-        for (const char* name : {"zoom", "zoomegoview", "zoomgodview"})
-        {
-            if (!target.HasFloatByName(name))
-            {
-                target.AddFloat(name, 2.0f);
-            }
+            AddCreationVariable<M::Float>(target, key, 2.0f);
         }
     }
-    if (!target.HasWString(OBJECTNAME))
-    {
-        target.AddWString("objectname", target.GetName());
-    }
+    AddCreationVariable<M::WString>(target, OBJECTNAME, target.GetName());
 }
 
 // One avatar at a time: beside it only the avatar the player is placing with the build tool.

@@ -1,6 +1,7 @@
 #include "game/objects/AppGameObjectCreateSteps.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/data/GraphicVariables.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
@@ -12,7 +13,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -225,21 +229,40 @@ void SizeUpgrades(const GameObjectPtr& object)
 
 void ApplyInitialColours(const GameObjectPtr& object)
 {
-    const std::pair<const char*, KeyId> colours[] = {{"initcolorfortexset0", COLORFORTEXSET0},
-                                                     {"initcolorfortexset1", COLORFORTEXSET1},
-                                                     {"initcolorfortexset2", COLORFORTEXSET2},
-                                                     {"initcolorfortexset3", COLORFORTEXSET3},
-                                                     {"initcolorfur", COLORFUR}};
-    for (const auto& [source, target] : colours)
+    struct StartingColour
     {
-        if (!object->HasColor4ByName(source))
-        {
-            continue;
-        }
+        std::string_view source;
+        KeyId target;
+    };
+    static constexpr StartingColour kColours[] = {{"initcolorfortexset0", COLORFORTEXSET0},
+                                                  {"initcolorfortexset1", COLORFORTEXSET1},
+                                                  {"initcolorfortexset2", COLORFORTEXSET2},
+                                                  {"initcolorfortexset3", COLORFORTEXSET3},
+                                                  {"initcolorfur", COLORFUR}};
+    // The starting colours are found among the object's few colours by their names: a look-up of
+    // each name in the key registry cost more than the whole walk, for every object made.
+    std::optional<Color4f> starts[std::size(kColours)];
+    const KeyRegistry* registry = KEYREGISTRY();
+    (object->Maps().*VariableTraits<VariableMap::Color4>::table)
+        .ForEach(
+            [&](KeyId key, const auto& variable)
+            {
+                const std::string& name = registry->GetKeyName(key);
+                for (std::size_t i = 0; i < std::size(kColours); ++i)
+                {
+                    if (name == kColours[i].source)
+                    {
+                        starts[i] = variable.value;
+                    }
+                }
+            });
+    for (std::size_t i = 0; i < std::size(kColours); ++i)
+    {
+        const KeyId target = kColours[i].target;
         // The first set is written through the typed getter, which reports a missing target.
-        if (target == COLORFORTEXSET0 || object->HasColor4(target))
+        if (starts[i] && (target == COLORFORTEXSET0 || object->HasColor4(target)))
         {
-            *object->Color4At(target) = *object->Color4AtByName(source);
+            *object->Color4At(target) = *starts[i];
         }
     }
 }
