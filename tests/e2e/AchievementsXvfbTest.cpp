@@ -6,11 +6,14 @@
 // Both runs replay the park's first day sped up, and the platform writes its debugger lines.
 // Run 1, in a window under a virtual display: the park level's notice is drawn in the colour of
 // its definition; the platform file gets the unlocked achievement and the "parklevel" best. The
-// park is written with a dung pile on the grass in view: the pile's pixels, found through the
-// camera the program reports, differ from the bare ground around it.
+// park is written with two dung piles on the grass in view, one that lasts and one that dries away
+// within half a day: the lasting pile's pixels, found through the camera the program reports,
+// differ from the bare ground around it, and after the first day the drying pile's spot looks like
+// the bare ground around it again.
 // Run 2, headless, from the same home with a lower park level: the stats come from the platform,
 // the day's check finds the achievement unlocked and does not set it again, the platform drops
-// the lower park level and keeps its best, and the quest and the pile are saved with the park.
+// the lower park level and keeps its best, and the quest and the lasting pile are saved with the
+// park, the dried pile not.
 // Neither run writes an error line.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
@@ -76,6 +79,12 @@ constexpr float kBareGroundRing = 40.0f;
 // pile's brown against the ground differs by far more; the ground where the pile would lie and
 // the ground 40 beside it by far less.
 constexpr double kPileContrast = 30.0;
+// The drying pile of "dung": laid near the end of its wear, it is gone long before the first
+// day's evaluation, and its spot is then like the bare ground around it, within this (the same
+// spot read with no pile laid differs from the ring by 7 or less, a pile by about 100).
+constexpr float kDryingDungOffsetX = -650.0f;
+constexpr float kDryingDungOffsetY = 350.0f;
+constexpr double kBareGroundLikeness = 15.0;
 
 // The quest file: a park level as its pre-command, and an objective that holds it in the player's
 // list for the run (a month is far off).
@@ -238,9 +247,19 @@ int CountNear(const e2e::RgbPicture& picture, double x, double y, double width, 
     return near;
 }
 
-// The pile's middle and the bare ground around it, through the camera of the console line, in the
-// picture: empty when the pile's pixels stand out from each bare point, otherwise what was found.
-std::string CheckDungPile(const e2e::RgbPicture& picture, const std::string& cameraLine, const e2e::LevelGround& ground)
+// What a spot of the park looks like against the bare ground around it.
+enum class Spot
+{
+    Pile,
+    BareGround,
+};
+
+// The spot's middle (a pile's middle layer, where a pile lies) and the bare ground 40 around it,
+// through the camera of the console line, in the picture: empty when the spot is what `expected`
+// says (a pile stands out from each bare point; bare ground is like each of them), otherwise what
+// was found.
+std::string CheckDungSpot(const e2e::RgbPicture& picture, const std::string& cameraLine, const e2e::LevelGround& ground,
+                          float offsetX, float offsetY, Spot expected)
 {
     const std::size_t at = cameraLine.find(kCameraLine);
     CameraPlacement camera;
@@ -250,8 +269,8 @@ std::string CheckDungPile(const e2e::RgbPicture& picture, const std::string& cam
     }
     e2e::EventReplay unused;
     const e2e::ParkPointer pointer(unused, camera, kWidth, kHeight);
-    const float pileX = ground.Size() * 0.5f + kDungOffsetX;
-    const float pileY = ground.Size() * 0.5f + kDungOffsetY;
+    const float pileX = ground.Size() * 0.5f + offsetX;
+    const float pileY = ground.Size() * 0.5f + offsetY;
     const auto onGround = [&](float x, float y, float above) { return NiPoint3(x, y, ground.HeightAt(x, y) + above); };
     const auto describe = [](int x, int y, const e2e::Colour& colour)
     {
@@ -262,25 +281,55 @@ std::string CheckDungPile(const e2e::RgbPicture& picture, const std::string& cam
     int y = 0;
     if (!pointer.Pixel(onGround(pileX, pileY, kDungMiddleHeight), x, y))
     {
-        return "the pile is out of the view of " + cameraLine;
+        return "the pile's spot is out of the view of " + cameraLine;
     }
-    const e2e::Colour pile = e2e::MeanAround(picture, x, y);
-    const std::string pileText = describe(x, y, pile);
+    const e2e::Colour spot = e2e::MeanAround(picture, x, y);
+    const std::string spotText = describe(x, y, spot);
     const float ring[4][2] = {
         {kBareGroundRing, 0.0f}, {-kBareGroundRing, 0.0f}, {0.0f, kBareGroundRing}, {0.0f, -kBareGroundRing}};
     for (const auto& [dx, dy] : ring)
     {
         if (!pointer.Pixel(onGround(pileX + dx, pileY + dy, 0.0f), x, y))
         {
-            return "the ground beside the pile is out of the view of " + cameraLine;
+            return "the ground beside the pile's spot is out of the view of " + cameraLine;
         }
         const e2e::Colour bare = e2e::MeanAround(picture, x, y);
-        if (e2e::ColourDistance(pile, bare) < kPileContrast)
+        const double distance = e2e::ColourDistance(spot, bare);
+        if (expected == Spot::Pile && distance < kPileContrast)
         {
-            return "the pile at " + pileText + " looks like the bare ground at " + describe(x, y, bare);
+            return "the pile at " + spotText + " looks like the bare ground at " + describe(x, y, bare);
+        }
+        if (expected == Spot::BareGround && distance > kBareGroundLikeness)
+        {
+            return "the spot at " + spotText + " differs from the bare ground at " + describe(x, y, bare) +
+                   ": something still lies there";
         }
     }
     return "";
+}
+
+// The leaves of every saved object of that name and folder, each by its path below the object.
+std::vector<std::map<std::string, std::string>> SavedObjects(const std::vector<e2e::DocumentLeaf>& leaves,
+                                                             const std::string& name, const std::string& folder)
+{
+    std::map<std::string, std::map<std::string, std::string>> objects;
+    for (const e2e::DocumentLeaf& leaf : leaves)
+    {
+        const std::size_t slash = leaf.path.find('/', 8);
+        if (leaf.path.starts_with("objects/") && slash != std::string::npos)
+        {
+            objects[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
+        }
+    }
+    std::vector<std::map<std::string, std::string>> found;
+    for (auto& [prefix, object] : objects)
+    {
+        if (object["name.st"] == name && object["folder.st"] == folder)
+        {
+            found.push_back(object);
+        }
+    }
+    return found;
 }
 
 // Run 1: the park in a window; the unlocked achievement, the notice's picture and the pile's.
@@ -337,7 +386,7 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
     e2e::RgbPicture pile;
     ASSERT_TRUE(e2e::CaptureWindow(window, park.PilePicture()) && e2e::ReadRgbPicture(park.PilePicture(), pile));
     ASSERT_EQ(pile.width, kWidth);
-    EXPECT_EQ(CheckDungPile(pile, camera, ground), "");
+    EXPECT_EQ(CheckDungSpot(pile, camera, ground, kDungOffsetX, kDungOffsetY, Spot::Pile), "");
 
     // The first day's evaluation unlocks the achievement; the platform keeps it with the best.
     const bool stored = run->WaitFor(
@@ -349,8 +398,20 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
                    testsupport::FileContains(console, kUnlockedLine);
         },
         e2e::kProgramWait);
-    run->Signal(SIGTERM);
     EXPECT_TRUE(stored) << testsupport::ReadFile(park.UserStats()) << testsupport::ReadFile(console);
+
+    // A day has passed: the drying pile is gone and its spot shows the bare ground again, while
+    // the other pile still lies where it was laid.
+    if (stored)
+    {
+        ASSERT_TRUE(e2e::LastReportedCamera(console, camera));
+        e2e::RgbPicture later;
+        ASSERT_TRUE(e2e::CaptureWindow(window, park.PilePicture()) && e2e::ReadRgbPicture(park.PilePicture(), later));
+        ASSERT_EQ(later.width, kWidth);
+        EXPECT_EQ(CheckDungSpot(later, camera, ground, kDryingDungOffsetX, kDryingDungOffsetY, Spot::BareGround), "");
+        EXPECT_EQ(CheckDungSpot(later, camera, ground, kDungOffsetX, kDungOffsetY, Spot::Pile), "");
+    }
+    run->Signal(SIGTERM);
     EXPECT_TRUE(testsupport::FileContains(run->StderrFile(), kAchievedLine))
         << testsupport::ReadFile(run->StderrFile());
     EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
@@ -403,14 +464,14 @@ void RunHeadless(const AchievementPark& park)
     ASSERT_TRUE(location != leaves.end());
     EXPECT_EQ(location->value, "visitorpark");
 
-    // The pile lies where it was laid.
+    // The lasting pile lies where it was laid; the drying one dried away before the save.
     e2e::LevelGround ground;
     ASSERT_TRUE(e2e::ReadLevelGround(park.Level(), ground));
     const float middle = ground.Size() * 0.5f;
-    std::map<std::string, std::string> pile = e2e::ObjectLeaves(leaves, "dung", "special");
-    ASSERT_FALSE(pile.empty()) << "the saved park holds the dung pile";
-    EXPECT_NEAR(std::strtof(pile["translation/x.f"].c_str(), nullptr), middle + kDungOffsetX, 1.0f);
-    EXPECT_NEAR(std::strtof(pile["translation/y.f"].c_str(), nullptr), middle + kDungOffsetY, 1.0f);
+    const std::vector<std::map<std::string, std::string>> piles = SavedObjects(leaves, "dung", "special");
+    ASSERT_EQ(piles.size(), 1u) << "the saved park holds the lasting dung pile alone";
+    EXPECT_NEAR(std::strtof(piles[0].at("translation/x.f").c_str(), nullptr), middle + kDungOffsetX, 1.0f);
+    EXPECT_NEAR(std::strtof(piles[0].at("translation/y.f").c_str(), nullptr), middle + kDungOffsetY, 1.0f);
 }
 
 void RunAchievementsInsideDisplay()

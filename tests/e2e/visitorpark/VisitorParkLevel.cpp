@@ -4,7 +4,8 @@
 // toilet block and a bush beside the way from the gate, a waste bin at it, and a lion loose in the
 // north-east corner of the crossing, close enough to the way for the visitors to see it. With
 // "dung", a dung pile lies on the grass north-west of the crossing (kDungOffsetX, kDungOffsetY
-// from the terrain's middle), where the tests that ask for it look for it.
+// from the terrain's middle), where the tests that ask for it look for it, and west of it a second
+// one that dries away within half a game day (kDryingDungOffsetX, kDryingDungOffsetY).
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/terrain/TerrainImpl.h"
@@ -26,6 +27,12 @@ constexpr float kWayReach = 2000.0f;
 // corner.
 constexpr float kDungOffsetX = -350.0f;
 constexpr float kDungOffsetY = 350.0f;
+// The drying pile: west of the first, as far from the ways and clear of the bush.
+constexpr float kDryingDungOffsetX = -650.0f;
+constexpr float kDryingDungOffsetY = 350.0f;
+// Its wear as laid: at the dung's own drying speed (a tenth a game day) it is gone in half a day,
+// long before the first day's end, while the other, laid fresh, lasts ten days.
+constexpr float kDryingDungDecay = 0.95f;
 
 bool g_withDung = false;
 
@@ -47,6 +54,8 @@ bool Furnish(std::string& problems)
         float x;
         float y;
         float heading;
+        // The drying pile: laid near the end of its wear.
+        bool drying = false;
     };
     const Placed placed[] = {
         {L"entrance", L"special", middle, middle - kWayReach, 0.0f},
@@ -56,6 +65,7 @@ bool Furnish(std::string& problems)
         {L"wastebin", L"decoration", middle + 350.0f, middle - 1000.0f, 0.0f},
         {L"lion", L"animal", middle + 900.0f, middle + 900.0f, 3.9f},
         {L"dung", L"special", middle + kDungOffsetX, middle + kDungOffsetY, 0.0f},
+        {L"dung", L"special", middle + kDryingDungOffsetX, middle + kDryingDungOffsetY, 0.0f, true},
     };
     for (const Placed& entry : placed)
     {
@@ -69,11 +79,18 @@ bool Furnish(std::string& problems)
         {
             return false;
         }
-        // The pile stays as laid whatever weather the run brings (rain would wash it away within
-        // a tenth of a day), so that it is still there when the park is saved.
-        if (object->TestBool(SHIT) && object->HasFloat(DECAYSPEED))
+        // The drying pile starts near the end of its wear (DECAY is the object's and saved with
+        // the park). Both piles dry at their type's DECAYSPEED: a type parameter, which the park
+        // does not save, so no pile can be held from drying here; the lasting one, laid fresh,
+        // outlasts the tests' two days at a tenth a day, though rain would wash it away.
+        if (entry.drying)
         {
-            *object->FloatAt(DECAYSPEED) = 0.0f;
+            if (!object->HasFloat(DECAY))
+            {
+                problems += "the dung pile carries no wear\n";
+                return false;
+            }
+            *object->FloatAt(DECAY) = kDryingDungDecay;
         }
         // As the build system places things: active, so that the load hands them to the AI, and
         // set down on the ground where they can stand.
