@@ -133,8 +133,9 @@ void GuiUserManager::OnShow()
     RefreshUserList();
     SelectUser(GetScreenCurrentUserId());
     modal = true;
-    Container::Show();
+    // Said before the show: a modal screen's show returns only once the screen is closed again.
     LogConsoleFormat(LOGSOURCE(), L"User manager shown with # users", static_cast<std::int32_t>(users.size()));
+    Container::Show();
 }
 
 bool GuiUserManager::GetSelectedUserId(std::uint32_t& id) const

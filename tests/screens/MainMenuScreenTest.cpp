@@ -11,6 +11,8 @@
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/ScrollableContainer.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiFrontend.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -44,6 +47,18 @@ struct Users
     std::vector<std::pair<std::wstring, std::string>> requests;
 };
 Users* g_users = nullptr;
+
+// A turn of a modal screen's message loop, run by the test.
+class MenuModalLoopStep : public Callback<bool>
+{
+public:
+    explicit MenuModalLoopStep(std::function<bool()>* step) : m_step(step) {}
+    bool Invoke() override { return (*m_step)(); }
+    bool Execute() override { return (*m_step)(); }
+
+private:
+    std::function<bool()>* m_step;
+};
 
 class MainMenuScreenTest : public ScreenHarness
 {
@@ -616,4 +631,39 @@ TEST_F(MainMenuScreenTest, TheUserManagerButtonOpensTheUserManager)
     ClickOn(menu->userManagerButton);
     Tick(2);
     EXPECT_TRUE(GUIUSERMANAGER()->IsShowing() || GUIUSERMANAGER()->IsShown());
+}
+
+// The user manager is modal: its show returns only once it is closed, so whatever the program says
+// about the open screen must be said before (a window run waits for that console line while the
+// screen is open).
+TEST_F(MainMenuScreenTest, TheUserManagerSaysItIsShownWhileItIsOpen)
+{
+    users.table = {{2, L"Anna"}, {3, L"Cleo"}};
+    users.current = 2;
+    users.avatar = true;
+    ASSERT_TRUE(GUIUSERMANAGER()->Init(true));
+    GuiMainMenu* menu = ShowMenu();
+    Tick(30);
+    static std::wstring console;
+    console.clear();
+    ERROR()->consoleEnabled = true;
+    ERROR()->SetConsoleHook(
+        NewCallback<FunctionCallback1Param<void, std::wstring>>([](std::wstring line) { console += line + L"\n"; }));
+    int turns = 0;
+    std::wstring whileOpen;
+    std::function<bool()> step = [&]
+    {
+        if (turns++ == 0)
+        {
+            whileOpen = console;
+        }
+        GUIUSERMANAGER()->Hide();
+        return true;
+    };
+    gui::GUIMANAGER()->processMessages.reset(NewCallback<MenuModalLoopStep>(&step));
+    ClickOn(menu->userManagerButton);
+    gui::GUIMANAGER()->processMessages.reset();
+    ERROR()->SetConsoleHook(nullptr);
+    ASSERT_GT(turns, 0) << "the screen waited in its modal loop";
+    EXPECT_NE(whileOpen.find(L"User manager shown with 2 users"), std::wstring::npos) << whileOpen;
 }
