@@ -5,10 +5,9 @@
 // projected through the camera the program reports with the engine's own projection: each shows
 // its ground surface's colour within a stated tolerance and nearer it than any other surface the
 // level paints, and a point beyond the terrain does not.
-// A second start (disabled: the lion is not drawn yet) goes straight into the bundled park, flies
-// the camera over its enclosure with two held arrow keys before the lion has walked far, and looks
-// for the lion's fur where the level places it, in a picture read through the camera the program
-// reports there.
+// A second start goes straight into the bundled park, flies the camera over its enclosure with two
+// held arrow keys before the lion has walked far, and finds the lion's fur where the level places
+// it, in a picture read through the camera the program reports there.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
@@ -279,10 +278,10 @@ void RunFreePlayInsideDisplay()
 // mean lies 0.037 from them, the grass's and the sand's further.
 constexpr Colour kFurColour = {215.0, 165.0, 95.0};
 constexpr double kFurShareTolerance = 0.025;
-// Within this many pixels of the lion's projected place, at least this many fur pixels: a drawn
-// lion covers hundreds there, the grass none.
+// Within this many pixels of the lion's projected place, at least this many fur pixels: the drawn
+// lion covers about 3400 there, the grass none.
 constexpr int kLionSearch = 80;
-constexpr int kLeastFurPixels = 100;
+constexpr int kLeastFurPixels = 1000;
 // The lion's middle above the ground.
 constexpr float kLionMiddleHeight = 60.0f;
 // The replay of the straight start: the park is entered before the first tick; the camera flies
@@ -394,10 +393,8 @@ TEST(FreePlayUnderXvfb, TheFirstStartLeadsThroughTheMenuIntoTheParkWhoseGroundIs
                       &freeplay_test::RunFreePlayInsideDisplay);
 }
 
-// Disabled: it has never passed. The bundled park's lion is not drawn: no fur pixel around its
-// place, nor anywhere in the window outside the GUI (docs/NOTES.md). Enable it once the lion draws.
-TEST(FreePlayUnderXvfb, DISABLED_TheLionIsDrawnWhereTheBundledParkPlacesIt)
+TEST(FreePlayUnderXvfb, TheLionIsDrawnWhereTheBundledParkPlacesIt)
 {
-    e2e::RunUnderXvfb("FreePlayUnderXvfb.DISABLED_TheLionIsDrawnWhereTheBundledParkPlacesIt",
+    e2e::RunUnderXvfb("FreePlayUnderXvfb.TheLionIsDrawnWhereTheBundledParkPlacesIt",
                       &freeplay_test::RunStraightIntoTheParkInsideDisplay);
 }

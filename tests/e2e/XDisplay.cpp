@@ -96,8 +96,8 @@ XvfbRunResult RunSelfInsideXvfb(const std::string& testName)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "MENAGERIE_INSIDE_XVFB=1 " + Quoted(testsupport::FindProgram("xvfb-run")) +
-                                " -a -s '-screen 0 1280x1024x24' " + Quoted(self) +
-                                " --gtest_also_run_disabled_tests --gtest_filter=" + testName + " 2>&1";
+                                " -a -s '-screen 0 1280x1024x24' " + Quoted(self) + " --gtest_filter=" + testName +
+                                " 2>&1";
     XvfbRunResult result;
     result.exitCode = RunCommand(command, result.output);
     result.exited = result.exitCode >= 0;
