@@ -5,6 +5,10 @@
 // projected through the camera the program reports with the engine's own projection: each shows
 // its ground surface's colour within a stated tolerance and nearer it than any other surface the
 // level paints, and a point beyond the terrain does not.
+// A second start goes straight into the bundled park, flies the camera over its enclosure with two
+// held arrow keys before the lion has walked far, and finds the lion's fur where the level places
+// it, in a picture read through the camera the program reports there.
+#include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "LevelGround.h"
@@ -268,10 +272,129 @@ void RunFreePlayInsideDisplay()
     EXPECT_TRUE(run.Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
     EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
 }
+
+// The lion's fur (the generated "lion_tan" picture: 215, 165, 95 shaded by 0.7 to 1.0) in the
+// shares of its channels, and how far a drawn pixel's shares may lie from them. The forest floor's
+// mean lies 0.037 from them, the grass's and the sand's further.
+constexpr Colour kFurColour = {215.0, 165.0, 95.0};
+constexpr double kFurShareTolerance = 0.025;
+// Within this many pixels of the lion's projected place, at least this many fur pixels: the drawn
+// lion covers about 3400 there, the grass none.
+constexpr int kLionSearch = 80;
+constexpr int kLeastFurPixels = 1000;
+// The lion's middle above the ground.
+constexpr float kLionMiddleHeight = 60.0f;
+// The replay of the straight start: the park is entered before the first tick; the camera flies
+// back and sideways (towards -x and +y, about 45 units a tick each way at the start camera's
+// height) until the enclosure lies in its view, then rests for the capture. The lion has had a
+// tenth of a game day to move by then.
+constexpr float kStraightEntered = 1.0f;
+constexpr float kStraightFlightFrom = 1.5f;
+constexpr float kStraightFlightTo = kStraightFlightFrom + 1.4f;
+constexpr float kStraightRestFrom = kStraightFlightTo + 1.5f;
+constexpr float kStraightRestTo = kStraightRestFrom + 4.0f;
+constexpr std::int32_t kKeyRight = 39;
+constexpr std::int32_t kKeyDown = 40;
+
+bool LooksLikeFur(const Colour& seen)
+{
+    return ShareDistance(seen, kFurColour) < kFurShareTolerance && Brightness(seen) > 0.3 * Brightness(kFurColour) &&
+           Brightness(seen) < 1.3 * Brightness(kFurColour);
+}
+
+void RunStraightIntoTheParkInsideDisplay()
+{
+    e2e::XDisplay x;
+    ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
+    testsupport::TempFolder root;
+    const std::filesystem::path executable = e2e::CopyRunFolderStartingIn(root.Path(), "ingame", "freeplay");
+    ASSERT_FALSE(executable.empty()) << "packdef refused the version file";
+    const std::filesystem::path level = root.Path() / "run" / "levels" / "freeplay.loc";
+    LevelGround ground;
+    ASSERT_TRUE(ReadLevelGround(level, ground));
+    std::map<std::string, std::string> lion =
+        e2e::ObjectLeaves(e2e::ReadDocumentLeaves(testsupport::ReadFile(level)), "lion", "animal");
+    ASSERT_FALSE(lion.empty()) << "the bundled park places a lion";
+    const float lionX = std::strtof(lion["translation/x.f"].c_str(), nullptr);
+    const float lionY = std::strtof(lion["translation/y.f"].c_str(), nullptr);
+    {
+        Colour mean;
+        for (const wchar_t* surface : {L"grass", L"sand", L"forestfloor"})
+        {
+            ASSERT_TRUE(SurfaceMeanColour(surface, mean));
+            ASSERT_FALSE(LooksLikeFur(mean)) << "the fur is told apart from the ground's surfaces";
+        }
+    }
+
+    const std::filesystem::path home = root.Path() / "home";
+    const std::filesystem::path documents = home / "Documents" / "Menagerie";
+    e2e::EventReplay replay;
+    replay.SetTicksFrom(kStraightEntered);
+    replay.Hold(kStraightFlightFrom, kStraightFlightTo, kKeyDown);
+    replay.Hold(kStraightFlightFrom, kStraightFlightTo, kKeyRight);
+    replay.Write(documents / "log" / "lion.rec", kStraightRestTo + 0.5f);
+    std::filesystem::create_directories(documents / "Settings");
+    std::ofstream(documents / "Settings" / "config.ini") << "replay=lion.rec\neventlog=events.log\n";
+
+    e2e::ProgramRun run(home, root.Path() / "run");
+    run.SetExecutable(executable);
+    run.SetEnv("SDL_VIDEODRIVER", "x11");
+    run.SetEnv("DISPLAY", std::getenv("DISPLAY"));
+    ASSERT_TRUE(run.Start());
+    const auto console = run.LogFolder() / "console.log";
+    ASSERT_TRUE(
+        run.WaitFor([&] { return testsupport::FileContains(console, "Perform state change to state ingame succeed"); },
+                    e2e::kProgramWait))
+        << testsupport::ReadFile(console);
+    std::string title;
+    const unsigned long window = x.WaitForTitledWindow(title, 10s);
+    ASSERT_NE(window, 0u);
+    const std::filesystem::path shot = root.Path() / "lion.png";
+    ASSERT_TRUE(e2e::CaptureWhileReplayRests(run, window, run.LogFolder() / "events.log", kStraightRestFrom,
+                                             kStraightRestTo, shot));
+    std::string cameraLine;
+    ASSERT_TRUE(e2e::LastReportedCamera(console, cameraLine));
+    ASSERT_EQ(cameraLine.find(e2e::kFreePlayStartCamera), std::string::npos) << "the camera flew";
+    CameraPlacement placement;
+    ASSERT_TRUE(ParseCameraPlacement(cameraLine, placement)) << cameraLine;
+    NiPointer<NiCamera> camera = new NiCamera;
+    ApplyCameraPlacement(placement, *camera);
+    e2e::RgbPicture picture;
+    ASSERT_TRUE(e2e::ReadRgbPicture(shot, picture));
+    ASSERT_EQ(picture.width, kWidth);
+
+    float px = 0, py = 0;
+    ASSERT_TRUE(WorldToWindowPixel(*camera, NiPoint3(lionX, lionY, ground.HeightAt(lionX, lionY) + kLionMiddleHeight),
+                                   kWidth, kHeight, px, py))
+        << "the lion's place lies in the view of " << cameraLine;
+    int fur = 0;
+    for (int y = int(py) - kLionSearch; y <= int(py) + kLionSearch; ++y)
+    {
+        for (int x = int(px) - kLionSearch; x <= int(px) + kLionSearch; ++x)
+        {
+            unsigned char pixel[3];
+            if (picture.At(x, y, pixel) && LooksLikeFur({double(pixel[0]), double(pixel[1]), double(pixel[2])}))
+            {
+                ++fur;
+            }
+        }
+    }
+    EXPECT_GE(fur, kLeastFurPixels) << "the lion's fur around " << px << ", " << py << " in the view of " << cameraLine;
+
+    run.Signal(SIGTERM);
+    EXPECT_TRUE(run.Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
+    EXPECT_EQ(testsupport::ReadFile(run.LogFolder() / "error.log"), "");
+}
 } // namespace freeplay_test
 
 TEST(FreePlayUnderXvfb, TheFirstStartLeadsThroughTheMenuIntoTheParkWhoseGroundIsDrawn)
 {
     e2e::RunUnderXvfb("FreePlayUnderXvfb.TheFirstStartLeadsThroughTheMenuIntoTheParkWhoseGroundIsDrawn",
                       &freeplay_test::RunFreePlayInsideDisplay);
+}
+
+TEST(FreePlayUnderXvfb, TheLionIsDrawnWhereTheBundledParkPlacesIt)
+{
+    e2e::RunUnderXvfb("FreePlayUnderXvfb.TheLionIsDrawnWhereTheBundledParkPlacesIt",
+                      &freeplay_test::RunStraightIntoTheParkInsideDisplay);
 }
