@@ -1,10 +1,11 @@
 // The main menu in the real program, in a window under a virtual X display. The first start from an
 // empty user folder asks for the player's name, typed into the window; the profile is made and
 // the menu shows the player. The window's picture then has the player's name and the menu's
-// buttons where the bundled "mainmenu" layout places them, in their colours. A
-// second run goes on from the menu by clicks into free play through the map selection; a third
-// leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody answers
-// fails the test.
+// buttons where the bundled "mainmenu" layout places them, in their colours. A second run goes on
+// from the menu by clicks into free play through the map selection; a third makes a second user
+// "cleo" on the user-manager screen, plays as her, goes back to "anna", deletes cleo with her file
+// and saved games there, then leaves by Escape through the credits. Every wait has its limit, so
+// a dialog that nobody answers fails the test.
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "ProgramRun.h"
@@ -112,6 +113,73 @@ public:
 private:
     testsupport::TempFolder m_root;
 };
+
+// The user files of the name ("<name>-<id>.usr") in the settings folder.
+int CountUserFiles(const std::filesystem::path& settings, const std::string& name)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(settings))
+    {
+        const std::string file = entry.path().filename().string();
+        count += file.rfind(name + "-", 0) == 0 && entry.path().extension() == ".usr" ? 1 : 0;
+    }
+    return count;
+}
+
+// How often the console log holds the text.
+int CountInLog(const std::filesystem::path& console, const std::string& text)
+{
+    const std::string log = testsupport::ReadFile(console);
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+    {
+        ++count;
+    }
+    return count;
+}
+
+// A column through the user manager's list ("scrollbar" of the bundled "usermanager" layout, from
+// 0.305 across and 0.235 down, 0.44 high), left of the centred names.
+const int kListScanX = PixelX(0.305) + 6;
+
+// The highlighted rows of the user manager's list (the selected user's: the other rows have no
+// background) in a capture of the window, top and bottom pixel each: the runs of the column that
+// stand out from the list's empty bottom.
+std::vector<std::pair<int, int>> FindListRows(unsigned long window, const std::filesystem::path& png)
+{
+    std::vector<std::pair<int, int>> rows;
+    e2e::RgbPicture picture;
+    if (!e2e::CaptureWindow(window, png) || !e2e::ReadRgbPicture(png, picture))
+    {
+        return rows;
+    }
+    const int top = PixelY(0.235);
+    const int bottom = PixelY(0.235 + 0.44);
+    unsigned char empty[3];
+    if (!picture.At(kListScanX, bottom - 4, empty))
+    {
+        return rows;
+    }
+    int runStart = -1;
+    for (int y = top; y <= bottom; ++y)
+    {
+        unsigned char pixel[3];
+        const bool row = y < bottom && picture.At(kListScanX, y, pixel) && Distance(pixel, empty) > 48;
+        if (row && runStart < 0)
+        {
+            runStart = y;
+        }
+        else if (!row && runStart >= 0)
+        {
+            if (y - runStart >= 6)
+            {
+                rows.emplace_back(runStart, y - 1);
+            }
+            runStart = -1;
+        }
+    }
+    return rows;
+}
 
 std::unique_ptr<e2e::ProgramRun> StartInWindow(const MenuRun& menu, bool newUser)
 {
@@ -278,9 +346,14 @@ void RunMainMenuInsideDisplay()
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
     }
 
-    // Run 3: Escape (the exit button's hot key) leaves the menu for the credits, which stay on
-    // screen after that Escape's own release; the next key released ends the program with exit
-    // code 0. No picture is taken while the program may still be setting up its window: a capture
+    // Run 3: the user-manager screen (the menu's "usermanager" button) makes a second user "cleo"
+    // through the name question (typed keys, its Ok the first of the bundled "texteditdialog"
+    // layout's buttons, Cancel beside it); she is selected and Ok plays as her. Opened again, anna's row and Ok go back
+    // to anna; opened once more, cleo's row and Delete take her file and her saved games, and Cancel closes the screen.
+    // The name is typed through the display, not the program's replay: a replay takes every input of the run while it
+    // lasts, and its times count from the start, not from the screen. Then Escape (the exit button's hot key) leaves
+    // the menu for the credits, which stay on screen after that Escape's own release; the next key released ends the
+    // program with exit code 0. No picture is taken while the program may still be setting up its window: a capture
     // then can wait on the display for as long as the program waits on it.
     {
         auto run = StartInWindow(menu, false);
@@ -289,6 +362,89 @@ void RunMainMenuInsideDisplay()
         std::string title;
         const unsigned long window = x.WaitForTitledWindow(title, 10s);
         ASSERT_NE(window, 0u);
+
+        const std::vector<LayoutRect> managerButtons = ReadLayoutRows(
+            std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu/usermanager.txt.utf8", "Button");
+        const auto clickRect = [&](const LayoutRect& rect)
+        { x.Click(window, PixelX(rect.x + rect.width / 2), PixelY(rect.y + rect.height / 2)); };
+        const std::string shownLine = "User manager shown";
+        // The manager opened from the menu (a click while the menu still fades in is made again).
+        const auto openManager = [&]
+        {
+            const int before = CountInLog(console, shownLine);
+            for (int attempt = 0; attempt < 10 && CountInLog(console, shownLine) == before; ++attempt)
+            {
+                clickRect(e2e::FindLayoutRect(buttons, "usermanager"));
+                run->WaitFor([&] { return CountInLog(console, shownLine) > before; }, 2s);
+            }
+            return CountInLog(console, shownLine) > before;
+        };
+        // The menu's name line once more than it was counted before.
+        const auto shows = [&](const std::string& name) { return "Main menu shows the user '" + name + "'"; };
+        const auto menuShowsAgain = [&](const std::string& name, int before)
+        { return run->WaitFor([&] { return CountInLog(console, shows(name)) > before; }, e2e::kProgramWait); };
+        const int cleoShown = CountInLog(console, shows("cleo"));
+        // Opened with anna, the only user, selected: her row is the highlighted one.
+        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        const std::vector<std::pair<int, int>> rows = FindListRows(window, menu.Picture("users"));
+        ASSERT_EQ(rows.size(), 1u) << "anna's row";
+        const std::pair<int, int> annaRun = rows[0];
+        const int annaRow = (annaRun.first + annaRun.second) / 2;
+        // The rows lie one under the other, in the order of the users' ids.
+        const int cleoRow = annaRow + annaRun.second - annaRun.first + 1;
+        clickRect(e2e::FindLayoutRect(managerButtons, "newuser"));
+        ASSERT_TRUE(run->WaitFor(
+            [&] { return testsupport::FileContains(console, "User manager asks for a new user's name"); }, 10s))
+            << testsupport::ReadFile(console);
+        // The question takes typed keys as it opens; until the file is there the name is typed
+        // again over whatever the field holds, and Ok clicked.
+        bool made = false;
+        for (int attempt = 0; attempt < 10 && !made; ++attempt)
+        {
+            std::this_thread::sleep_for(500ms);
+            for (int i = 0; i < 8; ++i)
+            {
+                x.TapKeys(window, {"BackSpace"});
+            }
+            x.TypeText(window, "cleo");
+            clickRect(e2e::FindLayoutRect(e2e::ReadBundledLayout("texteditdialog"), "button1", "Button"));
+            made = run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 1; }, 3s);
+        }
+        ASSERT_TRUE(made) << testsupport::ReadFile(console);
+        // The new user is selected: Ok plays as her.
+        clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
+        ASSERT_TRUE(menuShowsAgain("cleo", cleoShown)) << testsupport::ReadFile(console);
+        // Her saved games, as a park of hers would leave them in her folder.
+        const std::filesystem::path cleoFolder = menu.Settings() / "cleo";
+        std::filesystem::create_directories(cleoFolder);
+        std::ofstream(cleoFolder / "cleospark.sav") << "saved";
+        std::ofstream(cleoFolder / "cleospark.png") << "picture";
+
+        // Opened again, anna's row and Ok go back to her.
+        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        x.Click(window, kListScanX, annaRow);
+        std::this_thread::sleep_for(300ms);
+        FindListRows(window, menu.Picture("users"));
+        std::filesystem::copy_file(menu.Picture("users"), "/tmp/busers-dbg/twousers.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const int annaShownBefore = CountInLog(console, shows("anna"));
+        clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
+        ASSERT_TRUE(menuShowsAgain("anna", annaShownBefore)) << testsupport::ReadFile(console);
+
+        // Cleo's row and Delete take her file and her saved games; anna's file stays. Cancel goes
+        // back to anna, the user the screen was opened with.
+        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        x.Click(window, kListScanX, cleoRow);
+        std::this_thread::sleep_for(300ms);
+        clickRect(e2e::FindLayoutRect(managerButtons, "delete"));
+        EXPECT_TRUE(run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 0; }, 10s))
+            << "the deleted user's file is gone";
+        EXPECT_FALSE(std::filesystem::exists(cleoFolder)) << "her saved games went with her";
+        EXPECT_EQ(CountUserFiles(menu.Settings(), "anna"), 1) << "the other user is kept";
+        EXPECT_TRUE(FindListRows(window, menu.Picture("users")).empty()) << "nobody selected after the deletion";
+        std::filesystem::copy_file(menu.Picture("users"), "/tmp/busers-dbg/afterdelete.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        clickRect(e2e::FindLayoutRect(managerButtons, "cancelbutton"));
         const auto creditsShown = [&] { return testsupport::FileContains(console, "Credits shown"); };
         // An Escape the menu was not ready for yet (still fading in) is made again.
         for (int attempt = 0; attempt < 10 && !creditsShown() && run->Running(); ++attempt)
