@@ -2,10 +2,11 @@
 // empty user folder asks for the player's name, typed into the window; the profile is made and
 // the menu shows the player. The window's picture then has the player's name and the menu's
 // buttons where the bundled "mainmenu" layout places them, in their colours. A second run goes on
-// from the menu by clicks into free play through the map selection; a third makes a second user
-// "cleo" on the user-manager screen, plays as her, goes back to "anna", deletes cleo with her file
-// and saved games there, then leaves by Escape through the credits. Every wait has its limit, so
-// a dialog that nobody answers fails the test.
+// from the menu by clicks into free play through the map selection, with an animal the player
+// owns and two pieces of clothing (one worn) put into her file before: leaving the park writes
+// them back. A third makes a second user "cleo" on the user-manager screen, plays as her, goes
+// back to "anna", deletes cleo with her file and saved games there, then leaves by Escape through
+// the credits. Every wait has its limit, so a dialog that nobody answers fails the test.
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "ProgramRun.h"
@@ -181,6 +182,69 @@ std::vector<std::pair<int, int>> FindListRows(unsigned long window, const std::f
     return rows;
 }
 
+// The highlighted rows once `count` are there (the screen fades in after it says it is shown),
+// or what the last capture showed after a few seconds.
+std::vector<std::pair<int, int>> WaitForListRows(unsigned long window, const std::filesystem::path& png,
+                                                 std::size_t count)
+{
+    std::vector<std::pair<int, int>> rows = FindListRows(window, png);
+    for (int attempt = 0; attempt < 20 && rows.size() != count; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        rows = FindListRows(window, png);
+    }
+    return rows;
+}
+
+// The node of the user file's "objects" element whose object has that type name (its lines, from
+// " <k>" to " </k>"); empty when there is none.
+std::string UserFileNode(const std::string& text, const std::string& name)
+{
+    const std::size_t at = text.find("<name.st>" + name + "</name.st>");
+    if (at == std::string::npos)
+    {
+        return {};
+    }
+    const std::size_t begin = text.rfind("\n <", at);
+    const std::size_t end = text.find("\n </", at);
+    return begin == std::string::npos || end == std::string::npos ? std::string() : text.substr(begin, end - begin);
+}
+
+// The user file as the program wrote it, given an owned animal (a parrot, the avatar's first owned
+// actor: number 2) and a straw hat kept in the inventory, not worn. False when the file is not
+// laid out as expected.
+bool GiveAnimalAndHat(const std::filesystem::path& file)
+{
+    std::string text = testsupport::ReadFile(file);
+    // The avatar (node 0, the only owner) has an empty list of owned actors.
+    const std::string noActors = "<useractorlist>\n   <size.l>0</size.l>\n   <btag.vul></btag.vul>";
+    const std::size_t owned = text.find(noActors);
+    const std::size_t sizeAt = text.find("\n <size.l>");
+    if (owned == std::string::npos || sizeAt == std::string::npos || owned > sizeAt)
+    {
+        return false;
+    }
+    const std::size_t sizeEnd = text.find("</size.l>", sizeAt);
+    const int size = std::atoi(text.c_str() + sizeAt + std::string("\n <size.l>").size());
+    if (sizeEnd == std::string::npos || size < 1)
+    {
+        return false;
+    }
+    const auto node = [](int index, const std::string& folder, const std::string& name, int globalId)
+    {
+        const std::string tag = std::to_string(index);
+        return "\n <" + tag + ">\n  <folder.st>" + folder + "</folder.st>\n  <globalid.ul>" + std::to_string(globalId) +
+               "</globalid.ul>\n  <interactorglobalid.ul>0</interactorglobalid.ul>\n  <name.st>" + name +
+               "</name.st>\n  <parentglobalid.ul>0</parentglobalid.ul>\n </" + tag + ">";
+    };
+    text.replace(sizeAt, sizeEnd - sizeAt,
+                 node(size, "animal", "parrot", 2) + node(size + 1, "user", "avatar_hat", 0) + "\n <size.l>" +
+                     std::to_string(size + 2));
+    text.replace(owned, noActors.size(), "<useractorlist>\n   <size.l>1</size.l>\n   <btag.vul>02000000</btag.vul>");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return true;
+}
+
 std::unique_ptr<e2e::ProgramRun> StartInWindow(const MenuRun& menu, bool newUser)
 {
     auto run = std::make_unique<e2e::ProgramRun>(menu.Home(), MENAGERIE_RUN_DIR);
@@ -315,6 +379,10 @@ void RunMainMenuInsideDisplay()
     }
 
     std::filesystem::remove(menu.Settings() / "config.ini");
+    // Anna owns an animal and keeps a hat besides the shirt she wears; the program reads them with
+    // her file, takes them into the park and writes them back when the park is left.
+    const std::filesystem::path annaFile = menu.Settings() / "anna-2.usr";
+    ASSERT_TRUE(GiveAnimalAndHat(annaFile)) << testsupport::ReadFile(annaFile);
     // Run 2: from the menu into free play: free play, the first map, continue, until the park is
     // there (a click before the screen it meant was shown is made again).
     {
@@ -344,6 +412,15 @@ void RunMainMenuInsideDisplay()
             << testsupport::ReadFile(console);
         Stop(*run, console);
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+        // Written again on leaving the park: the parrot still hers (number 2, in her list), the
+        // shirt on her, the hat in her inventory but not worn.
+        const std::string written = testsupport::ReadFile(annaFile);
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "default"), "<btag.vul>02000000</btag.vul>")) << written;
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "parrot"), "<globalid.ul>2</globalid.ul>")) << written;
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "avatar_shirt"), "<parentglobalid.ul>1</parentglobalid.ul>"))
+            << written;
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "avatar_hat"), "<parentglobalid.ul>0</parentglobalid.ul>"))
+            << written;
     }
 
     // Run 3: the user-manager screen (the menu's "usermanager" button) makes a second user "cleo"
@@ -386,7 +463,7 @@ void RunMainMenuInsideDisplay()
         const int cleoShown = CountInLog(console, shows("cleo"));
         // Opened with anna, the only user, selected: her row is the highlighted one.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        const std::vector<std::pair<int, int>> rows = FindListRows(window, menu.Picture("users"));
+        const std::vector<std::pair<int, int>> rows = WaitForListRows(window, menu.Picture("users"), 1);
         ASSERT_EQ(rows.size(), 1u) << "anna's row";
         const std::pair<int, int> annaRun = rows[0];
         const int annaRow = (annaRun.first + annaRun.second) / 2;
@@ -420,13 +497,14 @@ void RunMainMenuInsideDisplay()
         std::ofstream(cleoFolder / "cleospark.sav") << "saved";
         std::ofstream(cleoFolder / "cleospark.png") << "picture";
 
-        // Opened again, anna's row and Ok go back to her.
+        // Opened again (cleo's row highlighted once the screen is in), anna's row and Ok go back to
+        // her.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1).size(), 1u) << "cleo's row selected";
         x.Click(window, kListScanX, annaRow);
         std::this_thread::sleep_for(300ms);
-        FindListRows(window, menu.Picture("users"));
-        std::filesystem::copy_file(menu.Picture("users"), "/tmp/busers-dbg/twousers.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+            << "anna's row selected";
         const int annaShownBefore = CountInLog(console, shows("anna"));
         clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
         ASSERT_TRUE(menuShowsAgain("anna", annaShownBefore)) << testsupport::ReadFile(console);
@@ -434,6 +512,8 @@ void RunMainMenuInsideDisplay()
         // Cleo's row and Delete take her file and her saved games; anna's file stays. Cancel goes
         // back to anna, the user the screen was opened with.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+            << "anna's row selected";
         x.Click(window, kListScanX, cleoRow);
         std::this_thread::sleep_for(300ms);
         clickRect(e2e::FindLayoutRect(managerButtons, "delete"));
@@ -441,9 +521,7 @@ void RunMainMenuInsideDisplay()
             << "the deleted user's file is gone";
         EXPECT_FALSE(std::filesystem::exists(cleoFolder)) << "her saved games went with her";
         EXPECT_EQ(CountUserFiles(menu.Settings(), "anna"), 1) << "the other user is kept";
-        EXPECT_TRUE(FindListRows(window, menu.Picture("users")).empty()) << "nobody selected after the deletion";
-        std::filesystem::copy_file(menu.Picture("users"), "/tmp/busers-dbg/afterdelete.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_TRUE(WaitForListRows(window, menu.Picture("users"), 0).empty()) << "nobody selected after the deletion";
         clickRect(e2e::FindLayoutRect(managerButtons, "cancelbutton"));
         const auto creditsShown = [&] { return testsupport::FileContains(console, "Credits shown"); };
         // An Escape the menu was not ready for yet (still fading in) is made again.
