@@ -188,6 +188,9 @@ void GuiUserManager::FillUserList()
     m_userList->rowHeight =
         m_userList->pixelHeight > 0 ? rowPixels / static_cast<float>(m_userList->pixelHeight) : 0.0f;
     m_userList->DeleteItems();
+    // Deleting the rows keeps the grid's place: without the reset every fill (each show, each new
+    // or deleted user) put its rows below the last fill's, until they left the list.
+    m_userList->ResetGrid();
 
     const std::map<std::uint32_t, std::wstring> users = GetScreenUsers();
     LanguageImpl* language = LANGUAGE();

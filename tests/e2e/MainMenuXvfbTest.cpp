@@ -1,10 +1,12 @@
 // The main menu in the real program, in a window under a virtual X display. The first start from an
 // empty user folder asks for the player's name, typed into the window; the profile is made and
 // the menu shows the player. The window's picture then has the player's name and the menu's
-// buttons where the bundled "mainmenu" layout places them, in their colours. A
-// second run goes on from the menu by clicks into free play through the map selection; a third
-// leaves by Escape through the credits. Every wait has its limit, so a dialog that nobody answers
-// fails the test.
+// buttons where the bundled "mainmenu" layout places them, in their colours. A second run goes on
+// from the menu by clicks into free play through the map selection, with an animal the player
+// owns and two pieces of clothing (one worn) put into her file before: leaving the park writes
+// them back. A third makes a second user "cleo" on the user-manager screen, plays as her, goes
+// back to "anna", deletes cleo with her file and saved games there, then leaves by Escape through
+// the credits. Every wait has its limit, so a dialog that nobody answers fails the test.
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "ProgramRun.h"
@@ -112,6 +114,136 @@ public:
 private:
     testsupport::TempFolder m_root;
 };
+
+// The user files of the name ("<name>-<id>.usr") in the settings folder.
+int CountUserFiles(const std::filesystem::path& settings, const std::string& name)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(settings))
+    {
+        const std::string file = entry.path().filename().string();
+        count += file.rfind(name + "-", 0) == 0 && entry.path().extension() == ".usr" ? 1 : 0;
+    }
+    return count;
+}
+
+// How often the console log holds the text.
+int CountInLog(const std::filesystem::path& console, const std::string& text)
+{
+    const std::string log = testsupport::ReadFile(console);
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+    {
+        ++count;
+    }
+    return count;
+}
+
+// A column through the user manager's list ("scrollbar" of the bundled "usermanager" layout, from
+// 0.305 across and 0.235 down, 0.44 high), left of the centred names.
+const int kListScanX = PixelX(0.305) + 6;
+
+// The highlighted rows of the user manager's list (the selected user's: the other rows have no
+// background) in a capture of the window, top and bottom pixel each: the runs of the column that
+// stand out from the list's empty bottom.
+std::vector<std::pair<int, int>> FindListRows(unsigned long window, const std::filesystem::path& png)
+{
+    std::vector<std::pair<int, int>> rows;
+    e2e::RgbPicture picture;
+    if (!e2e::CaptureWindow(window, png) || !e2e::ReadRgbPicture(png, picture))
+    {
+        return rows;
+    }
+    const int top = PixelY(0.235);
+    const int bottom = PixelY(0.235 + 0.44);
+    unsigned char empty[3];
+    if (!picture.At(kListScanX, bottom - 4, empty))
+    {
+        return rows;
+    }
+    int runStart = -1;
+    for (int y = top; y <= bottom; ++y)
+    {
+        unsigned char pixel[3];
+        const bool row = y < bottom && picture.At(kListScanX, y, pixel) && Distance(pixel, empty) > 48;
+        if (row && runStart < 0)
+        {
+            runStart = y;
+        }
+        else if (!row && runStart >= 0)
+        {
+            if (y - runStart >= 6)
+            {
+                rows.emplace_back(runStart, y - 1);
+            }
+            runStart = -1;
+        }
+    }
+    return rows;
+}
+
+// The highlighted rows once `count` are there (the screen fades in after it says it is shown),
+// or what the last capture showed after a few seconds.
+std::vector<std::pair<int, int>> WaitForListRows(unsigned long window, const std::filesystem::path& png,
+                                                 std::size_t count)
+{
+    std::vector<std::pair<int, int>> rows = FindListRows(window, png);
+    for (int attempt = 0; attempt < 20 && rows.size() != count; ++attempt)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        rows = FindListRows(window, png);
+    }
+    return rows;
+}
+
+// The node of the user file's "objects" element whose object has that type name (its lines, from
+// " <k>" to " </k>"); empty when there is none.
+std::string UserFileNode(const std::string& text, const std::string& name)
+{
+    const std::size_t at = text.find("<name.st>" + name + "</name.st>");
+    if (at == std::string::npos)
+    {
+        return {};
+    }
+    const std::size_t begin = text.rfind("\n <", at);
+    const std::size_t end = text.find("\n </", at);
+    return begin == std::string::npos || end == std::string::npos ? std::string() : text.substr(begin, end - begin);
+}
+
+// The user file as the program wrote it, given an owned animal (a parrot, the avatar's first owned
+// actor: number 2) and a straw hat kept in the inventory, not worn. False when the file is not
+// laid out as expected.
+bool GiveAnimalAndHat(const std::filesystem::path& file)
+{
+    std::string text = testsupport::ReadFile(file);
+    // The avatar (node 0, the only owner) has an empty list of owned actors.
+    const std::string noActors = "<useractorlist>\n   <size.l>0</size.l>\n   <btag.vul></btag.vul>";
+    const std::size_t owned = text.find(noActors);
+    const std::size_t sizeAt = text.find("\n <size.l>");
+    if (owned == std::string::npos || sizeAt == std::string::npos || owned > sizeAt)
+    {
+        return false;
+    }
+    const std::size_t sizeEnd = text.find("</size.l>", sizeAt);
+    const int size = std::atoi(text.c_str() + sizeAt + std::string("\n <size.l>").size());
+    if (sizeEnd == std::string::npos || size < 1)
+    {
+        return false;
+    }
+    const auto node = [](int index, const std::string& folder, const std::string& name, int globalId)
+    {
+        const std::string tag = std::to_string(index);
+        return "\n <" + tag + ">\n  <folder.st>" + folder + "</folder.st>\n  <globalid.ul>" + std::to_string(globalId) +
+               "</globalid.ul>\n  <interactorglobalid.ul>0</interactorglobalid.ul>\n  <name.st>" + name +
+               "</name.st>\n  <parentglobalid.ul>0</parentglobalid.ul>\n </" + tag + ">";
+    };
+    text.replace(sizeAt, sizeEnd - sizeAt,
+                 node(size, "animal", "parrot", 2) + node(size + 1, "user", "avatar_hat", 0) + "\n <size.l>" +
+                     std::to_string(size + 2));
+    text.replace(owned, noActors.size(), "<useractorlist>\n   <size.l>1</size.l>\n   <btag.vul>02000000</btag.vul>");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return true;
+}
 
 std::unique_ptr<e2e::ProgramRun> StartInWindow(const MenuRun& menu, bool newUser)
 {
@@ -247,6 +379,10 @@ void RunMainMenuInsideDisplay()
     }
 
     std::filesystem::remove(menu.Settings() / "config.ini");
+    // Anna owns an animal and keeps a hat besides the shirt she wears; the program reads them with
+    // her file, takes them into the park and writes them back when the park is left.
+    const std::filesystem::path annaFile = menu.Settings() / "anna-2.usr";
+    ASSERT_TRUE(GiveAnimalAndHat(annaFile)) << testsupport::ReadFile(annaFile);
     // Run 2: from the menu into free play: free play, the first map, continue, until the park is
     // there (a click before the screen it meant was shown is made again).
     {
@@ -276,11 +412,25 @@ void RunMainMenuInsideDisplay()
             << testsupport::ReadFile(console);
         Stop(*run, console);
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+        // Written again on leaving the park: the parrot still hers (number 2, in her list), the
+        // shirt on her, the hat in her inventory but not worn.
+        const std::string written = testsupport::ReadFile(annaFile);
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "default"), "<btag.vul>02000000</btag.vul>")) << written;
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "parrot"), "<globalid.ul>2</globalid.ul>")) << written;
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "avatar_shirt"), "<parentglobalid.ul>1</parentglobalid.ul>"))
+            << written;
+        EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "avatar_hat"), "<parentglobalid.ul>0</parentglobalid.ul>"))
+            << written;
     }
 
-    // Run 3: Escape (the exit button's hot key) leaves the menu for the credits, which stay on
-    // screen after that Escape's own release; the next key released ends the program with exit
-    // code 0. No picture is taken while the program may still be setting up its window: a capture
+    // Run 3: the user-manager screen (the menu's "usermanager" button) makes a second user "cleo"
+    // through the name question (typed keys, its Ok the first of the bundled "texteditdialog"
+    // layout's buttons, Cancel beside it); she is selected and Ok plays as her. Opened again, anna's row and Ok go back
+    // to anna; opened once more, cleo's row and Delete take her file and her saved games, and Cancel closes the screen.
+    // The name is typed through the display, not the program's replay: a replay takes every input of the run while it
+    // lasts, and its times count from the start, not from the screen. Then Escape (the exit button's hot key) leaves
+    // the menu for the credits, which stay on screen after that Escape's own release; the next key released ends the
+    // program with exit code 0. No picture is taken while the program may still be setting up its window: a capture
     // then can wait on the display for as long as the program waits on it.
     {
         auto run = StartInWindow(menu, false);
@@ -289,6 +439,90 @@ void RunMainMenuInsideDisplay()
         std::string title;
         const unsigned long window = x.WaitForTitledWindow(title, 10s);
         ASSERT_NE(window, 0u);
+
+        const std::vector<LayoutRect> managerButtons = ReadLayoutRows(
+            std::filesystem::path(MENAGERIE_SOURCE_DIR) / "data/init/menu/usermanager.txt.utf8", "Button");
+        const auto clickRect = [&](const LayoutRect& rect)
+        { x.Click(window, PixelX(rect.x + rect.width / 2), PixelY(rect.y + rect.height / 2)); };
+        const std::string shownLine = "User manager shown";
+        // The manager opened from the menu (a click while the menu still fades in is made again).
+        const auto openManager = [&]
+        {
+            const int before = CountInLog(console, shownLine);
+            for (int attempt = 0; attempt < 10 && CountInLog(console, shownLine) == before; ++attempt)
+            {
+                clickRect(e2e::FindLayoutRect(buttons, "usermanager"));
+                run->WaitFor([&] { return CountInLog(console, shownLine) > before; }, 2s);
+            }
+            return CountInLog(console, shownLine) > before;
+        };
+        // The menu's name line once more than it was counted before.
+        const auto shows = [&](const std::string& name) { return "Main menu shows the user '" + name + "'"; };
+        const auto menuShowsAgain = [&](const std::string& name, int before)
+        { return run->WaitFor([&] { return CountInLog(console, shows(name)) > before; }, e2e::kProgramWait); };
+        const int cleoShown = CountInLog(console, shows("cleo"));
+        // Opened with anna, the only user, selected: her row is the highlighted one.
+        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        const std::vector<std::pair<int, int>> rows = WaitForListRows(window, menu.Picture("users"), 1);
+        ASSERT_EQ(rows.size(), 1u) << "anna's row";
+        const std::pair<int, int> annaRun = rows[0];
+        const int annaRow = (annaRun.first + annaRun.second) / 2;
+        // The rows lie one under the other, in the order of the users' ids.
+        const int cleoRow = annaRow + annaRun.second - annaRun.first + 1;
+        clickRect(e2e::FindLayoutRect(managerButtons, "newuser"));
+        ASSERT_TRUE(run->WaitFor(
+            [&] { return testsupport::FileContains(console, "User manager asks for a new user's name"); }, 10s))
+            << testsupport::ReadFile(console);
+        // The question takes typed keys as it opens; until the file is there the name is typed
+        // again over whatever the field holds, and Ok clicked.
+        bool made = false;
+        for (int attempt = 0; attempt < 10 && !made; ++attempt)
+        {
+            std::this_thread::sleep_for(500ms);
+            for (int i = 0; i < 8; ++i)
+            {
+                x.TapKeys(window, {"BackSpace"});
+            }
+            x.TypeText(window, "cleo");
+            clickRect(e2e::FindLayoutRect(e2e::ReadBundledLayout("texteditdialog"), "button1", "Button"));
+            made = run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 1; }, 3s);
+        }
+        ASSERT_TRUE(made) << testsupport::ReadFile(console);
+        // The new user is selected: Ok plays as her.
+        clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
+        ASSERT_TRUE(menuShowsAgain("cleo", cleoShown)) << testsupport::ReadFile(console);
+        // Her saved games, as a park of hers would leave them in her folder.
+        const std::filesystem::path cleoFolder = menu.Settings() / "cleo";
+        std::filesystem::create_directories(cleoFolder);
+        std::ofstream(cleoFolder / "cleospark.sav") << "saved";
+        std::ofstream(cleoFolder / "cleospark.png") << "picture";
+
+        // Opened again (cleo's row highlighted once the screen is in), anna's row and Ok go back to
+        // her.
+        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1).size(), 1u) << "cleo's row selected";
+        x.Click(window, kListScanX, annaRow);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+            << "anna's row selected";
+        const int annaShownBefore = CountInLog(console, shows("anna"));
+        clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
+        ASSERT_TRUE(menuShowsAgain("anna", annaShownBefore)) << testsupport::ReadFile(console);
+
+        // Cleo's row and Delete take her file and her saved games; anna's file stays. Cancel goes
+        // back to anna, the user the screen was opened with.
+        ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+            << "anna's row selected";
+        x.Click(window, kListScanX, cleoRow);
+        std::this_thread::sleep_for(300ms);
+        clickRect(e2e::FindLayoutRect(managerButtons, "delete"));
+        EXPECT_TRUE(run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 0; }, 10s))
+            << "the deleted user's file is gone";
+        EXPECT_FALSE(std::filesystem::exists(cleoFolder)) << "her saved games went with her";
+        EXPECT_EQ(CountUserFiles(menu.Settings(), "anna"), 1) << "the other user is kept";
+        EXPECT_TRUE(WaitForListRows(window, menu.Picture("users"), 0).empty()) << "nobody selected after the deletion";
+        clickRect(e2e::FindLayoutRect(managerButtons, "cancelbutton"));
         const auto creditsShown = [&] { return testsupport::FileContains(console, "Credits shown"); };
         // An Escape the menu was not ready for yet (still fading in) is made again.
         for (int attempt = 0; attempt < 10 && !creditsShown() && run->Running(); ++attempt)

@@ -22,6 +22,7 @@
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -576,6 +577,43 @@ TEST_F(MainMenuScreenTest, TheUserListsRowsShowTheNames)
         EXPECT_GT(total - background, 20) << "no name drawn in the row";
     }
     EXPECT_EQ(rows, 2);
+}
+
+// The list is made anew at every show (and after every new or deleted user): each time from its
+// top, one row under the other, never below where the last fill ended.
+TEST_F(MainMenuScreenTest, EveryShowListsTheUsersFromTheListsTop)
+{
+    users.table = {{2, L"Anna"}, {3, L"Bob"}};
+    users.current = 2;
+    users.avatar = true;
+    GuiUserManager* screen = LoadUserManager();
+    const auto rowTops = [&]
+    {
+        std::vector<std::int32_t> tops;
+        for (const gui::Component* child : screen->GetUserList()->children)
+        {
+            if (dynamic_cast<const gui::Button*>(child) && screen->GetUserList()->IsItem(child))
+            {
+                tops.push_back(child->pixelY);
+            }
+        }
+        return tops;
+    };
+    screen->Show();
+    Tick(5);
+    const std::vector<std::int32_t> first = rowTops();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_LE(std::abs(first[0] - screen->GetUserList()->pixelY), 1) << "the first row at the list's top";
+    EXPECT_GT(first[1], first[0]);
+    for (int show = 0; show < 3; ++show)
+    {
+        SCOPED_TRACE(show);
+        screen->Hide();
+        Tick(5);
+        screen->Show();
+        Tick(5);
+        EXPECT_EQ(rowTops(), first);
+    }
 }
 
 TEST_F(MainMenuScreenTest, WithoutAnyUserTheNameIsAskedUntilOneIsMadeOrAskingCannotHelp)
