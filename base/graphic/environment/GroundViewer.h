@@ -246,7 +246,9 @@ private:
     // Writes the border heights into the skirt strips' top rows along a border tile.
     void LiftSkirt(std::int32_t column, std::int32_t row);
     const std::int32_t* TileNodes(std::int32_t tile) const;
-    NiSourceTexture* MakeWritableTexture(std::uint32_t width, std::uint32_t height, bool mipmap) const;
+    // Cleared pixels, or (cleared false) pixels left unset for a caller that writes every texel.
+    NiSourceTexture* MakeWritableTexture(std::uint32_t width, std::uint32_t height, bool mipmap,
+                                         bool cleared = true) const;
 
     // The terrain and factor the tiles were made for (no tiles: points 0).
     struct TileLayout

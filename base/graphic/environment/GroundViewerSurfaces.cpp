@@ -81,10 +81,12 @@ NiSourceTexture* GroundViewer::GetExteriorMask(std::int32_t tile) const
                : nullptr;
 }
 
-NiSourceTexture* GroundViewer::MakeWritableTexture(std::uint32_t width, std::uint32_t height, bool mipmap) const
+NiSourceTexture* GroundViewer::MakeWritableTexture(std::uint32_t width, std::uint32_t height, bool mipmap,
+                                                   bool cleared) const
 {
-    // New pixel data starts zeroed.
-    NiPixelDataPtr pixels = new NiPixelData(width, height, PixelFormat::STD_RGBA32, 1);
+    NiPixelDataPtr pixels = cleared
+                                ? new NiPixelData(width, height, PixelFormat::STD_RGBA32, 1)
+                                : new NiPixelData(width, height, PixelFormat::STD_RGBA32, 1, NiPixelData::Uncleared);
     TexturePrefs prefs;
     prefs.m_uiLayout = NiTexture::LPREF_32;
     prefs.m_uiMipmap = mipmap ? NiTexture::MPREF_YES : NiTexture::MPREF_NO;
@@ -412,21 +414,31 @@ bool GroundViewer::WriteBlendMaps(const SurfaceMap& surfaces, std::int32_t tile)
                     weighted[static_cast<std::size_t>(j)] = true;
                 }
             }
-            for (std::int32_t j = 0; j < v * v; ++j)
+            // Row by row: the first texel row of a vertex row is written block by block, the other
+            // fifteen are copies of it, so every texel is stored once and in memory order.
+            for (std::int32_t vy = 0; vy < v; ++vy)
             {
-                const auto& w = weights[static_cast<std::size_t>(j)];
-                const std::uint32_t texel =
-                    weighted[static_cast<std::size_t>(j)] ? PackBlendPixel(format, w[0], w[1], w[2], 0.0f) : 0u;
-                const std::uint32_t x = static_cast<std::uint32_t>(j % v) * 16u;
-                const std::uint32_t y = static_cast<std::uint32_t>(j / v) * 16u;
-                if (x >= width)
+                const std::uint32_t y = static_cast<std::uint32_t>(vy) * 16u;
+                if (y >= height)
                 {
-                    continue;
+                    break;
                 }
-                for (std::uint32_t dy = 0; dy < 16u && y + dy < height; ++dy)
+                std::uint32_t* first = texels + static_cast<std::size_t>(y) * width;
+                for (std::int32_t vx = 0; vx < v; ++vx)
                 {
-                    std::fill(texels + (y + dy) * width + x, texels + (y + dy) * width + std::min(x + 16u, width),
-                              texel);
+                    const auto j = static_cast<std::size_t>(vy * v + vx);
+                    const auto& w = weights[j];
+                    const std::uint32_t texel = weighted[j] ? PackBlendPixel(format, w[0], w[1], w[2], 0.0f) : 0u;
+                    const std::uint32_t x = static_cast<std::uint32_t>(vx) * 16u;
+                    if (x >= covered)
+                    {
+                        break;
+                    }
+                    std::fill(first + x, first + std::min(x + 16u, covered), texel);
+                }
+                for (std::uint32_t dy = 1; dy < 16u && y + dy < height; ++dy)
+                {
+                    std::memcpy(first + static_cast<std::size_t>(dy) * width, first, covered * sizeof(std::uint32_t));
                 }
             }
         }
@@ -528,6 +540,7 @@ bool GroundViewer::RefreshTileSurfaces(std::int32_t tile)
     auto& blendMaps = m_blendMaps[static_cast<std::size_t>(tile)];
     auto& glossMaps = m_glossMaps[static_cast<std::size_t>(tile)];
     const auto size = static_cast<std::uint32_t>(m_blendMapSize);
+    const std::size_t made = blendMaps.size();
     while (3 * blendMaps.size() < surfaces.size())
     {
         NiPointer<NiSourceTexture> map;
@@ -540,7 +553,8 @@ bool GroundViewer::RefreshTileSurfaces(std::int32_t tile)
                 map = std::move(spare);
             }
         }
-        blendMaps.emplace_back(map ? map : NiPointer<NiSourceTexture>(MakeWritableTexture(size, size, false)));
+        // WriteBlendMaps below writes every texel of a new map: its pixels need no clearing.
+        blendMaps.emplace_back(map ? map : NiPointer<NiSourceTexture>(MakeWritableTexture(size, size, false, false)));
         if (normalMapping)
         {
             glossMaps.emplace_back(MakeWritableTexture(1, 1, false));
@@ -548,6 +562,14 @@ bool GroundViewer::RefreshTileSurfaces(std::int32_t tile)
     }
     if (!AssignTileMaps(tile, surfaces))
     {
+        // The maps made above were never written: they must not hold whatever their memory held.
+        for (std::size_t s = made; s < blendMaps.size(); ++s)
+        {
+            if (NiPixelData* pixels = blendMaps[s] ? blendMaps[s]->GetSourcePixelData() : nullptr)
+            {
+                std::memset(pixels->GetPixels(0), 0, pixels->GetTotalSizeInBytes());
+            }
+        }
         return false;
     }
     return WriteBlendMaps(surfaces, tile);

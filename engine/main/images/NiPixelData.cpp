@@ -16,7 +16,15 @@ NiPixelData::NiPixelData() : m_kFormat(PixelFormat::STD_PAL8), m_kOffset(1, 0) {
 NiPixelData::NiPixelData(std::uint32_t width, std::uint32_t height, const PixelFormat& format, std::uint32_t levels)
     : m_kFormat(format), m_uiBytesPerPixel(format.m_ucBitsPerPixel / 8)
 {
-    AllocateLevels(width, height, levels ? levels : FullChainLevels(width, height));
+    AllocateLevels(width, height, levels ? levels : FullChainLevels(width, height), true);
+}
+
+NiPixelData::NiPixelData(std::uint32_t width, std::uint32_t height, const PixelFormat& format, std::uint32_t levels,
+                         UnclearedTag)
+    : m_kFormat(format), m_kPixels(PixelBlockPool::UnsetAllocator<std::uint8_t>(true)),
+      m_uiBytesPerPixel(format.m_ucBitsPerPixel / 8)
+{
+    AllocateLevels(width, height, levels ? levels : FullChainLevels(width, height), false);
 }
 
 NiPixelData::NiPixelData(const NiPixelData& other)
@@ -57,7 +65,7 @@ std::uint32_t NiPixelData::LevelByteSize(const PixelFormat& format, std::uint32_
     return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
 }
 
-void NiPixelData::AllocateLevels(std::uint32_t width, std::uint32_t height, std::uint32_t levels)
+void NiPixelData::AllocateLevels(std::uint32_t width, std::uint32_t height, std::uint32_t levels, bool clear)
 {
     m_uiLevels = levels;
     m_kWidth.resize(levels);
@@ -69,7 +77,15 @@ void NiPixelData::AllocateLevels(std::uint32_t width, std::uint32_t height, std:
         m_kHeight[i] = std::max<std::uint32_t>(1, i < 32 ? height >> i : 0);
         m_kOffset[i + 1] = m_kOffset[i] + LevelByteSize(m_kFormat, m_kWidth[i], m_kHeight[i]);
     }
-    m_kPixels.assign(m_kOffset[levels], 0);
+    if (clear)
+    {
+        m_kPixels.assign(m_kOffset[levels], 0);
+    }
+    else
+    {
+        m_kPixels.clear();
+        m_kPixels.resize(m_kOffset[levels]);
+    }
 }
 
 std::uint8_t* NiPixelData::PixelAt(std::uint32_t x, std::uint32_t y, std::uint32_t level)
@@ -125,11 +141,13 @@ void NiPixelData::ReadFromStream(NiStream& stream)
         stream.MarkCorrupt("pixel data whose pixel size disagrees with its format");
         return;
     }
-    stream.ReadArray(m_kPixels, offsets[levels]);
+    std::vector<std::uint8_t> pixels;
+    stream.ReadArray(pixels, offsets[levels]);
     if (stream.IsCorrupt())
     {
         return;
     }
+    m_kPixels.assign(pixels.begin(), pixels.end());
     m_uiLevels = levels;
     m_kWidth = std::move(widths);
     m_kHeight = std::move(heights);

@@ -3,6 +3,7 @@
 // and for palettised formats a palette.
 #include "engine/main/core/NiObject.h"
 #include "engine/main/images/NiPalette.h"
+#include "engine/main/images/PixelBlockPool.h"
 #include "engine/main/images/PixelFormat.h"
 
 #include <cstdint>
@@ -15,10 +16,20 @@ class NiPixelData : public NiObject
 public:
     static constexpr std::uint32_t MaxLevels = 15;
 
+    // Pixel bytes whose caller writes every one of them before they are read: they are not
+    // cleared first, and large images take their memory from PixelBlockPool.
+    struct UnclearedTag
+    {
+    };
+    static constexpr UnclearedTag Uncleared{};
+
     static NiObject* CreateObject();
     NiPixelData();
     // Levels 0 asks for a full mipmap chain. The pixel bytes start cleared.
     NiPixelData(std::uint32_t width, std::uint32_t height, const PixelFormat& format, std::uint32_t levels = 1);
+    // The same, the pixel bytes left unset (PixelBlockPool memory where it serves the size).
+    NiPixelData(std::uint32_t width, std::uint32_t height, const PixelFormat& format, std::uint32_t levels,
+                UnclearedTag);
     NiPixelData(const NiPixelData& other);
     NiPixelData& operator=(const NiPixelData&) = delete;
 
@@ -54,11 +65,11 @@ public:
     void AddViewerStrings(NiViewerStringsArray& strings) const override;
 
 private:
-    void AllocateLevels(std::uint32_t width, std::uint32_t height, std::uint32_t levels);
+    void AllocateLevels(std::uint32_t width, std::uint32_t height, std::uint32_t levels, bool clear);
 
     PixelFormat m_kFormat;
     NiPalettePtr m_spPalette;
-    std::vector<std::uint8_t> m_kPixels;
+    std::vector<std::uint8_t, PixelBlockPool::UnsetAllocator<std::uint8_t>> m_kPixels;
     std::vector<std::uint32_t> m_kWidth;
     std::vector<std::uint32_t> m_kHeight;
     std::vector<std::uint32_t> m_kOffset;

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace
@@ -551,6 +553,36 @@ TEST_F(GroundViewerTest, ARebuildLeavesNoWeightOfThePreviousBuild)
     {
         EXPECT_TRUE(rebuilt[i] == fresh[i]) << "blend map " << i;
     }
+}
+
+// New blend maps are not cleared before their write: a build whose maps take image memory that
+// another image left dirty must still write every texel (each written texel has alpha 0).
+TEST_F(GroundViewerTest, BlendMapsInReusedImageMemoryHaveEveryTexelWritten)
+{
+    // The dirty image's block stays free in the chunk that the held image keeps.
+    NiPixelDataPtr held = new NiPixelData(512, 512, PixelFormat::STD_RGBA32, 1, NiPixelData::Uncleared);
+    const std::uint8_t* dirtyBlock = nullptr;
+    {
+        NiPixelDataPtr dirty = new NiPixelData(512, 512, PixelFormat::STD_RGBA32, 1, NiPixelData::Uncleared);
+        std::memset(dirty->GetPixels(0), 0xAB, dirty->GetTotalSizeInBytes());
+        dirtyBlock = dirty->GetPixels(0);
+    }
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    bool reused = false;
+    for (std::int32_t tile = 0; tile < viewer->GetTileCount(); ++tile)
+    {
+        for (const auto& map : viewer->GetBlendMaps(tile))
+        {
+            NiPixelData* pixels = map->GetSourcePixelData();
+            const auto* texels = reinterpret_cast<const std::uint32_t*>(pixels->GetPixels(0));
+            const std::uint32_t alpha = 0xFFu << pixels->GetPixelFormat().GetChannelShift(3);
+            const std::uint32_t count = pixels->GetWidth(0) * pixels->GetHeight(0);
+            EXPECT_EQ(std::count_if(texels, texels + count, [&](std::uint32_t t) { return (t & alpha) != 0; }), 0)
+                << "tile " << tile;
+            reused = reused || pixels->GetPixels(0) == dirtyBlock;
+        }
+    }
+    EXPECT_TRUE(reused) << "a blend map took the dirty block";
 }
 
 // Everything a tile draws from: positions, normals, colours, every texture set, the triangle list
