@@ -1,8 +1,9 @@
-// The life-cycle level of the bundled data, run headless with the game's AI systems started as in
-// a run: the lions of the level file are active and take their own controllers, the old lion
-// dies of old age (the player is told) and its body rots into a cadaver. A second run from the
-// same seed ends in the same state; with debug lines on, no line names something that does not
-// exist and no error is written.
+// The life-cycle level of the bundled data, run headless with the game's AI systems and calendar
+// started as in a run: the lions of the level file are active and take their own controllers;
+// the pair mates, the lioness gives birth, her cubs grow into lions and lionesses, the old lion
+// dies of old age (the player is told), its body rots into a cadaver and the hungry lion eats it.
+// A second run from the same seed ends in the same state; with debug lines on, no line names
+// something that does not exist and no error is written.
 #include "BundledLevel.h"
 #include "LogLines.h"
 #include "MinimalApplication.h"
@@ -10,6 +11,7 @@
 
 #include "base/Application/BaseApplication.h"
 #include "base/Application/EventSystem.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -17,6 +19,7 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/CollisionStartSteps.h"
 #include "base/time/AITime.h"
+#include "base/time/CalendarStartSteps.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/AppAI.h"
@@ -40,9 +43,10 @@
 namespace lifecyclelevel
 {
 constexpr std::int64_t kLifeCycleMostSteps = 3000;
-// Steps the park runs on once the cadaver lies there, the same in both runs.
+// Steps the park runs on once every stage was reached, the same in both runs.
 constexpr std::int64_t kLifeCycleAfterSteps = 200;
 constexpr std::uint32_t kLifeCycleSeed = 1271;
+constexpr AnimCode kLifeCycleEatFlesh = 178;
 
 std::uint32_t LifeCycleClock()
 {
@@ -79,8 +83,14 @@ private:
 // What the run reached, read from the player's message log and the objects.
 struct LifeCycleStages
 {
-    bool died = false;    // "dieofsenility": old age, the first cause that applies to the old lion
-    bool cadaver = false; // a cadaver of "special" lies in the park
+    bool pregnant = false;  // "pregnant": a mating made the lioness pregnant
+    bool offspring = false; // "offspring": she gave birth
+    bool pubescent = false; // "pubescent": a cub was replaced by its grown-up form
+    bool died = false;      // "dieofsenility": old age, the first cause that applies to the old lion
+    bool cadaver = false;   // a cadaver of "special" lies in the park
+    bool eaten = false;     // an animal eats at the cadaver (178 "eatflesh")
+
+    bool All() const { return pregnant && offspring && pubescent && died && cadaver && eaten; }
 };
 
 // One run of the level: the park's object layer and AI systems, the level loaded, frames driven
@@ -100,6 +110,8 @@ public:
             MinimalApplication start;
             ASSERT_TRUE(StartCollisionSystem(start));
             ASSERT_TRUE(StartAISystem(start));
+            // The game's calendar: growth, gestation and decay count in its days.
+            ASSERT_TRUE(StartGlobalDate(start));
         }
         m_application.emplace();
         SetBaseApplication(&*m_application);
@@ -128,10 +140,10 @@ public:
         float time = 0.0f;
         for (int frame = 0; AITIME()->m_Count < end && frame < 20 * kLifeCycleMostSteps; ++frame)
         {
-            if (!m_stages.cadaver)
+            if (!m_stages.All())
             {
                 Observe();
-                if (m_stages.cadaver)
+                if (m_stages.All())
                 {
                     end = AITIME()->m_Count + kLifeCycleAfterSteps;
                 }
@@ -145,14 +157,14 @@ public:
         m_hash = StateHash();
     }
 
-    // The animals of the level that are registered with their own controller.
-    static std::int32_t CountActiveLions()
+    // The animals of the level of that name that are registered with their own controller.
+    static std::int32_t CountActiveLions(const wchar_t* name)
     {
         std::int32_t count = 0;
         for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
         {
-            count += object->GetFolder() == L"animal\\lifecycle" && object->controllerName == "animalai" &&
-                             object->TestBool(ACTIVE)
+            count += object->GetFolder() == L"animal\\lifecycle" && object->GetName() == name &&
+                             object->controllerName == "animalai" && object->TestBool(ACTIVE)
                          ? 1
                          : 0;
         }
@@ -169,12 +181,26 @@ private:
     {
         for (const auto& message : MESSAGESYSTEM()->GetLog())
         {
+            m_stages.pregnant = m_stages.pregnant || message.label == L"pregnant";
+            m_stages.offspring = m_stages.offspring || message.label == L"offspring";
+            m_stages.pubescent = m_stages.pubescent || message.label == L"pubescent";
             m_stages.died = m_stages.died || message.label == L"dieofsenility";
         }
         for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
         {
-            m_stages.cadaver =
-                m_stages.cadaver || (object->GetName() == L"cadaver" && object->GetFolder() == L"special");
+            const bool cadaver = object->GetName() == L"cadaver" && object->GetFolder() == L"special";
+            m_stages.cadaver = m_stages.cadaver || cadaver;
+            if (!cadaver)
+            {
+                continue;
+            }
+            for (const auto& [eaterId, eater] : GAMEOBJECTMANAGER()->GetObjects())
+            {
+                const std::uint32_t* interactor = FindValue<VariableMap::ULong>(*eater, INTERACTORID);
+                const AnimCode* animation = FindValue<VariableMap::AnimCode>(*eater, ANIMATION);
+                m_stages.eaten = m_stages.eaten || (eater->TestBool(ANIMAL) && interactor && *interactor == id &&
+                                                    animation && *animation == kLifeCycleEatFlesh);
+            }
         }
     }
 
@@ -229,7 +255,7 @@ private:
     std::uint64_t m_hash = 0;
 };
 
-TEST(BundledAnimalLifeCycle, TheOldLionDiesAndRotsIntoACadaverTheSameWayInTwoRuns)
+TEST(BundledAnimalLifeCycle, APairBreedsTheCubsGrowUpAndTheOldLionsCadaverIsEatenTheSameWayInTwoRuns)
 {
     std::string levelText;
     std::string error;
@@ -246,12 +272,20 @@ TEST(BundledAnimalLifeCycle, TheOldLionDiesAndRotsIntoACadaverTheSameWayInTwoRun
             run.Stop();
             return;
         }
-        EXPECT_EQ(LifeCycleRun::CountActiveLions(), 4) << "pass " << pass;
+        EXPECT_EQ(LifeCycleRun::CountActiveLions(L"lion"), 3) << "pass " << pass;
+        EXPECT_EQ(LifeCycleRun::CountActiveLions(L"lioness"), 1) << "pass " << pass;
         run.Run();
-        EXPECT_TRUE(run.Stages().died) << "pass " << pass;
-        EXPECT_TRUE(run.Stages().cadaver) << "pass " << pass;
-        // The other three live on.
-        EXPECT_EQ(LifeCycleRun::CountActiveLions(), 3) << "pass " << pass;
+        const LifeCycleStages& stages = run.Stages();
+        EXPECT_TRUE(stages.pregnant) << "pass " << pass;
+        EXPECT_TRUE(stages.offspring) << "pass " << pass;
+        EXPECT_TRUE(stages.pubescent) << "pass " << pass;
+        EXPECT_TRUE(stages.died) << "pass " << pass;
+        EXPECT_TRUE(stages.cadaver) << "pass " << pass;
+        EXPECT_TRUE(stages.eaten) << "pass " << pass;
+        // Every cub grew up; the old lion is gone, the other three live on beside the young.
+        EXPECT_EQ(LifeCycleRun::CountActiveLions(L"lion_cub"), 0) << "pass " << pass;
+        EXPECT_GE(LifeCycleRun::CountActiveLions(L"lion") + LifeCycleRun::CountActiveLions(L"lioness"), 4)
+            << "pass " << pass;
         EXPECT_EQ(run.Log().Debug(L"does not exist"), 0) << run.Log().DebugText();
         EXPECT_EQ(run.Log().Errors(L""), 0);
         hashes[pass] = run.Hash();
