@@ -158,8 +158,10 @@ public:
     // account's unblock limit, the colliding object's id).
     void ShowHint(PlacementHint hint, std::int64_t value = 0);
 
-    // No build object in hand and no placed object picked up to move.
-    bool IsIdle() const { return buildObjectId == 0 && movedObjectId == 0; }
+    // No tool or catalogue entry chosen, no build object in hand and no placed object picked up to
+    // move. A terrain tool has no build object: while one is chosen a press starts its stroke,
+    // which must not drag the camera as well.
+    bool IsIdle() const { return buildFolder.empty() && buildObjectId == 0 && movedObjectId == 0; }
 
     // ---- Fields read and written by the input handler, tools and controllers ----
     std::wstring toolName;

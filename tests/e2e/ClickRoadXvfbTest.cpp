@@ -4,9 +4,11 @@
 // first seen untouched; the guidance category's first entry (a way) is laid by a click, a move and
 // a click; a click on the bare ground reaches the park while no click on a GUI window does; the
 // decoration category's first entry (the park bench) is turned with R and by a drag, placed,
-// selected by a click on it, deleted with Delete and brought back with Ctrl+Z; F3 saves the park
-// under a typed name and F2 loads it back through the load dialog, answered by clicks. The window
-// is captured while the replay rests between the steps, the program held still meanwhile.
+// selected by a click on it, deleted with Delete and brought back with Ctrl+Z; the ground tool
+// paints grass by a stroke; a second bench is placed and the bulldozer takes it and the way's end
+// in one stroke; F3 saves the park under a typed name and F2 loads it back through the load dialog,
+// answered by clicks. The window is captured while the replay rests between the steps, the program
+// held still meanwhile; the saved park is read for what the tools left and what they booked.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -46,6 +49,7 @@ constexpr std::int32_t kKeyDelete = 46;
 constexpr std::int32_t kKeyR = 82;
 constexpr std::int32_t kKeyZ = 90;
 constexpr const char* kSaveName = "clickroad";
+constexpr long long kDeposit = 100000;
 
 // A copy of the staged run folder starting in the bundled park, with its own home.
 struct ParkFolder
@@ -108,6 +112,50 @@ std::vector<ParkPress> ParkPresses(const std::filesystem::path& eventLog)
     return presses;
 }
 
+// A saved object's type and where it stands on the ground.
+struct SavedPlace
+{
+    std::string name;
+    std::string folder;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+std::vector<SavedPlace> SavedPlaces(const std::string& document)
+{
+    std::map<std::string, std::map<std::string, std::string>> objects;
+    for (const e2e::DocumentLeaf& leaf : e2e::ReadDocumentLeaves(document))
+    {
+        const std::size_t slash = leaf.path.find('/', 8);
+        if (leaf.path.starts_with("objects/") && slash != std::string::npos)
+        {
+            objects[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
+        }
+    }
+    std::vector<SavedPlace> places;
+    for (auto& [element, object] : objects)
+    {
+        places.push_back({object["name.st"], object["folder.st"],
+                          std::strtof(object["translation/x.f"].c_str(), nullptr),
+                          std::strtof(object["translation/y.f"].c_str(), nullptr)});
+    }
+    return places;
+}
+
+// How many saved objects of the type (its name, or its folder when the name is empty) stand within
+// `reach` of the ground point.
+int CountNear(const std::vector<SavedPlace>& places, const std::string& name, const std::string& folder,
+              const NiPoint3& point, float reach)
+{
+    return static_cast<int>(std::count_if(places.begin(), places.end(),
+                                          [&](const SavedPlace& place)
+                                          {
+                                              return (name.empty() || place.name == name) &&
+                                                     (folder.empty() || place.folder == folder) &&
+                                                     std::hypot(place.x - point.x, place.y - point.y) <= reach;
+                                          }));
+}
+
 void RunClickRoadInsideDisplay()
 {
     e2e::XDisplay x;
@@ -115,8 +163,19 @@ void RunClickRoadInsideDisplay()
     ParkFolder folder;
     folder.executable = e2e::CopyRunFolderStartingIn(folder.root.Path(), "ingame", "freeplay");
     ASSERT_FALSE(folder.executable.empty()) << "packdef refused the version file";
+    // The park starts with the money a new game gives (the level itself holds none), so that the
+    // tools are paid for without debt, which would block building.
+    const std::filesystem::path levelFile = folder.root.Path() / "run" / "levels" / "freeplay.loc";
+    {
+        std::string level = testsupport::ReadFile(levelFile);
+        const std::string empty = "<deposit.ll>0</deposit.ll>";
+        const std::size_t at = level.find(empty);
+        ASSERT_NE(at, std::string::npos) << "the level's deposit is empty";
+        level.replace(at, empty.size(), "<deposit.ll>" + std::to_string(kDeposit) + "</deposit.ll>");
+        std::ofstream(levelFile, std::ios::binary | std::ios::trunc) << level;
+    }
     e2e::LevelGround ground;
-    ASSERT_TRUE(e2e::ReadLevelGround(folder.root.Path() / "run" / "levels" / "freeplay.loc", ground));
+    ASSERT_TRUE(e2e::ReadLevelGround(levelFile, ground));
     CameraPlacement camera;
     ASSERT_TRUE(ParseCameraPlacement(e2e::kFreePlayStartCamera, camera));
 
@@ -131,6 +190,15 @@ void RunClickRoadInsideDisplay()
     const NiPoint3 aside = ground.CellMiddle(middle - 3, middle - 4);
     const NiPoint3 bench = ground.CellMiddle(middle + 3, middle);
     const NiPoint3 seat(bench.x, bench.y, bench.z + 46.0f);
+    // The tools' places, apart from those above: the ground painted with grass from one cell to
+    // the next (a grid point's ground is drawn on the cell it is the lower corner of), a grass cell
+    // of the level to compare it with, and the second bench and the way's end that the bulldozer
+    // takes in one stroke.
+    const NiPoint3 paintFrom = ground.CellMiddle(middle - 1, middle);
+    const NiPoint3 paintTo = ground.CellMiddle(middle, middle);
+    const NiPoint3 grassCell = ground.CellMiddle(middle + 7, middle - 1);
+    const NiPoint3 secondBench = ground.CellMiddle(middle + 2, middle + 1);
+    const NiPoint3 wayEnd = wayTo;
 
     e2e::EventReplay replay;
     e2e::ParkPointer pointer(replay, camera, kWidth, kHeight);
@@ -138,6 +206,9 @@ void RunClickRoadInsideDisplay()
     ASSERT_TRUE(pointer.Pixel(wayMiddle, wayX, wayY));
     ASSERT_TRUE(pointer.Pixel(sand, sandX, sandY));
     ASSERT_TRUE(pointer.Pixel(seat, seatX, seatY));
+    int paintX = 0, paintY = 0, grassX = 0, grassY = 0;
+    ASSERT_TRUE(pointer.Pixel(paintFrom, paintX, paintY));
+    ASSERT_TRUE(pointer.Pixel(grassCell, grassX, grassY));
     // GUI clicks: the catalogue bar's guidance and decoration buttons, the grid's first cell, the
     // load dialog's first row and its load button.
     std::vector<std::pair<int, int>> guiClicks(5);
@@ -146,6 +217,30 @@ void RunClickRoadInsideDisplay()
     ASSERT_TRUE(e2e::LayoutCentre("frontend_buildoptions", "decoration", guiClicks[2].first, guiClicks[2].second));
     guiClicks[3] = {static_cast<int>(0.4 * kWidth), static_cast<int>(0.29 * kHeight)};
     ASSERT_TRUE(e2e::LayoutCentre("loadsavemenu", "loadbutton", guiClicks[4].first, guiClicks[4].second));
+    // The catalogue's buttons of the tools and the grid's cells by their index (eight to a row).
+    const e2e::LayoutRect cell = e2e::FindLayoutRect(e2e::ReadBundledLayout("buildoptions"), "item", "Picture_Vector");
+    ASSERT_GE(cell.rest.size(), 4u) << "the grid's layout has its cells";
+    const auto gridCell = [&](int index)
+    {
+        const int columns = std::stoi(cell.rest[0]);
+        return std::pair<int, int>{
+            static_cast<int>((cell.x + (index % columns) * std::stod(cell.rest[2]) + cell.width / 2) * kWidth),
+            static_cast<int>((cell.y + (index / columns) * std::stod(cell.rest[3]) + cell.height / 2) * kHeight)};
+    };
+    for (const char* category : {"terrain", "bulldozer"})
+    {
+        guiClicks.emplace_back();
+        ASSERT_TRUE(
+            e2e::LayoutCentre("frontend_buildoptions", category, guiClicks.back().first, guiClicks.back().second))
+            << category;
+    }
+    const std::pair<int, int> terrainButton = guiClicks[5], bulldozerButton = guiClicks[6];
+    // The terrain grid in name order: grass (3); the bulldozer that takes everything (0).
+    for (int index : {3, 0})
+    {
+        guiClicks.push_back(gridCell(index));
+    }
+    const std::pair<int, int> grassTool = gridCell(3), bulldozerTool = gridCell(0);
 
     // The park untouched while the replay rests first; the pointer kept off the window's edges,
     // which would scroll the camera.
@@ -186,15 +281,34 @@ void RunClickRoadInsideDisplay()
     constexpr float kDeletedFrom = 12.8f, kDeletedTo = 14.3f;
     replay.KeyWith(14.3f, kKeyControl, kKeyZ);
     constexpr float kRestoredFrom = 14.9f, kRestoredTo = 16.4f;
+    // The ground tool: grass painted by a stroke from one cell to the next.
+    replay.Click(16.4f, terrainButton.first, terrainButton.second);
+    replay.Click(16.9f, grassTool.first, grassTool.second);
+    ASSERT_TRUE(pointer.Drag(17.4f, paintFrom, paintTo, 0.4f));
+    ASSERT_TRUE(pointer.MoveTo(18.2f, aside));
+    replay.RightClick(18.4f);
+    // A second bench, then the bulldozer's stroke from it over the way's end.
+    replay.Click(19.0f, guiClicks[2].first, guiClicks[2].second);
+    replay.Click(19.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.MoveTo(20.0f, secondBench));
+    ASSERT_TRUE(pointer.Click(20.3f, secondBench));
+    ASSERT_TRUE(pointer.MoveTo(20.7f, aside));
+    replay.RightClick(20.9f);
+    replay.Click(21.4f, bulldozerButton.first, bulldozerButton.second);
+    replay.Click(21.9f, bulldozerTool.first, bulldozerTool.second);
+    ASSERT_TRUE(pointer.Drag(22.4f, secondBench, wayEnd, 0.6f));
+    ASSERT_TRUE(pointer.MoveTo(23.3f, aside));
+    replay.RightClick(23.5f);
+    constexpr float kToolsFrom = 24.1f, kToolsTo = 25.6f;
     // Saved under a typed name (the save window takes the replay's next events while it is open),
     // then loaded back through the load dialog: the only save's row, then its load button.
-    replay.Key(16.4f, kKeyF3);
-    replay.Type(17.4f, kSaveName);
-    replay.Key(17.4f, kKeyReturn);
-    replay.Key(19.4f, kKeyF2);
-    replay.Click(20.4f, guiClicks[3].first, guiClicks[3].second);
-    replay.Click(20.9f, guiClicks[4].first, guiClicks[4].second);
-    constexpr float kReplaySeconds = 23.4f;
+    replay.Key(25.6f, kKeyF3);
+    replay.Type(26.6f, kSaveName);
+    replay.Key(26.6f, kKeyReturn);
+    replay.Key(28.6f, kKeyF2);
+    replay.Click(29.6f, guiClicks[3].first, guiClicks[3].second);
+    replay.Click(30.1f, guiClicks[4].first, guiClicks[4].second);
+    constexpr float kReplaySeconds = 32.6f;
 
     const std::string home = "play";
     replay.Write(folder.Documents(home) / "log" / "clickroad.rec", kReplaySeconds);
@@ -213,7 +327,8 @@ void RunClickRoadInsideDisplay()
     } rests[] = {{kUntouchedFrom, kUntouchedTo, "untouched.png"},
                  {kPlacedFrom, kPlacedTo, "placed.png"},
                  {kDeletedFrom, kDeletedTo, "deleted.png"},
-                 {kRestoredFrom, kRestoredTo, "restored.png"}};
+                 {kRestoredFrom, kRestoredTo, "restored.png"},
+                 {kToolsFrom, kToolsTo, "tools.png"}};
     std::vector<e2e::RgbPicture> pictures(std::size(rests));
     for (std::size_t i = 0; i < std::size(rests); ++i)
     {
@@ -314,6 +429,67 @@ void RunClickRoadInsideDisplay()
     const std::string document(bytes.begin(), bytes.end());
     EXPECT_TRUE(e2e::TextHolds(document, "<folder.st>waytile"));
     EXPECT_TRUE(e2e::TextHolds(document, "parkbench"));
+
+    // What the tools left in the saved park. The ground tool turned the sand under its stroke to
+    // grass, the point where it began among it, and nothing else (the way's row is left out).
+    e2e::LevelGround savedGround;
+    ASSERT_TRUE(e2e::ReadLevelGround(saved, savedGround));
+    ASSERT_EQ(savedGround.gridPoints, ground.gridPoints);
+    int painted = 0;
+    for (std::int32_t row = middle - 5; row <= middle + 2; ++row)
+    {
+        for (std::int32_t column = middle - 5; column <= middle + 5; ++column)
+        {
+            if (savedGround.SurfaceAt(column, row) == ground.SurfaceAt(column, row))
+            {
+                continue;
+            }
+            ++painted;
+            SCOPED_TRACE(testing::Message() << "grid point " << column - middle << ", " << row - middle);
+            EXPECT_EQ(ground.SurfaceAt(column, row), L"sand");
+            EXPECT_EQ(savedGround.SurfaceAt(column, row), L"grass");
+            EXPECT_TRUE(column >= middle - 2 && column <= middle + 1 && row >= middle - 1 && row <= middle + 1)
+                << "painted away from the stroke";
+        }
+    }
+    EXPECT_GT(painted, 0) << "the ground tool painted nothing";
+    EXPECT_EQ(savedGround.SurfaceAt(middle - 1, middle), L"grass") << "where the stroke began";
+    // The capture shows the painted cell in the colour of the level's own grass, not the sand's.
+    const e2e::RgbPicture& afterTools = pictures[4];
+    const e2e::Colour paintedColour = e2e::MeanAround(afterTools, paintX, paintY);
+    EXPECT_GT(e2e::ColourDistance(paintedColour, e2e::MeanAround(before, paintX, paintY)), 30.0)
+        << "the painted ground is drawn";
+    EXPECT_LT(e2e::ColourDistance(paintedColour, e2e::MeanAround(afterTools, grassX, grassY)), 16.0)
+        << "in the grass's colour";
+
+    // The bulldozer took the second bench and the way's end, and left the first bench and the rest
+    // of the way; the ground under the way's end is the level's again.
+    const std::vector<SavedPlace> places = SavedPlaces(document);
+    EXPECT_EQ(CountNear(places, "parkbench", "decoration", secondBench, 100.0f), 0) << "the bulldozed bench";
+    EXPECT_EQ(CountNear(places, "parkbench", "decoration", bench, 100.0f), 1);
+    EXPECT_EQ(CountNear(places, "", "waytile", wayEnd, 100.0f), 0) << "the bulldozed way's end";
+    EXPECT_EQ(CountNear(places, "", "waytile", wayMiddle, 100.0f), 1);
+    EXPECT_EQ(savedGround.SurfaceAt(middle + 2, middle + 3), ground.SurfaceAt(middle + 2, middle + 3));
+    EXPECT_NE(savedGround.SurfaceAt(middle - 1, middle + 3), ground.SurfaceAt(middle - 1, middle + 3));
+    // The money: every change of the deposit was booked. The sales are the first bench's on
+    // Delete (its resale value, below its price) and the second's by the bulldozer at its price
+    // of 120; taking up the way booked nothing, so no other sale is there.
+    const std::map<std::string, long long> income = e2e::SavedAccounts(document, "incomeaccountlist");
+    const std::map<std::string, long long> outgo = e2e::SavedAccounts(document, "outgoaccountlist");
+    ASSERT_TRUE(income.contains("facilitysale")) << "the save has its accounts";
+    EXPECT_GT(income.at("facilitysale"), 120);
+    EXPECT_LT(income.at("facilitysale"), 240);
+    long long balance = kDeposit;
+    for (const auto& [type, sum] : income)
+    {
+        balance += sum;
+    }
+    for (const auto& [type, sum] : outgo)
+    {
+        balance -= sum;
+    }
+    // Each booking rounds to whole units on its own.
+    EXPECT_NEAR(static_cast<double>(e2e::SavedDeposit(document)), static_cast<double>(balance), 2.0);
 }
 } // namespace clickroad_test
 

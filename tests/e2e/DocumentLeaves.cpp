@@ -5,6 +5,7 @@
 #include "base/utils/Compression.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace e2e
 {
@@ -111,5 +112,46 @@ std::string ReadSavedDocument(const std::filesystem::path& folder, const std::st
         return {};
     }
     return std::string(bytes.begin(), bytes.end());
+}
+std::map<std::string, long long> SavedAccounts(const std::string& document, const std::string& list)
+{
+    std::map<std::string, long long> sums;
+    const std::size_t from = document.find("<ecosim>");
+    const std::size_t to = document.find("</ecosim>", from);
+    if (from == std::string::npos || to == std::string::npos)
+    {
+        return sums;
+    }
+    std::vector<std::string> types;
+    std::string values;
+    for (const DocumentLeaf& leaf : ReadDocumentLeaves(document.substr(from, to - from) + "</ecosim>"))
+    {
+        if (leaf.path.find("accounttypelist/") != std::string::npos && leaf.path.ends_with(".st"))
+        {
+            types.push_back(leaf.value);
+        }
+        else if (leaf.path.find(list + "/btag") != std::string::npos)
+        {
+            values = leaf.value;
+        }
+    }
+    // Signed 32-bit numbers, each written as the hexadecimal text of its little-endian bytes.
+    for (std::size_t i = 0; i < types.size() && (i + 1) * 8 <= values.size(); ++i)
+    {
+        std::uint32_t word = 0;
+        for (int byte = 3; byte >= 0; --byte)
+        {
+            word = word << 8 | static_cast<std::uint32_t>(std::stoul(values.substr(i * 8 + 2 * byte, 2), nullptr, 16));
+        }
+        sums[types[i]] = static_cast<std::int32_t>(word);
+    }
+    return sums;
+}
+
+long long SavedDeposit(const std::string& document)
+{
+    const std::string tag = "<deposit.ll>";
+    const std::size_t at = document.find(tag);
+    return at == std::string::npos ? -1 : std::strtoll(document.c_str() + at + tag.size(), nullptr, 10);
 }
 } // namespace e2e

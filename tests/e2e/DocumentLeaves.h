@@ -31,4 +31,10 @@ std::string ReadSavedDocument(const std::filesystem::path& folder, const std::st
 
 // The first file of that name below the folder; empty when there is none.
 std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const std::string& name);
+
+// The saved economy's running sums of income ("incomeaccountlist") or outgo ("outgoaccountlist")
+// by account type; empty when the document has none.
+std::map<std::string, long long> SavedAccounts(const std::string& document, const std::string& list);
+// The saved economy's deposit; -1 when the document has none.
+long long SavedDeposit(const std::string& document);
 } // namespace e2e

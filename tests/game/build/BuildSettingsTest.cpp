@@ -6,6 +6,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/build/BuildHooks.h"
@@ -14,6 +15,7 @@
 #include "tools/cursorgen/CursorFileWriter.h"
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,42 @@ TEST_F(BuildSettingsTest, SetToolDropsTheBuildObjectWithItsDescendantsAndStopToo
     EXPECT_EQ(g_undoSteps, 0);
     // With nothing held it succeeds again.
     EXPECT_TRUE(build->StopTool());
+}
+
+// The camera drags the ground with the left button only while the build system is idle: a chosen
+// terrain tool has no build object, and its stroke dragged the camera under the brush.
+TEST_F(BuildSettingsTest, TheCameraSeesTheBuildSystemBusyWhileAToolIsChosen)
+{
+    const GraphicHooks previous = GraphicHooks::Get();
+    GraphicHooks graphics = previous;
+    AddBuildSystemCameraHooks(graphics);
+    GraphicHooks::Install(graphics);
+    BuildSystemImpl* build = BUILDSYSTEM();
+    const struct
+    {
+        const wchar_t* folder;
+        std::uint32_t buildObject;
+        std::uint32_t moved;
+        bool idle;
+    } cases[] = {
+        {L"", 0, 0, true},
+        {L"terrain", 0, 0, false},
+        {L"", 5, 0, false},
+        {L"", 0, 6, false},
+    };
+    for (const auto& each : cases)
+    {
+        build->buildFolder = each.folder;
+        build->buildObjectId = each.buildObject;
+        build->movedObjectId = each.moved;
+        EXPECT_EQ(IsBuildSystemIdle(), each.idle)
+            << "folder '" << std::string(each.folder, each.folder + wcslen(each.folder)) << "', build object "
+            << each.buildObject << ", moved " << each.moved;
+    }
+    build->buildFolder.clear();
+    build->buildObjectId = 0;
+    build->movedObjectId = 0;
+    GraphicHooks::Install(previous);
 }
 
 TEST_F(BuildSettingsTest, EndBuildActionLeavesThePathToolsStepOpen)
