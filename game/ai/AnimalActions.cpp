@@ -16,6 +16,7 @@
 #include "base/graphic/data/PathInterpolator.h"
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 
@@ -501,6 +502,8 @@ bool AnimalAIController::OnNeedSatisfied(const GameObjectPtr& object, NeedCode n
     }
     GameObjectPtr interactor;
     NavigationController::GetInteractor(interactor, object);
+    visitor_log::ActorLine("animal", object,
+                           "need " + std::to_string(need) + " satisfied at " + visitor_log::Named(interactor));
     const AnimCode target = NavigationController::GetTargetAnim(object);
     if (need == kNeedRestCode)
     {

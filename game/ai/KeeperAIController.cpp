@@ -12,6 +12,7 @@
 #include "base/utils/StringConvert.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/StaffSkills.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/economy/Achievement.h"
 #include "game/economy/Inventory.h"
 #include "game/objects/AppGameObject.h"
@@ -388,6 +389,8 @@ bool KeeperAIController::FillFeederStep(const GameObjectPtr& staff, const GameOb
     // food missing: the feeder is full, as five fifths of a load make it.
     *decayValue = want - get > kKeeperFullTolerance * *load ? decay - get / *load : 0.0f;
     food->SetChanged<VariableMap::Float>(DECAY);
+    visitor_log::ActorLine("keeper", staff,
+                           "fills " + visitor_log::Named(food) + (*decayValue == 0.0f ? " full" : " in part"));
     if (*decayValue == 0.0f)
     {
         KeeperUnlockFeederAchievement();

@@ -13,11 +13,16 @@ bool On()
 
 void Line(const GameObjectPtr& visitor, const std::string& what)
 {
-    if (!visitor || !On())
+    ActorLine("visitor", visitor, what);
+}
+
+void ActorLine(const char* kind, const GameObjectPtr& actor, const std::string& what)
+{
+    if (!actor || !On())
     {
         return;
     }
-    EVENTSYSTEM()->LogAction("visitor " + std::to_string(visitor->GetId()) + ": " + what);
+    EVENTSYSTEM()->LogAction(std::string(kind) + " " + std::to_string(actor->GetId()) + ": " + what);
 }
 
 std::string Named(const GameObjectPtr& object)

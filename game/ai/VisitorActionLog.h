@@ -12,6 +12,8 @@ namespace visitor_log
 bool On();
 // "visitor <id>: <what>".
 void Line(const GameObjectPtr& visitor, const std::string& what);
+// "<kind> <id>: <what>": the keepers and animals the visitors come to see, in the same trace.
+void ActorLine(const char* kind, const GameObjectPtr& actor, const std::string& what);
 // "<folder>\<name> <id>" of an object; "none" for a null one.
 std::string Named(const GameObjectPtr& object);
 } // namespace visitor_log

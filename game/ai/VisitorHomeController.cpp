@@ -14,6 +14,7 @@
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/VisitorAIController.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/MarketingSystem.h"
 #include "game/economy/Statistic.h"
@@ -226,6 +227,7 @@ GameObjectPtr VisitorHomeController::LetVisitorIn(const GameObjectPtr& campaign,
     {
         return visitor;
     }
+    visitor_log::Line(visitor, "arrives through " + visitor_log::Named(entrance));
     const std::uint32_t id = visitor->GetId();
 
     if (!visitor->HasString(DEFAULTTEXTURE) && visitor->HasStringList(TEXTURELIST) &&

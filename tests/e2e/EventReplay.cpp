@@ -82,10 +82,26 @@ void EventReplay::Write(const std::filesystem::path& path, float seconds) const
 void EventReplay::Write(const std::filesystem::path& path, float seconds, float lastTick) const
 {
     std::vector<EventData> all = m_input;
-    const float spacing = kTick / static_cast<float>(m_tickSpeed);
-    for (int tick = 1; m_ticksFrom + static_cast<float>(tick) * spacing <= std::min(seconds, lastTick); ++tick)
+    const auto addTicks = [&all](float from, float to, int speed)
     {
-        all.push_back({evtTimer, 0, 0, 0, 0, m_ticksFrom + static_cast<float>(tick) * spacing});
+        const float spacing = kTick / static_cast<float>(speed);
+        for (int tick = 1; from + static_cast<float>(tick) * spacing <= to; ++tick)
+        {
+            all.push_back({evtTimer, 0, 0, 0, 0, from + static_cast<float>(tick) * spacing});
+        }
+    };
+    const float end = std::min(seconds, lastTick);
+    if (m_fastSpeed > 1 && m_fastFrom < m_fastTo)
+    {
+        const float fastFrom = std::clamp(m_fastFrom, m_ticksFrom, std::max(m_ticksFrom, end));
+        const float fastTo = std::clamp(m_fastTo, fastFrom, std::max(fastFrom, end));
+        addTicks(m_ticksFrom, fastFrom, m_tickSpeed);
+        addTicks(fastFrom, fastTo, m_fastSpeed);
+        addTicks(fastTo, end, m_tickSpeed);
+    }
+    else
+    {
+        addTicks(m_ticksFrom, end, m_tickSpeed);
     }
     std::stable_sort(all.begin(), all.end(), [](const EventData& a, const EventData& b) { return a.time < b.time; });
     std::filesystem::create_directories(path.parent_path());

@@ -51,10 +51,21 @@ public:
     // The ticks start only after `seconds`: a tick that comes while a start loads its level is
     // dropped with the load, and how many come then depends on the machine.
     void SetTicksFrom(float seconds) { m_ticksFrom = seconds; }
+    // Between `from` and `to` the ticks come `speed` times as dense (the game at its fast speed):
+    // the steps before and after it keep the program's own pace.
+    void SetFastStretch(float from, float to, int speed)
+    {
+        m_fastFrom = from;
+        m_fastTo = to;
+        m_fastSpeed = speed < 1 ? 1 : speed;
+    }
 
 private:
     std::vector<EventData> m_input;
     int m_tickSpeed = 1;
     float m_ticksFrom = 0.0f;
+    float m_fastFrom = 0.0f;
+    float m_fastTo = 0.0f;
+    int m_fastSpeed = 1;
 };
 } // namespace e2e

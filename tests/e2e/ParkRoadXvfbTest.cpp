@@ -1,0 +1,640 @@
+// The park's road through the real program, in its window under a virtual display, driven only by
+// the program's own event replay, in two starts. Run 1 begins with an empty user folder: the
+// player's name is typed into the first start's question, the main menu shows it, and the menu's
+// free play, the first map and "continue" lead into the bundled park (the test's copy has a free
+// gate, see roadpark/). There the replay lays a way from the gate, builds a fence ring closed on
+// its first post, places a lion, a meat feeder and a keeper (whose work area comes with it) in the
+// ring, lets the park live at the fast speed and saves it with F3. The event log tells that
+// visitors came in and walked the way, that the keeper filled the feeder and that the lion ate.
+// Run 2 starts in that save and saves it again at once: the road's objects came back as they
+// were saved.
+#include "DocumentLeaves.h"
+#include "EventReplay.h"
+#include "LayoutTable.h"
+#include "LevelGround.h"
+#include "ParkPointer.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "XDisplay.h"
+#include "roadpark/RoadParkLayout.h"
+
+#include "engine/main/scene/CameraPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A named namespace: the unity build puts this file beside the other window tests.
+namespace parkroad_test
+{
+using namespace std::chrono_literals;
+using roadpark::kMiddle;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr std::int32_t kBackspaceKey = 8;
+constexpr std::int32_t kEscapeKey = 27;
+constexpr const char* kSaveName = "road";
+constexpr const char* kResaveName = "roadagain";
+// The start park level goes from 1 to 5 in as many presses.
+constexpr int kLevelRaises = 4;
+// The need a meat eater's hunger is.
+constexpr int kFleshNeed = 21;
+
+// Replay time of run 1. The name question and the menu's clicks are made again and again until
+// the next screen takes them (when each screen is ready is not known beforehand); the park's
+// steps begin well after the park is entered, which the run checks. The park then lives at the
+// fast speed (kFastSpeed ticks in each tick's time) and the ticks stop for the save, so that the
+// AI rests while the save window takes the name.
+constexpr float kNameUntil = 6.0f;
+constexpr float kMenuFrom = 6.0f;
+constexpr float kMenuUntil = 16.0f;
+constexpr float kParkFrom = 20.0f;
+constexpr float kLiveSeconds = 6.0f;
+constexpr int kFastSpeed = 10;
+
+struct GroundPoint
+{
+    float x;
+    float y;
+};
+// The road's places in the start camera's view, clear of the catalogue at the window's bottom: the
+// way runs from the cell next to the gate along +x; the ring lies beside it (a post every 400 on
+// grid points), the lion in its middle, the feeder and the keeper's post inside it.
+constexpr GroundPoint kWayFrom{roadpark::kGateX + 200.0f, roadpark::kGateY};
+constexpr GroundPoint kWayTo{roadpark::kGateX + 1400.0f, roadpark::kGateY};
+constexpr GroundPoint kCorners[4] = {{kMiddle + 400.0f, kMiddle - 400.0f},
+                                     {kMiddle + 1200.0f, kMiddle - 400.0f},
+                                     {kMiddle + 1200.0f, kMiddle + 400.0f},
+                                     {kMiddle + 400.0f, kMiddle + 400.0f}};
+constexpr GroundPoint kLion{kMiddle + 800.0f, kMiddle};
+constexpr GroundPoint kFeeder{kMiddle + 600.0f, kMiddle - 200.0f};
+constexpr GroundPoint kKeeper{kMiddle + 1000.0f, kMiddle + 200.0f};
+// Where the pointer rests while the right button lets go of a tool: bare ground near the window's
+// middle, away from everything the road builds.
+constexpr GroundPoint kAside{kMiddle - 500.0f, kMiddle - 700.0f};
+
+bool InsideRing(float x, float y)
+{
+    return x > kCorners[0].x && x < kCorners[1].x && y > kCorners[0].y && y < kCorners[2].y;
+}
+
+NiPoint3 OnGround(const e2e::LevelGround& ground, const GroundPoint& point)
+{
+    return NiPoint3(point.x, point.y, ground.HeightAt(point.x, point.y));
+}
+
+// The replay's input in the park, each a step later than the one before: a step gives the program
+// a few frames, in which it picks the ground under the pointer anew.
+class Steps
+{
+public:
+    Steps(e2e::EventReplay& replay, e2e::ParkPointer& pointer, const e2e::LevelGround& ground, float start)
+        : m_replay(replay), m_pointer(pointer), m_ground(ground), m_time(start)
+    {
+    }
+
+    float Time() const { return m_time; }
+    // A click on a window pixel (the catalogue's buttons and cells).
+    void Click(int x, int y)
+    {
+        m_replay.Move(m_time, x, y);
+        m_replay.Click(m_time + kSettle, x, y);
+        m_x = x;
+        m_y = y;
+        m_time += kStep;
+    }
+    // A click on the ground point; the pointer passes half way first, as a hand does.
+    ::testing::AssertionResult ClickGround(const GroundPoint& point)
+    {
+        int x = 0, y = 0;
+        if (!m_pointer.Pixel(OnGround(m_ground, point), x, y))
+        {
+            return ::testing::AssertionFailure()
+                   << "the ground point " << point.x << ", " << point.y << " is out of the start camera's view";
+        }
+        m_replay.Move(m_time, (m_x + x) / 2, (m_y + y) / 2);
+        m_time += kSettle;
+        Click(x, y);
+        return ::testing::AssertionSuccess();
+    }
+    // The pointer moved aside and the right button let go of the tool.
+    ::testing::AssertionResult LetGo()
+    {
+        int x = 0, y = 0;
+        if (!m_pointer.Pixel(OnGround(m_ground, kAside), x, y))
+        {
+            return ::testing::AssertionFailure() << "the resting point is out of view";
+        }
+        m_replay.Move(m_time, x, y);
+        m_x = x;
+        m_y = y;
+        m_replay.RightClick(m_time + kSettle);
+        m_time += kStep;
+        return ::testing::AssertionSuccess();
+    }
+    void Key(std::int32_t key)
+    {
+        m_replay.Key(m_time, key);
+        m_time += kStep;
+    }
+
+private:
+    static constexpr float kSettle = 0.15f;
+    static constexpr float kStep = 0.4f;
+    e2e::EventReplay& m_replay;
+    e2e::ParkPointer& m_pointer;
+    const e2e::LevelGround& m_ground;
+    float m_time;
+    int m_x = kWidth / 2;
+    int m_y = kHeight / 3;
+};
+
+// A saved object: its leaves by their path below the object.
+using SavedObject = std::map<std::string, std::string>;
+
+// The saved objects by id.
+std::map<std::uint32_t, SavedObject> SavedObjects(const std::string& document)
+{
+    std::map<std::string, SavedObject> byElement;
+    for (const e2e::DocumentLeaf& leaf : e2e::ReadDocumentLeaves(document))
+    {
+        const std::size_t slash = leaf.path.find('/', 8);
+        if (leaf.path.starts_with("objects/") && slash != std::string::npos)
+        {
+            byElement[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
+        }
+    }
+    std::map<std::uint32_t, SavedObject> objects;
+    for (auto& [element, object] : byElement)
+    {
+        objects[static_cast<std::uint32_t>(std::strtoul(object["id.ul"].c_str(), nullptr, 10))] = object;
+    }
+    return objects;
+}
+
+float Coordinate(const SavedObject& object, const char* axis)
+{
+    const auto found = object.find(std::string("translation/") + axis + ".f");
+    return found == object.end() ? NAN : std::strtof(found->second.c_str(), nullptr);
+}
+
+std::string Named(const SavedObject& object)
+{
+    const auto folder = object.find("folder.st");
+    const auto name = object.find("name.st");
+    return (folder == object.end() ? std::string() : folder->second) + "\\" +
+           (name == object.end() ? std::string() : name->second);
+}
+
+// The ids of a saved id list: 32-bit little-endian numbers written as hexadecimal text.
+std::vector<std::uint32_t> SavedIds(const std::string& hex)
+{
+    std::vector<std::uint32_t> ids;
+    for (std::size_t at = 0; at + 8 <= hex.size(); at += 8)
+    {
+        std::uint32_t id = 0;
+        for (int byte = 3; byte >= 0; --byte)
+        {
+            id = id << 8 | static_cast<std::uint32_t>(std::stoul(hex.substr(at + 2 * byte, 2), nullptr, 16));
+        }
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<std::uint32_t> Links(const SavedObject& object)
+{
+    const auto found = object.find("linkedobjects/btag.vul");
+    return found == object.end() ? std::vector<std::uint32_t>() : SavedIds(found->second);
+}
+
+// What the road built, found in run 1's save among the objects the park did not hold before.
+struct Road
+{
+    std::vector<std::uint32_t> wayTiles;
+    std::vector<std::uint32_t> fenceParts;
+    std::uint32_t lion = 0;
+    std::uint32_t feeder = 0;
+    std::uint32_t keeper = 0;
+    std::uint32_t workArea = 0;
+    std::vector<std::uint32_t> visitors;
+};
+
+Road FindRoad(const std::map<std::uint32_t, SavedObject>& saved, const std::set<std::uint32_t>& before)
+{
+    Road road;
+    for (const auto& [id, object] : saved)
+    {
+        if (before.contains(id))
+        {
+            continue;
+        }
+        const std::string named = Named(object);
+        const float x = Coordinate(object, "x");
+        const float y = Coordinate(object, "y");
+        if (object.contains("folder.st") && object.at("folder.st") == "waytile")
+        {
+            road.wayTiles.push_back(id);
+        }
+        else if (named.starts_with("separator\\woodenfence"))
+        {
+            road.fenceParts.push_back(id);
+        }
+        else if (named == "animal\\lion")
+        {
+            road.lion = id;
+        }
+        else if (named == "animaldevice\\fleshfeeder")
+        {
+            road.feeder = id;
+        }
+        else if (named == "staff\\keeper" || named == "maintenance\\zookeeper")
+        {
+            road.keeper = id;
+        }
+        else if (named == "staffhome\\keeperhome")
+        {
+            road.workArea = id;
+        }
+        else if (named.starts_with("visitor\\"))
+        {
+            road.visitors.push_back(id);
+        }
+        (void)x;
+        (void)y;
+    }
+    return road;
+}
+
+// The ids of every object a document holds.
+std::set<std::uint32_t> ObjectIds(const std::string& document)
+{
+    std::set<std::uint32_t> ids;
+    for (const auto& [id, object] : SavedObjects(document))
+    {
+        ids.insert(id);
+    }
+    return ids;
+}
+
+// The action lines of the event log that match the pattern, with their first group.
+std::vector<std::string> ActionLines(const std::string& log, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    const std::regex line("action:" + pattern);
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    {
+        found.push_back(it->size() > 1 ? (*it)[1].str() : it->str());
+    }
+    return found;
+}
+
+// The last lines of a log, for a failure's message.
+std::string Tail(const std::string& text, std::size_t lines = 40)
+{
+    std::size_t at = text.size();
+    for (std::size_t i = 0; i <= lines && at != std::string::npos && at > 0; ++i)
+    {
+        at = text.rfind('\n', at - 1);
+    }
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+// The leaves of a still object (way tile, fence part, feeder, work area) agree between the two
+// saves; an actor's agree on what it is and what it is linked with, and on its skills, while its
+// place, needs and clocks went on with the AI. A load numbers the objects' shown names afresh
+// ("jamb 16"), keeping only names the player gave, so a name the game gave is not compared.
+std::string DifferingLeaves(const SavedObject& first, const SavedObject& second, bool actor)
+{
+    const auto userNamed = first.find("objectnameuserdefined.b");
+    const bool namedByPlayer = userNamed != first.end() && userNamed->second == "1";
+    std::ostringstream differing;
+    for (const auto& [path, value] : first)
+    {
+        const bool kept = !actor || path == "name.st" || path == "folder.st" || path == "id.ul" ||
+                          path.starts_with("linkedobjects/") || path.find("skill") != std::string::npos;
+        if (!kept || (path == "objectname.wst" && !namedByPlayer))
+        {
+            continue;
+        }
+        const auto other = second.find(path);
+        if (other == second.end())
+        {
+            differing << path << " is gone\n";
+        }
+        else if (other->second != value)
+        {
+            differing << path << ": " << value << " became " << other->second << "\n";
+        }
+    }
+    return differing.str();
+}
+
+// One start of the program in its own copy of the run folder.
+class RoadRun
+{
+public:
+    RoadRun(const testsupport::TempFolder& root, const std::string& name) : m_root(root.Path() / name) {}
+
+    std::filesystem::path RunFolder() const { return m_root / "run"; }
+    std::filesystem::path Home() const { return m_root / "home"; }
+    std::filesystem::path Documents() const { return Home() / "Documents" / "Menagerie"; }
+    std::filesystem::path Console() const { return Documents() / "log" / "console.log"; }
+    std::filesystem::path EventLog() const { return Documents() / "log" / "events.log"; }
+    e2e::ProgramRun& Program() { return *m_program; }
+
+    void Start(const std::filesystem::path& executable, const e2e::EventReplay& replay, float seconds, float lastTick,
+               bool newUser)
+    {
+        replay.Write(Documents() / "log" / "road.rec", seconds, lastTick);
+        std::filesystem::create_directories(Documents() / "Settings");
+        std::ofstream(Documents() / "Settings" / "config.ini") << "replay=road.rec\neventlog=events.log\n";
+        m_program = std::make_unique<e2e::ProgramRun>(Home(), RunFolder());
+        m_program->SetExecutable(executable);
+        m_program->SetEnv("SDL_VIDEODRIVER", "x11");
+        m_program->SetEnv("DISPLAY", std::getenv("DISPLAY"));
+        m_program->SetEnv("ALSOFT_DRIVERS", "null");
+        if (newUser)
+        {
+            m_program->StartAsNewUser();
+        }
+        ASSERT_TRUE(m_program->Start());
+    }
+
+    // Waits for the console line; under load the replay's time runs behind the wall clock, so the
+    // wait allows for the replay's length on top of the program's usual wait.
+    bool ConsoleHolds(const std::string& text, float replaySeconds = 0.0f)
+    {
+        return m_program->WaitFor([&] { return testsupport::FileContains(Console(), text); },
+                                  e2e::kProgramWait + std::chrono::seconds(static_cast<int>(replaySeconds * 4)));
+    }
+
+    // Ends the program and checks that it ended cleanly with no error line.
+    void End()
+    {
+        m_program->Signal(SIGTERM);
+        EXPECT_TRUE(m_program->Wait(e2e::kProgramWait).exited) << Tail(testsupport::ReadFile(Console()));
+        EXPECT_EQ(testsupport::ReadFile(m_program->LogFolder() / "error.log"), "");
+    }
+
+private:
+    std::filesystem::path m_root;
+    std::unique_ptr<e2e::ProgramRun> m_program;
+};
+
+void RunParkRoadInsideDisplay()
+{
+    e2e::XDisplay x;
+    ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
+    testsupport::TempFolder root;
+
+    // Run 1's folder: the staged run folder with the road's park as the free-play map.
+    RoadRun first(root, "first");
+    const std::filesystem::path firstProgram = e2e::CopyRunFolder(first.RunFolder());
+    const std::filesystem::path level = first.RunFolder() / "levels" / "freeplay.loc";
+    std::filesystem::remove(level);
+    const std::string make =
+        std::string(MENAGERIE_ROADPARK_TOOL) + " " + first.RunFolder().string() + " " + level.string();
+    ASSERT_EQ(std::system(make.c_str()), 0) << "the park could not be written";
+    const std::set<std::uint32_t> levelIds = ObjectIds(testsupport::ReadFile(level));
+    ASSERT_FALSE(levelIds.empty());
+    e2e::LevelGround ground;
+    ASSERT_TRUE(e2e::ReadLevelGround(level, ground));
+    CameraPlacement camera;
+    ASSERT_TRUE(ParseCameraPlacement(e2e::kFreePlayStartCamera, camera));
+    e2e::EventReplay replay;
+    e2e::ParkPointer pointer(replay, camera, kWidth, kHeight);
+
+    // The name question takes typed keys as it opens; its Ok lies where the bundled
+    // "texteditdialog" layout puts it, over nothing that acts in the main menu. The menu's clicks
+    // land on nothing that acts in the map selection or the park.
+    int freePlayX = 0, freePlayY = 0, continueX = 0, continueY = 0;
+    ASSERT_TRUE(e2e::LayoutCentre("mainmenu", "freeplay", freePlayX, freePlayY));
+    ASSERT_TRUE(e2e::LayoutCentre("mapselection", "continue", continueX, continueY));
+    int raiseX = 0, raiseY = 0;
+    ASSERT_TRUE(e2e::LayoutCentre("mapselection", "increase_level", raiseX, raiseY));
+    const int rowX = static_cast<int>(0.26 * kWidth);
+    const int rowY = static_cast<int>(0.15 * kHeight);
+    replay.Move(0.0f, kWidth / 2, kHeight / 3);
+    for (int second = 1; second <= static_cast<int>(kNameUntil); ++second)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            replay.Key(float(second), kBackspaceKey);
+        }
+        replay.Type(float(second), "anna");
+        replay.Click(float(second) + 0.5f, kWidth / 2, static_cast<int>(0.6075 * kHeight));
+    }
+    // The map's start park level raised to its highest: the catalogue offers an animal only up to
+    // the park level's attractiveness, and the lion draws three stars. Pressing the row undoes a
+    // raised level, so each round raises it again.
+    for (float at = kMenuFrom; at + 2.5f < kMenuUntil; at += 3.0f)
+    {
+        replay.Click(at, freePlayX, freePlayY);
+        replay.Click(at + 1.0f, rowX, rowY);
+        for (int raise = 0; raise < kLevelRaises; ++raise)
+        {
+            replay.Click(at + 1.2f + 0.15f * static_cast<float>(raise), raiseX, raiseY);
+        }
+        replay.Click(at + 2.0f, continueX, continueY);
+    }
+
+    // The catalogue: the bar's category buttons and the grid's cells in build-index order. The
+    // gravel way, the wooden fence and the zookeeper come first in theirs; the animals list their
+    // subfolders' entries one by one (the leopard, the tiger and the flamingo before the lion), the
+    // devices one entry a subfolder (the trough, the toys, then the meat feeder).
+    const std::vector<e2e::LayoutRect> bar = e2e::ReadBundledLayout("frontend_buildoptions");
+    const e2e::LayoutRect cell = e2e::FindLayoutRect(e2e::ReadBundledLayout("buildoptions"), "item", "Picture_Vector");
+    ASSERT_GE(cell.rest.size(), 4u) << "the grid's layout has its cells";
+    const auto button = [&](const char* name)
+    {
+        const e2e::LayoutRect rect = e2e::FindLayoutRect(bar, name, "Button");
+        EXPECT_FALSE(rect.name.empty()) << name;
+        return std::pair<int, int>(rect.CentreX(), rect.CentreY());
+    };
+    const auto cellCentre = [&](int index)
+    {
+        const int columns = std::stoi(cell.rest[0]);
+        return std::pair<int, int>(
+            static_cast<int>((cell.x + (index % columns) * std::stod(cell.rest[2]) + cell.width / 2) * kWidth),
+            static_cast<int>((cell.y + (index / columns) * std::stod(cell.rest[3]) + cell.height / 2) * kHeight));
+    };
+    const auto choose = [&](Steps& steps, const char* category, int index)
+    {
+        const auto [bx, by] = button(category);
+        steps.Click(bx, by);
+        const auto [cx, cy] = cellCentre(index);
+        steps.Click(cx, cy);
+    };
+
+    Steps steps(replay, pointer, ground, kParkFrom);
+    // The way: from the cell next to the gate, a click where it starts and one where it ends.
+    choose(steps, "guidance", 0);
+    ASSERT_TRUE(steps.ClickGround(kWayFrom));
+    ASSERT_TRUE(steps.ClickGround(kWayTo));
+    ASSERT_TRUE(steps.LetGo());
+    // The ring: a click on each corner and on the first again closes it; Escape lets go of the
+    // tool and closes the grid.
+    choose(steps, "separator", 0);
+    for (const GroundPoint& corner : kCorners)
+    {
+        ASSERT_TRUE(steps.ClickGround(corner));
+    }
+    ASSERT_TRUE(steps.ClickGround(kCorners[0]));
+    steps.Key(kEscapeKey);
+    // The lion, the meat feeder and the keeper, each placed by a click; the right button lets go
+    // of the next one.
+    choose(steps, "animal", 3);
+    ASSERT_TRUE(steps.ClickGround(kLion));
+    ASSERT_TRUE(steps.LetGo());
+    choose(steps, "animaldevice", 2);
+    ASSERT_TRUE(steps.ClickGround(kFeeder));
+    ASSERT_TRUE(steps.LetGo());
+    choose(steps, "maintenance", 0);
+    ASSERT_TRUE(steps.ClickGround(kKeeper));
+    ASSERT_TRUE(steps.LetGo());
+    // The park lives at the fast speed, then rests for the save.
+    const float liveFrom = steps.Time() + 0.5f;
+    const float liveTo = liveFrom + kLiveSeconds;
+    replay.SetFastStretch(liveFrom, liveTo, kFastSpeed);
+    replay.QuickSave(liveTo + 0.3f, kSaveName);
+    const float firstSeconds = liveTo + 3.0f;
+
+    first.Start(firstProgram, replay, firstSeconds, liveTo, true);
+    if (::testing::Test::HasFatalFailure())
+    {
+        return;
+    }
+    ASSERT_TRUE(first.ConsoleHolds("Main menu shows the user 'anna'")) << Tail(testsupport::ReadFile(first.Console()));
+    ASSERT_TRUE(first.ConsoleHolds("Perform state change to state ingame succeed", kParkFrom))
+        << Tail(testsupport::ReadFile(first.Console()));
+    const float entered = e2e::ReplayedUntil(first.EventLog());
+    ::testing::Test::RecordProperty("park_entered_at_replay_seconds", std::to_string(entered));
+    EXPECT_LT(entered, kParkFrom - 1.0f) << "the park was entered too late for the replay's steps in it";
+    EXPECT_TRUE(testsupport::FileContains(first.Console(), "freeplay.loc"));
+    const std::string saved = std::string("\\") + kSaveName + ".sav' succeed.";
+    ASSERT_TRUE(first.ConsoleHolds(saved, firstSeconds)) << Tail(testsupport::ReadFile(first.Console()));
+    // Read at once: the program goes on after its replay, and an exit saves under the last name.
+    const std::string firstDocument = e2e::ReadSavedDocument(first.Home(), std::string(kSaveName) + ".sav");
+    const std::filesystem::path savedFile = e2e::FindFileBelow(first.Home(), std::string(kSaveName) + ".sav");
+    ASSERT_FALSE(savedFile.empty());
+    RoadRun second(root, "second");
+    const std::filesystem::path secondProgram =
+        e2e::CopyRunFolderStartingIn(root.Path() / "second", "ingame", "roadsaved");
+    ASSERT_FALSE(secondProgram.empty()) << "packdef refused the version file";
+    std::filesystem::copy_file(savedFile, second.RunFolder() / "levels" / "roadsaved.loc");
+    // Every click landed where it was meant: the program drew through the start camera.
+    EXPECT_TRUE(testsupport::FileContains(first.Console(), e2e::kFreePlayStartCamera));
+    first.End();
+
+    ASSERT_FALSE(firstDocument.empty()) << "the first run's save could not be read";
+    const std::map<std::uint32_t, SavedObject> firstObjects = SavedObjects(firstDocument);
+    const Road road = FindRoad(firstObjects, levelIds);
+    const std::string events = testsupport::ReadFile(first.EventLog());
+    {
+        SCOPED_TRACE("what the replay built, in the first save");
+        EXPECT_GE(road.wayTiles.size(), 6u) << "the way from the gate";
+        for (const std::uint32_t id : road.wayTiles)
+        {
+            const SavedObject& tile = firstObjects.at(id);
+            EXPECT_NEAR(Coordinate(tile, "y"), kWayFrom.y, 200.0f) << "way tile " << id;
+            EXPECT_GT(Coordinate(tile, "x"), roadpark::kGateX) << "way tile " << id;
+            EXPECT_LT(Coordinate(tile, "x"), kWayTo.x + 200.0f) << "way tile " << id;
+        }
+        EXPECT_GE(road.fenceParts.size(), 16u) << "the ring of four sides, posts and rails";
+        ASSERT_NE(road.lion, 0u) << "the lion was not placed";
+        ASSERT_NE(road.feeder, 0u) << "the feeder was not placed";
+        ASSERT_NE(road.keeper, 0u) << "the keeper was not placed";
+        ASSERT_NE(road.workArea, 0u) << "the keeper has no work area";
+        const std::vector<std::uint32_t> keeperLinks = Links(firstObjects.at(road.keeper));
+        EXPECT_TRUE(!keeperLinks.empty() && keeperLinks.front() == road.workArea) << "the keeper's work area link";
+        for (const std::uint32_t id : {road.lion, road.feeder, road.keeper, road.workArea})
+        {
+            const SavedObject& object = firstObjects.at(id);
+            EXPECT_TRUE(InsideRing(Coordinate(object, "x"), Coordinate(object, "y")))
+                << Named(object) << " at " << Coordinate(object, "x") << ", " << Coordinate(object, "y");
+        }
+    }
+    {
+        SCOPED_TRACE("what the park's life did, in the event log");
+        const std::vector<std::string> arrived = ActionLines(events, R"(visitor (\d+): arrives through)");
+        EXPECT_FALSE(arrived.empty()) << "no visitor came in\n" << Tail(events);
+        std::set<std::string> walkers;
+        for (const std::string& id : ActionLines(events, R"(visitor (\d+): walks to unvisited way cell)"))
+        {
+            walkers.insert(id);
+        }
+        EXPECT_FALSE(walkers.empty()) << "no visitor walked the way";
+        const std::string keeper = std::to_string(road.keeper);
+        EXPECT_FALSE(ActionLines(events, "keeper " + keeper + ": fills animaldevice\\\\fleshfeeder_food").empty())
+            << "the keeper did not fill the feeder";
+        const std::string lion = std::to_string(road.lion);
+        EXPECT_FALSE(ActionLines(events, "animal " + lion + ": need " + std::to_string(kFleshNeed) +
+                                             " satisfied at animaldevice\\\\fleshfeeder_food")
+                         .empty())
+            << "the lion did not eat at the feeder";
+    }
+
+    // Run 2: the saved park loaded as the start level and saved again at once.
+    e2e::EventReplay reload;
+    reload.Move(0.0f, kWidth / 2, kHeight / 3);
+    reload.SetTicksFrom(1.0f);
+    reload.QuickSave(1.5f, kResaveName);
+    second.Start(secondProgram, reload, 4.0f, 1.2f, false);
+    if (::testing::Test::HasFatalFailure())
+    {
+        return;
+    }
+    ASSERT_TRUE(second.ConsoleHolds(std::string("\\") + kResaveName + ".sav' succeed.", 4.0f))
+        << Tail(testsupport::ReadFile(second.Console()));
+    const std::string secondDocument = e2e::ReadSavedDocument(second.Home(), std::string(kResaveName) + ".sav");
+    second.End();
+    ASSERT_FALSE(secondDocument.empty()) << "the second run's save could not be read";
+    const std::map<std::uint32_t, SavedObject> secondObjects = SavedObjects(secondDocument);
+    const auto compare = [&](std::uint32_t id, bool actor)
+    {
+        const auto again = secondObjects.find(id);
+        ASSERT_NE(again, secondObjects.end()) << Named(firstObjects.at(id)) << " " << id << " did not come back";
+        EXPECT_EQ(DifferingLeaves(firstObjects.at(id), again->second, actor), "")
+            << Named(firstObjects.at(id)) << " " << id;
+    };
+    for (const std::uint32_t id : road.wayTiles)
+    {
+        compare(id, false);
+    }
+    for (const std::uint32_t id : road.fenceParts)
+    {
+        compare(id, false);
+    }
+    compare(road.feeder, false);
+    compare(road.workArea, false);
+    compare(road.lion, true);
+    compare(road.keeper, true);
+    std::size_t visitorsBack = 0;
+    for (const std::uint32_t id : road.visitors)
+    {
+        visitorsBack += secondObjects.contains(id) ? 1 : 0;
+    }
+    EXPECT_EQ(visitorsBack, road.visitors.size()) << "visitors of the first save missing from the second";
+}
+} // namespace parkroad_test
+
+// Two starts in the window: the road from the first name to the saved park, and its reload.
+TEST(ParkRoadUnderXvfb, FromTheFirstNameToALivingParkSavedAndLoadedBack)
+{
+    e2e::RunUnderXvfb("ParkRoadUnderXvfb.FromTheFirstNameToALivingParkSavedAndLoadedBack",
+                      &parkroad_test::RunParkRoadInsideDisplay);
+}
