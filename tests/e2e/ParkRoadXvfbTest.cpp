@@ -250,8 +250,6 @@ Road FindRoad(const std::map<std::uint32_t, SavedObject>& saved, const std::set<
             continue;
         }
         const std::string named = Named(object);
-        const float x = Coordinate(object, "x");
-        const float y = Coordinate(object, "y");
         if (object.contains("folder.st") && object.at("folder.st") == "waytile")
         {
             road.wayTiles.push_back(id);
@@ -280,8 +278,6 @@ Road FindRoad(const std::map<std::uint32_t, SavedObject>& saved, const std::set<
         {
             road.visitors.push_back(id);
         }
-        (void)x;
-        (void)y;
     }
     return road;
 }
