@@ -5,7 +5,8 @@
 // gate, see roadpark/). There the replay lays a way from the gate, builds a fence ring closed on
 // its first post, places a lion, a meat feeder and a keeper (whose work area comes with it) in the
 // ring, lets the park live at the fast speed and saves it with F3. The event log tells that
-// visitors came in and walked the way, that the keeper filled the feeder and that the lion ate.
+// visitors came in and walked the way, that the keeper filled the feeder and that the lion ate;
+// captures of the bare and the built park, taken while the replay rests, show the way drawn.
 // Run 2 starts in that save and saves it again at once: the road's objects came back as they
 // were saved.
 #include "DocumentLeaves.h"
