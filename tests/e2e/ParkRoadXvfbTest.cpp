@@ -5,7 +5,8 @@
 // gate, see roadpark/). There the replay lays a way from the gate, builds a fence ring closed on
 // its first post, places a lion, a meat feeder and a keeper (whose work area comes with it) in the
 // ring, lets the park live at the fast speed and saves it with F3. The event log tells that
-// visitors came in and walked the way, that the keeper filled the feeder and that the lion ate.
+// visitors came in and walked the way, that the keeper filled the feeder and that the lion ate;
+// captures of the bare and the built park, taken while the replay rests, show the way drawn.
 // Run 2 starts in that save and saves it again at once: the road's objects came back as they
 // were saved.
 #include "DocumentLeaves.h"
@@ -48,6 +49,13 @@ constexpr std::int32_t kBackspaceKey = 8;
 constexpr std::int32_t kEscapeKey = 27;
 constexpr const char* kSaveName = "road";
 constexpr const char* kResaveName = "roadagain";
+// The window is captured twice while the replay rests: the bare park after the menu's last click
+// and before the road's first step, and the built park after the save, while the AI rests (its
+// ticks stopped for the save), so that what moves stands where the save says.
+constexpr float kBareFrom = 16.5f;
+constexpr float kBuiltRest = 3.0f;
+// A drawn object's 5 x 5 mean lies this far from the bare ground's in one channel at least.
+constexpr double kDrawnDistance = 30.0;
 // The start park level goes from 1 to 5 in as many presses.
 constexpr int kLevelRaises = 4;
 // The need a meat eater's hunger is.
@@ -243,8 +251,6 @@ Road FindRoad(const std::map<std::uint32_t, SavedObject>& saved, const std::set<
             continue;
         }
         const std::string named = Named(object);
-        const float x = Coordinate(object, "x");
-        const float y = Coordinate(object, "y");
         if (object.contains("folder.st") && object.at("folder.st") == "waytile")
         {
             road.wayTiles.push_back(id);
@@ -273,8 +279,6 @@ Road FindRoad(const std::map<std::uint32_t, SavedObject>& saved, const std::set<
         {
             road.visitors.push_back(id);
         }
-        (void)x;
-        (void)y;
     }
     return road;
 }
@@ -511,7 +515,8 @@ void RunParkRoadInsideDisplay()
     const float liveTo = liveFrom + kLiveSeconds;
     replay.SetFastStretch(liveFrom, liveTo, kFastSpeed);
     replay.QuickSave(liveTo + 0.3f, kSaveName);
-    const float firstSeconds = liveTo + 3.0f;
+    const float builtFrom = liveTo + 2.5f;
+    const float firstSeconds = builtFrom + kBuiltRest;
 
     first.Start(firstProgram, replay, firstSeconds, liveTo, true);
     if (::testing::Test::HasFatalFailure())
@@ -523,10 +528,18 @@ void RunParkRoadInsideDisplay()
         << Tail(testsupport::ReadFile(first.Console()));
     const float entered = e2e::ReplayedUntil(first.EventLog());
     ::testing::Test::RecordProperty("park_entered_at_replay_seconds", std::to_string(entered));
-    EXPECT_LT(entered, kParkFrom - 1.0f) << "the park was entered too late for the replay's steps in it";
+    EXPECT_LT(entered, kBareFrom - 1.0f) << "the park was entered too late for the replay's steps in it";
     EXPECT_TRUE(testsupport::FileContains(first.Console(), "freeplay.loc"));
+    std::string title;
+    const unsigned long window = x.WaitForTitledWindow(title, 10s);
+    ASSERT_NE(window, 0u);
+    const std::filesystem::path barePng = root.Path() / "bare.png";
+    const std::filesystem::path builtPng = root.Path() / "built.png";
+    EXPECT_TRUE(e2e::CaptureWhileReplayRests(first.Program(), window, first.EventLog(), kBareFrom, kParkFrom, barePng));
     const std::string saved = std::string("\\") + kSaveName + ".sav' succeed.";
     ASSERT_TRUE(first.ConsoleHolds(saved, firstSeconds)) << Tail(testsupport::ReadFile(first.Console()));
+    EXPECT_TRUE(
+        e2e::CaptureWhileReplayRests(first.Program(), window, first.EventLog(), builtFrom, firstSeconds, builtPng));
     // Read at once: the program goes on after its replay, and an exit saves under the last name.
     const std::string firstDocument = e2e::ReadSavedDocument(first.Home(), std::string(kSaveName) + ".sav");
     const std::filesystem::path savedFile = e2e::FindFileBelow(first.Home(), std::string(kSaveName) + ".sav");
@@ -566,6 +579,31 @@ void RunParkRoadInsideDisplay()
             const SavedObject& object = firstObjects.at(id);
             EXPECT_TRUE(InsideRing(Coordinate(object, "x"), Coordinate(object, "y")))
                 << Named(object) << " at " << Coordinate(object, "x") << ", " << Coordinate(object, "y");
+        }
+    }
+    {
+        SCOPED_TRACE("what the window showed");
+        e2e::RgbPicture bare;
+        e2e::RgbPicture built;
+        ASSERT_TRUE(e2e::ReadRgbPicture(barePng, bare));
+        ASSERT_TRUE(e2e::ReadRgbPicture(builtPng, built));
+        // The way's tiles where the save puts them, drawn over what the bare park showed there.
+        // (The fence's posts, the lion, the gate and the visitors are not drawn in a park entered
+        // from the menu yet: the built picture shows the way alone; see docs/NOTES.md.)
+        std::vector<std::pair<std::uint32_t, float>> drawn;
+        for (const std::uint32_t id : road.wayTiles)
+        {
+            drawn.push_back({id, 0.0f});
+        }
+        for (const auto& [id, above] : drawn)
+        {
+            const SavedObject& object = firstObjects.at(id);
+            const NiPoint3 at(Coordinate(object, "x"), Coordinate(object, "y"), Coordinate(object, "z") + above);
+            int px = 0, py = 0;
+            ASSERT_TRUE(pointer.Pixel(at, px, py)) << Named(object) << " " << id << " is out of view";
+            EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(built, px, py), e2e::MeanAround(bare, px, py)),
+                      kDrawnDistance)
+                << Named(object) << " " << id << " is not drawn at pixel " << px << ", " << py;
         }
     }
     {
