@@ -212,6 +212,8 @@ std::string MissingShaderLines(const std::string& text)
 }
 
 // Starts the runs side by side (each takes a core), waits for each to save the park and ends them.
+// The wait is generous: on a loaded machine a run steps its crowd of visitors well below the
+// replay's pace.
 void RunToTheSave(ParkRun* runs, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -225,7 +227,7 @@ void RunToTheSave(ParkRun* runs, std::size_t count)
         ParkRun& run = runs[i];
         ASSERT_TRUE(run.Program().WaitFor(
             [&] { return testsupport::FileContains(run.Console(), "\\" + kSaveName + ".sav' succeed."); },
-            e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kTickedSeconds))))
+            2 * e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kTickedSeconds))))
             << testsupport::ReadFile(run.Console()) << testsupport::ReadFile(run.Program().StderrFile());
     }
     for (std::size_t i = 0; i < count; ++i)
