@@ -17,6 +17,7 @@
 #include "base/utils/LogFormat.h"
 #include "game/ai/InfluenceSearchScope.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/VisitorActionLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +386,10 @@ bool VisitorAIController::ReturnToLastWayCell(const GameObjectPtr& object)
     if (planned)
     {
         SetAIStateTarget(object, 5);
+        if (visitor_log::On())
+        {
+            visitor_log::Line(object, "returns to the ways at way cell " + std::to_string(*lastWayCell));
+        }
     }
     collision.SetQueryBounds(radius, VisitorQueryStartCentre());
     return planned;

@@ -82,8 +82,8 @@ constexpr double kPileContrast = 30.0;
 // The drying pile of "dung": laid near the end of its wear, it is gone long before the first
 // day's evaluation, and its spot is then like the bare ground around it, within this (the same
 // spot read with no pile laid differs from the ring by 7 or less, a pile by about 100).
-constexpr float kDryingDungOffsetX = -650.0f;
-constexpr float kDryingDungOffsetY = 350.0f;
+constexpr float kDryingDungOffsetX = -350.0f;
+constexpr float kDryingDungOffsetY = 650.0f;
 constexpr double kBareGroundLikeness = 15.0;
 
 // The quest file: a park level as its pre-command, and an objective that holds it in the player's

@@ -1,9 +1,9 @@
 // Visitors in the real program, headless, in the test's own park (written by the visitorpark tool
-// into the test's copy of the run folder): the gate lets the campaign's visitors in and they walk
-// off along the ways. The program's event log ("EventLog") traces what they do; the replay holds
-// every tick, so two runs save the same park at the same AI step, and the saved documents hash
-// alike but for the leaves that follow the frames rather than the AI. No "does not exist" line
-// and no error line may be written.
+// into the test's copy of the run folder): the gate lets the campaign's visitors in, they walk off
+// along the ways, use the toilet, run from the lion and come back to the ways. The program's event log ("EventLog")
+// traces what they do; the replay holds every tick, so two runs save the same park at the same AI step, and the saved
+// documents hash alike but for the leaves that follow the frames rather than the AI. No "does not exist" line and no
+// error line may be written.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "ProgramRun.h"
@@ -28,9 +28,10 @@
 namespace
 {
 // Game seconds of AI ticks: the first day ends after 10 s and starts the park's campaign, which
-// sends a visitor every tenth tick from then on. The replay gives them kTickSpeed times as fast as
-// the program's timer would. Then the ticks stop, and the save follows with nothing left to step.
-constexpr float kAISeconds = 40.0f;
+// sends a visitor every tenth tick from then on; the visitors have 40 s to walk to the toilet and
+// past the lion. The replay gives them kTickSpeed times as fast as the program's timer would. Then
+// the ticks stop, and the save follows with nothing left to step.
+constexpr float kAISeconds = 50.0f;
 constexpr int kTickSpeed = 4;
 // The park is entered well before the first tick, so that no tick falls into the load.
 constexpr float kParkEntered = 1.0f;
@@ -38,8 +39,9 @@ constexpr float kTickedSeconds = kParkEntered + kAISeconds / static_cast<float>(
 const std::string kSaveName = "visitors";
 
 // The visitors of this park get thirsty, need the toilet and want to be rid of their rubbish
-// within seconds rather than hours, so that a run of 40 s sees it all (the test's own copy of the
-// visitor types; the start checks no digest of them).
+// within seconds rather than hours, and a visit to the toilet or a drink takes two seconds, so that
+// a run of 50 s sees it all (the test's own copy of the visitor types; the start checks no digest
+// of them).
 struct NeedRate
 {
     const char* file;
@@ -47,10 +49,10 @@ struct NeedRate
     const char* rate;
 };
 const NeedRate kNeedRates[] = {
-    {"init/visitor/visitor.ini", "needtoilet", "0.1"},
-    {"init/visitor/visitor.ini", "needdrink", "0.1"},
-    {"init/visitor/adult.ini", "needgarbage", "0.1"},
-    {"init/visitor/child.ini", "needgarbage", "0.1"},
+    {"init/visitor/visitor.ini", "needtoilet", "0.1"},  {"init/visitor/visitor.ini", "needdrink", "0.1"},
+    {"init/visitor/visitor.ini", "speedtoilet", "0.5"}, {"init/visitor/visitor.ini", "speeddrink", "0.5"},
+    {"init/visitor/visitor.ini", "needeat", "0.1"},     {"init/visitor/visitor.ini", "speedeat", "0.5"},
+    {"init/visitor/adult.ini", "needgarbage", "0.1"},   {"init/visitor/child.ini", "needgarbage", "0.1"},
 };
 
 // Sets the key's value in the data file; false when the file has no such key.
@@ -210,6 +212,8 @@ std::string MissingShaderLines(const std::string& text)
 }
 
 // Starts the runs side by side (each takes a core), waits for each to save the park and ends them.
+// The wait is generous: on a loaded machine a run steps its crowd of visitors well below the
+// replay's pace.
 void RunToTheSave(ParkRun* runs, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -223,7 +227,7 @@ void RunToTheSave(ParkRun* runs, std::size_t count)
         ParkRun& run = runs[i];
         ASSERT_TRUE(run.Program().WaitFor(
             [&] { return testsupport::FileContains(run.Console(), "\\" + kSaveName + ".sav' succeed."); },
-            e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kTickedSeconds))))
+            2 * e2e::kProgramWait + std::chrono::seconds(static_cast<int>(kTickedSeconds))))
             << testsupport::ReadFile(run.Console()) << testsupport::ReadFile(run.Program().StderrFile());
     }
     for (std::size_t i = 0; i < count; ++i)
@@ -317,11 +321,30 @@ std::vector<std::pair<float, float>> PlacesOf(const std::vector<Leaf>& leaves, c
     return places;
 }
 
-// The visitors come in on the gate's spot and walk off along the way. What they do beyond that in
-// this park (the toilet block, the kiosk's drinks and their rubbish, the lion) is not seen yet:
-// the buildings the tool places have no doors (doors are placed with the collision system, which
-// the tool does not run), and 30 s of visitors' time see no flight and no dead end of the ways.
-TEST(VisitorPark, TheVisitorsLeaveTheGateAlongTheWays)
+// The lines of the event log that tell what visitors did ("visitor <id>: <what>"), "<what>" only.
+std::vector<std::string> VisitorDeeds(const std::string& eventLog)
+{
+    const std::regex deed("visitor [0-9]+: ([^\\r\\n]*)");
+    std::vector<std::string> deeds;
+    for (auto it = std::sregex_iterator(eventLog.begin(), eventLog.end(), deed); it != std::sregex_iterator(); ++it)
+    {
+        deeds.push_back((*it)[1].str());
+    }
+    return deeds;
+}
+
+std::size_t CountMatching(const std::vector<std::string>& deeds, const std::regex& pattern)
+{
+    return static_cast<std::size_t>(std::count_if(
+        deeds.begin(), deeds.end(), [&](const std::string& deed) { return std::regex_search(deed, pattern); }));
+}
+
+// The visitors come in on the gate's spot and walk off along the ways; on the way from the gate
+// they use the toilet block (its door leads them in), run from the lion beside the way (it is
+// stronger than they are and eats meat; its fence does not matter to them) and come back to the
+// ways afterwards. The event log says so. Not seen yet: a purchase at the kiosk and the rubbish
+// that follows (a guest let in at the kiosk's door buys nothing and stays inside).
+TEST(VisitorPark, TheVisitorsUseTheParkFleeFromTheLionAndComeBackToTheWays)
 {
     ParkRun run;
     RunToTheSave(&run, 1);
@@ -345,4 +368,26 @@ TEST(VisitorPark, TheVisitorsLeaveTheGateAlongTheWays)
     // Only the latest arrivals may still stand where they came in.
     EXPECT_LE(onTheSpot, 2u) << visitors.size() << " visitors";
     EXPECT_GE(wentOff, 1u) << visitors.size() << " visitors";
+
+    const std::string eventLog = testsupport::ReadFile(run.Program().LogFolder() / "events.log");
+    const std::vector<std::string> deeds = VisitorDeeds(eventLog);
+    std::string all;
+    for (const std::string& deed : deeds)
+    {
+        all += deed + "\n";
+    }
+    struct Deed
+    {
+        const char* what;
+        const char* pattern;
+    };
+    const Deed expected[] = {
+        {"a toilet used (need 35)", "^need 35 satisfied at building\\\\(door|toiletblock) "},
+        {"a flight", "^flees$"},
+        {"a return to the ways", "^returns to the ways"},
+    };
+    for (const Deed& deed : expected)
+    {
+        EXPECT_GE(CountMatching(deeds, std::regex(deed.pattern)), 1u) << deed.what << "; the visitors did:\n" << all;
+    }
 }

@@ -50,7 +50,6 @@
 namespace
 {
 // The enclosure's fence: a square of 1600 with a post every 400 (the wooden fence's longest rail).
-constexpr float kEnclosureHalfSide = 800.0f;
 constexpr float kEnclosurePostStep = 400.0f;
 
 std::string* g_errors = nullptr;
@@ -381,9 +380,9 @@ bool FenceRing(float cx, float cy, float half, float step, std::string& error)
 
 // The enclosure of the park: a fence ring with a lion, an empty meat feeder and a keeper at its
 // post with its work area over the enclosure; the butchery that gives the meat stands outside.
-bool PlaceEnclosure(float cx, float cy, std::string& error)
+bool PlaceEnclosure(float cx, float cy, float half, std::string& error)
 {
-    if (!FenceRing(cx, cy, kEnclosureHalfSide, kEnclosurePostStep, error))
+    if (!FenceRing(cx, cy, half, kEnclosurePostStep, error))
     {
         return false;
     }
@@ -391,8 +390,7 @@ bool PlaceEnclosure(float cx, float cy, std::string& error)
     const GameObjectPtr feeder = PlaceObject(L"fleshfeeder", L"animaldevice", cx + 300.0f, cy, 0.0f, error);
     const GameObjectPtr keeper = PlaceObject(L"keeper", L"staff", cx, cy - 300.0f, 0.0f, error);
     const GameObjectPtr area = PlaceObject(L"keeperhome", L"staffhome", cx, cy - 300.0f, 0.0f, error);
-    const GameObjectPtr butchery =
-        PlaceObject(L"butchery", L"foodproduction", cx + kEnclosureHalfSide + 600.0f, cy, 0.0f, error);
+    const GameObjectPtr butchery = PlaceObject(L"butchery", L"foodproduction", cx + half + 600.0f, cy, 0.0f, error);
     if (!lion || !feeder || !keeper || !area || !butchery)
     {
         return false;
@@ -469,8 +467,8 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
                 return false;
             }
             const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
-            if (layout.enclosure &&
-                !PlaceEnclosure(middle + FreePlayEnclosureOffsetX, middle + FreePlayEnclosureOffsetY, problems))
+            if (layout.enclosure && !PlaceEnclosure(middle + layout.enclosureOffsetX, middle + layout.enclosureOffsetY,
+                                                    layout.enclosureHalfSide, problems))
             {
                 return false;
             }

@@ -10,6 +10,11 @@
 #include <functional>
 #include <string>
 
+// The free-play park's enclosure lies this far from the park's middle (north-west of it, clear of
+// the sandy clearing): a closed ring of the wooden fence with a lion, an empty meat feeder and a
+// keeper at its post (its work area linked), and the butchery outside its eastern side.
+inline constexpr float FreePlayEnclosureOffsetX = -3200.0f;
+inline constexpr float FreePlayEnclosureOffsetY = 3200.0f;
 struct FreePlayLayout
 {
     std::int32_t numTiles = 4;
@@ -18,18 +23,19 @@ struct FreePlayLayout
     std::int32_t startYear = 2012;
     std::int32_t startMonth = 1;
     std::int32_t startDay = 1;
-    // The park's enclosure (fence ring, lion, meat feeder, keeper and butchery).
+    // The park's enclosure (fence ring, lion, meat feeder, keeper and butchery), where its middle
+    // lies from the park's middle and half the side of its square fence ring (a multiple of the
+    // 400 between posts, at least 400). Its lion stands 300 west and 300 north of its middle, the
+    // feeder 300 east of it, the keeper 300 south, and the butchery 600 east of the fence.
     bool enclosure = true;
+    float enclosureOffsetX = FreePlayEnclosureOffsetX;
+    float enclosureOffsetY = FreePlayEnclosureOffsetY;
+    float enclosureHalfSide = 800.0f;
     // The duck pond north-east of the middle, in a park with its enclosure. A test whose actors'
     // turns depend on their object ids leaves it out: its object takes an id before theirs.
     bool duckPond = true;
 };
 
-// The free-play park's enclosure lies this far from the park's middle (north-west of it, clear of
-// the sandy clearing): a closed ring of the wooden fence with a lion, an empty meat feeder and a
-// keeper at its post (its work area linked), and the butchery outside its eastern side.
-inline constexpr float FreePlayEnclosureOffsetX = -3200.0f;
-inline constexpr float FreePlayEnclosureOffsetY = 3200.0f;
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.
 inline constexpr float FreePlayDuckPondOffsetX = 3200.0f;
 inline constexpr float FreePlayDuckPondOffsetY = 3200.0f;
@@ -56,6 +62,11 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
 // (null, with the reason added to the error, when the type is missing or cannot be placed).
 GameObjectPtr PlaceLevelObject(const wchar_t* name, const wchar_t* folder, float x, float y, float heading,
                                std::string& error);
+// While a level is built: the doors of a placed building, one per interaction side, as the build
+// system makes them when it places one (a building is found and entered through its doors). True
+// with nothing done for anything that is no building; false, with the reason, when a door cannot
+// be placed.
+bool PlaceLevelDoors(const GameObjectPtr& building, std::string& error);
 // While a level is built: the named ground surface on every cell whose corner lies in the
 // rectangle of world coordinates; false when the data has no such surface.
 bool PaintLevelSurface(const wchar_t* surface, float minX, float minY, float maxX, float maxY);
