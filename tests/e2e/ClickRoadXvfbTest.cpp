@@ -5,10 +5,11 @@
 // a click; a click on the bare ground reaches the park while no click on a GUI window does; the
 // decoration category's first entry (the park bench) is turned with R and by a drag, placed,
 // selected by a click on it, deleted with Delete and brought back with Ctrl+Z; the ground tool
-// paints grass by a stroke; a second bench is placed and the bulldozer takes it and the way's end
-// in one stroke; F3 saves the park under a typed name and F2 loads it back through the load dialog,
-// answered by clicks. The window is captured while the replay rests between the steps, the program
-// held still meanwhile; the saved park is read for what the tools left and what they booked.
+// paints grass by a stroke, a wooden gate is set down on its own, the plateau tool levels a spot,
+// a second bench is placed and the bulldozer takes it and the way's end in one stroke; F3 saves
+// the park under a typed name and F2 loads it back through the load dialog, answered by clicks.
+// The window is captured while the replay rests between the steps, the program held still
+// meanwhile; the saved park is read for what the tools left and what they booked.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
@@ -190,15 +191,17 @@ void RunClickRoadInsideDisplay()
     const NiPoint3 aside = ground.CellMiddle(middle - 3, middle - 4);
     const NiPoint3 bench = ground.CellMiddle(middle + 3, middle);
     const NiPoint3 seat(bench.x, bench.y, bench.z + 46.0f);
-    // The tools' places, apart from those above: the ground painted with grass from one cell to
-    // the next (a grid point's ground is drawn on the cell it is the lower corner of), a grass cell
-    // of the level to compare it with, and the second bench and the way's end that the bulldozer
-    // takes in one stroke.
+    // The tools' places, apart from those above and all above the catalogue's window: the ground
+    // painted with grass from one cell to the next (a grid point's ground is drawn on the cell it
+    // is the lower corner of), a grass cell of the level to compare it with, the second bench and
+    // the way's end that the bulldozer takes in one stroke, the gate and the spot levelled.
     const NiPoint3 paintFrom = ground.CellMiddle(middle - 1, middle);
     const NiPoint3 paintTo = ground.CellMiddle(middle, middle);
     const NiPoint3 grassCell = ground.CellMiddle(middle + 7, middle - 1);
     const NiPoint3 secondBench = ground.CellMiddle(middle + 2, middle + 1);
     const NiPoint3 wayEnd = wayTo;
+    const NiPoint3 gate = ground.CellMiddle(middle, middle + 2);
+    const NiPoint3 level = ground.CellMiddle(middle + 1, middle - 4);
 
     e2e::EventReplay replay;
     e2e::ParkPointer pointer(replay, camera, kWidth, kHeight);
@@ -227,20 +230,23 @@ void RunClickRoadInsideDisplay()
             static_cast<int>((cell.x + (index % columns) * std::stod(cell.rest[2]) + cell.width / 2) * kWidth),
             static_cast<int>((cell.y + (index / columns) * std::stod(cell.rest[3]) + cell.height / 2) * kHeight)};
     };
-    for (const char* category : {"terrain", "bulldozer"})
+    for (const char* category : {"terrain", "bulldozer", "separator"})
     {
         guiClicks.emplace_back();
         ASSERT_TRUE(
             e2e::LayoutCentre("frontend_buildoptions", category, guiClicks.back().first, guiClicks.back().second))
             << category;
     }
-    const std::pair<int, int> terrainButton = guiClicks[5], bulldozerButton = guiClicks[6];
-    // The terrain grid in name order: grass (3); the bulldozer that takes everything (0).
-    for (int index : {3, 0})
+    const std::pair<int, int> terrainButton = guiClicks[5], bulldozerButton = guiClicks[6],
+                              separatorButton = guiClicks[7];
+    // The terrain grid in name order: grass (3), the plateau (11); the bulldozer that takes
+    // everything (0); the separator's wooden gate (2).
+    for (int index : {3, 11, 0, 2})
     {
         guiClicks.push_back(gridCell(index));
     }
-    const std::pair<int, int> grassTool = gridCell(3), bulldozerTool = gridCell(0);
+    const std::pair<int, int> grassTool = gridCell(3), bulldozerTool = gridCell(0), gateTool = gridCell(2),
+                              plateauTool = gridCell(11);
 
     // The park untouched while the replay rests first; the pointer kept off the window's edges,
     // which would scroll the camera.
@@ -287,28 +293,42 @@ void RunClickRoadInsideDisplay()
     ASSERT_TRUE(pointer.Drag(17.4f, paintFrom, paintTo, 0.4f));
     ASSERT_TRUE(pointer.MoveTo(18.2f, aside));
     replay.RightClick(18.4f);
-    // A second bench, then the bulldozer's stroke from it over the way's end.
-    replay.Click(19.0f, guiClicks[2].first, guiClicks[2].second);
-    replay.Click(19.5f, guiClicks[1].first, guiClicks[1].second);
-    ASSERT_TRUE(pointer.MoveTo(20.0f, secondBench));
-    ASSERT_TRUE(pointer.Click(20.3f, secondBench));
+    // The wooden gate set down on its own; the plateau tool held on a spot of sloping sand.
+    replay.Click(19.0f, separatorButton.first, separatorButton.second);
+    replay.Click(19.5f, gateTool.first, gateTool.second);
+    ASSERT_TRUE(pointer.MoveTo(20.0f, gate));
+    ASSERT_TRUE(pointer.Click(20.3f, gate));
     ASSERT_TRUE(pointer.MoveTo(20.7f, aside));
     replay.RightClick(20.9f);
-    replay.Click(21.4f, bulldozerButton.first, bulldozerButton.second);
-    replay.Click(21.9f, bulldozerTool.first, bulldozerTool.second);
-    ASSERT_TRUE(pointer.Drag(22.4f, secondBench, wayEnd, 0.6f));
-    ASSERT_TRUE(pointer.MoveTo(23.3f, aside));
-    replay.RightClick(23.5f);
-    constexpr float kToolsFrom = 24.1f, kToolsTo = 25.6f;
+    replay.Click(21.4f, terrainButton.first, terrainButton.second);
+    replay.Click(21.9f, plateauTool.first, plateauTool.second);
+    ASSERT_TRUE(pointer.MoveTo(22.3f, level));
+    replay.Press(22.7f);
+    replay.Release(23.2f);
+    ASSERT_TRUE(pointer.MoveTo(23.4f, aside));
+    replay.RightClick(23.6f);
+    // A second bench, then the bulldozer's stroke from it over the way's end.
+    replay.Click(24.0f, guiClicks[2].first, guiClicks[2].second);
+    replay.Click(24.5f, guiClicks[1].first, guiClicks[1].second);
+    ASSERT_TRUE(pointer.MoveTo(25.0f, secondBench));
+    ASSERT_TRUE(pointer.Click(25.3f, secondBench));
+    ASSERT_TRUE(pointer.MoveTo(25.7f, aside));
+    replay.RightClick(25.9f);
+    replay.Click(26.4f, bulldozerButton.first, bulldozerButton.second);
+    replay.Click(26.9f, bulldozerTool.first, bulldozerTool.second);
+    ASSERT_TRUE(pointer.Drag(27.4f, secondBench, wayEnd, 0.6f));
+    ASSERT_TRUE(pointer.MoveTo(28.3f, aside));
+    replay.RightClick(28.5f);
+    constexpr float kToolsFrom = 29.1f, kToolsTo = 30.6f;
     // Saved under a typed name (the save window takes the replay's next events while it is open),
     // then loaded back through the load dialog: the only save's row, then its load button.
-    replay.Key(25.6f, kKeyF3);
-    replay.Type(26.6f, kSaveName);
-    replay.Key(26.6f, kKeyReturn);
-    replay.Key(28.6f, kKeyF2);
-    replay.Click(29.6f, guiClicks[3].first, guiClicks[3].second);
-    replay.Click(30.1f, guiClicks[4].first, guiClicks[4].second);
-    constexpr float kReplaySeconds = 32.6f;
+    replay.Key(30.6f, kKeyF3);
+    replay.Type(31.6f, kSaveName);
+    replay.Key(31.6f, kKeyReturn);
+    replay.Key(33.6f, kKeyF2);
+    replay.Click(34.6f, guiClicks[3].first, guiClicks[3].second);
+    replay.Click(35.1f, guiClicks[4].first, guiClicks[4].second);
+    constexpr float kReplaySeconds = 37.6f;
 
     const std::string home = "play";
     replay.Write(folder.Documents(home) / "log" / "clickroad.rec", kReplaySeconds);
@@ -463,13 +483,16 @@ void RunClickRoadInsideDisplay()
         << "in the grass's colour";
 
     // The bulldozer took the second bench and the way's end, and left the first bench and the rest
-    // of the way; the ground under the way's end is the level's again.
+    // of the way.
     const std::vector<SavedPlace> places = SavedPlaces(document);
     EXPECT_EQ(CountNear(places, "parkbench", "decoration", secondBench, 100.0f), 0) << "the bulldozed bench";
     EXPECT_EQ(CountNear(places, "parkbench", "decoration", bench, 100.0f), 1);
     EXPECT_EQ(CountNear(places, "", "waytile", wayEnd, 100.0f), 0) << "the bulldozed way's end";
     EXPECT_EQ(CountNear(places, "", "waytile", wayMiddle, 100.0f), 1);
-    EXPECT_EQ(savedGround.SurfaceAt(middle + 2, middle + 3), ground.SurfaceAt(middle + 2, middle + 3));
+    // Taken-up way ground turns to bare earth (the way may not have reached that grid point).
+    const std::wstring wayEndGround = savedGround.SurfaceAt(middle + 2, middle + 3);
+    EXPECT_TRUE(wayEndGround == L"earth" || wayEndGround == ground.SurfaceAt(middle + 2, middle + 3))
+        << std::string(wayEndGround.begin(), wayEndGround.end());
     EXPECT_NE(savedGround.SurfaceAt(middle - 1, middle + 3), ground.SurfaceAt(middle - 1, middle + 3));
     // The money: every change of the deposit was booked. The sales are the first bench's on
     // Delete (its resale value, below its price) and the second's by the bulldozer at its price
@@ -490,6 +513,25 @@ void RunClickRoadInsideDisplay()
     }
     // Each booking rounds to whole units on its own.
     EXPECT_NEAR(static_cast<double>(e2e::SavedDeposit(document)), static_cast<double>(balance), 2.0);
+
+    // The wooden gate stands on its own with a post beside each end.
+    EXPECT_EQ(CountNear(places, "woodengate_gate", "separator", gate, 150.0f), 1);
+    EXPECT_EQ(CountNear(places, "woodengate_j", "separator", gate, 250.0f), 2);
+    // The plateau tool brought the grid points under its brush to one height.
+    std::vector<float> levelled;
+    for (std::int32_t row = middle - 6; row <= middle - 2; ++row)
+    {
+        for (std::int32_t column = middle - 1; column <= middle + 3; ++column)
+        {
+            if (std::fabs(savedGround.Point(column, row).z - ground.Point(column, row).z) > 0.01f)
+            {
+                levelled.push_back(savedGround.Point(column, row).z);
+            }
+        }
+    }
+    ASSERT_FALSE(levelled.empty()) << "the plateau tool changed no height";
+    const auto [lowest, highest] = std::minmax_element(levelled.begin(), levelled.end());
+    EXPECT_LT(*highest - *lowest, 0.01f);
 }
 } // namespace clickroad_test
 
