@@ -182,18 +182,33 @@ std::vector<std::pair<int, int>> FindListRows(unsigned long window, const std::f
     return rows;
 }
 
-// The highlighted rows once `count` are there (the screen fades in after it says it is shown),
-// or what the last capture showed after a few seconds.
-std::vector<std::pair<int, int>> WaitForListRows(unsigned long window, const std::filesystem::path& png,
-                                                 std::size_t count)
+using ListRows = std::vector<std::pair<int, int>>;
+
+// The highlighted rows once they are what `done` waits for (the screen fades in after it says it
+// is shown, and a new selection's colour fades in while the old one's fades out), or what the last
+// capture showed after a few seconds.
+template <typename Done>
+ListRows WaitForListRowsUntil(unsigned long window, const std::filesystem::path& png, Done done)
 {
-    std::vector<std::pair<int, int>> rows = FindListRows(window, png);
-    for (int attempt = 0; attempt < 20 && rows.size() != count; ++attempt)
+    ListRows rows = FindListRows(window, png);
+    for (int attempt = 0; attempt < 20 && !done(rows); ++attempt)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         rows = FindListRows(window, png);
     }
     return rows;
+}
+
+ListRows WaitForListRows(unsigned long window, const std::filesystem::path& png, std::size_t count)
+{
+    return WaitForListRowsUntil(window, png, [count](const ListRows& rows) { return rows.size() == count; });
+}
+
+// Counting is not enough once a row was selected before: while the selection moves, the old row
+// and the new one stand out together as one run, which counts as one row.
+ListRows WaitForListRows(unsigned long window, const std::filesystem::path& png, const ListRows& expected)
+{
+    return WaitForListRowsUntil(window, png, [&expected](const ListRows& rows) { return rows == expected; });
 }
 
 // The node of the user file's "objects" element whose object has that type name (its lines, from
@@ -421,6 +436,13 @@ void RunMainMenuInsideDisplay()
             << written;
         EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "avatar_hat"), "<parentglobalid.ul>0</parentglobalid.ul>"))
             << written;
+        // The parrot and the hat went in without any variable: the user's id on them shows the
+        // program read them and wrote them back, not a file left as the test had put it.
+        for (const char* name : {"parrot", "avatar_hat"})
+        {
+            EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, name), "<userid.ul>2</userid.ul>")) << name << "\n"
+                                                                                                 << written;
+        }
     }
 
     // Run 3: the user-manager screen (the menu's "usermanager" button) makes a second user "cleo"
@@ -463,12 +485,13 @@ void RunMainMenuInsideDisplay()
         const int cleoShown = CountInLog(console, shows("cleo"));
         // Opened with anna, the only user, selected: her row is the highlighted one.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        const std::vector<std::pair<int, int>> rows = WaitForListRows(window, menu.Picture("users"), 1);
+        const ListRows rows = WaitForListRows(window, menu.Picture("users"), 1);
         ASSERT_EQ(rows.size(), 1u) << "anna's row";
         const std::pair<int, int> annaRun = rows[0];
         const int annaRow = (annaRun.first + annaRun.second) / 2;
         // The rows lie one under the other, in the order of the users' ids.
-        const int cleoRow = annaRow + annaRun.second - annaRun.first + 1;
+        const std::pair<int, int> cleoRun{annaRun.second + 1, 2 * annaRun.second - annaRun.first + 1};
+        const int cleoRow = (cleoRun.first + cleoRun.second) / 2;
         clickRect(e2e::FindLayoutRect(managerButtons, "newuser"));
         ASSERT_TRUE(run->WaitFor(
             [&] { return testsupport::FileContains(console, "User manager asks for a new user's name"); }, 10s))
@@ -500,10 +523,10 @@ void RunMainMenuInsideDisplay()
         // Opened again (cleo's row highlighted once the screen is in), anna's row and Ok go back to
         // her.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1).size(), 1u) << "cleo's row selected";
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{cleoRun}), ListRows{cleoRun})
+            << "cleo's row selected";
         x.Click(window, kListScanX, annaRow);
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+        ASSERT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{annaRun}), ListRows{annaRun})
             << "anna's row selected";
         const int annaShownBefore = CountInLog(console, shows("anna"));
         clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
@@ -512,10 +535,12 @@ void RunMainMenuInsideDisplay()
         // Cleo's row and Delete take her file and her saved games; anna's file stays. Cancel goes
         // back to anna, the user the screen was opened with.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{annaRun}), ListRows{annaRun})
             << "anna's row selected";
         x.Click(window, kListScanX, cleoRow);
-        std::this_thread::sleep_for(300ms);
+        // Delete only once cleo is the one selected: a click that did not land would delete anna.
+        ASSERT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{cleoRun}), ListRows{cleoRun})
+            << "cleo's row selected";
         clickRect(e2e::FindLayoutRect(managerButtons, "delete"));
         EXPECT_TRUE(run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 0; }, 10s))
             << "the deleted user's file is gone";
