@@ -4,13 +4,17 @@
 // buttons where the bundled "mainmenu" layout places them, in their colours. A second run goes on
 // from the menu by clicks into free play through the map selection, with an animal the player
 // owns and two pieces of clothing (one worn) put into her file before: leaving the park writes
-// them back. A third makes a second user "cleo" on the user-manager screen, plays as her, goes
-// back to "anna", deletes cleo with her file and saved games there, then leaves by Escape through
-// the credits. Every wait has its limit, so a dialog that nobody answers fails the test.
+// them back. There the build bar's animal button answers the first park's quest, which gives the
+// next step; closing the window saves the park, and her file keeps the step for the next start. A
+// third makes a second user "cleo" on the user-manager
+// screen, plays as her, goes back to "anna", deletes cleo with her file and saved games there, then leaves by Escape
+// through the credits. Every wait has its limit, so a dialog that nobody answers fails the test.
+#include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
+#include "WideHex.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +36,11 @@ namespace
 using namespace std::chrono_literals;
 
 constexpr std::int32_t kBackspace = 8;
+
+// The first park's tutorial step given in the park (by the step before it), and the name the park
+// is saved under.
+const std::string kParkQuest = "parklevel1_1";
+const std::string kParkSave = "annaspark";
 
 using e2e::LayoutRect;
 
@@ -182,18 +191,33 @@ std::vector<std::pair<int, int>> FindListRows(unsigned long window, const std::f
     return rows;
 }
 
-// The highlighted rows once `count` are there (the screen fades in after it says it is shown),
-// or what the last capture showed after a few seconds.
-std::vector<std::pair<int, int>> WaitForListRows(unsigned long window, const std::filesystem::path& png,
-                                                 std::size_t count)
+using ListRows = std::vector<std::pair<int, int>>;
+
+// The highlighted rows once they are what `done` waits for (the screen fades in after it says it
+// is shown, and a new selection's colour fades in while the old one's fades out), or what the last
+// capture showed after a few seconds.
+template <typename Done>
+ListRows WaitForListRowsUntil(unsigned long window, const std::filesystem::path& png, Done done)
 {
-    std::vector<std::pair<int, int>> rows = FindListRows(window, png);
-    for (int attempt = 0; attempt < 20 && rows.size() != count; ++attempt)
+    ListRows rows = FindListRows(window, png);
+    for (int attempt = 0; attempt < 20 && !done(rows); ++attempt)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         rows = FindListRows(window, png);
     }
     return rows;
+}
+
+ListRows WaitForListRows(unsigned long window, const std::filesystem::path& png, std::size_t count)
+{
+    return WaitForListRowsUntil(window, png, [count](const ListRows& rows) { return rows.size() == count; });
+}
+
+// Counting is not enough once a row was selected before: while the selection moves, the old row
+// and the new one stand out together as one run, which counts as one row.
+ListRows WaitForListRows(unsigned long window, const std::filesystem::path& png, const ListRows& expected)
+{
+    return WaitForListRowsUntil(window, png, [&expected](const ListRows& rows) { return rows == expected; });
 }
 
 // The node of the user file's "objects" element whose object has that type name (its lines, from
@@ -384,7 +408,8 @@ void RunMainMenuInsideDisplay()
     const std::filesystem::path annaFile = menu.Settings() / "anna-2.usr";
     ASSERT_TRUE(GiveAnimalAndHat(annaFile)) << testsupport::ReadFile(annaFile);
     // Run 2: from the menu into free play: free play, the first map, continue, until the park is
-    // there (a click before the screen it meant was shown is made again).
+    // there (a click before the screen it meant was shown is made again). A quest is given there,
+    // and the park is saved as the window is closed.
     {
         auto run = StartInWindow(menu, false);
         const auto console = run->LogFolder() / "console.log";
@@ -404,14 +429,58 @@ void RunMainMenuInsideDisplay()
             inPark = run->WaitFor(
                 [&] { return testsupport::FileContains(console, "Perform state change to state ingame succeed"); }, 4s);
         }
-        EXPECT_TRUE(
+        ASSERT_TRUE(
             inPark ||
             run->WaitFor([&]
                          { return testsupport::FileContains(console, "Perform state change to state ingame succeed"); },
                          e2e::kProgramWait))
             << testsupport::ReadFile(console);
-        Stop(*run, console);
+        // The first park's quest asks for the build bar's animal button; pressed, it gives the next
+        // step of the tutorial, which belongs to this park (a press before the bar is there is
+        // made again).
+        int animalX = 0;
+        int animalY = 0;
+        ASSERT_TRUE(e2e::LayoutCentre("frontend_buildoptions", "animal", animalX, animalY));
+        const auto questGiven = [&]
+        { return testsupport::FileContains(console, "Usermanager: Created Quest [" + kParkQuest + "]!"); };
+        for (int attempt = 0; attempt < 15 && !questGiven(); ++attempt)
+        {
+            x.Click(window, animalX, animalY);
+            run->WaitFor(questGiven, 2s);
+        }
+        ASSERT_TRUE(questGiven()) << testsupport::ReadFile(console);
+        // Closing the window asks whether to save first; Return (save & exit) and the typed name
+        // save the park with the quests that belong to it.
+        x.SendCloseRequest(window);
+        ASSERT_TRUE(run->WaitFor([&]
+                                 { return testsupport::FileContains(console, "Exit: asking whether to save first"); },
+                                 e2e::kProgramWait))
+            << testsupport::ReadFile(console);
+        x.TapKeys(window, {"Return"});
+        ASSERT_TRUE(run->WaitFor([&] { return testsupport::FileContains(console, "Save: asking for the name"); },
+                                 e2e::kProgramWait))
+            << testsupport::ReadFile(console);
+        x.TypeText(window, kParkSave);
+        x.TapKeys(window, {"Return"});
+        const e2e::RunResult result = run->Wait(e2e::kProgramWait);
+        EXPECT_TRUE(result.exited) << testsupport::ReadFile(console);
+        EXPECT_EQ(result.exitCode, 0) << testsupport::ReadFile(console);
         EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
+        // The tutorial is the user's in whatever park she plays, so the step has no location: the
+        // saved park keeps no copy of it (loading the park would give it a second time), and her
+        // file lists it, not yet answered.
+        const std::vector<e2e::DocumentLeaf> leaves =
+            e2e::ReadDocumentLeaves(e2e::ReadSavedDocument(menu.Home(), kParkSave + ".sav"));
+        ASSERT_FALSE(leaves.empty()) << "the park was saved and unpacks\n" << testsupport::ReadFile(console);
+        EXPECT_TRUE(std::ranges::none_of(leaves, [](const e2e::DocumentLeaf& leaf)
+                                         { return leaf.value == WideHex(kParkQuest); }))
+            << "a quest of no location in the saved park";
+        const std::string userFile = testsupport::ReadFile(annaFile);
+        const std::size_t questNode = userFile.find("<name.wst>" + WideHex(kParkQuest) + "</name.wst>");
+        ASSERT_NE(questNode, std::string::npos) << "her file lists the quest\n" << userFile;
+        const std::string quest = userFile.substr(questNode, userFile.find("\n </", questNode) - questNode);
+        EXPECT_FALSE(e2e::TextHolds(quest, "<assignedlocation.st>")) << quest;
+        EXPECT_TRUE(e2e::TextHolds(quest, "<fullfilled.b>0</fullfilled.b>")) << quest;
         // Written again on leaving the park: the parrot still hers (number 2, in her list), the
         // shirt on her, the hat in her inventory but not worn.
         const std::string written = testsupport::ReadFile(annaFile);
@@ -421,6 +490,13 @@ void RunMainMenuInsideDisplay()
             << written;
         EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, "avatar_hat"), "<parentglobalid.ul>0</parentglobalid.ul>"))
             << written;
+        // The parrot and the hat went in without any variable: the user's id on them shows the
+        // program read them and wrote them back, not a file left as the test had put it.
+        for (const char* name : {"parrot", "avatar_hat"})
+        {
+            EXPECT_TRUE(e2e::TextHolds(UserFileNode(written, name), "<userid.ul>2</userid.ul>")) << name << "\n"
+                                                                                                 << written;
+        }
     }
 
     // Run 3: the user-manager screen (the menu's "usermanager" button) makes a second user "cleo"
@@ -463,12 +539,13 @@ void RunMainMenuInsideDisplay()
         const int cleoShown = CountInLog(console, shows("cleo"));
         // Opened with anna, the only user, selected: her row is the highlighted one.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        const std::vector<std::pair<int, int>> rows = WaitForListRows(window, menu.Picture("users"), 1);
+        const ListRows rows = WaitForListRows(window, menu.Picture("users"), 1);
         ASSERT_EQ(rows.size(), 1u) << "anna's row";
         const std::pair<int, int> annaRun = rows[0];
         const int annaRow = (annaRun.first + annaRun.second) / 2;
         // The rows lie one under the other, in the order of the users' ids.
-        const int cleoRow = annaRow + annaRun.second - annaRun.first + 1;
+        const std::pair<int, int> cleoRun{annaRun.second + 1, 2 * annaRun.second - annaRun.first + 1};
+        const int cleoRow = (cleoRun.first + cleoRun.second) / 2;
         clickRect(e2e::FindLayoutRect(managerButtons, "newuser"));
         ASSERT_TRUE(run->WaitFor(
             [&] { return testsupport::FileContains(console, "User manager asks for a new user's name"); }, 10s))
@@ -500,27 +577,33 @@ void RunMainMenuInsideDisplay()
         // Opened again (cleo's row highlighted once the screen is in), anna's row and Ok go back to
         // her.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1).size(), 1u) << "cleo's row selected";
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{cleoRun}), ListRows{cleoRun})
+            << "cleo's row selected";
         x.Click(window, kListScanX, annaRow);
-        std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+        ASSERT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{annaRun}), ListRows{annaRun})
             << "anna's row selected";
         const int annaShownBefore = CountInLog(console, shows("anna"));
         clickRect(e2e::FindLayoutRect(managerButtons, "ok"));
         ASSERT_TRUE(menuShowsAgain("anna", annaShownBefore)) << testsupport::ReadFile(console);
+        // Read again as she is chosen, her file gave her the quest she was given in the park.
+        EXPECT_TRUE(testsupport::FileContains(console, "Usermanager: Created Quest [" + kParkQuest + "]!"))
+            << testsupport::ReadFile(console);
 
         // Cleo's row and Delete take her file and her saved games; anna's file stays. Cancel goes
         // back to anna, the user the screen was opened with.
         ASSERT_TRUE(openManager()) << testsupport::ReadFile(console);
-        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), 1), (std::vector<std::pair<int, int>>{annaRun}))
+        EXPECT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{annaRun}), ListRows{annaRun})
             << "anna's row selected";
         x.Click(window, kListScanX, cleoRow);
-        std::this_thread::sleep_for(300ms);
+        // Delete only once cleo is the one selected: a click that did not land would delete anna.
+        ASSERT_EQ(WaitForListRows(window, menu.Picture("users"), ListRows{cleoRun}), ListRows{cleoRun})
+            << "cleo's row selected";
         clickRect(e2e::FindLayoutRect(managerButtons, "delete"));
         EXPECT_TRUE(run->WaitFor([&] { return CountUserFiles(menu.Settings(), "cleo") == 0; }, 10s))
             << "the deleted user's file is gone";
         EXPECT_FALSE(std::filesystem::exists(cleoFolder)) << "her saved games went with her";
         EXPECT_EQ(CountUserFiles(menu.Settings(), "anna"), 1) << "the other user is kept";
+        EXPECT_FALSE(e2e::FindFileBelow(menu.Settings() / "anna", kParkSave + ".sav").empty()) << "with her saved park";
         EXPECT_TRUE(WaitForListRows(window, menu.Picture("users"), 0).empty()) << "nobody selected after the deletion";
         clickRect(e2e::FindLayoutRect(managerButtons, "cancelbutton"));
         const auto creditsShown = [&] { return testsupport::FileContains(console, "Credits shown"); };
