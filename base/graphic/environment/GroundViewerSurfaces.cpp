@@ -560,19 +560,22 @@ bool GroundViewer::RefreshTileSurfaces(std::int32_t tile)
             glossMaps.emplace_back(MakeWritableTexture(1, 1, false));
         }
     }
-    if (!AssignTileMaps(tile, surfaces))
+    if (AssignTileMaps(tile, surfaces) && WriteBlendMaps(surfaces, tile))
     {
-        // The maps made above were never written: they must not hold whatever their memory held.
-        for (std::size_t s = made; s < blendMaps.size(); ++s)
-        {
-            if (NiPixelData* pixels = blendMaps[s] ? blendMaps[s]->GetSourcePixelData() : nullptr)
-            {
-                std::memset(pixels->GetPixels(0), 0, pixels->GetTotalSizeInBytes());
-            }
-        }
-        return false;
+        return true;
     }
-    return WriteBlendMaps(surfaces, tile);
+    // The maps made above may not have been written (the assignment failed, or the write stopped
+    // at a map or glossiness map without pixels): they must not show whatever their memory held,
+    // so a failed refresh leaves every one of them zero, uploaded again.
+    for (std::size_t s = made; s < blendMaps.size(); ++s)
+    {
+        if (NiPixelData* pixels = blendMaps[s] ? blendMaps[s]->GetSourcePixelData() : nullptr)
+        {
+            std::memset(pixels->GetPixels(0), 0, pixels->GetTotalSizeInBytes());
+            pixels->MarkAsChanged();
+        }
+    }
+    return false;
 }
 
 bool GroundViewer::RefreshTileExterior(std::int32_t tile)

@@ -7,6 +7,16 @@
 #include <mutex>
 #include <unordered_map>
 
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace PixelBlockPool
 {
 namespace
@@ -59,7 +69,9 @@ void* Allocate(std::size_t bytes)
         {
             const auto slot = static_cast<std::size_t>(std::countr_one(chunk.used));
             chunk.used = static_cast<std::uint8_t>(chunk.used | (1u << slot));
-            return reinterpret_cast<void*>(start + slot * bytes);
+            void* block = reinterpret_cast<void*>(start + slot * bytes);
+            ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+            return block;
         }
     }
     void* memory = win32::AllocateLargeMemory(kChunkBytes);
@@ -68,6 +80,9 @@ void* Allocate(std::size_t bytes)
         return nullptr;
     }
     state.chunks[reinterpret_cast<std::uintptr_t>(memory)] = PoolChunk{bytes, 1};
+    // Under AddressSanitizer the blocks nobody holds are poisoned, so that a write through a
+    // dropped image or past the end of a block into a free one is reported as on the heap.
+    ASAN_POISON_MEMORY_REGION(static_cast<std::uint8_t*>(memory) + bytes, kChunkBytes - bytes);
     return memory;
 }
 
@@ -90,8 +105,14 @@ bool Free(void* block, std::size_t bytes)
     chunk.used = static_cast<std::uint8_t>(chunk.used & ~(1u << ((address - start) / bytes)));
     if (chunk.used == 0)
     {
+        // Memory the system maps here later must not inherit the poison.
+        ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<void*>(start), kChunkBytes);
         win32::FreeLargeMemory(reinterpret_cast<void*>(start), kChunkBytes);
         state.chunks.erase(found);
+    }
+    else
+    {
+        ASAN_POISON_MEMORY_REGION(block, bytes);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // diagonals against the terrain's own height query, overlay and deep-sea values, the skirt's
 // strips and the tiles' surface sets and blend maps.
 #include "base/graphic/environment/GroundViewer.h"
+#include "EngineTestSupport.h"
 #include "FixtureTerrain.h"
 #include "ShaderFactoryStandIn.h"
 #include "base/Application/GraphicConfig.h"
@@ -583,6 +584,41 @@ TEST_F(GroundViewerTest, BlendMapsInReusedImageMemoryHaveEveryTexelWritten)
         }
     }
     EXPECT_TRUE(reused) << "a blend map took the dirty block";
+}
+
+// A refresh that stops at a glossiness map the renderer refused leaves the blend map it made
+// after that one unwritten: it must come out zero, not with the bytes its reused memory held.
+TEST_F(GroundViewerTest, ABlendMapLeftUnwrittenByAFailedRefreshIsZero)
+{
+    struct RefusingOneTexelTextures : TestRenderer
+    {
+        bool MakeSourceTextureData(NiSourceTexture* texture) override { return texture->GetWidth() > 1; }
+    };
+    NiPointer<NiRenderer> renderer = new RefusingOneTexelTextures;
+    NiRenderer::SetCurrent(renderer);
+    ASSERT_TRUE(viewer->Initialize(1, false));
+    viewer->normalMapping = true;
+    // Four surfaces on tile 0: a second blend map and the tile's first glossiness map are made.
+    Grid<SurfaceData>& surfaces = terrain->GetGroundGrid().Surfaces();
+    surfaces[2].currentSurface = 7;
+    surfaces[3].currentSurface = 9;
+    surfaces[4].currentSurface = 12;
+    NiPixelDataPtr held = new NiPixelData(512, 512, PixelFormat::STD_RGBA32, 1, NiPixelData::Uncleared);
+    const std::uint8_t* dirtyBlock = nullptr;
+    {
+        NiPixelDataPtr dirty = new NiPixelData(512, 512, PixelFormat::STD_RGBA32, 1, NiPixelData::Uncleared);
+        std::memset(dirty->GetPixels(0), 0xAB, dirty->GetTotalSizeInBytes());
+        dirtyBlock = dirty->GetPixels(0);
+    }
+    EXPECT_FALSE(viewer->RefreshTileSurfaces(0));
+    NiRenderer::SetCurrent(nullptr);
+    const auto& maps = viewer->GetBlendMaps(0);
+    ASSERT_EQ(maps.size(), 2u);
+    NiPixelData* second = maps[1]->GetSourcePixelData();
+    EXPECT_EQ(second->GetPixels(0), dirtyBlock) << "the new map took the dirty block";
+    const std::uint8_t* bytes = second->GetPixels(0);
+    EXPECT_EQ(std::count(bytes, bytes + second->GetTotalSizeInBytes(), std::uint8_t{0}),
+              static_cast<std::ptrdiff_t>(second->GetTotalSizeInBytes()));
 }
 
 // Everything a tile draws from: positions, normals, colours, every texture set, the triangle list

@@ -9,6 +9,17 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PIXEL_POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXEL_POOL_TEST_ASAN 1
+#endif
+#endif
+#ifdef PIXEL_POOL_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 TEST(PixelBlockPool, ServesPowersOfTwoFromAQuarterToTwoMegabytes)
 {
     struct Case
@@ -78,4 +89,25 @@ TEST(PixelBlockPool, UnclearedPixelDataTakesPoolMemoryAndCopiesWhole)
         EXPECT_EQ(PixelBlockPool::ChunkCount(), before + 1);
     }
     EXPECT_EQ(PixelBlockPool::ChunkCount(), before);
+}
+
+// The pool's memory is not the heap's, so AddressSanitizer only sees misuse of its blocks through
+// the poison the pool puts on the blocks nobody holds.
+TEST(PixelBlockPool, BlocksNobodyHoldsArePoisonedUnderAddressSanitizer)
+{
+#ifndef PIXEL_POOL_TEST_ASAN
+    GTEST_SKIP() << "only an AddressSanitizer build sees the poison";
+#else
+    const std::size_t megabyte = 1u << 20;
+    auto* first = static_cast<std::uint8_t*>(PixelBlockPool::Allocate(megabyte));
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(__asan_region_is_poisoned(first, megabyte));
+    EXPECT_TRUE(__asan_address_is_poisoned(first + megabyte)) << "the chunk's free block";
+    auto* second = static_cast<std::uint8_t*>(PixelBlockPool::Allocate(megabyte));
+    ASSERT_EQ(second, first + megabyte);
+    EXPECT_FALSE(__asan_region_is_poisoned(second, megabyte)) << "given out: usable";
+    ASSERT_TRUE(PixelBlockPool::Free(first, megabyte));
+    EXPECT_TRUE(__asan_address_is_poisoned(first)) << "given back while its chunk stays";
+    ASSERT_TRUE(PixelBlockPool::Free(second, megabyte));
+#endif
 }
