@@ -125,9 +125,11 @@ bool BuildSystemImpl::StopTool()
 {
     if (buildFolder.empty())
     {
-        // A held object goes down where it stands, or the tool stays.
+        // A held object goes down where it stands, or the tool stays. Its marks go all the same:
+        // the game is saved after a stop whatever it answers.
         if (movedObjectId != 0 && !DropPickedObject())
         {
+            TakeBackHeldMarks();
             return false;
         }
     }

@@ -154,6 +154,9 @@ public:
     void UpdatePlacementMarks(bool canPlace, const GameObjectPtr& obj, const GameObjectPtr& collider);
     void HighlightCollider(const GameObjectPtr& obj);
     void RestoreCollider();
+    // The collider's own colour back and the held object's mark neutral: the tints are saved with
+    // the park, so a mark saved while it shows would stay on the object after a load.
+    void TakeBackHeldMarks();
     // The operator's guide's build hint: the last hint shown with its value (the blocked
     // account's unblock limit, the colliding object's id).
     void ShowHint(PlacementHint hint, std::int64_t value = 0);

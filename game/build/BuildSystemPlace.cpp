@@ -35,6 +35,23 @@ namespace
 {
 constexpr Color4f kPlaceable{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color4f kBlocked{1.0f, 0.0f, 0.0f, 1.0f};
+
+// The mark of a placement on the object and everything hanging from it.
+void PaintPlacementMark(const GameObjectPtr& obj, const Color4f& colour)
+{
+    if (Color4f* own = FindVariable<VariableMap::Color4>(obj, COLORFORTEXSET0))
+    {
+        *own = colour;
+    }
+    for (const std::uint32_t descendant : CollectDescendants(obj->GetId()))
+    {
+        const GameObjectPtr part = GAMEOBJECTMANAGER()->ObjectOrNull(descendant);
+        if (Color4f* tint = part ? FindVariable<VariableMap::Color4>(part, COLORFORTEXSET0) : nullptr)
+        {
+            *tint = colour;
+        }
+    }
+}
 // Event sounds of the build system.
 constexpr std::int32_t kSoundRefused = 1;
 constexpr std::int32_t kSoundPlaced = 4;
@@ -518,19 +535,7 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
     std::vector<std::uint32_t> ids;
     if (obj)
     {
-        const Color4f colour = canPlace ? kPlaceable : kBlocked;
-        if (Color4f* own = FindVariable<VariableMap::Color4>(obj, COLORFORTEXSET0))
-        {
-            *own = colour;
-        }
-        for (const std::uint32_t descendant : CollectDescendants(obj->GetId()))
-        {
-            const GameObjectPtr part = GAMEOBJECTMANAGER()->ObjectOrNull(descendant);
-            if (Color4f* tint = part ? FindVariable<VariableMap::Color4>(part, COLORFORTEXSET0) : nullptr)
-            {
-                *tint = colour;
-            }
-        }
+        PaintPlacementMark(obj, canPlace ? kPlaceable : kBlocked);
         focus->SetFocusTexture(texture, UsesRectangularFocus(obj));
         UpdateBoundingCenter(*obj);
         ids.push_back(obj->GetId());
@@ -564,6 +569,15 @@ void BuildSystemImpl::UpdatePlacementMarks(bool canPlace, const GameObjectPtr& o
     if (!ids.empty())
     {
         focus->AddFocusObjects(ids, CFocusSystemImpl::kAreaList, canPlace ? 1 : 2);
+    }
+}
+
+void BuildSystemImpl::TakeBackHeldMarks()
+{
+    RestoreCollider();
+    if (const GameObjectPtr held = movedObjectId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(movedObjectId) : nullptr)
+    {
+        PaintPlacementMark(held, kPlaceable);
     }
 }
 

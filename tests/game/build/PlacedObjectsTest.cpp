@@ -343,6 +343,27 @@ TEST_F(PlacedObjectsTest, ARefusedDropKeepsTheObjectHeldAndAVanishedOneIsLetGo)
     EXPECT_EQ(build->movedObjectId, 0u);
 }
 
+// The game saves right after stopping the tool, whatever the stop answers, and the tints go into
+// the save: a refused stop must not leave the blocked marks on the objects.
+TEST_F(PlacedObjectsTest, ARefusedStopTakesBackTheMarksOfTheHeldObjectAndItsCollider)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    const GameObjectPtr bench = FixedBench(NiPoint3(300.0f, 300.0f, 0.0f));
+    const GameObjectPtr other = FixedBench(NiPoint3(500.0f, 300.0f, 0.0f));
+    const Color4f own(0.2f, 0.4f, 0.6f, 1.0f);
+    *other->Color4At(COLORFORTEXSET0) = own;
+    build->PickUpObject(bench->GetId());
+    EXPECT_FALSE(build->MoveBuildObject(bench, NiPoint3(500.0f, 300.0f, 0.0f)));
+    ASSERT_EQ(*bench->Color4At(COLORFORTEXSET0), Color4f(1.0f, 0.0f, 0.0f, 1.0f)) << "the held bench shows blocked";
+    ASSERT_EQ(*other->Color4At(COLORFORTEXSET0), Color4f(1.0f, 0.0f, 0.0f, 1.0f)) << "the bench in the way shows it";
+
+    EXPECT_FALSE(build->StopTool());
+    EXPECT_EQ(build->movedObjectId, bench->GetId()) << "still held";
+    EXPECT_EQ(*bench->Color4At(COLORFORTEXSET0), Color4f(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(*other->Color4At(COLORFORTEXSET0), own);
+    EXPECT_EQ(build->highlightedId, 0u);
+}
+
 TEST_F(PlacedObjectsTest, ALiveAnimalRestartsHangingAndADeadOneKeepsItsState)
 {
     BuildSystemImpl* build = BUILDSYSTEM();
