@@ -495,13 +495,14 @@ void RunClickRoadInsideDisplay()
         << std::string(wayEndGround.begin(), wayEndGround.end());
     EXPECT_NE(savedGround.SurfaceAt(middle - 1, middle + 3), ground.SurfaceAt(middle - 1, middle + 3));
     // The money: every change of the deposit was booked. The sales are the first bench's on
-    // Delete (its resale value, below its price) and the second's by the bulldozer at its price
-    // of 120; taking up the way booked nothing, so no other sale is there.
+    // Delete (its resale value: four fifths of its price of 120, new and unworn) and the second's
+    // by the bulldozer at its full price; taking up the way booked nothing, so no other sale is
+    // there. Ctrl+Z brought the first bench back by an expense of its resale value, so its sale
+    // stays in the income.
     const std::map<std::string, long long> income = e2e::SavedAccounts(document, "incomeaccountlist");
     const std::map<std::string, long long> outgo = e2e::SavedAccounts(document, "outgoaccountlist");
     ASSERT_TRUE(income.contains("facilitysale")) << "the save has its accounts";
-    EXPECT_GT(income.at("facilitysale"), 120);
-    EXPECT_LT(income.at("facilitysale"), 240);
+    EXPECT_EQ(income.at("facilitysale"), 96 + 120) << "the bulldozed bench is refunded at its price";
     long long balance = kDeposit;
     for (const auto& [type, sum] : income)
     {
