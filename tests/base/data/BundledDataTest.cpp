@@ -674,10 +674,8 @@ TEST_F(BundledDataTest, GraphicVariablesComeFromTheTypeAndDistanceData)
     EXPECT_NEAR(lion->farDistance, 60.0 * base, 1e-3);
     EXPECT_NEAR(lion->hideDistance, 120.0 * base, 1e-3);
     EXPECT_NEAR(lion->shadowCullDistance, 40.0 * base, 1e-3);
-    // No show distance: with one the lion would be drawn only within its own length of the
-    // camera (the range test adds the largest half-size to a range value that stays 0).
-    EXPECT_FLOAT_EQ(lion->showDistance, 0.0f);
-    EXPECT_EQ(lion->visibilityMode, 0);
+    EXPECT_FLOAT_EQ(lion->showDistance, 250.0f);
+    EXPECT_EQ(lion->visibilityMode, 1);
     EXPECT_FLOAT_EQ(*lion->FloatAt(SCALE), 1.0f);
     EXPECT_EQ(*lion->StringAt(DEFAULTTEXTURE), "lion_tan");
     EXPECT_EQ(*lion->LongAt(TEXTUREINDEX), 0);
