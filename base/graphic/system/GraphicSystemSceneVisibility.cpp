@@ -143,12 +143,15 @@ bool GraphicSystemImpl::InRange(NiCamera* camera, GameObject& object, GraphicObj
 {
     bool visible = true;
     const NiPoint3 dimension = object.HasVec3(DIMENSION) ? *object.Vec3At(DIMENSION) : NiPoint3{0.0f, 0.0f, 0.0f};
+    // The range value is the object's show distance: mode 1 keeps the one its data gave (drawn
+    // within it plus the object's largest half-size), mode 2 (a show distance of 0) has it worked
+    // out here from the object's size.
     if (object.visibilityMode == 2)
     {
-        object.renderValue = dimension.Length() * 1.1f + camera->GetViewFrustum().m_fNear;
-        visible = !(object.renderValue < distance);
+        object.showDistance = dimension.Length() * 1.1f + camera->GetViewFrustum().m_fNear;
+        visible = !(object.showDistance < distance);
     }
-    else if (object.visibilityMode != 0 && distance > object.renderValue + LargestComponent(dimension))
+    else if (object.visibilityMode != 0 && distance > object.showDistance + LargestComponent(dimension))
     {
         visible = false;
     }

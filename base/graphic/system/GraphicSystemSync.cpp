@@ -346,7 +346,7 @@ void GraphicSystemImpl::ApplyDistances(GraphicObject& graphic, float hide, float
 
 void GraphicSystemImpl::SyncDistances(GraphicObject& graphic, GameObject& object)
 {
-    Store(graphic, graphic.sync.rangeValue, object.renderValue, kChangeDistances);
+    Store(graphic, graphic.sync.rangeValue, object.showDistance, kChangeDistances);
     ApplyDistances(graphic, UsableDistance(object, object.hideDistance, graphic.farDistance),
                    UsableDistance(object, object.farDistance, graphic.lodNearDistance),
                    UsableDistance(object, object.nearDistance, graphic.furMaxDistance),

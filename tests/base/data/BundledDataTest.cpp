@@ -679,8 +679,8 @@ TEST_F(BundledDataTest, GraphicVariablesComeFromTheTypeAndDistanceData)
     EXPECT_NEAR(lion->farDistance, 60.0 * base, 1e-3);
     EXPECT_NEAR(lion->hideDistance, 120.0 * base, 1e-3);
     EXPECT_NEAR(lion->shadowCullDistance, 40.0 * base, 1e-3);
-    // No show distance: with one the lion would be drawn only within its own length of the
-    // camera (the range test adds the largest half-size to a range value that stays 0).
+    // No show distance: one would draw the lion only within it plus its half-length of the
+    // camera, which watches the park from 1500 and more.
     EXPECT_FLOAT_EQ(lion->showDistance, 0.0f);
     EXPECT_EQ(lion->visibilityMode, 0);
     EXPECT_FLOAT_EQ(*lion->FloatAt(SCALE), 1.0f);

@@ -148,13 +148,13 @@ TEST_F(GraphicSystemSceneTest, VisibilityTable)
              o.visibilityMode = 2;
          },
          RenderPass::Normal, false, true, true},
-        // Mode 1: the range value plus the largest dimension, 90 + 10.
+        // Mode 1: the show distance the data gave plus the largest dimension, 90 + 10.
         {"range mode 1, within", ahead,
          [](GameObject& o)
          {
              o.AddVec3("dimension", NiPoint3(10.0f, 2.0f, 1.0f));
              o.visibilityMode = 1;
-             o.renderValue = 90.0f;
+             o.showDistance = 90.0f;
          },
          RenderPass::Normal, false, true, true},
         {"range mode 1, beyond", NiPoint3(101.0f, 0.0f, 0.0f),
@@ -162,7 +162,7 @@ TEST_F(GraphicSystemSceneTest, VisibilityTable)
          {
              o.AddVec3("dimension", NiPoint3(10.0f, 2.0f, 1.0f));
              o.visibilityMode = 1;
-             o.renderValue = 90.0f;
+             o.showDistance = 90.0f;
          },
          RenderPass::Normal, false, false, true},
         // The camera stands 500 over the ground.
@@ -229,7 +229,7 @@ TEST_F(GraphicSystemSceneTest, RangeModeTwoWritesTheRangeValueAndTheNormalPassRe
     GraphicObject* graphic = Shown(object);
     bool inFrustum = false;
     EXPECT_FALSE(system->IsVisible(camera, *object, graphic, inFrustum, false, nullptr));
-    EXPECT_FLOAT_EQ(object->renderValue, 6.5f);
+    EXPECT_FLOAT_EQ(object->showDistance, 6.5f) << "mode 2 works out the range value";
     EXPECT_FLOAT_EQ(graphic->cameraDistance, 30.0f);
     EXPECT_FALSE(graphic->seenInNormalPass);
 
