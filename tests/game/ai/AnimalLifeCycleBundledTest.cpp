@@ -4,11 +4,13 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/ai/StateMachine.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/objects/AppGameObjectNeeds.h"
 #include "game/services/MessageSystem.h"
 
 #include "tests/support/BundledSchemaFixture.h"
@@ -135,6 +137,30 @@ TEST_F(AnimalLifeCycleBundledTest, ALionessBearsCubsThatGrowIntoLionsOrLionesses
     EXPECT_TRUE(AnimalAIController::CanBreed(adult));
     EXPECT_EQ(*adult->LongAt(TEXTUREINDEX), *cub->LongAt(TEXTUREINDEX) < 0 ? -1 : 0);
     EXPECT_EQ(MESSAGESYSTEM()->GetLog().front().label, L"pubescent");
+}
+
+// A cub grows into a lion or a lioness, and either is a hunter that mates: the lioness is served
+// by the lion's controllers (without the need controller her needs never ran down, without the
+// scans she never learnt of prey, partners or cadavers), and she is the partner a lion in the
+// mood comes to.
+TEST_F(AnimalLifeCycleBundledTest, TheLionessLivesByTheLionsControllersAndTakesHimAsHerMate)
+{
+    GameObjectPtr lion = Create(L"lion");
+    GameObjectPtr lioness = Create(L"lioness");
+    ASSERT_TRUE(lion && lioness);
+    ASSERT_TRUE(lion->HasStringList(CONTROLLER) && lioness->HasStringList(CONTROLLER));
+    EXPECT_EQ(*lioness->StringListAt(CONTROLLER), *lion->StringListAt(CONTROLLER));
+
+    const KeyId copulate = NeedCodes::GetKey(NeedKey::Sat, kNeedCopulate);
+    ASSERT_TRUE(lion->HasFloat(copulate) && lioness->HasFloat(copulate));
+    *lion->FloatAt(copulate) = 0.0f;
+    *lioness->FloatAt(copulate) = 0.0f;
+    float amount = 0.0f;
+    EXPECT_NE(controller.CanSatisfyNeed(lion, lioness, kNeedCopulate, amount), 0);
+    EXPECT_GT(amount, 0.0f) << "the lion comes to the lioness";
+    amount = 1.0f;
+    EXPECT_EQ(controller.CanSatisfyNeed(lioness, lion, kNeedCopulate, amount), 0);
+    EXPECT_EQ(amount, 0.0f) << "a male offers no mating";
 }
 
 TEST_F(AnimalLifeCycleBundledTest, ADeadLionLeavesACadaverWithTheMeatItHadLeft)
