@@ -81,28 +81,8 @@ bool AnimalAIController::AttachObject(const GameObjectPtr& object)
     {
         return false;
     }
-    PlaceOnGroundMeshIfUnplaced(object);
     UpdateFurDirt(object);
     return true;
-}
-
-void AnimalAIController::PlaceOnGroundMeshIfUnplaced(const GameObjectPtr& object)
-{
-    // A level written without the ground mesh (the level tool's) leaves POSITION at cell -1: the
-    // agent would stand at the mesh's corner, every path from there fails and the animal never
-    // reaches a partner, food or its prey. It is put on the mesh where its translation stands.
-    const PathPosition* position = object ? FindValue<VariableMap::Position>(*object, POSITION) : nullptr;
-    const Vec3f* translation = object ? FindValue<VariableMap::Vec3>(*object, TRANSLATION) : nullptr;
-    if (!position || position->cell != -1 || !translation || !std::isfinite(translation->x) ||
-        !std::isfinite(translation->y) || !std::isfinite(translation->z))
-    {
-        return;
-    }
-    CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    if (collision->HasGroundMesh())
-    {
-        collision->SetObjectTranslation(object, NiPoint3(translation->x, translation->y, translation->z));
-    }
 }
 
 void AnimalAIController::UpdateObject(const GameObjectPtr& object)

@@ -40,12 +40,8 @@ public:
 
     // --- Lifecycle and states ---
 
-    // The actor's attach, the place on the ground mesh of an animal loaded without one, then the
-    // fur dirt once.
+    // The actor's attach, then the fur dirt once.
     bool AttachObject(const GameObjectPtr& object) override;
-    // An animal whose POSITION names no mesh cell (-1) is put on the ground mesh where its
-    // TRANSLATION stands; nothing without a mesh or for a placed animal.
-    static void PlaceOnGroundMeshIfUnplaced(const GameObjectPtr& object);
     // Fur dirt, growth, satisfaction, training level, the sale value, then the actor's update
     // (indicator and state machine) — also for a network client's or a replay's animals. A young
     // replaced by its grown-up form ends the update: the old object is gone.

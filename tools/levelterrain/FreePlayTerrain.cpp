@@ -261,6 +261,10 @@ GameObjectPtr PlaceObject(const wchar_t* name, const wchar_t* folder, float x, f
     float height = 0.0f;
     TERRAIN()->GetHeightAt(nullptr, x, y, height);
     *object->Vec3At(TRANSLATION) = Vec3f(x, y, height);
+    // Its place on the ground mesh (POSITION) as well, as the game creates an object: the loader
+    // takes it as it stands, and the collision system puts an object without one in the mesh's
+    // corner, from where none of its paths lead anywhere.
+    COLLISIONSYSTEM()->SetObjectTranslation(object, NiPoint3(x, y, height));
     *object->Vec3At(ROTATION) = Vec3f(0.0f, 0.0f, heading);
     // A member of staff comes with the skills a newly hired one has, as the game creates it.
     AppGameObjectCreation::ApplyDefaultSkills(object);

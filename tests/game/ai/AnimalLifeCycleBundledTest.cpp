@@ -4,21 +4,28 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/ai/StateMachine.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/DecayDestroyController.h"
+#include "game/ai/NavigationController.h"
+#include "game/objects/AppGameObjectNeeds.h"
 #include "game/services/MessageSystem.h"
 
 #include "tests/support/BundledSchemaFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace
 {
+constexpr AnimCode kLifeCycleEatFleshAnim = 178; // "eatflesh"
+
 class AnimalLifeCycleBundledTest : public BundledSchemaFixture
 {
 protected:
@@ -137,6 +144,30 @@ TEST_F(AnimalLifeCycleBundledTest, ALionessBearsCubsThatGrowIntoLionsOrLionesses
     EXPECT_EQ(MESSAGESYSTEM()->GetLog().front().label, L"pubescent");
 }
 
+// A cub grows into a lion or a lioness, and either is a hunter that mates: the lioness is served
+// by the lion's controllers (without the need controller her needs never ran down, without the
+// scans she never learnt of prey, partners or cadavers), and she is the partner a lion in the
+// mood comes to.
+TEST_F(AnimalLifeCycleBundledTest, TheLionessLivesByTheLionsControllersAndTakesHimAsHerMate)
+{
+    GameObjectPtr lion = Create(L"lion");
+    GameObjectPtr lioness = Create(L"lioness");
+    ASSERT_TRUE(lion && lioness);
+    ASSERT_TRUE(lion->HasStringList(CONTROLLER) && lioness->HasStringList(CONTROLLER));
+    EXPECT_EQ(*lioness->StringListAt(CONTROLLER), *lion->StringListAt(CONTROLLER));
+
+    const KeyId copulate = NeedCodes::GetKey(NeedKey::Sat, kNeedCopulate);
+    ASSERT_TRUE(lion->HasFloat(copulate) && lioness->HasFloat(copulate));
+    *lion->FloatAt(copulate) = 0.0f;
+    *lioness->FloatAt(copulate) = 0.0f;
+    float amount = 0.0f;
+    EXPECT_NE(controller.CanSatisfyNeed(lion, lioness, kNeedCopulate, amount), 0);
+    EXPECT_GT(amount, 0.0f) << "the lion comes to the lioness";
+    amount = 1.0f;
+    EXPECT_EQ(controller.CanSatisfyNeed(lioness, lion, kNeedCopulate, amount), 0);
+    EXPECT_EQ(amount, 0.0f) << "a male offers no mating";
+}
+
 TEST_F(AnimalLifeCycleBundledTest, ADeadLionLeavesACadaverWithTheMeatItHadLeft)
 {
     GameObjectPtr lion = Create(L"lion");
@@ -157,5 +188,45 @@ TEST_F(AnimalLifeCycleBundledTest, ADeadLionLeavesACadaverWithTheMeatItHadLeft)
     EXPECT_EQ(cadavers.front()->GetFolder(), L"special");
     // 4 of the lion's 10 units are left, of the cadaver's 10.
     EXPECT_NEAR(*cadavers.front()->FloatAt(DECAY), 0.6f, 1e-4f);
+}
+// What the body leaves is the cadaver type's own business: it is served by the decay destroy
+// controller, which rots it away by its DECAYSPEED (0.2 a day: from 0.6 to 1 in two days), and
+// it is an interactor (so the object scan announces it when it appears) that a carnivore may
+// come to from any side.
+TEST_F(AnimalLifeCycleBundledTest, TheCadaverIsEatenFromAnySideAndRotsAway)
+{
+    GameObjectPtr lion = Create(L"lion");
+    ASSERT_TRUE(lion);
+    StateMachine::SetAIStateTarget(lion, 18);
+    for (int update = 0; update < 20 && GAMEOBJECTMANAGER()->ObjectOrNull(lion->GetId()); ++update)
+    {
+        controller.DecayBody(lion);
+    }
+    const std::vector<GameObjectPtr> cadavers = Named(L"cadaver");
+    ASSERT_EQ(cadavers.size(), 1u);
+    const GameObjectPtr cadaver = cadavers.front();
+    ASSERT_TRUE(cadaver->HasStringList(CONTROLLER));
+    const std::vector<std::string> controllers = *cadaver->StringListAt(CONTROLLER);
+    EXPECT_NE(std::find(controllers.begin(), controllers.end(), "decaydestroy"), controllers.end());
+    EXPECT_TRUE(cadaver->TestBool(INTERACTORFRONT));
+    for (std::int32_t side = 0; side < 4; ++side)
+    {
+        EXPECT_TRUE(NavigationController::IsInteractionSideAllowed(cadaver, kLifeCycleEatFleshAnim, side))
+            << "side " << side;
+    }
+
+    DecayDestroyController rot;
+    rot.SetUpdateInterval(2);
+    const std::uint32_t id = cadaver->GetId();
+    int updates = 0;
+    while (GAMEOBJECTMANAGER()->ObjectOrNull(id) && updates < 40)
+    {
+        rot.UpdateObject(cadaver);
+        ++updates;
+    }
+    // 0.02 an update (2 ticks of 20 a day at 0.2 a day).
+    EXPECT_GE(updates, 19);
+    EXPECT_LE(updates, 21);
+    EXPECT_EQ(GAMEOBJECTMANAGER()->ObjectOrNull(id), nullptr);
 }
 } // namespace

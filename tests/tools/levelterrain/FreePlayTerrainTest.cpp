@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
 #include "base/terrain/SurfaceData.h"
@@ -18,6 +19,7 @@
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
 #include "game/services/LoadSaveImpl.h"
+#include "platform/pathfinding/PathFindingModule.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,44 @@
 namespace
 {
 using testsupport::BundledDataPath;
+
+// The path-finding library for the whole test, so that the load makes the ground mesh of the
+// level (the level's builder keeps a registration it finds).
+class FreePlayPathFinding
+{
+public:
+    FreePlayPathFinding() { RegisterPathFindingModule(); }
+    ~FreePlayPathFinding() { UnregisterPathFindingModule(); }
+    FreePlayPathFinding(const FreePlayPathFinding&) = delete;
+    FreePlayPathFinding& operator=(const FreePlayPathFinding&) = delete;
+};
+
+// Every loaded object that takes part in collision stands at its place on the ground mesh, where
+// its translation is: the loader takes POSITION from the file as it stands, and the collision
+// system puts an object without one (cell -1) in the mesh's corner, from where its paths fail.
+void ExpectEveryColliderOnTheMeshWhereItStands()
+{
+    CollisionSystemImpl* collision = COLLISIONSYSTEM();
+    ASSERT_TRUE(collision->HasGroundMesh());
+    int checked = 0;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (!object->HasString(COLLISIONTYPE) || !object->HasPosition(POSITION) || !object->HasVec3(TRANSLATION))
+        {
+            continue;
+        }
+        const Vec3f at = *object->Vec3At(TRANSLATION);
+        const PathPosition expected = collision->MeshPositionAtFloat(at.x, at.y);
+        if (expected.cell == -1)
+        {
+            continue; // off the mesh: nothing to stand on
+        }
+        EXPECT_EQ(*object->PositionAt(POSITION), expected)
+            << ToNarrow(object->GetFolder() + L"\\" + object->GetName()) << " #" << id;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
 } // namespace
 
 TEST(FreePlayTerrain, TheBlockReadsBackAsThePark)
@@ -107,6 +147,7 @@ TEST(FreePlayTerrain, TheGameLoadsThePark)
 
 TEST(FreePlayTerrain, TheParksEnclosureIsAClosedFenceRingWithItsLionFeederAndKeeper)
 {
+    const FreePlayPathFinding pathFinding;
     std::string text;
     std::string error;
     ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), FreePlayLayout{}, text, error)) << error;
@@ -190,12 +231,14 @@ TEST(FreePlayTerrain, TheParksEnclosureIsAClosedFenceRingWithItsLionFeederAndKee
     ASSERT_FALSE(keeperLinks.empty());
     EXPECT_EQ(keeperLinks[0], placed.at(L"keeperhome")->GetId());
     EXPECT_EQ(*placed.at(L"fleshfeeder")->FloatAt(DECAY), 1.0f) << "the feeder starts empty";
+    ExpectEveryColliderOnTheMeshWhereItStands();
     DestroySingletons();
     testsupport::StopBundledData();
 }
 
 TEST(FreePlayTerrain, TheGameLoadsTheLifeCycleLevelWithItsLions)
 {
+    const FreePlayPathFinding pathFinding;
     std::string text;
     std::string error;
     ASSERT_TRUE(BuildLifeCycleLevelText(BundledDataPath(), text, error)) << error;
@@ -228,6 +271,7 @@ TEST(FreePlayTerrain, TheGameLoadsTheLifeCycleLevelWithItsLions)
     EXPECT_EQ(*old->Int64At(LIFECOUNT), std::int64_t{20} * 360 * 10000);
     EXPECT_EQ(*old->FloatAtByName("satrest"), 0.0f);
     EXPECT_EQ(*old->LongAt(AGEDEAD), 1);
+    ExpectEveryColliderOnTheMeshWhereItStands();
     DestroySingletons();
     testsupport::StopBundledData();
 }
