@@ -1,6 +1,8 @@
 // The bundled things visitors use and leave: their design keys are typed while what the visitors
 // change is not, the toilet block, the bush and the waste bin serve as the visitor controller
 // judges them, and every carried item leaves litter of a type that exists.
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -109,6 +111,13 @@ TEST_F(VisitorNeedsBundledTest, TheToiletTheBushAndTheBinServeAndEveryItemLeaves
     visitor->ULongListAt(INVENTORYLIST)->push_back(cola->GetId());
     EXPECT_EQ(controller.CanSatisfyNeed(visitor, bin, kBundledGarbage, amount), 407);
     EXPECT_FLOAT_EQ(amount, 1.0f);
+
+    // The throw ends: no need ends it, so its length does (without one the visitor stood holding
+    // its rubbish for ever).
+    const float* throwing =
+        FindValue<VariableMap::Float>(*visitor, AnimCodes::GetParameterKey(AnimParameterKey::Time, 407));
+    ASSERT_NE(throwing, nullptr);
+    EXPECT_GT(*throwing, 0.0f);
 
     // Every item a visitor buys is fresh and leaves litter that exists in its folder.
     for (const wchar_t* name : {L"cola", L"burger", L"icecream"})
