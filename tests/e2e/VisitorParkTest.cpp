@@ -1,6 +1,7 @@
 // Visitors in the real program, headless, in the test's own park (written by the visitorpark tool
 // into the test's copy of the run folder): the gate lets the campaign's visitors in, they walk off
-// along the ways, use the toilet, run from the lion and come back to the ways. The program's event log ("EventLog")
+// along the ways, use the toilet, buy at the kiosk and get rid of what they used up, run from the
+// lion and come back to the ways. The program's event log ("EventLog")
 // traces what they do; the replay holds every tick, so two runs save the same park at the same AI step, and the saved
 // documents hash alike but for the leaves that follow the frames rather than the AI. No "does not exist" line and no
 // error line may be written.
@@ -39,7 +40,8 @@ constexpr float kTickedSeconds = kParkEntered + kAISeconds / static_cast<float>(
 const std::string kSaveName = "visitors";
 
 // The visitors of this park get thirsty, need the toilet and want to be rid of their rubbish
-// within seconds rather than hours, and a visit to the toilet or a drink takes two seconds, so that
+// within seconds rather than hours (a used cup is dropped two seconds after it is empty, when no
+// bin is at hand), a visit to the toilet or a drink takes two seconds and the throw one, so that
 // a run of 50 s sees it all (the test's own copy of the visitor types; the start checks no digest
 // of them).
 struct NeedRate
@@ -52,7 +54,8 @@ const NeedRate kNeedRates[] = {
     {"init/visitor/visitor.ini", "needtoilet", "0.1"},  {"init/visitor/visitor.ini", "needdrink", "0.1"},
     {"init/visitor/visitor.ini", "speedtoilet", "0.5"}, {"init/visitor/visitor.ini", "speeddrink", "0.5"},
     {"init/visitor/visitor.ini", "needeat", "0.1"},     {"init/visitor/visitor.ini", "speedeat", "0.5"},
-    {"init/visitor/adult.ini", "needgarbage", "0.1"},   {"init/visitor/child.ini", "needgarbage", "0.1"},
+    {"init/visitor/visitor.ini", "speedgarbage", "1"},  {"init/visitor/adult.ini", "needgarbage", "0.5"},
+    {"init/visitor/child.ini", "needgarbage", "0.5"},
 };
 
 // Sets the key's value in the data file; false when the file has no such key.
@@ -342,8 +345,8 @@ std::size_t CountMatching(const std::vector<std::string>& deeds, const std::rege
 // The visitors come in on the gate's spot and walk off along the ways; on the way from the gate
 // they use the toilet block (its door leads them in), run from the lion beside the way (it is
 // stronger than they are and eats meat; its fence does not matter to them) and come back to the
-// ways afterwards. The event log says so. Not seen yet: a purchase at the kiosk and the rubbish
-// that follows (a guest let in at the kiosk's door buys nothing and stays inside).
+// ways afterwards; a guest let in at the kiosk's door buys there, uses what it bought outside and
+// throws the rest into a bin or drops it as litter. The event log says so.
 TEST(VisitorPark, TheVisitorsUseTheParkFleeFromTheLionAndComeBackToTheWays)
 {
     ParkRun run;
@@ -385,6 +388,7 @@ TEST(VisitorPark, TheVisitorsUseTheParkFleeFromTheLionAndComeBackToTheWays)
         {"a toilet used (need 35)", "^need 35 satisfied at building\\\\(door|toiletblock) "},
         {"a flight", "^flees$"},
         {"a return to the ways", "^returns to the ways"},
+        {"rubbish thrown or dropped", "^(throws|drops) "},
     };
     for (const Deed& deed : expected)
     {

@@ -2,7 +2,8 @@
 // through the game's own saver over the staged data. A small park of two tiles: the gate in the
 // south, a gravel way from it to the north edge crossed by one from west to east, a kiosk and a
 // toilet block west of the way from the gate (each with its door, as the build system places
-// one), a bush and a waste bin north-west of the crossing, and the park's lion enclosure south-east of the
+// one), a waste bin between them, a bush and another bin north-west of the crossing, and the
+// park's lion enclosure south-east of the
 // crossing: its fence keeps clear of both ways, and its lion stands within the visitors' escape
 // distance of the way from the gate. With "dung", a dung pile lies on the grass
 // north-west of the crossing (kDungOffsetX, kDungOffsetY from the terrain's middle), where the
@@ -72,6 +73,7 @@ bool Furnish(std::string& problems)
         {L"toiletblock", L"building", middle - 450.0f, middle - 1750.0f, 0.0f},
         {L"bush", L"plant", middle - 1000.0f, middle + 500.0f, 0.0f},
         {L"wastebin", L"decoration", middle - 600.0f, middle + 300.0f, 0.0f},
+        {L"wastebin", L"decoration", middle - 400.0f, middle - 1400.0f, 0.0f},
         {L"dung", L"special", middle + kDungOffsetX, middle + kDungOffsetY, 0.0f},
         {L"dung", L"special", middle + kDryingDungOffsetX, middle + kDryingDungOffsetY, 0.0f, true},
     };

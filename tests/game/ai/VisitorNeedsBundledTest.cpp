@@ -1,18 +1,23 @@
 // The bundled things visitors use and leave: their design keys are typed while what the visitors
 // change is not, the toilet block, the bush and the waste bin serve as the visitor controller
 // judges them, and every carried item leaves litter of a type that exists.
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "game/ai/VisitorAIController.h"
+#include "game/ai/VisitorHandItem.h"
+#include "game/economy/Inventory.h"
 
 #include "tests/support/BundledSchemaFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +112,13 @@ TEST_F(VisitorNeedsBundledTest, TheToiletTheBushAndTheBinServeAndEveryItemLeaves
     EXPECT_EQ(controller.CanSatisfyNeed(visitor, bin, kBundledGarbage, amount), 407);
     EXPECT_FLOAT_EQ(amount, 1.0f);
 
+    // The throw ends: no need ends it, so its length does (without one the visitor stood holding
+    // its rubbish for ever).
+    const float* throwing =
+        FindValue<VariableMap::Float>(*visitor, AnimCodes::GetParameterKey(AnimParameterKey::Time, 407));
+    ASSERT_NE(throwing, nullptr);
+    EXPECT_GT(*throwing, 0.0f);
+
     // Every item a visitor buys is fresh and leaves litter that exists in its folder.
     for (const wchar_t* name : {L"cola", L"burger", L"icecream"})
     {
@@ -118,6 +130,35 @@ TEST_F(VisitorNeedsBundledTest, TheToiletTheBushAndTheBinServeAndEveryItemLeaves
         const GameObjectPtr litter(new GameObject(std::wstring(successor.begin(), successor.end()), L"item"));
         EXPECT_TRUE(litter->TestBool(WASTE)) << successor;
         EXPECT_TRUE(litter->HasFloat(NeedCodes::GetKey(NeedKey::Need, kBundledGarbage))) << successor;
+    }
+}
+
+// A stand that has items to sell is a vendor (only a vendor's items are put on sale when it is
+// built), and what a visitor buys there goes into its hand: a hand item is one attached at the
+// hand's node, so an item without that node would sit in the inventory, never used and never
+// thrown away.
+TEST_F(VisitorNeedsBundledTest, StandsSellAndWhatIsBoughtIsHeldInTheHand)
+{
+    for (const auto& [name, folder] : {std::pair{L"kiosk", L"building"}, std::pair{L"snackkiosk", L"service\\food"},
+                                       std::pair{L"snackbar", L"building"}, std::pair{L"giftshop", L"building"}})
+    {
+        const GameObjectPtr stand(new GameObject(name, folder));
+        ASSERT_TRUE(stand->HasStringList(PROVIDEITEMLIST)) << std::string(name, name + std::wcslen(name));
+        EXPECT_TRUE(stand->TestBool(VENDOR)) << std::string(name, name + std::wcslen(name));
+    }
+    GameObjectPtr visitor = Place(L"visitor", L"visitor", 0.0f);
+    if (!visitor->HasULongList(INVENTORYLIST))
+    {
+        visitor->AddULongList("inventorylist", {});
+    }
+    for (const wchar_t* name : {L"cola", L"burger", L"icecream", L"candyfloss"})
+    {
+        const std::string named(name, name + std::wcslen(name));
+        const GameObjectPtr item = Place(name, L"item", 0.0f);
+        ASSERT_TRUE(Inventory::AddItem(visitor->GetId(), item->GetId())) << named;
+        ASSERT_TRUE(Inventory::CanEquipOn(visitor->GetId(), item->GetId())) << named;
+        Inventory::EquipItem(visitor->GetId(), item->GetId(), 0, true, true, true);
+        EXPECT_EQ(visitor_hand::HeldItem(visitor), item) << named << " is held in the right hand";
     }
 }
 } // namespace visitor_needs_bundled_test

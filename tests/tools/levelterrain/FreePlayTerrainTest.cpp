@@ -275,3 +275,84 @@ TEST(FreePlayTerrain, TheGameLoadsTheLifeCycleLevelWithItsLions)
     DestroySingletons();
     testsupport::StopBundledData();
 }
+
+// A furnished park: a building placed by the level's own furnishing gets its door as the build
+// system would make it (in front of the side it serves, turned to face out, linked both ways),
+// and the layout's enclosure can be made smaller and moved (the visitor park's lion stands by its
+// way).
+TEST(FreePlayTerrain, AFurnishedParksKioskHasItsDoorAndItsEnclosureLiesWhereTheLayoutPutsIt)
+{
+    FreePlayLayout layout;
+    layout.numTiles = 2;
+    layout.exteriorWidth = 2;
+    layout.duckPond = false;
+    layout.enclosureHalfSide = 400.0f;
+    layout.enclosureOffsetX = 900.0f;
+    layout.enclosureOffsetY = -700.0f;
+    float middle = 0.0f;
+    const auto furnish = [&](std::string& problems)
+    {
+        middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        const GameObjectPtr kiosk = PlaceLevelObject(L"kiosk", L"building", middle - 700.0f, middle, 0.0f, problems);
+        const GameObjectPtr bush =
+            PlaceLevelObject(L"bush", L"plant", middle - 700.0f, middle - 600.0f, 0.0f, problems);
+        // Anything that is no building has no doors and needs none.
+        return kiosk && bush && PlaceLevelDoors(kiosk, problems) && PlaceLevelDoors(bush, problems) &&
+               PlaceLevelDoors(GameObjectPtr(), problems);
+    };
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildFurnishedParkLevelText(BundledDataPath(), layout, L"doors.loc", furnish, text, error)) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    ASSERT_TRUE(testsupport::StartBundledData());
+    ASSERT_TRUE(testsupport::LoadLevelText(text));
+    GameObjectPtr kiosk;
+    std::vector<GameObjectPtr> doors;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (object->GetName() == L"kiosk")
+        {
+            kiosk = object;
+        }
+        else if (object->TestBool(DOOR))
+        {
+            doors.push_back(object);
+        }
+        else if (object->GetName() == L"woodfence_j")
+        {
+            const Vec3f at = *object->Vec3At(TRANSLATION);
+            minX = std::min(minX, at.x);
+            maxX = std::max(maxX, at.x);
+            minY = std::min(minY, at.y);
+            maxY = std::max(maxY, at.y);
+        }
+    }
+    ASSERT_TRUE(kiosk);
+    // The kiosk serves at its front only: one door, on its east side (heading 0 faces +x), facing
+    // out, the door's front further out than its back.
+    ASSERT_EQ(doors.size(), 1u);
+    const GameObjectPtr& door = doors[0];
+    const auto linked = [](const GameObjectPtr& from, const GameObjectPtr& to)
+    {
+        const std::vector<std::uint32_t>* ids = from->ULongListAt(LINKEDOBJECTS);
+        return ids && std::find(ids->begin(), ids->end(), to->GetId()) != ids->end();
+    };
+    EXPECT_TRUE(linked(kiosk, door) && linked(door, kiosk));
+    EXPECT_TRUE(door->TestBool(ACTIVE));
+    const Vec3f at = *door->Vec3At(TRANSLATION);
+    const float halfDepth = kiosk->Vec3At(DIMENSION)->x * 0.5f;
+    EXPECT_GT(at.x, middle - 700.0f + halfDepth - 1.0f) << "the door lies at the kiosk's front";
+    EXPECT_LT(at.x, middle - 700.0f + halfDepth + 150.0f);
+    EXPECT_NEAR(at.y, middle, 1.0f);
+    EXPECT_GT(door->Vec3At(FRONTTRANSLATION)->x, door->Vec3At(BACKTRANSLATION)->x) << "the door faces out";
+    const PathPosition place = *door->PositionAt(POSITION);
+    EXPECT_NE(place.cell, -1) << "the door stands on the ground mesh";
+    // The enclosure: a ring of 800 around (middle + 900, middle - 700).
+    EXPECT_FLOAT_EQ(maxX - minX, 800.0f);
+    EXPECT_FLOAT_EQ(maxY - minY, 800.0f);
+    EXPECT_FLOAT_EQ((minX + maxX) * 0.5f, middle + 900.0f);
+    EXPECT_FLOAT_EQ((minY + maxY) * 0.5f, middle - 700.0f);
+    DestroySingletons();
+    testsupport::StopBundledData();
+}
