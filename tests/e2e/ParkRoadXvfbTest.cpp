@@ -6,9 +6,10 @@
 // its first post, places a lion, a meat feeder and a keeper (whose work area comes with it) in the
 // ring, lets the park live at the fast speed and saves it with F3. The event log tells that
 // visitors came in and walked the way, that the keeper filled the feeder and that the lion ate;
-// captures of the bare and the built park, taken while the replay rests, show the way drawn.
-// Run 2 starts in that save and saves it again at once: the road's objects came back as they
-// were saved.
+// captures of the bare and the built park, taken while the replay rests, show the way, the fence's
+// posts and the lion drawn where the save puts them. Run 2 starts in that save and saves it again
+// at once: the road's objects came back as they were saved, and its picture from the same camera
+// matches run 1's where nothing moves.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <regex>
@@ -56,6 +58,17 @@ constexpr float kBareFrom = 16.5f;
 constexpr float kBuiltRest = 3.0f;
 // A drawn object's 5 x 5 mean lies this far from the bare ground's in one channel at least.
 constexpr double kDrawnDistance = 30.0;
+// Where nothing moved, the second start's picture lies this close to the first's in every channel.
+constexpr double kSameDistance = 12.0;
+// The still pixels' grid: its spacing, the row it stays above, and how far from an actor's place
+// (in pixels, either way) it leaves out.
+constexpr int kStillGrid = 64;
+constexpr int kStillBottom = 450;
+constexpr int kActorReach = 100;
+// Heights above an object's place where its drawing is read: half way up a fence post (220 high),
+// the middle of the lion's body.
+constexpr float kPostMiddle = 110.0f;
+constexpr float kLionBody = 70.0f;
 // The start park level goes from 1 to 5 in as many presses.
 constexpr int kLevelRaises = 4;
 // The need a meat eater's hunger is.
@@ -72,6 +85,11 @@ constexpr float kMenuUntil = 16.0f;
 constexpr float kParkFrom = 20.0f;
 constexpr float kLiveSeconds = 6.0f;
 constexpr int kFastSpeed = 10;
+// Replay time of run 2: the loaded park ticks for a moment and is saved while its AI rests; the
+// replay ends, and the program's own ticks then close the save window and fade the load screen out
+// (their fades go with the ticks) before the reloaded park is captured.
+constexpr float kReloadSeconds = 4.0f;
+constexpr float kReloadPictureAt = kReloadSeconds + 3.0f;
 
 struct GroundPoint
 {
@@ -255,7 +273,7 @@ Road FindRoad(const std::map<std::uint32_t, SavedObject>& saved, const std::set<
         {
             road.wayTiles.push_back(id);
         }
-        else if (named.starts_with("separator\\woodenfence"))
+        else if (named.starts_with("separator\\testfence"))
         {
             road.fenceParts.push_back(id);
         }
@@ -281,6 +299,75 @@ Road FindRoad(const std::map<std::uint32_t, SavedObject>& saved, const std::set<
         }
     }
     return road;
+}
+
+// The saved objects whose drawing a capture shows, each with the height above its place where
+// it is read: the way's tiles on the ground, the fence's posts half way up, the lion at its body.
+std::vector<std::pair<std::uint32_t, float>> DrawnPoints(const std::map<std::uint32_t, SavedObject>& saved,
+                                                         const Road& road)
+{
+    std::vector<std::pair<std::uint32_t, float>> points;
+    for (const std::uint32_t id : road.wayTiles)
+    {
+        points.push_back({id, 0.0f});
+    }
+    for (const std::uint32_t id : road.fenceParts)
+    {
+        if (Named(saved.at(id)).ends_with("_j"))
+        {
+            points.push_back({id, kPostMiddle});
+        }
+    }
+    points.push_back({road.lion, kLionBody});
+    return points;
+}
+
+NiPoint3 AboveSaved(const SavedObject& object, float above)
+{
+    return NiPoint3(Coordinate(object, "x"), Coordinate(object, "y"), Coordinate(object, "z") + above);
+}
+
+// The pixels where nothing moves between the first start's save and the second start's load: the
+// way's tiles and the fence's posts, and a grid over the park above the windows that open at the
+// bottom (the staff list the keeper's placing leaves open), away from the lion and the keeper,
+// whose poses go on with the frames.
+std::vector<std::pair<int, int>> StillPixels(const e2e::ParkPointer& pointer,
+                                             const std::map<std::uint32_t, SavedObject>& saved, const Road& road)
+{
+    std::vector<std::pair<int, int>> pixels;
+    for (const auto& [id, above] : DrawnPoints(saved, road))
+    {
+        int px = 0, py = 0;
+        if (id != road.lion && pointer.Pixel(AboveSaved(saved.at(id), above), px, py))
+        {
+            pixels.push_back({px, py});
+        }
+    }
+    std::vector<std::pair<int, int>> actors;
+    for (const std::uint32_t id : {road.lion, road.keeper})
+    {
+        int px = 0, py = 0;
+        if (pointer.Pixel(AboveSaved(saved.at(id), 0.0f), px, py))
+        {
+            actors.push_back({px, py});
+        }
+    }
+    for (int py = kStillGrid / 2; py < kStillBottom; py += kStillGrid)
+    {
+        for (int px = kStillGrid / 2; px < kWidth; px += kStillGrid)
+        {
+            const bool nearActor = std::any_of(actors.begin(), actors.end(),
+                                               [&](const std::pair<int, int>& actor) {
+                                                   return std::abs(actor.first - px) < kActorReach &&
+                                                          std::abs(actor.second - py) < kActorReach;
+                                               });
+            if (!nearActor)
+            {
+                pixels.push_back({px, py});
+            }
+        }
+    }
+    return pixels;
 }
 
 // The ids of every object a document holds.
@@ -457,9 +544,12 @@ void RunParkRoadInsideDisplay()
     }
 
     // The catalogue: the bar's category buttons and the grid's cells in build-index order. The
-    // gravel way, the wooden fence and the zookeeper come first in theirs; the animals list their
-    // subfolders' entries one by one (the leopard, the tiger and the flamingo before the lion), the
-    // devices one entry a subfolder (the trough, the toys, then the meat feeder).
+    // gravel way and the zookeeper come first in theirs; the magenta test fence is the fifth fence
+    // (the wooden fence, the rope line and the two gates before it): the wooden fence has no model
+    // yet, and the test fence is built like it and drawn in a colour the park shows nowhere else.
+    // The animals list their subfolders' entries one by one (the leopard, the tiger and the
+    // flamingo before the lion), the devices one entry a subfolder (the trough, the toys, then the
+    // meat feeder).
     const std::vector<e2e::LayoutRect> bar = e2e::ReadBundledLayout("frontend_buildoptions");
     const e2e::LayoutRect cell = e2e::FindLayoutRect(e2e::ReadBundledLayout("buildoptions"), "item", "Picture_Vector");
     ASSERT_GE(cell.rest.size(), 4u) << "the grid's layout has its cells";
@@ -492,7 +582,7 @@ void RunParkRoadInsideDisplay()
     ASSERT_TRUE(steps.LetGo());
     // The ring: a click on each corner and on the first again closes it; Escape lets go of the
     // tool and closes the grid.
-    choose(steps, "separator", 0);
+    choose(steps, "separator", 4);
     for (const GroundPoint& corner : kCorners)
     {
         ASSERT_TRUE(steps.ClickGround(corner));
@@ -587,20 +677,15 @@ void RunParkRoadInsideDisplay()
         e2e::RgbPicture built;
         ASSERT_TRUE(e2e::ReadRgbPicture(barePng, bare));
         ASSERT_TRUE(e2e::ReadRgbPicture(builtPng, built));
-        // The way's tiles where the save puts them, drawn over what the bare park showed there.
-        // (The fence's posts, the lion, the gate and the visitors are not drawn in a park entered
-        // from the menu yet: the built picture shows the way alone; see docs/NOTES.md.)
-        std::vector<std::pair<std::uint32_t, float>> drawn;
-        for (const std::uint32_t id : road.wayTiles)
-        {
-            drawn.push_back({id, 0.0f});
-        }
-        for (const auto& [id, above] : drawn)
+        // The way's tiles, the fence's posts and the lion where the save puts them, drawn over what
+        // the bare park showed there: a post is read half way up, the lion at its body. (The
+        // keeper, the feeder, the gate and the visitors have no model yet.)
+        for (const auto& [id, above] : DrawnPoints(firstObjects, road))
         {
             const SavedObject& object = firstObjects.at(id);
-            const NiPoint3 at(Coordinate(object, "x"), Coordinate(object, "y"), Coordinate(object, "z") + above);
             int px = 0, py = 0;
-            ASSERT_TRUE(pointer.Pixel(at, px, py)) << Named(object) << " " << id << " is out of view";
+            ASSERT_TRUE(pointer.Pixel(AboveSaved(object, above), px, py))
+                << Named(object) << " " << id << " is out of view";
             EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(built, px, py), e2e::MeanAround(bare, px, py)),
                       kDrawnDistance)
                 << Named(object) << " " << id << " is not drawn at pixel " << px << ", " << py;
@@ -626,19 +711,30 @@ void RunParkRoadInsideDisplay()
             << "the lion did not eat at the feeder";
     }
 
-    // Run 2: the saved park loaded as the start level and saved again at once.
+    // Run 2: the saved park loaded as the start level and saved again at once; the pointer rests
+    // where run 1's did.
+    int asideX = 0, asideY = 0;
+    ASSERT_TRUE(pointer.Pixel(OnGround(ground, kAside), asideX, asideY));
     e2e::EventReplay reload;
-    reload.Move(0.0f, kWidth / 2, kHeight / 3);
+    reload.Move(0.0f, asideX, asideY);
     reload.SetTicksFrom(1.0f);
     reload.QuickSave(1.5f, kResaveName);
-    second.Start(secondProgram, reload, 4.0f, 1.2f, false);
+    second.Start(secondProgram, reload, kReloadSeconds, 1.2f, false);
     if (::testing::Test::HasFatalFailure())
     {
         return;
     }
-    ASSERT_TRUE(second.ConsoleHolds(std::string("\\") + kResaveName + ".sav' succeed.", 4.0f))
+    const unsigned long secondWindow = x.WaitForTitledWindow(title, 10s);
+    ASSERT_NE(secondWindow, 0u);
+    const std::filesystem::path reloadedPng = root.Path() / "reloaded.png";
+    ASSERT_TRUE(second.ConsoleHolds(std::string("\\") + kResaveName + ".sav' succeed.", kReloadSeconds))
         << Tail(testsupport::ReadFile(second.Console()));
     const std::string secondDocument = e2e::ReadSavedDocument(second.Home(), std::string(kResaveName) + ".sav");
+    // After the replay the program goes on with its own ticks: the capture has no end to its rest.
+    EXPECT_TRUE(e2e::CaptureWhileReplayRests(second.Program(), secondWindow, second.EventLog(), kReloadPictureAt,
+                                             std::numeric_limits<float>::max(), reloadedPng));
+    EXPECT_TRUE(testsupport::FileContains(second.Console(), e2e::kFreePlayStartCamera))
+        << "the saved park was not drawn through the first start's camera";
     second.End();
     ASSERT_FALSE(secondDocument.empty()) << "the second run's save could not be read";
     const std::map<std::uint32_t, SavedObject> secondObjects = SavedObjects(secondDocument);
@@ -667,6 +763,19 @@ void RunParkRoadInsideDisplay()
         visitorsBack += secondObjects.contains(id) ? 1 : 0;
     }
     EXPECT_EQ(visitorsBack, road.visitors.size()) << "visitors of the first save missing from the second";
+    {
+        SCOPED_TRACE("the reloaded park's picture");
+        e2e::RgbPicture built;
+        e2e::RgbPicture reloaded;
+        ASSERT_TRUE(e2e::ReadRgbPicture(builtPng, built));
+        ASSERT_TRUE(e2e::ReadRgbPicture(reloadedPng, reloaded));
+        for (const auto& [px, py] : StillPixels(pointer, firstObjects, road))
+        {
+            EXPECT_LE(e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(built, px, py)),
+                      kSameDistance)
+                << "the reloaded park differs from the saved one at pixel " << px << ", " << py;
+        }
+    }
 }
 } // namespace parkroad_test
 
