@@ -757,12 +757,23 @@ void RunParkRoadInsideDisplay()
     compare(road.workArea, false);
     compare(road.lion, true);
     compare(road.keeper, true);
+    // An unhappy visitor may leave the park in run 2's few ticks: it is destroyed where it stands
+    // and says so in the event log. Every visitor of the first save is back or left that way, and
+    // most are back.
+    const std::string secondEvents = testsupport::ReadFile(second.EventLog());
+    const std::vector<std::string> leavers = ActionLines(secondEvents, R"(visitor (\d+): leaves the park)");
     std::size_t visitorsBack = 0;
     for (const std::uint32_t id : road.visitors)
     {
-        visitorsBack += secondObjects.contains(id) ? 1 : 0;
+        if (secondObjects.contains(id))
+        {
+            ++visitorsBack;
+            continue;
+        }
+        EXPECT_NE(std::find(leavers.begin(), leavers.end(), std::to_string(id)), leavers.end())
+            << "visitor " << id << " of the first save neither came back nor left the park";
     }
-    EXPECT_EQ(visitorsBack, road.visitors.size()) << "visitors of the first save missing from the second";
+    EXPECT_GT(visitorsBack * 2, road.visitors.size()) << "most visitors of the first save did not come back";
     {
         SCOPED_TRACE("the reloaded park's picture");
         e2e::RgbPicture built;
