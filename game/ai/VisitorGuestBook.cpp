@@ -10,6 +10,7 @@
 #include "game/ai/ActorDiseases.h"
 #include "game/ai/ActorNeedQueries.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/VisitorActionLog.h"
 #include "game/ai/VisitorSeats.h"
 #include "game/objects/AppGameObject.h"
 
@@ -283,5 +284,6 @@ void VisitorAIController::LeavePark(const GameObjectPtr& visitor)
             node->clear();
         }
     }
+    visitor_log::Line(visitor, "leaves the park");
     AppGameObject::DestroyObject(visitor->GetId(), false, false, true);
 }

@@ -2,8 +2,10 @@
 // share of unhappy updates, nobody off a ride; the verdict's order and its random topic drawn
 // from the shared generator; the newer half of the history; the deciding state that lets the
 // visitor go and the queue place it gives back.
+#include "TempFolder.h"
 #include "VisitorFixture.h"
 
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -336,11 +338,16 @@ TEST_F(VisitorGuestBookTest, ADecidingVisitorWhoseVisitIsOverLeavesAndGivesItsQu
     *leaving->ULongAt(INTERACTORID) = station->GetId();
     EndVisit(leaving);
     GameObjectPtr staying = Visitor(2, {{kGuestBookTestEat, 0.9f}});
+    // The event log tells who left: a saved visitor missing after a load is accounted for there.
+    ASSERT_TRUE(EVENTSYSTEM()->OpenEventLog(folder.ProgramPath() + L"\\events.log"));
 
     EXPECT_TRUE(controller.OnStateMessage(leaving, ActorMessageKind::Update, nullptr, 2));
     EXPECT_TRUE(controller.OnStateMessage(staying, ActorMessageKind::Update, nullptr, 2));
     EXPECT_EQ(GAMEOBJECTMANAGER()->ObjectOrNull(1), nullptr);
     EXPECT_NE(GAMEOBJECTMANAGER()->ObjectOrNull(2), nullptr);
+    const std::string events = testsupport::ReadFile(folder.Path() / "events.log");
+    EXPECT_NE(events.find("action:visitor 1: leaves the park"), std::string::npos) << events;
+    EXPECT_EQ(events.find("action:visitor 2: leaves"), std::string::npos) << events;
     EXPECT_EQ(*station->ULongListAt(WAITLIST), (std::vector<std::uint32_t>{7, 8}));
     EXPECT_EQ(*book->WStringListAt(BLOGAUTHORLIST), std::vector<std::wstring>{L"Visitor 1"});
 
