@@ -661,12 +661,28 @@ void RunParkRoadInsideDisplay()
     compare(road.workArea, false);
     compare(road.lion, true);
     compare(road.keeper, true);
+    // A visitor whose stay was over may leave by the gate before the second save: gone from it
+    // and traced in the second run's event log. Any other visitor missing was lost.
+    const std::string secondEvents = testsupport::ReadFile(second.EventLog());
     std::size_t visitorsBack = 0;
+    std::size_t visitorsLeft = 0;
     for (const std::uint32_t id : road.visitors)
     {
-        visitorsBack += secondObjects.contains(id) ? 1 : 0;
+        if (secondObjects.contains(id))
+        {
+            ++visitorsBack;
+        }
+        else if (!ActionLines(secondEvents, "visitor (" + std::to_string(id) + "): leaves the park").empty())
+        {
+            ++visitorsLeft;
+        }
+        else
+        {
+            ADD_FAILURE() << "visitor " << id << " of the first save is missing from the second and did not leave";
+        }
     }
-    EXPECT_EQ(visitorsBack, road.visitors.size()) << "visitors of the first save missing from the second";
+    EXPECT_GT(visitorsBack, 0u) << "no visitor of the first save came back";
+    EXPECT_EQ(visitorsBack + visitorsLeft, road.visitors.size());
 }
 } // namespace parkroad_test
 
