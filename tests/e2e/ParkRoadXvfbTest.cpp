@@ -393,6 +393,17 @@ std::vector<std::string> ActionLines(const std::string& log, const std::string& 
     return found;
 }
 
+// The lines one under the other, for a failure's message.
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+    {
+        text += line + "\n";
+    }
+    return text.empty() ? "(none)\n" : text;
+}
+
 // The last lines of a log, for a failure's message.
 std::string Tail(const std::string& text, std::size_t lines = 40)
 {
@@ -708,7 +719,8 @@ void RunParkRoadInsideDisplay()
         EXPECT_FALSE(ActionLines(events, "animal " + lion + ": need " + std::to_string(kFleshNeed) +
                                              " satisfied at animaldevice\\\\fleshfeeder_food")
                          .empty())
-            << "the lion did not eat at the feeder";
+            << "the lion did not eat at the feeder; what it got instead:\n"
+            << Lines(ActionLines(events, "(animal " + lion + ": .*)"));
     }
 
     // Run 2: the saved park loaded as the start level and saved again at once; the pointer rests
