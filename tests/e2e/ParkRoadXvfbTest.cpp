@@ -712,15 +712,22 @@ void RunParkRoadInsideDisplay()
             walkers.insert(id);
         }
         EXPECT_FALSE(walkers.empty()) << "no visitor walked the way";
+        // The bundled park has its own keeper, feeder and lion: the new lion must eat meat that
+        // the new keeper hung up, so the two lines name the same food object.
         const std::string keeper = std::to_string(road.keeper);
-        EXPECT_FALSE(ActionLines(events, "keeper " + keeper + ": fills animaldevice\\\\fleshfeeder_food").empty())
-            << "the keeper did not fill the feeder";
+        const std::vector<std::string> filled =
+            ActionLines(events, "keeper " + keeper + ": fills animaldevice\\\\fleshfeeder_food (\\d+)");
+        EXPECT_FALSE(filled.empty()) << "the keeper did not fill the feeder";
         const std::string lion = std::to_string(road.lion);
-        EXPECT_FALSE(ActionLines(events, "animal " + lion + ": need " + std::to_string(kFleshNeed) +
-                                             " satisfied at animaldevice\\\\fleshfeeder_food")
-                         .empty())
-            << "the lion did not eat at the feeder; what it got instead:\n"
-            << Lines(ActionLines(events, "(animal " + lion + ": .*)"));
+        const std::vector<std::string> eaten =
+            ActionLines(events, "animal " + lion + ": need " + std::to_string(kFleshNeed) +
+                                    " satisfied at animaldevice\\\\fleshfeeder_food (\\d+)");
+        EXPECT_FALSE(eaten.empty()) << "the lion did not eat at the feeder; what it got instead:\n"
+                                    << Lines(ActionLines(events, "(animal " + lion + ": .*)"));
+        EXPECT_TRUE(std::any_of(eaten.begin(), eaten.end(),
+                                [&](const std::string& food)
+                                { return std::find(filled.begin(), filled.end(), food) != filled.end(); }))
+            << "the lion ate no meat the new keeper hung up; filled: " << Lines(filled) << "eaten: " << Lines(eaten);
     }
 
     // Run 2: the saved park loaded as the start level and saved again at once; the pointer rests
