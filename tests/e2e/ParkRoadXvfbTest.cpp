@@ -669,6 +669,35 @@ void RunParkRoadInsideDisplay()
             EXPECT_LT(Coordinate(tile, "x"), kWayTo.x + 200.0f) << "way tile " << id;
         }
         EXPECT_GE(road.fenceParts.size(), 16u) << "the ring of four sides, posts and rails";
+        // The fence closed into an enclosure: every part is linked to two parts of the fence, and one
+        // walk along the links passes every part and comes back to where it began.
+        const std::set<std::uint32_t> fence(road.fenceParts.begin(), road.fenceParts.end());
+        bool linkedTwice = !road.fenceParts.empty();
+        for (const std::uint32_t id : road.fenceParts)
+        {
+            const std::vector<std::uint32_t> links = Links(firstObjects.at(id));
+            if (links.size() != 2 || !fence.contains(links[0]) || !fence.contains(links[1]))
+            {
+                linkedTwice = false;
+                ADD_FAILURE() << "fence part " << id << " is not linked to two parts of the fence";
+            }
+        }
+        if (linkedTwice)
+        {
+            const std::uint32_t start = road.fenceParts.front();
+            std::uint32_t here = start;
+            std::uint32_t cameBy = 0;
+            std::size_t steps = 0;
+            do
+            {
+                const std::vector<std::uint32_t> links = Links(firstObjects.at(here));
+                const std::uint32_t next = links[0] == cameBy ? links[1] : links[0];
+                cameBy = here;
+                here = next;
+                ++steps;
+            } while (here != start && steps <= road.fenceParts.size());
+            EXPECT_EQ(steps, road.fenceParts.size()) << "the fence does not close into one ring";
+        }
         ASSERT_NE(road.lion, 0u) << "the lion was not placed";
         ASSERT_NE(road.feeder, 0u) << "the feeder was not placed";
         ASSERT_NE(road.keeper, 0u) << "the keeper was not placed";
