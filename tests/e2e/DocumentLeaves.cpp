@@ -4,8 +4,10 @@
 
 #include "base/utils/Compression.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 namespace e2e
 {
@@ -136,14 +138,10 @@ std::map<std::string, long long> SavedAccounts(const std::string& document, cons
         }
     }
     // Signed 32-bit numbers, each written as the hexadecimal text of its little-endian bytes.
-    for (std::size_t i = 0; i < types.size() && (i + 1) * 8 <= values.size(); ++i)
+    const std::vector<std::uint32_t> words = SavedIds(values);
+    for (std::size_t i = 0; i < types.size() && i < words.size(); ++i)
     {
-        std::uint32_t word = 0;
-        for (int byte = 3; byte >= 0; --byte)
-        {
-            word = word << 8 | static_cast<std::uint32_t>(std::stoul(values.substr(i * 8 + 2 * byte, 2), nullptr, 16));
-        }
-        sums[types[i]] = static_cast<std::int32_t>(word);
+        sums[types[i]] = static_cast<std::int32_t>(words[i]);
     }
     return sums;
 }
@@ -154,4 +152,54 @@ long long SavedDeposit(const std::string& document)
     const std::size_t at = document.find(tag);
     return at == std::string::npos ? -1 : std::strtoll(document.c_str() + at + tag.size(), nullptr, 10);
 }
+std::vector<std::uint32_t> SavedIds(const std::string& hex)
+{
+    std::vector<std::uint32_t> ids;
+    for (std::size_t at = 0; at + 8 <= hex.size(); at += 8)
+    {
+        std::uint32_t id = 0;
+        for (int byte = 3; byte >= 0; --byte)
+        {
+            id = id << 8 | static_cast<std::uint32_t>(std::stoul(hex.substr(at + 2 * byte, 2), nullptr, 16));
+        }
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<std::string> StateLeaves(const std::vector<DocumentLeaf>& leaves)
+{
+    std::set<std::size_t> cameras;
+    for (const DocumentLeaf& leaf : leaves)
+    {
+        if (leaf.path.ends_with("folder.st") && leaf.value == "camera")
+        {
+            cameras.insert(leaf.element);
+        }
+    }
+    std::vector<std::string> state;
+    for (const DocumentLeaf& leaf : leaves)
+    {
+        if (leaf.path == "levelname.wst" || leaf.path.ends_with("/movetime.f") ||
+            leaf.path.ends_with("/navigationdelay.f") || (leaf.element != 0 && cameras.count(leaf.element) != 0))
+        {
+            continue;
+        }
+        state.push_back(leaf.path + "=" + leaf.value);
+    }
+    return state;
+}
+
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    {
+        if (a[i] != b[i])
+        {
+            return "leaf " + std::to_string(i) + ": " + a[i] + " / " + b[i];
+        }
+    }
+    return a.size() == b.size() ? "none" : "one state has more leaves";
+}
+
 } // namespace e2e

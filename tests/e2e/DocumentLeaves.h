@@ -1,6 +1,7 @@
 #pragma once
 // A saved document read as its leaves, for tests that compare what two runs of the program saved.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -31,6 +32,17 @@ std::string ReadSavedDocument(const std::filesystem::path& folder, const std::st
 
 // The first file of that name below the folder; empty when there is none.
 std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const std::string& name);
+
+// The numbers of a saved number list: 32-bit little-endian numbers written as hexadecimal text.
+std::vector<std::uint32_t> SavedIds(const std::string& hex);
+
+// The leaves that the AI steps decide, as "path=value". Left out are the leaves that follow the
+// frames or the file's name: the level's name, the clock of an object's current move (the
+// camera's follows the frames), the time an actor's navigation has saved up (it steps only once
+// the frames ended its current move) and every leaf of the camera.
+std::vector<std::string> StateLeaves(const std::vector<DocumentLeaf>& leaves);
+// Where two states part: the first leaf of each that differs, or "none".
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 // The saved economy's running sums of income ("incomeaccountlist") or outgo ("outgoaccountlist")
 // by account type; empty when the document has none.

@@ -207,22 +207,6 @@ struct SavedObject
     std::vector<std::uint32_t> links;
 };
 
-// The ids of a saved id list: 32-bit little-endian numbers written as hexadecimal text.
-std::vector<std::uint32_t> SavedIds(const std::string& hex)
-{
-    std::vector<std::uint32_t> ids;
-    for (std::size_t at = 0; at + 8 <= hex.size(); at += 8)
-    {
-        std::uint32_t id = 0;
-        for (int byte = 3; byte >= 0; --byte)
-        {
-            id = id << 8 | static_cast<std::uint32_t>(std::stoul(hex.substr(at + 2 * byte, 2), nullptr, 16));
-        }
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 // The saved objects by id.
 std::map<std::uint32_t, SavedObject> SavedObjects(const std::string& document)
 {
@@ -242,52 +226,10 @@ std::map<std::uint32_t, SavedObject> SavedObjects(const std::string& document)
         saved.name = object["name.st"];
         saved.x = std::strtof(object["translation/x.f"].c_str(), nullptr);
         saved.y = std::strtof(object["translation/y.f"].c_str(), nullptr);
-        saved.links = SavedIds(object["linkedobjects/btag.vul"]);
+        saved.links = e2e::SavedIds(object["linkedobjects/btag.vul"]);
         objects[static_cast<std::uint32_t>(std::strtoul(object["id.ul"].c_str(), nullptr, 10))] = saved;
     }
     return objects;
-}
-
-// The saved park's deposit; -1 when it has none.
-long long SavedDeposit(const std::string& document)
-{
-    const std::string tag = "<deposit.ll>";
-    const std::size_t at = document.find(tag);
-    return at == std::string::npos ? -1 : std::strtoll(document.c_str() + at + tag.size(), nullptr, 10);
-}
-
-// The saved economy's running sums of income ("incomeaccountlist") or outgo ("outgoaccountlist")
-// by account type; empty when the save has none. The month data's accounts of the statistics are
-// a copy taken at the day's end and lag behind what was booked since.
-std::map<std::string, long long> SavedAccounts(const std::string& document, const std::string& list)
-{
-    std::map<std::string, long long> sums;
-    const std::size_t from = document.find("<ecosim>");
-    const std::size_t to = document.find("</ecosim>", from);
-    if (from == std::string::npos || to == std::string::npos)
-    {
-        return sums;
-    }
-    std::vector<std::string> types;
-    std::string values;
-    for (const e2e::DocumentLeaf& leaf : e2e::ReadDocumentLeaves(document.substr(from, to - from) + "</ecosim>"))
-    {
-        if (leaf.path.find("accounttypelist/") != std::string::npos && leaf.path.ends_with(".st"))
-        {
-            types.push_back(leaf.value);
-        }
-        else if (leaf.path.find(list + "/btag") != std::string::npos)
-        {
-            values = leaf.value;
-        }
-    }
-    // Signed 32-bit numbers, each written as the hexadecimal text of its little-endian bytes.
-    const std::vector<std::uint32_t> words = SavedIds(values);
-    for (std::size_t i = 0; i < types.size() && i < words.size(); ++i)
-    {
-        sums[types[i]] = static_cast<std::int32_t>(words[i]);
-    }
-    return sums;
 }
 
 long long Total(const std::map<std::string, long long>& sums)
@@ -398,12 +340,12 @@ void CheckSavedFence(const std::string& document)
 
     // The money: the fence went out on "construction", and the deposit moved by nothing but what
     // the accounts booked (the bush's sale among the income).
-    const std::map<std::string, long long> outgo = SavedAccounts(document, "outgoaccountlist");
-    const std::map<std::string, long long> income = SavedAccounts(document, "incomeaccountlist");
+    const std::map<std::string, long long> outgo = e2e::SavedAccounts(document, "outgoaccountlist");
+    const std::map<std::string, long long> income = e2e::SavedAccounts(document, "incomeaccountlist");
     ASSERT_TRUE(outgo.contains("construction")) << "the save has its accounts";
     EXPECT_GT(outgo.at("construction"), 0) << "the fence was booked on construction";
     // Each booking rounds to whole units on its own; the sums may differ from the deposit by that.
-    EXPECT_NEAR(static_cast<double>(SavedDeposit(document)),
+    EXPECT_NEAR(static_cast<double>(e2e::SavedDeposit(document)),
                 static_cast<double>(fencepark::kDeposit - Total(outgo) + Total(income)), 2.0);
 }
 

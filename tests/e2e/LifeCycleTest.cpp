@@ -39,43 +39,6 @@ const std::string kLifeCycleHungryLion = "4";
 
 using Leaf = e2e::DocumentLeaf;
 
-// The leaves the AI steps decide, as "path=value": not the level's name, the clocks of the current
-// moves and navigation (they follow the frames) or any leaf of the camera.
-std::vector<std::string> LifeCycleStateLeaves(const std::vector<Leaf>& leaves)
-{
-    std::set<std::size_t> cameras;
-    for (const Leaf& leaf : leaves)
-    {
-        if (leaf.path.ends_with("folder.st") && leaf.value == "camera")
-        {
-            cameras.insert(leaf.element);
-        }
-    }
-    std::vector<std::string> state;
-    for (const Leaf& leaf : leaves)
-    {
-        if (leaf.path == "levelname.wst" || leaf.path.ends_with("/movetime.f") ||
-            leaf.path.ends_with("/navigationdelay.f") || (leaf.element != 0 && cameras.count(leaf.element) != 0))
-        {
-            continue;
-        }
-        state.push_back(leaf.path + "=" + leaf.value);
-    }
-    return state;
-}
-
-std::string LifeCycleFirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
-{
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return "leaf " + std::to_string(i) + ": " + a[i] + " / " + b[i];
-        }
-    }
-    return a.size() == b.size() ? "none" : "one state has more leaves";
-}
-
 // A wide text as the document may hold it: plain, or as UTF-16LE hexadecimal digits.
 bool DocumentHoldsLabel(const std::string& document, const std::string& label)
 {
@@ -242,9 +205,9 @@ TEST(LifeCycle, TwoRunsOfTheLevelBreedGrowDieAndEatAlikeAndWriteNoErrorLine)
         const std::vector<std::string> meat = ValuesOfObject(leaves, kLifeCycleHungryLion, "/satflesh.f");
         ASSERT_EQ(meat.size(), 1u) << "run " << i;
         EXPECT_GT(std::stof(meat.front()), 0.3f) << "run " << i;
-        states[i] = LifeCycleStateLeaves(leaves);
+        states[i] = e2e::StateLeaves(leaves);
     }
     EXPECT_EQ(states[0], states[1]) << "two runs of one replay save the same park; first difference at "
-                                    << LifeCycleFirstDifference(states[0], states[1]);
+                                    << e2e::FirstDifference(states[0], states[1]);
 }
 } // namespace lifecyclerun

@@ -225,26 +225,10 @@ std::string Named(const SavedObject& object)
            (name == object.end() ? std::string() : name->second);
 }
 
-// The ids of a saved id list: 32-bit little-endian numbers written as hexadecimal text.
-std::vector<std::uint32_t> SavedIds(const std::string& hex)
-{
-    std::vector<std::uint32_t> ids;
-    for (std::size_t at = 0; at + 8 <= hex.size(); at += 8)
-    {
-        std::uint32_t id = 0;
-        for (int byte = 3; byte >= 0; --byte)
-        {
-            id = id << 8 | static_cast<std::uint32_t>(std::stoul(hex.substr(at + 2 * byte, 2), nullptr, 16));
-        }
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 std::vector<std::uint32_t> Links(const SavedObject& object)
 {
     const auto found = object.find("linkedobjects/btag.vul");
-    return found == object.end() ? std::vector<std::uint32_t>() : SavedIds(found->second);
+    return found == object.end() ? std::vector<std::uint32_t>() : e2e::SavedIds(found->second);
 }
 
 // What the road built, found in run 1's save among the objects the park did not hold before.

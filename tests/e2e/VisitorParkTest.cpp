@@ -21,7 +21,6 @@
 #include <fstream>
 #include <memory>
 #include <regex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,36 +72,7 @@ bool SetDataValue(const std::filesystem::path& file, const std::string& key, con
     return static_cast<bool>(out.flush());
 }
 
-// Leaves that follow the frames or the file's name, not the AI steps: the level's name, the clock
-// of an object's current move (the camera's follows the frames), the time an actor's navigation
-// has saved up (it steps only once the frames ended its current move) and every leaf of the camera.
-const std::set<std::string> kFrameLeaves = {"levelname.wst"};
-
 using Leaf = e2e::DocumentLeaf;
-
-// The leaves that the AI steps decide, as "path=value".
-std::vector<std::string> StateLeaves(const std::vector<Leaf>& leaves)
-{
-    std::set<std::size_t> cameras;
-    for (const Leaf& leaf : leaves)
-    {
-        if (leaf.path.ends_with("folder.st") && leaf.value == "camera")
-        {
-            cameras.insert(leaf.element);
-        }
-    }
-    std::vector<std::string> state;
-    for (const Leaf& leaf : leaves)
-    {
-        if (kFrameLeaves.count(leaf.path) != 0 || leaf.path.ends_with("/movetime.f") ||
-            leaf.path.ends_with("/navigationdelay.f") || (leaf.element != 0 && cameras.count(leaf.element) != 0))
-        {
-            continue;
-        }
-        state.push_back(leaf.path + "=" + leaf.value);
-    }
-    return state;
-}
 
 // FNV-1a over the state's leaves.
 std::uint64_t StateHash(const std::vector<std::string>& state)
@@ -117,19 +87,6 @@ std::uint64_t StateHash(const std::vector<std::string>& state)
         hash = (hash ^ 0xFF) * 1099511628211ull;
     }
     return hash;
-}
-
-// Where two states part: the first leaf of each that differs.
-std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b)
-{
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    {
-        if (a[i] != b[i])
-        {
-            return "leaf " + std::to_string(i) + ": " + a[i] + " / " + b[i];
-        }
-    }
-    return a.size() == b.size() ? "none" : "one state has more leaves";
 }
 
 // One run of the program in the park: its own copy of the run folder with the park written into
@@ -268,11 +225,11 @@ TEST(VisitorPark, TwoRunsOfOneReplaySaveTheSameParkWithVisitorsAndWriteNoErrorLi
         ASSERT_FALSE(leaves.empty()) << "the park was saved and unpacks";
         // The gate let the campaign's visitors in.
         EXPECT_GT(Count(document, "<folder.st>visitor</folder.st>"), 0u);
-        states[i] = StateLeaves(leaves);
+        states[i] = e2e::StateLeaves(leaves);
     }
     EXPECT_EQ(StateHash(states[0]), StateHash(states[1]))
         << "two runs of one replay and seed save the same park; first difference at "
-        << FirstDifference(states[0], states[1]);
+        << e2e::FirstDifference(states[0], states[1]);
 }
 
 // The list entry of an object in the saved document that holds the leaf: the first two nodes of
