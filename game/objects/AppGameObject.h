@@ -68,6 +68,9 @@ void DestroyDoors(const GameObjectPtr& object);
 // sides 0 and 2, linked both ways; recordUndo records each as made. A missing door type or a side
 // without an interaction place gets no door.
 void CreateDoors(const GameObjectPtr& building, bool recordUndo);
+// The door type of a building: "door" of its folder, or its first DOORLIST entry ("folder\name";
+// no folder: the building's).
+void DoorType(const GameObjectPtr& building, std::wstring& name, std::wstring& folder);
 // ENTRANCEHEIGHT (where the object has it) becomes 0; a JAMB's the ground one DIMENSION x ahead of
 // it along its heading, less its own height.
 void UpdateEntranceHeight(const GameObjectPtr& object);

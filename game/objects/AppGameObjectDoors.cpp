@@ -34,9 +34,10 @@ void SetVec3(const GameObjectPtr& object, KeyId key, const char* name, const Vec
         object->AddVec3(name, value);
     }
 }
+} // namespace
 
-// The door type: "door" of the building's folder, or the first DOORLIST entry ("folder\name"; no
-// folder: the building's).
+namespace AppGameObject
+{
 void DoorType(const GameObjectPtr& building, std::wstring& name, std::wstring& folder)
 {
     name = L"door";
@@ -52,10 +53,7 @@ void DoorType(const GameObjectPtr& building, std::wstring& name, std::wstring& f
         folder = entryFolder;
     }
 }
-} // namespace
 
-namespace AppGameObject
-{
 void CreateDoors(const GameObjectPtr& building, bool recordUndo)
 {
     if (!building || !building->TestBool(BUILDING))

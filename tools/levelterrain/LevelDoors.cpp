@@ -11,6 +11,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/StringConvert.h"
+#include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectCreateHelpers.h"
 
 #include <cmath>
@@ -35,24 +36,6 @@ void SetLevelDoorVec3(GameObject& door, KeyId key, const char* name, const Vec3f
         door.AddVec3(name, value);
     }
 }
-
-// "door" of the building's folder, or the first DOORLIST entry ("folder\name"; no folder: the
-// building's).
-void LevelDoorType(GameObject& building, std::wstring& name, std::wstring& folder)
-{
-    name = L"door";
-    folder = building.GetFolder();
-    if (!building.HasStringList(DOORLIST) || building.StringListAt(DOORLIST)->empty())
-    {
-        return;
-    }
-    std::wstring entryFolder;
-    AppGameObjectCreation::SplitDefinitionPath(ToWide(building.StringListAt(DOORLIST)->front()), entryFolder, name);
-    if (!entryFolder.empty())
-    {
-        folder = entryFolder;
-    }
-}
 } // namespace
 
 bool PlaceLevelDoors(const GameObjectPtr& building, std::string& error)
@@ -73,7 +56,7 @@ bool PlaceLevelDoors(const GameObjectPtr& building, std::string& error)
         }
         std::wstring name;
         std::wstring folder;
-        LevelDoorType(*building, name, folder);
+        AppGameObject::DoorType(building, name, folder);
         const GameObjectPtr door = PlaceLevelObject(name.c_str(), folder.c_str(), at.x, at.y, 0.0f, error);
         if (!door)
         {
