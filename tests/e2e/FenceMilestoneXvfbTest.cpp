@@ -13,6 +13,7 @@
 #include "LevelGround.h"
 #include "ParkPointer.h"
 #include "ProgramRun.h"
+#include "ReplaySteps.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
 #include "fencepark/FenceParkLayout.h"
@@ -69,11 +70,7 @@ void QuickSave(e2e::EventReplay& replay, float time, const std::string& name)
 // of it lies above the catalogue's grid at the window's bottom. Across, it is centred on the
 // camera's y.
 constexpr float kAcross = fencepark::kAcross;
-struct GroundPoint
-{
-    float x;
-    float y;
-};
+using e2e::GroundPoint;
 constexpr GroundPoint kStraightFrom{kMiddle - 400.0f, kAcross - 600.0f};
 constexpr GroundPoint kStraightTo{kMiddle - 400.0f, kAcross + 600.0f};
 // The enclosure's corners in the order they are dragged; the last side closes on the first. The
@@ -429,70 +426,6 @@ private:
     std::unique_ptr<e2e::ProgramRun> m_program;
 };
 
-// The replay's clicks in the window, each a step later than the one before. A step gives the
-// program a few frames: between a move and a press the frames pick the ground under the pointer
-// anew, and a slow frame advances the game's time by at most 0.06 s.
-class Steps
-{
-public:
-    Steps(e2e::EventReplay& replay, e2e::ParkPointer& pointer, const e2e::LevelGround& ground, float start)
-        : m_replay(replay), m_pointer(pointer), m_ground(ground), m_time(start)
-    {
-    }
-
-    float Time() const { return m_time; }
-    void WaitUntil(float time) { m_time = std::max(m_time, time); }
-    // A click on a window pixel (the catalogue's buttons).
-    void Click(int x, int y)
-    {
-        m_replay.Move(m_time, x, y);
-        m_replay.Click(m_time + kSettle, x, y);
-        m_x = x;
-        m_y = y;
-        m_time += kStep;
-    }
-    // A click on the ground point; the pointer passes half way first, as a drag does.
-    ::testing::AssertionResult ClickGround(const GroundPoint& point)
-    {
-        int x = 0, y = 0;
-        if (!m_pointer.Pixel(Raised(m_ground, point, 0.0f), x, y))
-        {
-            return ::testing::AssertionFailure()
-                   << "the ground point " << point.x << ", " << point.y << " is out of the start camera's view";
-        }
-        m_replay.Move(m_time, (m_x + x) / 2, (m_y + y) / 2);
-        m_time += kSettle;
-        Click(x, y);
-        return ::testing::AssertionSuccess();
-    }
-    // The pointer moved onto the ground point, without a click.
-    ::testing::AssertionResult MoveOverGround(const GroundPoint& point)
-    {
-        if (!m_pointer.MoveTo(m_time, Raised(m_ground, point, 0.0f)))
-        {
-            return ::testing::AssertionFailure()
-                   << "the ground point " << point.x << ", " << point.y << " is out of the start camera's view";
-        }
-        m_time += kStep;
-        return ::testing::AssertionSuccess();
-    }
-    void Key(std::int32_t key)
-    {
-        m_replay.Key(m_time, key);
-        m_time += kStep;
-    }
-
-private:
-    static constexpr float kSettle = 0.15f;
-    static constexpr float kStep = 0.3f;
-    e2e::EventReplay& m_replay;
-    e2e::ParkPointer& m_pointer;
-    const e2e::LevelGround& m_ground;
-    float m_time;
-    int m_x = kWidth / 2;
-    int m_y = kHeight / 3;
-};
-
 void RunFencesInsideDisplay()
 {
     e2e::XDisplay x;
@@ -532,7 +465,7 @@ void RunFencesInsideDisplay()
     // The pointer starts in the window's middle: at an edge it would scroll the camera. The fence
     // tool is chosen as soon as the park is there; the drags wait for the picture without a fence.
     replay.Move(0.0f, kWidth / 2, kHeight / 3);
-    Steps steps(replay, pointer, ground, kToolChosen);
+    e2e::ReplaySteps steps(replay, pointer, ground, kToolChosen, 0.3f, kWidth / 2, kHeight / 3);
     steps.Click(separator.CentreX(), separator.CentreY());
     steps.Click(fenceX, fenceY);
     const float toolPicked = steps.Time();

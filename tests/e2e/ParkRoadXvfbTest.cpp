@@ -16,6 +16,7 @@
 #include "LevelGround.h"
 #include "ParkPointer.h"
 #include "ProgramRun.h"
+#include "ReplaySteps.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
 #include "roadpark/RoadParkLayout.h"
@@ -91,11 +92,7 @@ constexpr int kFastSpeed = 10;
 constexpr float kReloadSeconds = 4.0f;
 constexpr float kReloadPictureAt = kReloadSeconds + 3.0f;
 
-struct GroundPoint
-{
-    float x;
-    float y;
-};
+using e2e::GroundPoint;
 // The road's places in the start camera's view, clear of the catalogue at the window's bottom: the
 // way runs from the cell next to the gate along +x; the ring lies beside it (a post every 400 on
 // grid points), the lion in its middle, the feeder and the keeper's post inside it.
@@ -121,72 +118,6 @@ NiPoint3 OnGround(const e2e::LevelGround& ground, const GroundPoint& point)
 {
     return NiPoint3(point.x, point.y, ground.HeightAt(point.x, point.y));
 }
-
-// The replay's input in the park, each a step later than the one before: a step gives the program
-// a few frames, in which it picks the ground under the pointer anew.
-class Steps
-{
-public:
-    Steps(e2e::EventReplay& replay, e2e::ParkPointer& pointer, const e2e::LevelGround& ground, float start)
-        : m_replay(replay), m_pointer(pointer), m_ground(ground), m_time(start)
-    {
-    }
-
-    float Time() const { return m_time; }
-    // A click on a window pixel (the catalogue's buttons and cells).
-    void Click(int x, int y)
-    {
-        m_replay.Move(m_time, x, y);
-        m_replay.Click(m_time + kSettle, x, y);
-        m_x = x;
-        m_y = y;
-        m_time += kStep;
-    }
-    // A click on the ground point; the pointer passes half way first, as a hand does.
-    ::testing::AssertionResult ClickGround(const GroundPoint& point)
-    {
-        int x = 0, y = 0;
-        if (!m_pointer.Pixel(OnGround(m_ground, point), x, y))
-        {
-            return ::testing::AssertionFailure()
-                   << "the ground point " << point.x << ", " << point.y << " is out of the start camera's view";
-        }
-        m_replay.Move(m_time, (m_x + x) / 2, (m_y + y) / 2);
-        m_time += kSettle;
-        Click(x, y);
-        return ::testing::AssertionSuccess();
-    }
-    // The pointer moved aside and the right button let go of the tool.
-    ::testing::AssertionResult LetGo()
-    {
-        int x = 0, y = 0;
-        if (!m_pointer.Pixel(OnGround(m_ground, kAside), x, y))
-        {
-            return ::testing::AssertionFailure() << "the resting point is out of view";
-        }
-        m_replay.Move(m_time, x, y);
-        m_x = x;
-        m_y = y;
-        m_replay.RightClick(m_time + kSettle);
-        m_time += kStep;
-        return ::testing::AssertionSuccess();
-    }
-    void Key(std::int32_t key)
-    {
-        m_replay.Key(m_time, key);
-        m_time += kStep;
-    }
-
-private:
-    static constexpr float kSettle = 0.15f;
-    static constexpr float kStep = 0.4f;
-    e2e::EventReplay& m_replay;
-    e2e::ParkPointer& m_pointer;
-    const e2e::LevelGround& m_ground;
-    float m_time;
-    int m_x = kWidth / 2;
-    int m_y = kHeight / 3;
-};
 
 // A saved object: its leaves by their path below the object.
 using SavedObject = std::map<std::string, std::string>;
@@ -561,7 +492,7 @@ void RunParkRoadInsideDisplay()
             static_cast<int>((cell.x + (index % columns) * std::stod(cell.rest[2]) + cell.width / 2) * kWidth),
             static_cast<int>((cell.y + (index / columns) * std::stod(cell.rest[3]) + cell.height / 2) * kHeight));
     };
-    const auto choose = [&](Steps& steps, const char* category, int index)
+    const auto choose = [&](e2e::ReplaySteps& steps, const char* category, int index)
     {
         const auto [bx, by] = button(category);
         steps.Click(bx, by);
@@ -569,12 +500,12 @@ void RunParkRoadInsideDisplay()
         steps.Click(cx, cy);
     };
 
-    Steps steps(replay, pointer, ground, kParkFrom);
+    e2e::ReplaySteps steps(replay, pointer, ground, kParkFrom, 0.4f, kWidth / 2, kHeight / 3);
     // The way: from the cell next to the gate, a click where it starts and one where it ends.
     choose(steps, "guidance", 0);
     ASSERT_TRUE(steps.ClickGround(kWayFrom));
     ASSERT_TRUE(steps.ClickGround(kWayTo));
-    ASSERT_TRUE(steps.LetGo());
+    ASSERT_TRUE(steps.LetGo(kAside));
     // The ring: a click on each corner and on the first again closes it; Escape lets go of the
     // tool and closes the grid.
     choose(steps, "separator", 4);
@@ -588,13 +519,13 @@ void RunParkRoadInsideDisplay()
     // of the next one.
     choose(steps, "animal", 3);
     ASSERT_TRUE(steps.ClickGround(kLion));
-    ASSERT_TRUE(steps.LetGo());
+    ASSERT_TRUE(steps.LetGo(kAside));
     choose(steps, "animaldevice", 2);
     ASSERT_TRUE(steps.ClickGround(kFeeder));
-    ASSERT_TRUE(steps.LetGo());
+    ASSERT_TRUE(steps.LetGo(kAside));
     choose(steps, "maintenance", 0);
     ASSERT_TRUE(steps.ClickGround(kKeeper));
-    ASSERT_TRUE(steps.LetGo());
+    ASSERT_TRUE(steps.LetGo(kAside));
     // The park lives at the fast speed, then rests for the save.
     const float liveFrom = steps.Time() + 0.5f;
     const float liveTo = liveFrom + kLiveSeconds;
