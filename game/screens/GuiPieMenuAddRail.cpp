@@ -1,5 +1,4 @@
 // Continuing a rail from its end, and the pie menu's placeholders.
-#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -89,9 +88,8 @@ void GuiPieMenuAddRail::Execute()
     {
         return;
     }
-    const Vec3f* front = FindValue<VariableMap::Vec3>(*end, FRONTTRANSLATION);
-    const Vec3f point = front ? *front : Vec3f();
-    if (CommandContinueRailFrom(end, point) && SingletonExists<GraphicSystemImpl>())
+    // The build tools start at the end's FRONTTRANSLATION rather than under the pointer.
+    if (CommandContinueRailFrom(end) && SingletonExists<GraphicSystemImpl>())
     {
         GRAPHICSYSTEM()->placementOverlayKind = kRailDisplayMode;
     }

@@ -51,9 +51,9 @@ bool CommandContinueFenceFrom(const GameObjectPtr& piece)
     return ScreensHooks::Ask(&ScreensHooks::continueFenceFrom, false, piece);
 }
 
-bool CommandContinueRailFrom(const GameObjectPtr& railEnd, const Vec3f& point)
+bool CommandContinueRailFrom(const GameObjectPtr& railEnd)
 {
-    return ScreensHooks::Ask(&ScreensHooks::continueRailFrom, false, railEnd, point);
+    return ScreensHooks::Ask(&ScreensHooks::continueRailFrom, false, railEnd);
 }
 
 bool CommandIsAccountBlocked(const std::string& accountType)

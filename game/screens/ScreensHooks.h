@@ -1,7 +1,6 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
-#include "base/GameObject/VariableTypes.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/LevelSettingsRecord.h"
 #include "platform/win32/HookTable.h"
@@ -221,10 +220,10 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*sellSelectedObjects)() = nullptr;
     // The catalogue entry of the object's kind becomes current with a new preview. Empty: nothing.
     void (*selectBuildObject)(const GameObjectPtr& object) = nullptr;
-    // A fence from the fence or jamb piece; a rail from the rail end with the point taken in
-    // place of the pointer's. Empty: false (nothing started).
+    // A fence from the fence or jamb piece; a rail from the rail end, whose FRONTTRANSLATION the
+    // build tools take in place of the point under the pointer. Empty: false (nothing started).
     bool (*continueFenceFrom)(const GameObjectPtr& piece) = nullptr;
-    bool (*continueRailFrom)(const GameObjectPtr& railEnd, const Vec3f& point) = nullptr;
+    bool (*continueRailFrom)(const GameObjectPtr& railEnd) = nullptr;
     // Whether the account of that type is blocked. Empty: false.
     bool (*isAccountBlocked)(const std::string& accountType) = nullptr;
     // Opens or closes a facility with OPEN. Empty: nothing.
@@ -338,7 +337,7 @@ void CommandSellFocusedObjects();
 void CommandSellSelectedObjects();
 void CommandSelectBuildObject(const GameObjectPtr& object);
 bool CommandContinueFenceFrom(const GameObjectPtr& piece);
-bool CommandContinueRailFrom(const GameObjectPtr& railEnd, const Vec3f& point);
+bool CommandContinueRailFrom(const GameObjectPtr& railEnd);
 bool CommandIsAccountBlocked(const std::string& accountType);
 void CommandSetObjectOpen(const GameObjectPtr& object, bool open);
 void CommandDestroyObjectSold(std::uint32_t id);
