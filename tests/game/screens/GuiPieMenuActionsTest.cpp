@@ -856,3 +856,32 @@ TEST_F(GuiPieMenuActionsTest, PlaceholdersAreNeverOfferedAndOnlyLogWhenClicked)
     EXPECT_FALSE(Item<GuiPieMenuDecreaseArea>()->UpdateState(keeper));
     EXPECT_EQ(world.calls, Calls(placeholders.size(), "refresh"));
 }
+
+TEST_F(GuiPieMenuActionsTest, TheBundledTextsNameEveryActionAndQuestion)
+{
+    LoadBundledEnglish();
+    LanguageImpl* language = LANGUAGE();
+    const struct
+    {
+        const wchar_t* folder;
+        std::vector<std::wstring> labels;
+    } groups[] = {
+        {L"command",
+         {L"stamp",          L"observe",        L"open",          L"close",       L"addfence",        L"take",
+          L"customize",      L"educate",        L"addrail",       L"nextvehicle", L"previousvehicle", L"nextrail",
+          L"previousrail",   L"station",        L"increasefield", L"goods",       L"increasefieldx",  L"decreasefieldx",
+          L"sterilized",     L"clean",          L"water",         L"upgrade",     L"decreasefield",   L"maintain",
+          L"increasefieldy", L"decreasefieldy", L"sell",          L"layoff",      L"sendhome"}},
+        {L"messagebox",
+         {L"captionsterilize", L"textsterilize", L"captionsterilizeimpossible", L"textsterilizeimpossible"}},
+        {L"message", {L"sterilized"}},
+    };
+    for (const auto& group : groups)
+    {
+        ASSERT_TRUE(language->SelectFolder(group.folder));
+        for (const std::wstring& label : group.labels)
+        {
+            EXPECT_TRUE(language->HasText(label)) << std::wstring(group.folder) << L"/" << label;
+        }
+    }
+}
