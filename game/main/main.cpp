@@ -28,13 +28,16 @@
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/scene/NiCamera.h"
+#include "game/ai/AICommandScreensHooks.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/EmitterController.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
+#include "game/build/BuildCommandScreensHooks.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/economy/EconomyCommandScreensHooks.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Kontor.h"
 #include "game/economy/ObjectIdsByKind.h"
@@ -50,12 +53,14 @@
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/objects/AppGraphicData.h"
 #include "game/objects/Customization.h"
+#include "game/objects/ObjectCommandScreensHooks.h"
 #include "game/quests/QuestObjectiveHooks.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/MessageSystem.h"
 #include "game/services/NoticeSystem.h"
+#include "game/services/ServicesCommandScreensHooks.h"
 #include "game/services/ServicesHooks.h"
 #include "game/shell/Game.h"
 #include "game/shell/SetLocationState.h"
@@ -166,6 +171,11 @@ void InstallModuleHooks()
     };
     AddEconomyItemScreensHooks(screens);
     AddAIItemScreensHooks(screens);
+    AddBuildCommandScreensHooks(screens);
+    AddEconomyCommandScreensHooks(screens);
+    AddObjectCommandScreensHooks(screens);
+    AddAICommandScreensHooks(screens);
+    AddServicesCommandScreensHooks(screens);
     ScreensHooks::Install(screens);
 
     ServicesHooks services;

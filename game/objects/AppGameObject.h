@@ -165,6 +165,8 @@ float GetDistance(const GameObjectPtr& object, const GameObjectPtr& other);
 float GetDistanceToPoint(const GameObjectPtr& object, const NiPoint3& point);
 // The food and drink need codes the object carries (16..32, 36..37, 54..68), or all (0..501).
 void CollectNeeds(const GameObjectPtr& object, std::vector<int>& needs);
+// Whether the need is one of those goods (16..32, 36, 37, 54..68).
+bool IsGoodsNeed(int needCode);
 void CollectAllNeeds(const GameObjectPtr& object, std::vector<int>& needs);
 float GetNeedValue(const GameObjectPtr& object, int needCode);
 // LISTHERD's entries plus the animal itself; 0 without LISTHERD.

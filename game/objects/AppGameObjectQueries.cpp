@@ -122,6 +122,11 @@ void CollectNeeds(const GameObjectPtr& object, std::vector<int>& needs)
     CollectNeedsWhere(object, needs, true);
 }
 
+bool IsGoodsNeed(int needCode)
+{
+    return IsConsumptionNeed(static_cast<NeedCode>(needCode));
+}
+
 void CollectAllNeeds(const GameObjectPtr& object, std::vector<int>& needs)
 {
     CollectNeedsWhere(object, needs, false);

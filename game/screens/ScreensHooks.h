@@ -201,6 +201,63 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // terrain's selection rectangle). Empty: nothing.
     void (*selectAndFocusObject)(const GameObjectPtr& object) = nullptr;
     // ---- end of the selection of objects ----
+    // ---- The command items of the menus (the build system of game/build, the economy and the
+    // achievements of game/economy, the object layer of game/objects, the AI of game/ai, the
+    // message log and the level settings of game/services) ----
+    // The build system's first focused object. Empty: 0.
+    std::uint32_t (*getFocusedObjectId)() = nullptr;
+    // The object the build system places (its preview) and the placed object it moves. Empty: 0.
+    std::uint32_t (*getBuildObjectId)() = nullptr;
+    std::uint32_t (*getMovedObjectId)() = nullptr;
+    // The moved object is put down. Empty: nothing.
+    void (*dropMovedObject)() = nullptr;
+    // The placed object becomes the one the player holds. Empty: nothing.
+    void (*pickUpObject)(std::uint32_t id) = nullptr;
+    // Whether the player may remove the object. Empty: false.
+    bool (*canRemoveObject)(const GameObjectPtr& object) = nullptr;
+    // The focused objects, then those of the object selection, are sold. Empty: nothing.
+    void (*sellFocusedObjects)() = nullptr;
+    void (*sellSelectedObjects)() = nullptr;
+    // The catalogue entry of the object's kind becomes current with a new preview. Empty: nothing.
+    void (*selectBuildObject)(const GameObjectPtr& object) = nullptr;
+    // A fence from the fence or jamb piece; a rail from the rail end, whose FRONTTRANSLATION the
+    // build tools take in place of the point under the pointer. Empty: false (nothing started).
+    bool (*continueFenceFrom)(const GameObjectPtr& piece) = nullptr;
+    bool (*continueRailFrom)(const GameObjectPtr& railEnd) = nullptr;
+    // Whether the account of that type is blocked. Empty: false.
+    bool (*isAccountBlocked)(const std::string& accountType) = nullptr;
+    // Opens or closes a facility with OPEN. Empty: nothing.
+    void (*setObjectOpen)(const GameObjectPtr& object, bool open) = nullptr;
+    // Destroys the object with its linked objects, sold without a sale value. Empty: nothing.
+    void (*destroyObjectSold)(std::uint32_t id) = nullptr;
+    // Empties the object's guest book. Empty: nothing.
+    void (*clearBlog)(const GameObjectPtr& object) = nullptr;
+    // The animal controller's breeding state. Empty: not pregnant; may breed (an adult).
+    bool (*isAnimalPregnant)(const GameObjectPtr& animal) = nullptr;
+    bool (*canAnimalBreed)(const GameObjectPtr& animal) = nullptr;
+    // A staff member that can do the action (an animation code) at the target. Empty: 0 (none).
+    std::uint32_t (*findStaffForAction)(const GameObjectPtr& target, std::int32_t action) = nullptr;
+    // Every visitor home expects that many visitors fewer. Empty: nothing.
+    void (*lowerVisitorTargets)(std::int32_t amount) = nullptr;
+    // A message of the player's log about the object. Empty: nothing.
+    void (*addObjectMessage)(const std::wstring& label, std::uint32_t objectId, bool cameraJump,
+                             const std::vector<std::wstring>& parameters) = nullptr;
+    // The achievements. Empty: every achievement unlocked, no statistic read or written.
+    bool (*isAchievementUnlocked)(const std::string& name) = nullptr;
+    bool (*getAchievementStatInt)(const std::string& name, std::int32_t& value) = nullptr;
+    bool (*setAchievementStatInt)(const std::string& name, std::int32_t value) = nullptr;
+    // The platform's progress display of an achievement. Empty: nothing.
+    void (*indicateAchievementProgress)(const std::string& name, std::uint32_t current,
+                                        std::uint32_t maximum) = nullptr;
+    // The rail helpers over the object links: the last piece from the piece in the direction;
+    // the jamb-less rail piece of a catwalk. Empty: 0.
+    std::uint32_t (*findRailEnd)(std::uint32_t pieceId, bool direction) = nullptr;
+    std::uint32_t (*getCatwalkRailId)(const GameObjectPtr& catwalk) = nullptr;
+    // What depends on the rail of the piece is computed again. Empty: nothing.
+    void (*updateRailObjects)(const GameObjectPtr& piece) = nullptr;
+    // The level setting "disposalenabled". Empty: true.
+    bool (*isDisposalEnabled)() = nullptr;
+    // ---- end of the command items ----
 };
 
 // Empty entry: false, the style untouched.
@@ -268,3 +325,34 @@ void StopCustomizeAvatar(const GameObjectPtr& avatar);
 bool ReleaseBuildPress();
 bool HoldsUnplaceableBuildObject();
 void SelectAndFocusInWorld(const GameObjectPtr& object);
+
+// The command items' calls, each with the empty answer named above.
+std::uint32_t GetCommandFocusedObjectId();
+std::uint32_t GetCommandBuildObjectId();
+std::uint32_t GetCommandMovedObjectId();
+void CommandDropMovedObject();
+void CommandPickUpObject(std::uint32_t id);
+bool CommandCanRemoveObject(const GameObjectPtr& object);
+void CommandSellFocusedObjects();
+void CommandSellSelectedObjects();
+void CommandSelectBuildObject(const GameObjectPtr& object);
+bool CommandContinueFenceFrom(const GameObjectPtr& piece);
+bool CommandContinueRailFrom(const GameObjectPtr& railEnd);
+bool CommandIsAccountBlocked(const std::string& accountType);
+void CommandSetObjectOpen(const GameObjectPtr& object, bool open);
+void CommandDestroyObjectSold(std::uint32_t id);
+void CommandClearBlog(const GameObjectPtr& object);
+bool CommandIsAnimalPregnant(const GameObjectPtr& animal);
+bool CommandCanAnimalBreed(const GameObjectPtr& animal);
+std::uint32_t CommandFindStaffForAction(const GameObjectPtr& target, std::int32_t action);
+void CommandLowerVisitorTargets(std::int32_t amount);
+void CommandAddObjectMessage(const std::wstring& label, std::uint32_t objectId, bool cameraJump,
+                             const std::vector<std::wstring>& parameters);
+bool CommandIsAchievementUnlocked(const std::string& name);
+bool CommandGetAchievementStatInt(const std::string& name, std::int32_t& value);
+bool CommandSetAchievementStatInt(const std::string& name, std::int32_t value);
+void CommandIndicateAchievementProgress(const std::string& name, std::uint32_t current, std::uint32_t maximum);
+std::uint32_t CommandFindRailEnd(std::uint32_t pieceId, bool direction);
+std::uint32_t CommandGetCatwalkRailId(const GameObjectPtr& catwalk);
+void CommandUpdateRailObjects(const GameObjectPtr& piece);
+bool CommandIsDisposalEnabled();

@@ -1,0 +1,38 @@
+#include "game/ai/AICommandScreensHooks.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/ai/AISystemImpl.h"
+#include "game/ai/AnimalAIController.h"
+#include "game/ai/AppAI.h"
+#include "game/ai/RailLinks.h"
+#include "game/ai/StaffForAction.h"
+#include "game/ai/VisitorHomeController.h"
+#include "game/screens/ScreensHooks.h"
+
+void AddAICommandScreensHooks(ScreensHooks& hooks)
+{
+    hooks.clearBlog = [](const GameObjectPtr& object) { APPAI()->ClearBlog(object); };
+    hooks.isAnimalPregnant = [](const GameObjectPtr& animal) { return AnimalAIController::IsPregnant(animal); };
+    hooks.canAnimalBreed = [](const GameObjectPtr& animal) { return AnimalAIController::CanBreed(animal); };
+    hooks.findStaffForAction = [](const GameObjectPtr& target, std::int32_t action)
+    {
+        GameObjectPtr staff;
+        FindStaffForAction(staff, target, action);
+        return staff ? staff->GetId() : 0u;
+    };
+    hooks.lowerVisitorTargets = [](std::int32_t amount)
+    {
+        if (auto* homes = dynamic_cast<VisitorHomeController*>(AISYSTEM()->GetController("visitorhome")))
+        {
+            homes->LowerVisitorTarget(amount);
+        }
+    };
+    hooks.findRailEnd = [](std::uint32_t pieceId, bool direction)
+    {
+        GameObjectPtr end;
+        FindRailEnd(end, GAMEOBJECTMANAGER()->ObjectOrNull(pieceId), direction ? 1 : 0);
+        return end ? end->GetId() : 0u;
+    };
+    hooks.getCatwalkRailId = [](const GameObjectPtr& catwalk) { return GetCatwalkRailId(catwalk); };
+}
