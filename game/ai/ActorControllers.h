@@ -2,6 +2,7 @@
 // The game's actor controllers: each is an actor controller (state machine and influence area)
 // whose state handlers come with the behaviour of its actors.
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/CleanerAIController.h"
 #include "game/ai/GameActorController.h"
 #include "game/ai/KeeperAIController.h"
 #include "game/ai/StaffAIController.h"
@@ -10,9 +11,6 @@
 #include <string>
 
 class BoatAIController : public GameActorController
-{
-};
-class CleanerAIController : public StaffAIController
 {
 };
 class GardenerAIController : public StaffAIController
