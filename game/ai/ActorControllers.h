@@ -6,6 +6,7 @@
 #include "game/ai/GameActorController.h"
 #include "game/ai/KeeperAIController.h"
 #include "game/ai/StaffAIController.h"
+#include "game/ai/VeterinaryAIController.h"
 #include "game/ai/VisitorAIController.h"
 
 #include <string>
@@ -17,9 +18,6 @@ class GardenerAIController : public StaffAIController
 {
 };
 class MechanicAIController : public StaffAIController
-{
-};
-class VeterinaryAIController : public StaffAIController
 {
 };
 
