@@ -4,6 +4,7 @@
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/CleanerAIController.h"
 #include "game/ai/GameActorController.h"
+#include "game/ai/GardenerAIController.h"
 #include "game/ai/KeeperAIController.h"
 #include "game/ai/StaffAIController.h"
 #include "game/ai/VeterinaryAIController.h"
@@ -12,9 +13,6 @@
 #include <string>
 
 class BoatAIController : public GameActorController
-{
-};
-class GardenerAIController : public StaffAIController
 {
 };
 class MechanicAIController : public StaffAIController
