@@ -6,6 +6,7 @@
 #include "game/ai/GameActorController.h"
 #include "game/ai/GardenerAIController.h"
 #include "game/ai/KeeperAIController.h"
+#include "game/ai/MechanicAIController.h"
 #include "game/ai/StaffAIController.h"
 #include "game/ai/VeterinaryAIController.h"
 #include "game/ai/VisitorAIController.h"
@@ -13,9 +14,6 @@
 #include <string>
 
 class BoatAIController : public GameActorController
-{
-};
-class MechanicAIController : public StaffAIController
 {
 };
 
