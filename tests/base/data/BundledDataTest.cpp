@@ -19,7 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -143,9 +145,14 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // plant\cherryblossom, plant\cherries), food scraps that dissolve (special\foodscraps), a duck
     // pond and its duck (special\duckpond, special\duck) and the three plant complaints left
     // (indication\lowirrigation, lowwaterdepth, highwaterdepth).
+    // The cleaner, gardener, mechanic and veterinarian (staff\cleaner, gardener, mechanic,
+    // veterinarian) with their work area (staffhome\workarea), their tools (item\rucksack_garbage,
+    // rucksack_jerrycan, watergun, rucksack_toolbox, tool, rucksack_firstaid, syringe) and the five
+    // indications of jobs they cannot reach (indication\blockedwaste, blockedwastecontainer,
+    // blockedplant, blockedride, blockedservice).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 369);
+    EXPECT_EQ(objects, 386);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -831,5 +838,49 @@ TEST_F(BundledDataTest, TheAvatarListNamesAvatarFiguresOfTheData)
         ASSERT_TRUE(figure);
         EXPECT_TRUE(figure->TestBool(AVATAR));
         EXPECT_TRUE(figure->TestBool(ACTOR));
+    }
+}
+
+TEST_F(BundledDataTest, EveryStaffKindCarriesItsToolsAndTheVeterinarianLearnsEveryCure)
+{
+    DataImpl* store = StartBundled();
+    // The tools each kind's controller puts into its grips, and its work area.
+    const std::pair<const wchar_t*, std::vector<std::string>> kinds[] = {
+        {L"cleaner", {"item\\rucksack_garbage", "item\\vacuum"}},
+        {L"gardener", {"item\\rucksack_jerrycan", "item\\watergun"}},
+        {L"mechanic", {"item\\rucksack_toolbox", "item\\tool"}},
+        {L"veterinarian", {"item\\rucksack_firstaid", "item\\syringe"}},
+    };
+    for (const auto& [name, tools] : kinds)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        DataObjectRef staff(name, L"staff");
+        ASSERT_TRUE(staff);
+        EXPECT_EQ(*staff->StringListAt(DEFAULTINVENTORYLIST), tools);
+        EXPECT_EQ(*staff->StringListAt(EMITTERTARGET), std::vector<std::string>{"workarea"});
+        const std::string controller =
+            *staff->StringAt(KIND) == "veterinarian" ? "veterinaryai" : *staff->StringAt(KIND) + "ai";
+        EXPECT_EQ(staff->StringListAt(CONTROLLER)->front(), controller);
+        for (const std::string& tool : tools)
+        {
+            EXPECT_TRUE(DataObjectRef(std::wstring(tool.begin() + 5, tool.end()), L"item")) << tool;
+        }
+    }
+    // The gardener learns both kinds of watering and has a watering speed.
+    DataObjectRef gardener(L"gardener", L"staff");
+    EXPECT_EQ(*gardener->StringListAt(SKILLLIST), (std::vector<std::string>{"irrigategras", "irrigateplant"}));
+    EXPECT_GT(*gardener->FloatAtByName("speedwater"), 0.0f);
+
+    // Every disease's cure is a skill the veterinarian can learn.
+    DataObjectRef vet(L"veterinarian", L"staff");
+    const std::vector<std::string>& skills = *vet->StringListAt(SKILLLIST);
+    const std::uint32_t diseases = store->GetObjectCount(L"disease");
+    EXPECT_GE(diseases, 10u);
+    for (std::uint32_t i = 0; i < diseases; ++i)
+    {
+        DataObjectRef disease(store->GetObjectName(i, L"disease"), L"disease");
+        ASSERT_TRUE(disease);
+        const std::string& cure = *disease->StringAtByName("diseasecure");
+        EXPECT_NE(std::find(skills.begin(), skills.end(), cure), skills.end()) << cure;
     }
 }
