@@ -149,10 +149,14 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // veterinarian) with their work area (staffhome\workarea), their tools (item\rucksack_garbage,
     // rucksack_jerrycan, watergun, rucksack_toolbox, tool, rucksack_firstaid, syringe) and the five
     // indications of jobs they cannot reach (indication\blockedwaste, blockedwastecontainer,
-    // blockedplant, blockedride, blockedservice).
+    // blockedplant, blockedride, blockedservice). The objects that play an animation of their own
+    // (decoration\parkclock, decoration\flowertub, special\performer, special\railsignal,
+    // special\sparkle) and the settings of their controllers and of the editor markers' one
+    // (controller\systemtimeanim, decayanim, mountedentertainer, railtriggeranim, syncanim,
+    // editmode).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 386);
+    EXPECT_EQ(objects, 397);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -883,4 +887,50 @@ TEST_F(BundledDataTest, EveryStaffKindCarriesItsToolsAndTheVeterinarianLearnsEve
         const std::string& cure = *disease->StringAtByName("diseasecure");
         EXPECT_NE(std::find(skills.begin(), skills.end(), cure), skills.end()) << cure;
     }
+}
+
+TEST_F(BundledDataTest, ObjectsThatPlayTheirOwnAnimationCarryWhatTheirControllersRead)
+{
+    StartBundled();
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+        const char* controller;
+    };
+    const Case cases[] = {
+        {L"parkclock", L"decoration", "systemtimeanim"},
+        {L"flowertub", L"decoration", "decayanim"},
+        {L"performer", L"special", "mountedentertainer"},
+        {L"railsignal", L"special", "railtriggeranim"},
+        {L"sparkle", L"special", "syncanim"},
+        {L"waypoint", L"special", "editmode"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder) + L"\\" + c.name));
+        DataObjectRef object(c.name, c.folder);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->StringListAt(CONTROLLER)->front(), c.controller);
+        // Each controller has its interval in its settings object.
+        DataObjectRef settings(std::wstring(c.controller, c.controller + std::strlen(c.controller)), L"controller");
+        ASSERT_TRUE(settings);
+        EXPECT_GT(*settings->LongAtByName("interval"), 0);
+    }
+    // The values are read only when typed: a performer's phases, the signal's operate time and
+    // variant, the effect's end and removal, the dials' MAXTIME, the tub's wear and upkeep.
+    DataObjectRef performer(L"performer", L"special");
+    EXPECT_FLOAT_EQ(*performer->FloatAtByName("timestand"), 4.0f);
+    EXPECT_FLOAT_EQ(*performer->FloatAtByName("timeoperate"), 6.0f);
+    EXPECT_TRUE(performer->HasLongByName("maintenance")) << "its stand opens with its upkeep";
+    DataObjectRef signal(L"railsignal", L"special");
+    EXPECT_TRUE(*signal->BoolAtByName("animated"));
+    EXPECT_FLOAT_EQ(*signal->FloatAtByName("timeoperate"), 3.0f);
+    DataObjectRef sparkle(L"sparkle", L"special");
+    EXPECT_TRUE(*sparkle->BoolAtByName("autodestroyer"));
+    EXPECT_FLOAT_EQ(*sparkle->FloatAt(MAXTIME), 2.0f);
+    EXPECT_FLOAT_EQ(*DataObjectRef(L"parkclock", L"decoration")->FloatAt(MAXTIME), 1.0f);
+    DataObjectRef tub(L"flowertub", L"decoration");
+    EXPECT_GT(*tub->FloatAt(DECAYSPEED), 0.0f);
+    EXPECT_TRUE(tub->HasLongByName("maintenance"));
 }
