@@ -2,26 +2,18 @@
 // The game's actor controllers: each is an actor controller (state machine and influence area)
 // whose state handlers come with the behaviour of its actors.
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/CleanerAIController.h"
 #include "game/ai/GameActorController.h"
+#include "game/ai/GardenerAIController.h"
 #include "game/ai/KeeperAIController.h"
+#include "game/ai/MechanicAIController.h"
 #include "game/ai/StaffAIController.h"
+#include "game/ai/VeterinaryAIController.h"
 #include "game/ai/VisitorAIController.h"
 
 #include <string>
 
 class BoatAIController : public GameActorController
-{
-};
-class CleanerAIController : public StaffAIController
-{
-};
-class GardenerAIController : public StaffAIController
-{
-};
-class MechanicAIController : public StaffAIController
-{
-};
-class VeterinaryAIController : public StaffAIController
 {
 };
 

@@ -54,3 +54,8 @@ bool SurveyEnvironment(const GameObjectPtr& subject, float radius, EnvironmentSu
 {
     return AppAIHooks::Ask(&AppAIHooks::surveyEnvironment, false, subject, radius, survey);
 }
+
+std::uint32_t GetChosenEditorWay()
+{
+    return AppAIHooks::Ask(&AppAIHooks::chosenEditorWay, std::uint32_t{0});
+}

@@ -34,6 +34,8 @@ struct AppAIHooks : HookTable<AppAIHooks>
     // The terrain layer's survey of the square of half-side radius around the subject: the
     // requested figures of the record; false when there is nothing to survey there.
     bool (*surveyEnvironment)(const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey) = nullptr;
+    // The id of the way chosen in the open way editor's list (0: none chosen).
+    std::uint32_t (*chosenEditorWay)() = nullptr;
 };
 
 // The entries as the AI hub calls them, each with its empty answer: nothing moved on, the ground
@@ -50,6 +52,8 @@ bool GetTerrainCellHardness(std::int32_t cell, std::int32_t& hardness);
 float GetToiletIrrigation();
 // Without a terrain layer the survey fails: the figures are untouched.
 bool SurveyEnvironment(const GameObjectPtr& subject, float radius, EnvironmentSurvey& survey);
+// Without a way editor to ask, no way is chosen: 0.
+std::uint32_t GetChosenEditorWay();
 
 // The economy's calls into the AI hub and the visitor AI (AppAIEconomyHooks.cpp).
 void AddAppAIEconomyHooks(EconomyHooks& hooks);

@@ -10,7 +10,15 @@
 #include "game/ai/VisitorEnvironmentController.h"
 #include "game/ai/VisitorHomeController.h"
 // Controllers that moved into files of their own, for the prototypes that name them.
+#include "game/ai/DecayAnimController.h"
+#include "game/ai/EditmodeController.h"
 #include "game/ai/LastWayCellListController.h"
+#include "game/ai/MountedEntertainerController.h"
+#include "game/ai/RailTriggerAnimController.h"
+#include "game/ai/StaffHomeController.h"
+#include "game/ai/SyncAnimController.h"
+#include "game/ai/SystemTimeAnimController.h"
+#include "game/ai/VelocityAnimController.h"
 
 class AircraftController : public AIController
 {
@@ -21,25 +29,7 @@ class AircraftHomeController : public AIController
 class BoatHomeController : public AIController
 {
 };
-class DecayAnimController : public AIController
-{
-};
-class EditmodeController : public AIController
-{
-};
 class MountedVehicleHomeController : public AIController
-{
-};
-class MountedEntertainerController : public AIController
-{
-};
-class StaffHomeController : public AIController
-{
-};
-class SyncAnimController : public AIController
-{
-};
-class VelocityAnimController : public AIController
 {
 };
 class VisitorBuildingSoundController : public AIController
@@ -57,13 +47,7 @@ class RailAIController : public AIController
 class CoasterAIController : public RailAIController
 {
 };
-class RailTriggerAnimController : public AIController
-{
-};
 class BoneModificationController : public AIController
-{
-};
-class SystemTimeAnimController : public AIController
 {
 };
 class TrailerAiController : public AIController

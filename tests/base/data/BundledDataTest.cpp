@@ -19,7 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -143,9 +145,18 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // plant\cherryblossom, plant\cherries), food scraps that dissolve (special\foodscraps), a duck
     // pond and its duck (special\duckpond, special\duck) and the three plant complaints left
     // (indication\lowirrigation, lowwaterdepth, highwaterdepth).
+    // The cleaner, gardener, mechanic and veterinarian (staff\cleaner, gardener, mechanic,
+    // veterinarian) with their work area (staffhome\workarea), their tools (item\rucksack_garbage,
+    // rucksack_jerrycan, watergun, rucksack_toolbox, tool, rucksack_firstaid, syringe) and the five
+    // indications of jobs they cannot reach (indication\blockedwaste, blockedwastecontainer,
+    // blockedplant, blockedride, blockedservice). The objects that play an animation of their own
+    // (decoration\parkclock, decoration\flowertub, special\performer, special\railsignal,
+    // special\sparkle) and the settings of their controllers and of the editor markers' one
+    // (controller\systemtimeanim, decayanim, mountedentertainer, railtriggeranim, syncanim,
+    // editmode).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 369);
+    EXPECT_EQ(objects, 397);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -832,4 +843,94 @@ TEST_F(BundledDataTest, TheAvatarListNamesAvatarFiguresOfTheData)
         EXPECT_TRUE(figure->TestBool(AVATAR));
         EXPECT_TRUE(figure->TestBool(ACTOR));
     }
+}
+
+TEST_F(BundledDataTest, EveryStaffKindCarriesItsToolsAndTheVeterinarianLearnsEveryCure)
+{
+    DataImpl* store = StartBundled();
+    // The tools each kind's controller puts into its grips, and its work area.
+    const std::pair<const wchar_t*, std::vector<std::string>> kinds[] = {
+        {L"cleaner", {"item\\rucksack_garbage", "item\\vacuum"}},
+        {L"gardener", {"item\\rucksack_jerrycan", "item\\watergun"}},
+        {L"mechanic", {"item\\rucksack_toolbox", "item\\tool"}},
+        {L"veterinarian", {"item\\rucksack_firstaid", "item\\syringe"}},
+    };
+    for (const auto& [name, tools] : kinds)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        DataObjectRef staff(name, L"staff");
+        ASSERT_TRUE(staff);
+        EXPECT_EQ(*staff->StringListAt(DEFAULTINVENTORYLIST), tools);
+        EXPECT_EQ(*staff->StringListAt(EMITTERTARGET), std::vector<std::string>{"workarea"});
+        const std::string controller =
+            *staff->StringAt(KIND) == "veterinarian" ? "veterinaryai" : *staff->StringAt(KIND) + "ai";
+        EXPECT_EQ(staff->StringListAt(CONTROLLER)->front(), controller);
+        for (const std::string& tool : tools)
+        {
+            EXPECT_TRUE(DataObjectRef(std::wstring(tool.begin() + 5, tool.end()), L"item")) << tool;
+        }
+    }
+    // The gardener learns both kinds of watering and has a watering speed.
+    DataObjectRef gardener(L"gardener", L"staff");
+    EXPECT_EQ(*gardener->StringListAt(SKILLLIST), (std::vector<std::string>{"irrigategras", "irrigateplant"}));
+    EXPECT_GT(*gardener->FloatAtByName("speedwater"), 0.0f);
+
+    // Every disease's cure is a skill the veterinarian can learn.
+    DataObjectRef vet(L"veterinarian", L"staff");
+    const std::vector<std::string>& skills = *vet->StringListAt(SKILLLIST);
+    const std::uint32_t diseases = store->GetObjectCount(L"disease");
+    EXPECT_GE(diseases, 10u);
+    for (std::uint32_t i = 0; i < diseases; ++i)
+    {
+        DataObjectRef disease(store->GetObjectName(i, L"disease"), L"disease");
+        ASSERT_TRUE(disease);
+        const std::string& cure = *disease->StringAtByName("diseasecure");
+        EXPECT_NE(std::find(skills.begin(), skills.end(), cure), skills.end()) << cure;
+    }
+}
+
+TEST_F(BundledDataTest, ObjectsThatPlayTheirOwnAnimationCarryWhatTheirControllersRead)
+{
+    StartBundled();
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+        const char* controller;
+    };
+    const Case cases[] = {
+        {L"parkclock", L"decoration", "systemtimeanim"},
+        {L"flowertub", L"decoration", "decayanim"},
+        {L"performer", L"special", "mountedentertainer"},
+        {L"railsignal", L"special", "railtriggeranim"},
+        {L"sparkle", L"special", "syncanim"},
+        {L"waypoint", L"special", "editmode"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder) + L"\\" + c.name));
+        DataObjectRef object(c.name, c.folder);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->StringListAt(CONTROLLER)->front(), c.controller);
+        // Each controller has its interval in its settings object.
+        DataObjectRef settings(std::wstring(c.controller, c.controller + std::strlen(c.controller)), L"controller");
+        ASSERT_TRUE(settings);
+        EXPECT_GT(*settings->LongAtByName("interval"), 0);
+    }
+    // The values are read only when typed: a performer's phases, the signal's operate time and
+    // variant, the effect's end and removal, the dials' MAXTIME, the tub's wear and upkeep.
+    DataObjectRef performer(L"performer", L"special");
+    EXPECT_FLOAT_EQ(*performer->FloatAtByName("timestand"), 4.0f);
+    EXPECT_FLOAT_EQ(*performer->FloatAtByName("timeoperate"), 6.0f);
+    EXPECT_TRUE(performer->HasLongByName("maintenance")) << "its stand opens with its upkeep";
+    DataObjectRef signal(L"railsignal", L"special");
+    EXPECT_TRUE(*signal->BoolAtByName("animated"));
+    EXPECT_FLOAT_EQ(*signal->FloatAtByName("timeoperate"), 3.0f);
+    DataObjectRef sparkle(L"sparkle", L"special");
+    EXPECT_TRUE(*sparkle->BoolAtByName("autodestroyer"));
+    EXPECT_FLOAT_EQ(*sparkle->FloatAt(MAXTIME), 2.0f);
+    EXPECT_FLOAT_EQ(*DataObjectRef(L"parkclock", L"decoration")->FloatAt(MAXTIME), 1.0f);
+    DataObjectRef tub(L"flowertub", L"decoration");
+    EXPECT_GT(*tub->FloatAt(DECAYSPEED), 0.0f);
+    EXPECT_TRUE(tub->HasLongByName("maintenance"));
 }
