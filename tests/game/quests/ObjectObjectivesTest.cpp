@@ -3,11 +3,16 @@
 // objective, links, nearness, selection, rings and gates, and every class saved and loaded.
 #include "ParkObjectiveFixture.h"
 
+#include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/quest/Quest.h"
+#include "base/quest/QuestHandle.h"
+#include "base/quest/QuestSystem.h"
 #include "game/quests/ObjectGetAttractiveness.h"
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCompare.h"
@@ -543,5 +548,38 @@ TEST_F(ObjectObjectivesTest, EveryClassSavedAndLoadedGivesTheSameObjective)
     EXPECT_EQ(static_cast<ObjectGetAttractiveness&>(*attractiveness).m_objectKind, "cat");
     auto state = RoundTrip(*Load(elements[6]), true);
     EXPECT_EQ(static_cast<ObjectInStateAndLocation&>(*state).m_location, L"zoo");
+}
+} // namespace
+
+namespace
+{
+TEST_F(ObjectObjectivesTest, TimerSendsTheObjectiveToItselfOnceItsConditionHolds)
+{
+    const GameObjectPtr lion = Lion(1.0f);
+    // Two periodic objectives of one quest, one with "updateticks" 0 (taken as one tick).
+    WriteQuest("speed", QuestXml(ListXml("objectivelist", 2,
+                                         "<obj0>" +
+                                             Compare("<value.st>5</value.st><once.b>1</once.b>"
+                                                     "<updateticks.us>5</updateticks.us>") +
+                                             "</obj0><obj1>" +
+                                             Compare("<value.st>1</value.st><operator.st>greaterequal</operator.st>"
+                                                     "<once.b>1</once.b><updateticks.us>0</updateticks.us>") +
+                                             "</obj1>")));
+    StartQuestSystem();
+    const std::size_t listeners = EVENTSYSTEM()->GetListenerCount(evtTimer);
+    const std::int32_t id = QUESTSYSTEM()->LoadQuestFile(L"speed", L"player", true, L"");
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(EVENTSYSTEM()->GetListenerCount(evtTimer), listeners + 2);
+    const std::vector<Objective*> objectives = Active(id)->GetObjectives();
+    ASSERT_EQ(objectives.size(), 2u);
+    EVENTSYSTEM()->Update(0.5f);
+    EXPECT_FALSE(objectives[0]->IsFullfilled());
+    EXPECT_TRUE(objectives[1]->IsFullfilled());
+    *lion->GetVariableByName<VariableMap::Float>("speed", nullptr) = 5.0f;
+    EVENTSYSTEM()->Update(1.0f);
+    EXPECT_TRUE(objectives[0]->IsFullfilled());
+    QUESTSYSTEM()->RemoveQuest(id);
+    EVENTSYSTEM()->Update(1.5f);
+    EXPECT_EQ(EVENTSYSTEM()->GetListenerCount(evtTimer), listeners);
 }
 } // namespace
