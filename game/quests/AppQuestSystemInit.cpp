@@ -15,9 +15,14 @@
 #include "game/quests/HappyAnimals.h"
 #include "game/quests/HappySpecies.h"
 #include "game/quests/HappyVisitors.h"
+#include "game/quests/ObjectGetAttractiveness.h"
+#include "game/quests/ObjectLinkObjectives.h"
+#include "game/quests/ObjectParameterCommands.h"
+#include "game/quests/ObjectParameterCompare.h"
 #include "game/quests/PlantNeedSatisfaction.h"
 #include "game/quests/QuestCallbacks.h"
 #include "game/quests/SatisfactionReached.h"
+#include "game/quests/SelectionObjectives.h"
 #include "game/quests/SkillIsSet.h"
 #include "game/quests/StaffEmployed.h"
 #include "game/quests/SystemCommands.h"
@@ -48,6 +53,15 @@ const ObjectiveEntry kObjectives[] = {
     {GuiContainerState::kTypeCode, &GuiContainerState::Create},
     {StaffEmployed::kKeywordCode, &StaffEmployed::Create},
     {SkillIsSet::kKeywordCode, &SkillIsSet::Create},
+    {ObjectParameterCompare::kTypeCode, &ObjectParameterCompare::Create},
+    {ObjParamCompareExtended::kTypeCode, &ObjParamCompareExtended::Create},
+    {ObjectGetAttractiveness::kTypeCode, &ObjectGetAttractiveness::Create},
+    {ObjectNearObject::kTypeCode, &ObjectNearObject::Create},
+    {ObjectLinked::kTypeCode, &ObjectLinked::Create},
+    {ObjectSelected::kTypeCode, &ObjectSelected::Create},
+    {IsRing::kTypeCode, &IsRing::Create},
+    {ContainsGate::kTypeCode, &ContainsGate::Create},
+    {ObjectInStateAndLocation::kTypeCode, &ObjectInStateAndLocation::Create},
     {kDayChangeTypeCode, &DayChange::Create},
     {kMonthChangeTypeCode, &MonthChange::Create},
     {SatisfactionReached::kKeywordCode, &SatisfactionReached::Create},
@@ -70,7 +84,9 @@ const CommandEntry kCommands[] = {
     {SystemGiveQuest::kTypeCode, &SystemGiveQuest::Create},
     {SetMissionAvailable::kTypeCode, &SetMissionAvailable::Create},
     {SetCategories::kTypeCode, &SetCategories::Create},
+    {ObjectSetParameter::kTypeCode, &ObjectSetParameter::Create},
     {GuiSetContainerPos::kTypeCode, &GuiSetContainerPos::Create},
+    {ObjectOperation::kTypeCode, &ObjectOperation::Create},
     {SetParkLevel::kTypeCode, &SetParkLevel::Create},
     {SetMaxParkLevel::kTypeCode, &SetMaxParkLevel::Create},
     {GuiOpenInstructionPanel::kTypeCode, &GuiOpenInstructionPanel::Create},

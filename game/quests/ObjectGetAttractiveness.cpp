@@ -1,0 +1,131 @@
+#include "game/quests/ObjectGetAttractiveness.h"
+
+#include "base/GameObject/GameObjectManager.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/StringConvert.h"
+#include "base/utils/XMLDocument.h"
+#include "game/ai/AppAI.h"
+#include "game/quests/ObjectSelection.h"
+#include "game/quests/ObjectiveTexts.h"
+
+#include <cstdlib>
+
+namespace
+{
+bool AttractivenessKeyDone(bool done, const wchar_t* failure)
+{
+    if (!done)
+    {
+        LogConsoleFormat(LOGSOURCE(), failure);
+    }
+    return done;
+}
+
+bool ComparedAttractiveness(double left, double right, std::int32_t code)
+{
+    switch (code)
+    {
+    case 1:
+        return left < right;
+    case 2:
+        return left <= right;
+    case 3:
+        return left == right;
+    case 4:
+        return left >= right;
+    case 5:
+        return left > right;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+Objective* ObjectGetAttractiveness::Create()
+{
+    auto* objective = new ObjectGetAttractiveness();
+    objective->InitParameters();
+    return objective;
+}
+
+bool ObjectGetAttractiveness::IsFullfilled()
+{
+    if (!m_once)
+    {
+        m_fullfilled = CheckAttractiveness();
+    }
+    return m_fullfilled;
+}
+
+bool ObjectGetAttractiveness::CheckAttractiveness()
+{
+    const std::vector<std::uint32_t> ids =
+        SelectObjectiveCandidates(m_objectMarker, m_objectName, m_objectFolder, m_objectKind);
+    const std::size_t required = RequiredCandidates(m_numObjects, ids.size());
+    if (ids.size() < required)
+    {
+        return false;
+    }
+    std::size_t passed = 0;
+    for (const std::uint32_t id : ids)
+    {
+        const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+        if (object && ComparedAttractiveness(static_cast<double>(APPAI()->ComputeAttractiveness(object)), m_valueNumber,
+                                             m_compareCode))
+        {
+            ++passed;
+        }
+    }
+    return CountRuleHolds(passed, required);
+}
+
+std::wstring ObjectGetAttractiveness::GetText()
+{
+    const std::wstring object =
+        ObjectTextFull(m_objectMarker, m_objectName, m_objectFolder, m_objectKind, m_numObjects != 1);
+    std::wstring text = FolderText(m_textFolder, m_sText);
+    ReplaceNextValue(text, object);
+    ReplaceNextValue(text, ToWide(m_value));
+    return text;
+}
+
+bool ObjectGetAttractiveness::LoadParameters(XMLDocument* document, bool)
+{
+    if (!document)
+    {
+        return false;
+    }
+    document->GetULong("objectnumber", m_numObjects, true);
+    document->GetBool("once", m_once, true);
+    if (!AttractivenessKeyDone(document->GetString("value", m_value), L"Could not load object m_sParamterValue"))
+    {
+        return false;
+    }
+    // The C reading: the leading number, 0.0 without one ("12.5abc" is 12.5).
+    m_valueNumber = std::strtod(m_value.c_str(), nullptr);
+    document->GetString("operator", m_compareOperator, true);
+    m_compareCode = ParseCompareOperator(m_compareOperator);
+    if (m_compareCode == 0)
+    {
+        LogDebugFormat(LOGSOURCE(), L"Compare operator # is not valid!", m_compareOperator);
+        return false;
+    }
+    document->GetUShort("updateticks", m_updateTicks, true);
+    document->GetString("objectkind", m_objectKind, true);
+    return true;
+}
+
+bool ObjectGetAttractiveness::SaveParameters(XMLDocument* document, bool)
+{
+    return document &&
+           AttractivenessKeyDone(document->SetULong("objectnumber", m_numObjects),
+                                 L"Could not save Object m_ulNumObjects") &&
+           AttractivenessKeyDone(document->SetBool("once", m_once), L"Could not save Object m_bOnce") &&
+           AttractivenessKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
+           AttractivenessKeyDone(document->SetString("operator", m_compareOperator),
+                                 L"Could not save Object m_sCompareOperator") &&
+           AttractivenessKeyDone(document->SetUShort("updateticks", m_updateTicks),
+                                 L"Could not save Object m_ulNumUpdateTicks") &&
+           (m_objectKind.empty() || AttractivenessKeyDone(document->SetString("objectkind", m_objectKind),
+                                                          L"Could not save Object m_sObjectKind"));
+}

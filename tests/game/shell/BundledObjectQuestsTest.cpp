@@ -1,0 +1,234 @@
+// The free-play quests on game objects with the bundled data and the game's quest registry,
+// headless with the park's systems started as in a run: the fence quest waits for the marked
+// fence part to close a ring that holds a gate, and its post command opens the marked gate, which
+// fulfils the gate quest; the building quest is fulfilled when the marked building is selected.
+// The user's quests saved and read back keep their states and address the same objects. No error
+// line is written.
+#include "BundledLevel.h"
+#include "BundledVisitorParkStart.h"
+#include "LogLines.h"
+#include "MinimalApplication.h"
+#include "TempFolder.h"
+
+#include "base/Application/BaseApplication.h"
+#include "base/Application/EventData.h"
+#include "base/GameObject/FindValue.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyRegistry.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectLinks.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/quest/Objective.h"
+#include "base/quest/Quest.h"
+#include "base/quest/QuestHandle.h"
+#include "base/quest/QuestSystem.h"
+#include "base/terrain/TerrainImpl.h"
+#include "base/utils/FolderFileIndex.h"
+#include "base/utils/XMLDocument.h"
+#include "game/ai/AppAI.h"
+#include "game/economy/EconomyHooks.h"
+#include "game/economy/Statistic.h"
+#include "game/economy/UserManager.h"
+#include "game/economy/UserQuestNodes.h"
+#include "game/objects/AppGameObject.h"
+#include "game/quests/AppQuestSystemInit.h"
+#include "platform/win32/PathResolver.h"
+#include "tools/levelterrain/FreePlayTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::uint32_t ObjectQuestClock()
+{
+    return 5000;
+}
+
+class BundledObjectQuests : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(BuildFreePlayLevelText(testsupport::BundledDataPath(), FreePlayLayout{}, levelText, error))
+            << error;
+        log.emplace(folder.ProgramPath() + L"\\log\\");
+        ASSERT_TRUE(StartBundledVisitorPark(index, application, hub, &ObjectQuestClock, levelText));
+        QuestSystem* quests = QUESTSYSTEM();
+        const std::wstring init = win32::ToProgramPath((testsupport::BundledDataPath() / "init").string());
+        ASSERT_TRUE(quests->Initialize({init}, false));
+        ASSERT_TRUE(AppQuestSystemInit());
+    }
+    void TearDown() override
+    {
+        FOCUSSYSTEM()->ClearFocus();
+        QUESTSYSTEM()->Clear();
+        log.reset();
+        GAMEOBJECTMANAGER()->Clear();
+        SetBaseApplication(nullptr);
+        application.reset();
+        EconomyHooks::Reset();
+        testsupport::StopBundledPark();
+    }
+
+    // An object of the bundled data placed by the game's creation, on a spot of a row south of
+    // the middle; marked when a marker is given, as the level marks its objects.
+    GameObjectPtr Place(const wchar_t* name, const wchar_t* folderName, float x, float y,
+                        const std::wstring& marker = L"")
+    {
+        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        GameObjectPtr object;
+        AppGameObject::CreateObject(object, name, folderName, NiPoint3(middle + x, middle + y, 0.0f), -1.0f, true, 0, 0,
+                                    0);
+        EXPECT_TRUE(object);
+        if (object && !marker.empty())
+        {
+            // Every placed object carries an (empty) marker.
+            std::wstring* value = FindValue<VariableMap::WString>(*object, OBJECTMARKER);
+            EXPECT_TRUE(value);
+            if (value)
+            {
+                *value = marker;
+            }
+        }
+        return object;
+    }
+
+    // Actors of the bundled data placed until `wanted` active ones carry the flag.
+    void PlaceActors(const wchar_t* name, const wchar_t* folderName, std::size_t wanted, KeyId flag, float row)
+    {
+        const auto count = [flag]
+        {
+            std::size_t active = 0;
+            for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetFlaggedObjects(flag))
+            {
+                active += object && object->TestBool(ACTIVE) && !AppGameObject::GetAIState(object) ? 1 : 0;
+            }
+            return active;
+        };
+        for (int i = 0; count() < wanted && i < 100; ++i)
+        {
+            Place(name, folderName, -500.0f + 100.0f * static_cast<float>(i), row);
+        }
+        ASSERT_EQ(count(), wanted);
+    }
+
+    testsupport::TempFolder folder;
+    std::optional<LogLines> log;
+    std::optional<MinimalApplication> application;
+    FolderFileIndex index{win32::ToProgramPath(testsupport::BundledDataPath().string())};
+    std::string levelText;
+    AppAI* hub = nullptr;
+};
+
+// The names of the user's quests, in the user's order.
+std::vector<std::wstring> HeldQuests()
+{
+    std::vector<QuestHandle> quests;
+    USERMANAGER()->GetQuests(quests);
+    std::vector<std::wstring> names;
+    for (const QuestHandle& quest : quests)
+    {
+        names.push_back(quest->name);
+    }
+    return names;
+}
+
+// The objects the objectives of the user's quest of that name address.
+std::vector<std::uint32_t> AddressedObjects(const std::wstring& name)
+{
+    QuestHandle quest;
+    std::vector<std::uint32_t> ids;
+    if (USERMANAGER()->FindQuest(name, quest))
+    {
+        for (Objective* objective : quest->GetObjectives())
+        {
+            ids.push_back(objective->FindObject());
+        }
+    }
+    return ids;
+}
+
+TEST_F(BundledObjectQuests, FenceGateAndKioskQuestsFollowThePark)
+{
+    GameObjectPtr avatar;
+    GAMEOBJECTMANAGER()->CreateObject(avatar, L"avatar", L"avatar", 900000);
+    ASSERT_TRUE(avatar);
+    UserManager* users = USERMANAGER();
+    users->SetAvatarId(avatar->GetId());
+
+    // The level marks its gate (shut) and a kiosk; the fence is built part by part from the gate.
+    const GameObjectPtr kiosk = Place(L"kiosk", L"building", 0.0f, 1500.0f, L"parkkiosk");
+    const GameObjectPtr gate = Place(L"gate", L"fence", 0.0f, 0.0f, L"parkgate");
+    ASSERT_TRUE(kiosk && gate);
+    gate->AddBool("open", false);
+    std::vector<GameObjectPtr> ring{gate};
+    for (int i = 0; i < 4; ++i)
+    {
+        ring.push_back(
+            Place(L"fencepart", L"fence", 400.0f * static_cast<float>(i + 1), 0.0f, i == 0 ? L"parkfence" : L""));
+        ASSERT_TRUE(ring.back());
+        LinkObjectPtrs(ring[ring.size() - 2], ring.back());
+    }
+    // The second park level's quest, done, gives the three.
+    STATISTIC()->m_parkLevel = 2;
+    ASSERT_TRUE(users->AddQuest(L"parklevel2"));
+    PlaceActors(L"visitor", L"visitor", 10, VISITOR, -3000.0f);
+    PlaceActors(L"lion", L"animal", 3, ANIMAL, 3000.0f);
+    QuestSystem* quests = QUESTSYSTEM();
+    quests->Update(EventData{});
+    EXPECT_EQ(STATISTIC()->m_parkLevel, 3);
+    EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence", L"freeplay_gate", L"freeplay_kiosk"}));
+
+    // Another building selected does not count; the marked kiosk does.
+    const GameObjectPtr other = Place(L"kiosk", L"building", 800.0f, 1500.0f);
+    FOCUSSYSTEM()->AddFocusObject(other->GetId(), CFocusSystemImpl::kMainList, 0);
+    quests->Update(EventData{});
+    EXPECT_EQ(HeldQuests().size(), 3u);
+    FOCUSSYSTEM()->ClearFocus();
+    FOCUSSYSTEM()->AddFocusObject(kiosk->GetId(), CFocusSystemImpl::kMainList, 0);
+    quests->Update(EventData{});
+    EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence", L"freeplay_gate"}));
+    FOCUSSYSTEM()->ClearFocus();
+
+    // The user's quests saved and read back: the same quests address the same objects.
+    const std::vector<std::uint32_t> fenceObjects = AddressedObjects(L"freeplay_fence");
+    const std::vector<std::uint32_t> gateObjects = AddressedObjects(L"freeplay_gate");
+    EXPECT_EQ(fenceObjects, (std::vector<std::uint32_t>{ring[1]->GetId(), ring[1]->GetId()}));
+    EXPECT_EQ(gateObjects, (std::vector<std::uint32_t>{gate->GetId()}));
+    const std::wstring path = folder.ProgramPath() + L"\\user.xml";
+    {
+        XMLDocument document;
+        ASSERT_TRUE(document.Open(path, XMLDocument::kCreate));
+        ASSERT_TRUE(WriteUserQuestNodes(*users, document, L"player"));
+        document.Close();
+    }
+    users->RemoveAllQuests();
+    ASSERT_TRUE(HeldQuests().empty());
+    {
+        XMLDocument document;
+        ASSERT_TRUE(document.Open(path, XMLDocument::kRead));
+        ASSERT_TRUE(ReadUserQuestNodes(*users, document));
+    }
+    EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence", L"freeplay_gate"}));
+    EXPECT_EQ(AddressedObjects(L"freeplay_fence"), fenceObjects);
+    EXPECT_EQ(AddressedObjects(L"freeplay_gate"), gateObjects);
+    quests->Update(EventData{});
+    EXPECT_EQ(HeldQuests().size(), 2u) << "the open fence keeps its quests";
+    EXPECT_FALSE(*FindValue<VariableMap::Bool>(*gate, OPEN));
+
+    // The last part closes the ring: the fence quest is done and its command opens the gate,
+    // which the gate quest sees at the next check.
+    LinkObjectPtrs(ring.back(), gate);
+    quests->Update(EventData{});
+    EXPECT_TRUE(*FindValue<VariableMap::Bool>(*gate, OPEN));
+    quests->Update(EventData{});
+    EXPECT_TRUE(HeldQuests().empty());
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+} // namespace
