@@ -44,7 +44,9 @@ std::uint32_t TextureQualityDivisor()
     {
         return 1;
     }
-    const std::wstring quality = OPTIONS()->GetValue("TextureQuality");
+    std::wstring quality = OPTIONS()->GetValue("TextureQuality");
+    std::transform(quality.begin(), quality.end(), quality.begin(),
+                   [](wchar_t ch) { return ch >= L'A' && ch <= L'Z' ? static_cast<wchar_t>(ch - L'A' + L'a') : ch; });
     if (quality == L"medium")
     {
         return 2;
@@ -161,16 +163,6 @@ NiPointer<NiTexture> GrassRenderer::LoadDecals(std::uint32_t cellCount)
         ReleaseDecals();
         return nullptr;
     }
-    // A decal row beyond the atlas would read another kind's texels or none.
-    const auto rows = static_cast<std::int32_t>(atlas->GetHeight() / tileSize);
-    for (std::int32_t& row : surfaceDecalIndex)
-    {
-        if (row >= rows)
-        {
-            LogDebugFormat(LOGSOURCE(), L"Grass decal row # lies beyond the atlas (# rows): no grass there", row, rows);
-            row = -1;
-        }
-    }
     DrawVariants();
     ResetCellBlockers(cellCount);
     return atlas;
@@ -184,6 +176,17 @@ bool GrassRenderer::SetAtlasSize(std::uint32_t width, std::uint32_t height)
     }
     tileHeight = static_cast<float>(tileSize) / static_cast<float>(height);
     atlasColumns = std::max<std::uint32_t>(width / tileSize, 1);
+    // A decal row beyond the atlas would sample another texture's texels, or none.
+    const auto rows = static_cast<std::int32_t>(height / std::max<std::uint32_t>(tileSize, 1));
+    for (std::int32_t& row : surfaceDecalIndex)
+    {
+        if (row >= rows)
+        {
+            LogDebugFormat(LOGSOURCE(), L"Grass decal row # lies beyond the atlas of # rows: no grass there", row,
+                           rows);
+            row = -1;
+        }
+    }
     return true;
 }
 

@@ -48,7 +48,8 @@ public:
     // Settings, decal indices, the atlas texture (one use held until Release) and the blade
     // variants; null, with a debug line, when any of them fails.
     NiPointer<NiTexture> LoadDecals(std::uint32_t cellCount);
-    // The atlas measures: tile height and column count; false for an atlas of no height.
+    // The atlas measures: tile height and column count; decal rows beyond the atlas become -1
+    // (no grass). False for an atlas of no height.
     bool SetAtlasSize(std::uint32_t width, std::uint32_t height);
     // The eight blade variants from the generator, three draws per variant.
     void DrawVariants();
