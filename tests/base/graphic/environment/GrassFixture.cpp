@@ -32,6 +32,7 @@ void GrassFixture::SetUp()
     ASSERT_EQ(terrain->GetNumGridPoints(), kPoints);
     for (std::int32_t cell = 0; cell < static_cast<std::int32_t>(kCells); ++cell)
     {
+        Cell(cell).baseSurface = kGrass;
         Cell(cell).currentSurface = kGrass;
         Cell(cell).snow = 0.0f;
         Cell(cell).decay = 0.0f;
