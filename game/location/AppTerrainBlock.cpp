@@ -265,7 +265,7 @@ bool AppTerrain::Load(XMLDocument& document)
     RADARMAP()->Reset();
     EXTERIORAREA()->Reload();
     TERRAFORMSYSTEM()->ReadSettings();
-    PLANTSYSTEM()->ResetRenderer();
+    PLANTSYSTEM()->Initialize();
 
     AITIME()->SetCount(block.aiCount);
     CDateImpl* date = GLOBALDATE();

@@ -126,7 +126,7 @@ bool AppTerrain::CreateNew(std::int32_t numTiles, std::int32_t cellsPerTileSide,
     TERRAFORMSYSTEM()->ReadSettings();
     Yield();
 
-    PLANTSYSTEM()->ResetRenderer();
+    PLANTSYSTEM()->Initialize();
     AITIME()->SetCount(0);
     // The start date was set while the old location's count still ran: the calendar reads the
     // new count, or the location would start on the old location's day until the first AI step.

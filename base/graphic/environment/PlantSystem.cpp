@@ -1,7 +1,13 @@
 #include "base/graphic/environment/PlantSystem.h"
 
+#include "base/graphic/environment/GrassAlphaRenderer.h"
+#include "base/graphic/environment/GrassNodeRenderer.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+
+#include <algorithm>
+#include <new>
 
 PlantSystem* PLANTSYSTEM()
 {
@@ -10,14 +16,46 @@ PlantSystem* PLANTSYSTEM()
 
 PlantSystem::~PlantSystem()
 {
+    m_renderer.reset();
     ReleaseSingleton(this);
+}
+
+std::unique_ptr<GrassRenderer> PlantSystem::MakeRenderer()
+{
+    std::unique_ptr<GrassRenderer> renderer;
+    if (m_alphaBlendGrass)
+    {
+        renderer.reset(new (std::nothrow) GrassAlphaRenderer());
+    }
+    else
+    {
+        renderer.reset(new (std::nothrow) GrassNodeRenderer());
+    }
+    if (!renderer)
+    {
+        return nullptr;
+    }
+    const std::size_t points =
+        SingletonExists<TerrainImpl>() ? static_cast<std::size_t>(std::max(TERRAIN()->GetNumGridPoints(), 0)) : 0u;
+    m_rendererCells = points * points;
+    m_pendingCells.clear();
+    m_lastUpdateKind = -1;
+    // A renderer whose data is missing stays in place and draws nothing.
+    renderer->Initialize(static_cast<std::uint32_t>(m_rendererCells));
+    renderer->animation = m_grassAnimation;
+    return renderer;
 }
 
 bool PlantSystem::Initialize()
 {
-    if (m_initialised)
+    if (m_grassEnabled)
     {
-        return false;
+        m_renderer.reset();
+        m_renderer = MakeRenderer();
+        if (!m_renderer)
+        {
+            return false;
+        }
     }
     m_initialised = true;
     return true;
@@ -25,33 +63,123 @@ bool PlantSystem::Initialize()
 
 void PlantSystem::ReleaseRenderer()
 {
+    m_renderer.reset();
     m_rendererCells = 0;
     m_pendingCells.clear();
     m_lastUpdateKind = -1;
     m_initialised = false;
 }
 
-void PlantSystem::ResetRenderer()
+void PlantSystem::SetGrassEnabled(bool on)
 {
-    const std::size_t points =
-        SingletonExists<TerrainImpl>() ? static_cast<std::size_t>(TERRAIN()->GetNumGridPoints()) : 0;
-    m_rendererCells = points * points;
-    m_pendingCells.clear();
-    m_lastUpdateKind = -1;
+    if (on == m_grassEnabled)
+    {
+        return;
+    }
+    m_grassEnabled = on;
+    if (!m_initialised)
+    {
+        return;
+    }
+    m_renderer.reset();
+    if (on)
+    {
+        m_renderer = MakeRenderer();
+    }
+}
+
+void PlantSystem::SetAlphaBlendGrass(bool on)
+{
+    if (on == m_alphaBlendGrass)
+    {
+        return;
+    }
+    m_alphaBlendGrass = on;
+    if (m_initialised && m_grassEnabled)
+    {
+        m_renderer.reset();
+        m_grassEnabled = false;
+        SetGrassEnabled(true);
+    }
+}
+
+void PlantSystem::SetGrassAnimation(bool on)
+{
+    m_grassAnimation = on;
+    if (m_renderer)
+    {
+        m_renderer->animation = on;
+    }
+}
+
+void PlantSystem::OnObjectAdded(const GameObjectPtr& object)
+{
+    if (m_renderer)
+    {
+        m_renderer->AddBlocker(object);
+    }
+}
+
+void PlantSystem::OnObjectRemoved(const GameObjectPtr& object)
+{
+    if (m_renderer)
+    {
+        m_renderer->RemoveBlocker(object);
+    }
 }
 
 void PlantSystem::UpdateRendererCells(std::int32_t kind, const std::set<std::int32_t>& cells)
 {
-    if (!HasRenderer())
+    if (!m_renderer)
     {
         return;
     }
-    for (std::int32_t cell : cells)
+    std::set<std::int32_t> inside;
+    for (const std::int32_t cell : cells)
     {
         if (cell >= 0 && static_cast<std::size_t>(cell) < m_rendererCells)
         {
+            inside.insert(cell);
             m_pendingCells.insert(cell);
         }
     }
     m_lastUpdateKind = kind;
+    m_renderer->OnGroundChanged(kind, inside);
+}
+
+void PlantSystem::UpdateGrass(NiCamera* camera, float time)
+{
+    if (m_renderer)
+    {
+        m_renderer->Update(camera, time);
+    }
+}
+
+void PlantSystem::RenderGrass(NiRenderer* renderer, bool withShadowMap)
+{
+    if (!m_renderer)
+    {
+        return;
+    }
+    if (auto* nodes = dynamic_cast<GrassNodeRenderer*>(m_renderer.get()))
+    {
+        nodes->wind = m_wind;
+    }
+    m_renderer->Render(renderer, withShadowMap);
+}
+
+void PlantSystem::SetShadowMapGeneration(bool on)
+{
+    if (m_renderer)
+    {
+        m_renderer->SetShadowMapGeneration(on);
+    }
+}
+
+void PlantSystem::ReloadShaders()
+{
+    if (m_renderer)
+    {
+        m_renderer->ReloadShaders();
+    }
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The plant system owns the level's grass. What exists so far is the wind strength the weather
-// writes and the graphic system passes on to the grass every frame, and the size of the cell
-// renderer made for the current terrain; the grass renderers' drawing, their settings and the
-// ground forwarding come with the environment rendering.
+// The plant system owns the level's grass: whether grass exists at all, which of the two grass
+// renderers draws it (the animated node renderer, or the alpha-blended one), the weather's wind
+// the graphic system hands on every frame, and the forwarding of ground changes and object
+// placements to the active renderer. It has no periodic work of its own.
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/graphic/environment/GrassRenderer.h"
 #include "base/graphic/environment/PlantObjectRenderer.h"
 
 #include <array>
@@ -19,40 +21,68 @@ public:
     PlantSystem(const PlantSystem&) = delete;
     PlantSystem& operator=(const PlantSystem&) = delete;
 
-    // Starts the grass with the options set before; false when it runs already. Nothing to load
-    // yet.
+    // With grass on: a new renderer of the kind the alpha-blend switch chooses, initialised for
+    // the current terrain's cells (a renderer whose data is missing stays and draws nothing).
+    // False only when no renderer can be made; otherwise the system counts as started.
     bool Initialize();
-    // Drops the renderer; the system counts as not started.
+    // Graphic system shutdown: the renderer goes and the system counts as not started.
     void ReleaseRenderer();
 
-    // Drops the cell renderer and makes a new one for the N x N grid points of the current
-    // terrain (none while no terrain exists).
-    void ResetRenderer();
-    bool HasRenderer() const { return m_rendererCells != 0; }
-    std::size_t GetRendererCellCount() const { return m_rendererCells; }
-    // The ground under the grass changed (change kinds of the ground grid): the renderer queues
-    // the grid points for its rebuild. Nothing without a renderer or for indices beyond it.
+    // Option "Grass": a started system builds or drops the renderer at once.
+    void SetGrassEnabled(bool on);
+    // The switch alone, no renderer built or dropped (the graphic system's start-up).
+    void StoreGrassEnabled(bool on) { m_grassEnabled = on; }
+    // Option "AlphaBlendGrass": with grass on, the renderer of the other kind is built at once;
+    // with grass off only the switch is kept for the next enabling.
+    void SetAlphaBlendGrass(bool on);
+    // Option "Grassanimation": kept, and handed to the renderer when one exists.
+    void SetGrassAnimation(bool on);
+    bool IsGrassEnabled() const { return m_grassEnabled; }
+    bool IsAlphaBlendGrass() const { return m_alphaBlendGrass; }
+    bool IsGrassAnimation() const { return m_grassAnimation; }
+
+    // An object got or lost its graphics: grass-hiding objects block the cells they stand on.
+    void OnObjectAdded(const GameObjectPtr& object);
+    void OnObjectRemoved(const GameObjectPtr& object);
+
+    GrassRenderer* GetRenderer() const { return m_renderer.get(); }
+    bool HasRenderer() const { return m_renderer != nullptr; }
+    // The cell count the renderer was made for (0 without one).
+    std::size_t GetRendererCellCount() const { return m_renderer ? m_rendererCells : 0; }
+    // The ground under the grass changed (change kinds of the ground grid): handed to the
+    // renderer. Nothing without a renderer; indices beyond the renderer's cells are dropped.
     void UpdateRendererCells(std::int32_t kind, const std::set<std::int32_t>& cells);
-    // Grid points queued since the renderer was made, and the kind of the last update.
+    // Cells the renderer heard of since it was made, and the kind of the last change.
     const std::set<std::int32_t>& GetPendingCells() const { return m_pendingCells; }
     std::int32_t GetLastUpdateKind() const { return m_lastUpdateKind; }
+
+    // The frame: the renderer's update in the scene preparation (queued blocker changes first)
+    // and its drawing, with the wind of this frame.
+    void UpdateGrass(NiCamera* camera, float time);
+    void RenderGrass(NiRenderer* renderer, bool withShadowMap);
+    void SetShadowMapGeneration(bool on);
+    void ReloadShaders();
+
     // The renderer of objects in the grass; null until the grass is set up.
     PlantObjectRenderer* GetObjectRenderer() const { return m_objectRenderer.get(); }
     void CreateObjectRenderer() { m_objectRenderer = std::make_unique<PlantObjectRenderer>(); }
     void ReleaseObjectRenderer() { m_objectRenderer.reset(); }
 
-    // Current wind strength (the weather's, 0 after it resets).
+    // Current wind strength: 0.5 from the graphic system's start, then the weather's (0 after it
+    // resets).
     float m_wind = 0.0f;
     bool m_initialised = false;
-    // Scales the time the grass animates with.
-    float m_timeFactor = 1.0f;
     // The time the grass animates with (the scene update hands it to the graphics each frame).
     float m_Time = 0.0f;
-    // The graphic options handed over at start-up (enabled bits 0x4, 0x8 and 0x2; with the
-    // second the plants are drawn after the water).
-    std::array<bool, 3> m_Options{false, false, false};
 
 private:
+    // The chosen kind, initialised; null when it cannot be allocated.
+    std::unique_ptr<GrassRenderer> MakeRenderer();
+
+    std::unique_ptr<GrassRenderer> m_renderer;
+    bool m_grassEnabled = true;
+    bool m_grassAnimation = true;
+    bool m_alphaBlendGrass = false;
     std::size_t m_rendererCells = 0;
     std::set<std::int32_t> m_pendingCells;
     std::int32_t m_lastUpdateKind = -1;

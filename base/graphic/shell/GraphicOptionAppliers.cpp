@@ -5,6 +5,7 @@
 #include "base/graphic/effects/PostProcessing.h"
 #include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/system/DepthMapImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "engine/main/render/NiRenderer.h"
@@ -159,6 +160,13 @@ void AddGraphicOptionAppliers(Options& options)
     options.SetApplier("ShadowDetail", [store](OptionDescriptor&) { ApplyShadowDetail(*store); });
     options.SetApplier("TerrainResolution", [store](OptionDescriptor&)
                        { ApplyTerrainResolution(*store, GROUNDVIEWER()->GetResolutionFactor()); });
+    options.SetApplier("Grass",
+                       [](OptionDescriptor& option) { PLANTSYSTEM()->SetGrassEnabled(OptionFlag(option.value)); });
+    options.SetApplier("AlphaBlendGrass",
+                       [](OptionDescriptor& option) { PLANTSYSTEM()->SetAlphaBlendGrass(OptionFlag(option.value)); });
+    // Kept by the plant system even while it has no renderer: the next renderer takes it over.
+    options.SetApplier("Grassanimation",
+                       [](OptionDescriptor& option) { PLANTSYSTEM()->SetGrassAnimation(OptionFlag(option.value)); });
     options.SetApplier("Deepseaeffect",
                        [](OptionDescriptor& option) { GROUNDVIEWER()->SetDeepSeaEffect(OptionFlag(option.value)); });
     for (const PostProcessFeature& feature : kPostProcessFeatures)

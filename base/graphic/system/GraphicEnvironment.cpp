@@ -1,5 +1,6 @@
 #include "base/graphic/system/GraphicEnvironment.h"
 
+#include "base/Application/Options.h"
 #include "base/graphic/cursor/CursorSystemImpl.h"
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/effects/ShadowMapping.h"
@@ -21,9 +22,8 @@
 
 namespace
 {
-constexpr std::uint32_t kPlantOption1 = 0x4;
-constexpr std::uint32_t kPlantsAfterWater = 0x8;
-constexpr std::uint32_t kPlantOption3 = 0x2;
+constexpr std::uint32_t kGrassAnimationFeature = 0x4;
+constexpr std::uint32_t kGrassFeature = 0x2;
 } // namespace
 
 bool GraphicEnvironment::InitializeShaderSystem(const std::vector<std::wstring>& shaderFolders)
@@ -73,17 +73,21 @@ void GraphicEnvironment::ReleaseHighlight()
 bool GraphicEnvironment::InitializePlantSystem(std::uint32_t enabledFeatures)
 {
     PlantSystem* plants = PLANTSYSTEM();
-    plants->m_timeFactor = 0.5f;
+    plants->m_wind = 0.5f;
     if (plants->m_initialised)
     {
-        return false;
+        return true;
     }
-    plants->m_Options = {(enabledFeatures & kPlantOption1) != 0, (enabledFeatures & kPlantsAfterWater) != 0, false};
+    // Grass off while starting: the renderer is built by the level load, for its terrain.
+    plants->SetGrassEnabled(false);
+    plants->SetGrassAnimation((enabledFeatures & kGrassAnimationFeature) != 0);
+    plants->SetAlphaBlendGrass(SingletonExists<Options>() &&
+                               OPTIONS()->GetGraphicSettings().IsEnabled(GraphicFeature::AlphaBlendGrass));
     if (!plants->Initialize())
     {
         return false;
     }
-    plants->m_Options[2] = (enabledFeatures & kPlantOption3) != 0;
+    plants->StoreGrassEnabled((enabledFeatures & kGrassFeature) != 0);
     return true;
 }
 

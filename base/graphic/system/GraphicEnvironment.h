@@ -23,8 +23,9 @@ public:
     virtual bool InitializeHighlight();
     virtual void SetHighlightOn(bool on);
     virtual void ReleaseHighlight();
-    // The grass with the options of enabled bits 0x4 and 0x8 (the third option cleared first, then
-    // set to bit 0x2); false when it runs already or cannot start.
+    // Wind 0.5; a plant system not yet started starts with grass off, the animation of enabled
+    // bit 0x4 and the alpha-blend option, then keeps grass on for bit 0x2 without building a
+    // renderer (the level load does). False when it cannot start.
     virtual bool InitializePlantSystem(std::uint32_t enabledFeatures);
     virtual void ReleasePlantRenderer();
     virtual bool InitializeExteriorArea(const NiColorA& ambient);

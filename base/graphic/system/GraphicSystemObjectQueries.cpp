@@ -148,6 +148,7 @@ void GraphicSystemImpl::InitTextureIndex(GameObject& object)
 
 void GraphicSystemImpl::RegisterPlantObject(const GameObjectPtr& object)
 {
+    PLANTSYSTEM()->OnObjectAdded(object);
     if (PlantObjectRenderer* renderer = PLANTSYSTEM()->GetObjectRenderer())
     {
         const GameObjectPtr held = object;
@@ -157,6 +158,7 @@ void GraphicSystemImpl::RegisterPlantObject(const GameObjectPtr& object)
 
 void GraphicSystemImpl::UnregisterPlantObject(const GameObjectPtr& object)
 {
+    PLANTSYSTEM()->OnObjectRemoved(object);
     if (PlantObjectRenderer* renderer = PLANTSYSTEM()->GetObjectRenderer())
     {
         const GameObjectPtr held = object;

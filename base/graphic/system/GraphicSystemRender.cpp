@@ -306,6 +306,10 @@ void GraphicSystemImpl::DrawPlants(NiCamera* camera, bool withShadowMap)
     {
         return;
     }
+    if (camera && camera->GetRenderer())
+    {
+        PLANTSYSTEM()->RenderGrass(camera->GetRenderer(), withShadowMap);
+    }
     if (PlantObjectRenderer* plants = PLANTSYSTEM()->GetObjectRenderer())
     {
         plants->Render(camera, withShadowMap);

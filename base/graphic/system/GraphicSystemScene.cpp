@@ -233,6 +233,7 @@ void GraphicSystemImpl::UpdateFrameEnvironment(NiCamera* camera, float time)
     const bool normalPass = (pass & RenderPass::Normal) != 0;
     if ((pass & (RenderPass::WaterReflection | RenderPass::ShadowMap)) == 0)
     {
+        PLANTSYSTEM()->UpdateGrass(camera, time);
         if (PlantObjectRenderer* plants = PlantRenderer())
         {
             plants->Update(camera, time);

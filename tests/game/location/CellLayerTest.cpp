@@ -317,13 +317,13 @@ TEST_F(LocationFixture, GrassRendererHearsOfEveryCellChange)
     const AppTerrain::CellSet cells{12, 13};
     for (const std::int32_t kind : {0, 1, 4, 5})
     {
-        plants->ResetRenderer();
+        plants->Initialize();
         ASSERT_TRUE(plants->HasRenderer());
         layer->NotifyCellsChanged(cells, kind);
         EXPECT_EQ(plants->GetPendingCells(), cells) << "kind " << kind;
         EXPECT_EQ(plants->GetLastUpdateKind(), kind);
     }
-    plants->ResetRenderer();
+    plants->Initialize();
     layer->SetBorderSurface(5);
     EXPECT_EQ(plants->GetPendingCells().count(0), 1u);
     EXPECT_EQ(plants->GetLastUpdateKind(), 0);

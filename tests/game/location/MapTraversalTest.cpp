@@ -337,7 +337,7 @@ TEST_F(LocationFixture, GrassRendererHearsOfTraversalChanges)
         d.baseSurface = d.currentSurface = 6;
         row.prepare(d);
         layer->RefreshCellObjects({cell});
-        plants->ResetRenderer();
+        plants->Initialize();
         ASSERT_TRUE(plants->HasRenderer());
         row.step(*layer, cells);
         EXPECT_EQ(plants->GetPendingCells().count(cell), 1u) << row.name;

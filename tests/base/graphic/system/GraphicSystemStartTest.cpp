@@ -395,8 +395,11 @@ TEST_F(GraphicSystemStartTest, StartsTheSystemsInOrderWithTheirTexts)
 
     // What the environment systems were given.
     EXPECT_FALSE(HIGHLIGHTVISUALISATION()->on);
-    EXPECT_EQ(PLANTSYSTEM()->m_timeFactor, 0.5f);
-    EXPECT_EQ(PLANTSYSTEM()->m_Options, (std::array<bool, 3>{true, false, true})) << "bits 0x4, 0x8, then 0x2";
+    EXPECT_EQ(PLANTSYSTEM()->m_wind, 0.5f);
+    EXPECT_TRUE(PLANTSYSTEM()->m_initialised);
+    EXPECT_TRUE(PLANTSYSTEM()->IsGrassAnimation()) << "bit 0x4";
+    EXPECT_TRUE(PLANTSYSTEM()->IsGrassEnabled()) << "bit 0x2";
+    EXPECT_FALSE(PLANTSYSTEM()->HasRenderer()) << "the level load builds the grass";
     EXPECT_EQ(EXTERIORAREA()->m_ambient, NiColorA(0.3f, 0.5f, 0.8f, 1.0f)) << "post-processing is supported";
     EXPECT_EQ(SHADOWMAPPING()->GetSize(), 2048u);
     EXPECT_EQ(DepthMap()->GetWidth(), 64u);
@@ -435,11 +438,13 @@ TEST_F(GraphicSystemStartTest, AFailingStepEndsTheStartWithItsText)
         EXPECT_FALSE(GRAPHICSYSTEM()->IsInitialized());
     }
 
-    // A plant system that runs already counts as failed.
+    // A plant system that runs already keeps its switches and the start goes on.
     Restart(kSupported, kEnabled);
     PLANTSYSTEM()->m_initialised = true;
-    EXPECT_FALSE(GRAPHICSYSTEM()->Initialize());
-    EXPECT_TRUE(Logged(g_errors, L"GRAPHICSYSTEM: PLANTSYSTEM().Initialize() failed!"));
+    PLANTSYSTEM()->SetGrassAnimation(false);
+    EXPECT_TRUE(GRAPHICSYSTEM()->Initialize());
+    EXPECT_FALSE(Logged(g_errors, L"GRAPHICSYSTEM: PLANTSYSTEM().Initialize() failed!"));
+    EXPECT_FALSE(PLANTSYSTEM()->IsGrassAnimation());
 
     // Without a renderer the start stops at once.
     Restart(kSupported, kEnabled);
