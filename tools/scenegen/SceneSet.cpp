@@ -4,6 +4,7 @@
 #include "tools/scenegen/DetailScenes.h"
 #include "tools/scenegen/FenceScenes.h"
 #include "tools/scenegen/ParkEffects.h"
+#include "tools/scenegen/ParkModels.h"
 #include "tools/scenegen/SceneBuilders.h"
 
 std::vector<GeneratedScene> BuildSceneSet()
@@ -31,5 +32,8 @@ std::vector<GeneratedScene> BuildSceneSet()
     AddDetailScenes(scenes);
     AddWayTileScenes(scenes);
     AddTestFenceScenes(scenes);
+    AddWoodFenceScenes(scenes);
+    AddParkFurnitureScenes(scenes);
+    AddParkServiceScenes(scenes);
     return scenes;
 }

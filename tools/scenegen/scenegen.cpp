@@ -4,6 +4,7 @@
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/FocusPictures.h"
 #include "tools/scenegen/GroundPictures.h"
+#include "tools/scenegen/HumanActor.h"
 #include "tools/scenegen/LionActor.h"
 #include "tools/scenegen/LionMotion.h"
 #include "tools/scenegen/MeerkatActor.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
 
         ok = ok && WriteLionActorFiles(castFolder, report);
         ok = ok && WriteMeerkatActorFiles(castFolder, report);
+        ok = ok && WriteHumanActorFiles(castFolder, report);
 
         // The test pictures of every image kind.
         std::vector<GeneratedPicture> pictures = BuildTestPictures();
