@@ -1,6 +1,7 @@
 #include "game/screens/GuiStatisticChart.h"
 
 #include "base/graphic/utilities/DynamicTexture.h"
+#include "base/utils/LogFormat.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -147,6 +148,11 @@ GuiStatisticChartRange GuiStatisticDrawChart(DynamicTexture& canvas, const std::
         }
         const DynamicTexture::Color colour{line.red, line.green, line.blue};
         const std::int64_t length = static_cast<std::int64_t>(line.values.size());
+        // A series without a month has no line, not even its lead-in along the zero row.
+        if (length == 0)
+        {
+            continue;
+        }
         DynamicTexture::Point previous;
         std::int64_t j = 0;
         std::int64_t shift = 0;
@@ -178,6 +184,41 @@ GuiStatisticChartRange GuiStatisticDrawChart(DynamicTexture& canvas, const std::
     }
     canvas.Upload();
     return range;
+}
+
+GuiStatisticColour GuiStatisticParseHexColor(const std::string& text)
+{
+    std::uint8_t bytes[3] = {0, 0, 0};
+    bool strange = false;
+    auto nibble = [&](char c) -> std::uint8_t
+    {
+        if (c >= '0' && c <= '9')
+        {
+            return static_cast<std::uint8_t>(c - '0');
+        }
+        if (c >= 'a' && c <= 'f')
+        {
+            return static_cast<std::uint8_t>(c - 'a' + 10);
+        }
+        if (c >= 'A' && c <= 'F')
+        {
+            return static_cast<std::uint8_t>(c - 'A' + 10);
+        }
+        strange = true;
+        return 0;
+    };
+    for (std::size_t i = 0, byte = 0; byte < 3 && i < text.size(); i += 2, ++byte)
+    {
+        const std::uint8_t high = nibble(text[i]);
+        const std::uint8_t low = i + 1 < text.size() ? nibble(text[i + 1]) : 0;
+        bytes[byte] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    if (strange)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"graphcolors: \"#\" holds characters that are no hex digits; they count 0",
+                         std::wstring(text.begin(), text.end()));
+    }
+    return {bytes[0], bytes[1], bytes[2]};
 }
 
 std::wstring GuiStatisticChartNumber(double value)

@@ -60,6 +60,11 @@ void GuiStatisticCollectSeries(const std::vector<StatisticMonthData>& months,
 GuiStatisticChartRange GuiStatisticDrawChart(DynamicTexture& canvas, const std::vector<ChartSeries>& series,
                                              std::int32_t steps, std::int32_t monthsPerStep);
 
+// A "graphcolors" entry: two hex digits each for red, green and blue, read until the third byte
+// or the string's end (missing bytes stay 0). "A" to "F" count as "a" to "f"; any other character
+// counts 0 and is said on the console once per entry.
+GuiStatisticColour GuiStatisticParseHexColor(const std::string& text);
+
 // A chart extreme as the min and max labels write it: a single-precision float, six significant
 // digits.
 std::wstring GuiStatisticChartNumber(double value);
