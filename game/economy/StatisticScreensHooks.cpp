@@ -1,8 +1,46 @@
-// What the building screens ask of the park statistics.
+// What the building and statistics screens ask of the park statistics and the economy.
+#include "game/economy/EcoSimImpl.h"
 #include "game/economy/Statistic.h"
 #include "game/screens/ScreensHooks.h"
+
+#include "base/utils/Singleton.h"
+
+namespace
+{
+void CopyStatisticMonths(std::vector<StatisticMonthData>& out)
+{
+    out.clear();
+    if (!SingletonExists<Statistic>())
+    {
+        return;
+    }
+    const std::vector<MonthRecord>& months = STATISTIC()->GetMonths();
+    out.reserve(months.size());
+    for (const MonthRecord& record : months)
+    {
+        StatisticMonthData& data = out.emplace_back();
+        data.counts = {record.visitors, record.staffs, record.animals,     record.animalDevices,
+                       record.services, record.plants, record.decorations, record.newVisitors};
+        data.parkSellValue = record.parkSellValue;
+        data.moneyAccount = record.moneyAccount;
+        data.totalIncome = record.totalIncome;
+        data.totalOutgo = record.totalOutgo;
+        data.year = record.year;
+        data.month = record.month;
+        data.incomeAccounts.insert(record.incomeAccounts.begin(), record.incomeAccounts.end());
+        data.outgoAccounts.insert(record.outgoAccounts.begin(), record.outgoAccounts.end());
+    }
+}
+
+std::vector<std::string> StatisticAccountTypes()
+{
+    return SingletonExists<EcoSimImpl>() ? ECOSIM()->GetAccountTypes() : std::vector<std::string>{};
+}
+} // namespace
 
 void AddStatisticScreensHooks(ScreensHooks& hooks)
 {
     hooks.getParkLevel = [] { return STATISTIC()->m_parkLevel; };
+    hooks.getStatisticMonths = CopyStatisticMonths;
+    hooks.getAccountTypes = StatisticAccountTypes;
 }

@@ -22,6 +22,7 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiSettings.h"
+#include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUserManager.h"
 
 namespace
@@ -78,6 +79,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
+        {25, &AccessScreen<GuiStatistics, &GUISTATISTICS>, true, false, L"Init GUISTATISTICS failed!"},
         {27, &AccessScreen<GuiSettings, &GUISETTINGS>, false, false, L"Init GUISETTINGS failed!"},
         {28, &AccessScreen<GuiMainMenu, &GUIMAINMENU>, true, false, L"Init GUIMAINMENU failed!"},
         {29, &AccessScreen<GuiAvatarCreate, &GUIAVATARCREATE>, true, false, L"Init GuiAvatarCreate failed!"},
@@ -142,4 +144,5 @@ void HideAllGuiScreens()
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();
+    GUISTATISTICS()->Hide();
 }

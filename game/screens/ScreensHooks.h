@@ -1,6 +1,7 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
+#include "game/screens/GuiStatisticMonthData.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/LevelSettingsRecord.h"
 #include "platform/win32/HookTable.h"
@@ -258,6 +259,12 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The level setting "disposalenabled". Empty: true.
     bool (*isDisposalEnabled)() = nullptr;
     // ---- end of the command items ----
+    // ---- The statistics screen (the statistics and the economy of game/economy) ----
+    // The recorded months, oldest first. Empty: none.
+    void (*getStatisticMonths)(std::vector<StatisticMonthData>& out) = nullptr;
+    // The economy's account types in its order. Empty: none.
+    std::vector<std::string> (*getAccountTypes)() = nullptr;
+    // ---- end of the statistics screen ----
 };
 
 // Empty entry: false, the style untouched.
@@ -356,3 +363,6 @@ std::uint32_t CommandFindRailEnd(std::uint32_t pieceId, bool direction);
 std::uint32_t CommandGetCatwalkRailId(const GameObjectPtr& catwalk);
 void CommandUpdateRailObjects(const GameObjectPtr& piece);
 bool CommandIsDisposalEnabled();
+// The statistics screen's calls, each with the empty answer named above.
+std::vector<StatisticMonthData> GetStatisticMonths();
+std::vector<std::string> GetStatisticAccountTypes();

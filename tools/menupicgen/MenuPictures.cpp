@@ -673,6 +673,35 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"customize", "scroll_bottom", ScrollArrow(false)});
     pictures.push_back({"customize", "scroll_thumb", ScrollThumb()});
     pictures.push_back({"customize", "button", GreenButton()});
+    // The statistics screen: the tabs, and the table, chart and guest-book pages with their rows.
+    pictures.push_back({"statistic", "tab_off", GreenButton()});
+    pictures.push_back({"statistic", "tab_on", MessageButton()});
+    for (const char* layer : {"statistic_tabmode", "statistic_chartmode", "statistic_guestbook"})
+    {
+        pictures.push_back({layer, "background", GreenPanel()});
+        pictures.push_back({layer, "caption", CaptionStrip()});
+        pictures.push_back({layer, "listback", DarkWell()});
+        pictures.push_back({layer, "rowback", ScrollTrack()});
+        pictures.push_back({layer, "rowband", RowBand()});
+        pictures.push_back({layer, "scroll_back", ScrollTrack()});
+        pictures.push_back({layer, "scroll_top", ScrollArrow(true)});
+        pictures.push_back({layer, "scroll_bottom", ScrollArrow(false)});
+        pictures.push_back({layer, "scroll_thumb", ScrollThumb()});
+        pictures.push_back({layer, "button", GreenButton()});
+        pictures.push_back({layer, "tab_off", GreenButton()});
+        pictures.push_back({layer, "tab_on", MessageButton()});
+        pictures.push_back({layer, "close", CloseButton()});
+    }
+    pictures.push_back({"statistic_chartmode", "switch_on", MessageButton()});
+    pictures.push_back({"statistic_chartmode", "switch_off", GreenButton()});
+    pictures.push_back({"statistic_guestbook", "bar_full", BarTrack(true)});
+    pictures.push_back({"statistic_guestbook", "bar_empty", BarTrack(false)});
+    pictures.push_back({"statistic_guestbookentry", "entryback", RowBand()});
+    pictures.push_back({"statistic_guestbookentry", "selected", SelectionRing()});
+    pictures.push_back({"statistic_guestbookentry", "bar_full", BarTrack(true)});
+    pictures.push_back({"statistic_guestbookentry", "bar_empty", BarTrack(false)});
+    pictures.push_back({"statistic_guestbookentry", "level_full", BarTrack(true)});
+    pictures.push_back({"statistic_guestbookentry", "level_empty", BarTrack(false)});
     // The icons of the bundled customisations: the figures' clothes and medal (below "icon/user"),
     // the food they carry ("icon/item/food") and the goat's coats and furs ("icon/actor").
     const Colour white{238.0f, 236.0f, 228.0f};

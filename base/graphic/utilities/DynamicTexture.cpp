@@ -263,3 +263,16 @@ void DynamicTexture::Upload()
     std::memcpy(pixels->GetPixels(0), m_pixels.data(), m_byteSize);
     pixels->MarkAsChanged();
 }
+
+IDirect3DTexture9* DynamicTexture::PrepareDeviceTexture()
+{
+    NiDX9Renderer* renderer = m_valid ? UsableDX9Renderer() : nullptr;
+    if (!renderer)
+    {
+        return nullptr;
+    }
+    bool created = false;
+    bool mipmapped = false;
+    IDirect3DBaseTexture9* prepared = renderer->PrepareTexture(m_spTexture, created, mipmapped);
+    return prepared && prepared->GetType() == D3DRTYPE_TEXTURE ? static_cast<IDirect3DTexture9*>(prepared) : nullptr;
+}

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class IDirect3DTexture9;
+
 class DynamicTexture
 {
 public:
@@ -46,6 +48,11 @@ public:
     // Copies the drawn pixels into the engine texture's pixel data and flags them changed, so the
     // renderer uploads them before the next draw.
     void Upload();
+
+    // The engine texture's Direct3D texture, made on first use and brought up to the pixels the
+    // last Upload handed over (the device copies them under its lock; the drawing thread takes
+    // them up before it draws with them). Null without a usable renderer or texture.
+    IDirect3DTexture9* PrepareDeviceTexture();
 
     bool IsValid() const { return m_valid; }
     NiSourceTexture* GetTexture() const { return m_spTexture; }
