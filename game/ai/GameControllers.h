@@ -11,6 +11,8 @@
 #include "game/ai/VisitorHomeController.h"
 // Controllers that moved into files of their own, for the prototypes that name them.
 #include "game/ai/LastWayCellListController.h"
+#include "game/ai/RailAIController.h"
+#include "game/ai/RailHomeController.h"
 
 class AircraftController : public AIController
 {
@@ -46,12 +48,6 @@ class VisitorBuildingSoundController : public AIController
 {
 };
 class VisitorDiseaseController : public AIController
-{
-};
-class RailHomeController : public AIController
-{
-};
-class RailAIController : public AIController
 {
 };
 class CoasterAIController : public RailAIController
