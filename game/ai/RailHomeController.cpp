@@ -169,7 +169,8 @@ void RailHomeController::UpdateStatus(const GameObjectPtr& station)
     }
     for (const std::string& label : found)
     {
-        ai.AddBlogEntryOnce(station, label, L"", L"");
+        // Each problem is its own author: the book keeps one entry per author.
+        ai.AddBlogEntryOnce(station, label, L"", RailHomeWiden(label));
     }
     if (!found.empty())
     {
