@@ -102,8 +102,8 @@ bool RailAIController::AttachObject(const GameObjectPtr& vehicle)
         const float heading = rotation->z;
         const float half = standSpace ? standSpace->x * 0.5f : 0.0f;
         const Vec3f offset = Vec3f(std::cos(heading), -std::sin(heading), 0.0f) * half;
-        *object.Vec3At(FRONTTRANSLATION) = *translation + offset;
-        *object.Vec3At(BACKTRANSLATION) = *translation - offset;
+        railtrack::Put<VariableMap::Vec3>(object, FRONTTRANSLATION, *translation + offset);
+        railtrack::Put<VariableMap::Vec3>(object, BACKTRANSLATION, *translation - offset);
     }
     if (GetMoveState(vehicle) == kStateStopped)
     {
@@ -251,7 +251,7 @@ void RailAIController::UpdateObject(const GameObjectPtr& vehicle)
                              : kRailStand;
     const AnimCode target = RailTargetAnim(object);
     SwitchAnimationSound(old, vehicle, target);
-    *object.AnimCodeAt(ANIMATION) = target;
+    railtrack::Put<VariableMap::AnimCode>(object, ANIMATION, target);
     OBJECTSUBORDINATOR()->UpdateChildTransforms(vehicle);
 }
 
@@ -288,16 +288,16 @@ void RailAIController::Depart(const GameObjectPtr& vehicle)
     {
         return;
     }
-    *object.ULongAt(FRONTINTERACTOR) = piece;
-    *object.ULongAt(BACKINTERACTOR) = piece;
+    railtrack::Put<VariableMap::ULong>(object, FRONTINTERACTOR, piece);
+    railtrack::Put<VariableMap::ULong>(object, BACKINTERACTOR, piece);
     if (!blocked)
     {
         RailSetTargetAnim(vehicle, kRailRun);
         SetMoveState(vehicle, kStateAccelerating);
         if (object.HasFloat(MOUNTEDVELOCITY))
         {
-            *object.FloatAt(MAXMOUNTEDVELOCITY) = 0.0f;
-            *object.FloatAt(MAXMOUNTEDACCELERATION) = 0.0f;
+            railtrack::Put<VariableMap::Float>(object, MAXMOUNTEDVELOCITY, 0.0f);
+            railtrack::Put<VariableMap::Float>(object, MAXMOUNTEDACCELERATION, 0.0f);
         }
     }
 }
@@ -379,10 +379,10 @@ void RailAIController::MoveOnRail(const GameObjectPtr& vehicle, float distance, 
         RailResetMoveTime(object);
         return;
     }
-    *object.ULongAt(FRONTINTERACTOR) = newFront;
-    *object.ULongAt(BACKINTERACTOR) = newBack;
-    *object.Vec3At(FRONTTRANSLATION) = front;
-    *object.Vec3At(BACKTRANSLATION) = back;
+    railtrack::Put<VariableMap::ULong>(object, FRONTINTERACTOR, newFront);
+    railtrack::Put<VariableMap::ULong>(object, BACKINTERACTOR, newBack);
+    railtrack::Put<VariableMap::Vec3>(object, FRONTTRANSLATION, front);
+    railtrack::Put<VariableMap::Vec3>(object, BACKTRANSLATION, back);
     const Vec3f middle = (front + back) * 0.5f;
     const Vec3f* translation = FindValue<VariableMap::Vec3>(object, TRANSLATION);
     NavigationController::UpdateMountedVelocity(vehicle, translation ? *translation : middle, middle);
@@ -463,7 +463,7 @@ void RailAIController::ScanTriggersAhead(const GameObjectPtr& vehicle)
                 if (RailTargetAnim(object) == kRailRun)
                 {
                     RailSetTargetAnim(vehicle, kRailPassage);
-                    *object.ULongAt(INTERACTORID) = id;
+                    railtrack::Put<VariableMap::ULong>(object, INTERACTORID, id);
                 }
             }
         }
@@ -537,7 +537,7 @@ bool RailAIController::OccupyTrackPiece(const GameObjectPtr& piece, const GameOb
     {
         return false;
     }
-    *vehicle->ULongAt(RAILVEHICLEID) = piece->GetId();
+    railtrack::Put<VariableMap::ULong>(*vehicle, RAILVEHICLEID, piece->GetId());
     if (*holder == 0)
     {
         *holder = vehicle->GetId();
@@ -593,7 +593,7 @@ void RailAIController::SetMoveState(const GameObjectPtr& vehicle, std::int32_t s
 {
     if (vehicle)
     {
-        *vehicle->LongAt(MOVESTATE) = state;
+        railtrack::Put<VariableMap::Long>(*vehicle, MOVESTATE, state);
     }
 }
 

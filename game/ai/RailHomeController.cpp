@@ -39,11 +39,6 @@ bool RailHomeIsOpen(GameObject& object)
     return open && *open;
 }
 
-float& RailHomeFloat(GameObject& object, KeyId key)
-{
-    return *object.FloatAt(key);
-}
-
 // Linked objects whose flag is set, in link order.
 std::vector<std::uint32_t> RailHomeLinkedWith(const GameObjectPtr& object, KeyId flag)
 {
@@ -96,8 +91,19 @@ void RailHomeController::UpdateObject(const GameObjectPtr& station)
             if (AppGameObject::IsActive(vehicle))
             {
                 const float* scale = FindValue<VariableMap::Float>(home, SCALEMINSPEED);
-                ExchangeRideStatistics(vehicle, scale ? *scale : 1.0f, RailHomeFloat(home, MAXMOUNTEDVELOCITY),
-                                       RailHomeFloat(home, MAXMOUNTEDACCELERATION));
+                float* speedPeak = FindValue<VariableMap::Float>(home, MAXMOUNTEDVELOCITY);
+                float* accelerationPeak = FindValue<VariableMap::Float>(home, MAXMOUNTEDACCELERATION);
+                float speed = speedPeak ? *speedPeak : 0.0f;
+                float acceleration = accelerationPeak ? *accelerationPeak : 0.0f;
+                ExchangeRideStatistics(vehicle, scale ? *scale : 1.0f, speed, acceleration);
+                if (speedPeak)
+                {
+                    *speedPeak = speed;
+                }
+                if (accelerationPeak)
+                {
+                    *accelerationPeak = acceleration;
+                }
             }
             if (PlaceVehicle(station, vehicle, piece))
             {
@@ -253,11 +259,11 @@ bool RailHomeController::PlaceVehicle(const GameObjectPtr& station, const GameOb
     const Vec3f* standSpace = FindValue<VariableMap::Vec3>(object, STANDSPACE);
     const float half = standSpace ? standSpace->x * 0.5f : 0.0f;
     const Vec3f offset = Vec3f(std::cos(heading), -std::sin(heading), 0.0f) * half;
-    *object.Vec3At(FRONTTRANSLATION) = point + offset;
-    *object.Vec3At(BACKTRANSLATION) = point - offset;
-    *object.ULongAt(FRONTINTERACTOR) = pieceId;
-    *object.ULongAt(BACKINTERACTOR) = pieceId;
+    railtrack::Put<VariableMap::Vec3>(object, FRONTTRANSLATION, point + offset);
+    railtrack::Put<VariableMap::Vec3>(object, BACKTRANSLATION, point - offset);
     AppGameObject::Activate(vehicle, true);
+    railtrack::Put<VariableMap::ULong>(object, FRONTINTERACTOR, pieceId);
+    railtrack::Put<VariableMap::ULong>(object, BACKINTERACTOR, pieceId);
     CreateTrailers(vehicle);
     GameObjectPtr post;
     if (station->TestBool(CATWALK))
@@ -274,7 +280,7 @@ bool RailHomeController::PlaceVehicle(const GameObjectPtr& station, const GameOb
     {
         *move = Vec3f(0.0f, 0.0f, 0.0f);
     }
-    *object.AnimCodeAt(ANIMATION) = kRailHomeStand;
+    railtrack::Put<VariableMap::AnimCode>(object, ANIMATION, kRailHomeStand);
     RailAIController::HoldTrackUnderVehicle(vehicle);
     return true;
 }
@@ -409,7 +415,7 @@ void RailHomeController::CreateTrailers(const GameObjectPtr& vehicle)
             return;
         }
         LinkObjectPtrs(vehicle, trailer);
-        *trailer->ULongAt(TRACTORID) = tractor;
+        railtrack::Put<VariableMap::ULong>(*trailer, TRACTORID, tractor);
         tractor = trailer->GetId();
         AppGameObject::Activate(trailer, true);
     }

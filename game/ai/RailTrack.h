@@ -3,6 +3,7 @@
 // (the next piece forwards is the one linked on side 1, backwards on side 0). Every walk along a
 // track is bounded: a track can be a loop, its links can disagree between the two sides, and its
 // pieces can have no length at all.
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/VariableTypes.h"
 
@@ -23,6 +24,11 @@ float PieceLength(GameObject& piece);
 // the piece the point ends on; 0 (point unchanged) when the track ends first, the distance is 0 or
 // the walk needs more than kMaxWalkPieces pieces.
 std::uint32_t MoveAlongLinkedRail(std::uint32_t pieceId, float distance, Vec3f& point);
+// Writes the variable, making it when the object lacks it (the typed accessors only read).
+template <VariableMap M> void Put(GameObject& object, KeyId key, const VariableValue<M>& value)
+{
+    object.EmplaceVariable<M>(key).first->value = value;
+}
 // The horizontal distance of two points.
 float FlatDistance(const Vec3f& a, const Vec3f& b);
 } // namespace railtrack
