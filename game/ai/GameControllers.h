@@ -13,6 +13,7 @@
 #include "game/ai/LastWayCellListController.h"
 #include "game/ai/RailAIController.h"
 #include "game/ai/RailHomeController.h"
+#include "game/ai/TrailerAiController.h"
 
 class AircraftController : public AIController
 {
@@ -60,8 +61,5 @@ class BoneModificationController : public AIController
 {
 };
 class SystemTimeAnimController : public AIController
-{
-};
-class TrailerAiController : public AIController
 {
 };
