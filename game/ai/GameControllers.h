@@ -11,9 +11,12 @@
 #include "game/ai/VisitorHomeController.h"
 // Controllers that moved into files of their own, for the prototypes that name them.
 #include "game/ai/LastWayCellListController.h"
+#include "game/ai/MountedVehicleHomeController.h"
 #include "game/ai/RailAIController.h"
 #include "game/ai/RailHomeController.h"
 #include "game/ai/TrailerAiController.h"
+#include "game/ai/VisitorBuildingSoundController.h"
+#include "game/ai/VisitorDiseaseController.h"
 
 class AircraftController : public AIController
 {
@@ -30,9 +33,6 @@ class DecayAnimController : public AIController
 class EditmodeController : public AIController
 {
 };
-class MountedVehicleHomeController : public AIController
-{
-};
 class MountedEntertainerController : public AIController
 {
 };
@@ -43,12 +43,6 @@ class SyncAnimController : public AIController
 {
 };
 class VelocityAnimController : public AIController
-{
-};
-class VisitorBuildingSoundController : public AIController
-{
-};
-class VisitorDiseaseController : public AIController
 {
 };
 class CoasterAIController : public RailAIController
