@@ -14,11 +14,17 @@
 #include "game/ai/EditmodeController.h"
 #include "game/ai/LastWayCellListController.h"
 #include "game/ai/MountedEntertainerController.h"
+#include "game/ai/MountedVehicleHomeController.h"
+#include "game/ai/RailAIController.h"
+#include "game/ai/RailHomeController.h"
 #include "game/ai/RailTriggerAnimController.h"
 #include "game/ai/StaffHomeController.h"
 #include "game/ai/SyncAnimController.h"
 #include "game/ai/SystemTimeAnimController.h"
+#include "game/ai/TrailerAiController.h"
 #include "game/ai/VelocityAnimController.h"
+#include "game/ai/VisitorBuildingSoundController.h"
+#include "game/ai/VisitorDiseaseController.h"
 
 class AircraftController : public AIController
 {
@@ -29,27 +35,9 @@ class AircraftHomeController : public AIController
 class BoatHomeController : public AIController
 {
 };
-class MountedVehicleHomeController : public AIController
-{
-};
-class VisitorBuildingSoundController : public AIController
-{
-};
-class VisitorDiseaseController : public AIController
-{
-};
-class RailHomeController : public AIController
-{
-};
-class RailAIController : public AIController
-{
-};
 class CoasterAIController : public RailAIController
 {
 };
 class BoneModificationController : public AIController
-{
-};
-class TrailerAiController : public AIController
 {
 };

@@ -107,6 +107,9 @@ public:
     static void PathAnimationStep(const GameObjectPtr& object, std::int32_t& next);
     // Riding or seated at the interactor's mount node; dismounting on a stand request.
     static void MountedStep(const GameObjectPtr& object, std::int32_t& next);
+    // The ride figures of a moved vehicle (MOUNTEDVELOCITY and the rest, when it has them): the speed
+    // is smoothed over the moves, the acceleration is its rise, and the peaks keep their maxima.
+    static void UpdateMountedVelocity(const GameObjectPtr& object, const Vec3f& from, const Vec3f& to);
     // A jump along the animation's path (404) or ballistic over the target (146); true when it
     // took the request.
     static bool StartJump(const GameObjectPtr& object, const GameObjectPtr& target, std::int32_t& animation);
