@@ -2,6 +2,7 @@
 // interactor or a cell offers, idling and wandering, keeping beside a linked object, walking into
 // buildings, the walk it chooses, walking to map points, and the hunger and thirst questions.
 #include "NavigationFixture.h"
+#include "NotANumber.h"
 
 #include "MinimalApplication.h"
 
@@ -51,7 +52,7 @@ constexpr NeedCode kTrainRun = 271;
 constexpr AnimCode kWatering = 204;
 constexpr AnimCode kEating = 201;
 constexpr AnimCode kResting = 202;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 std::string NeedKeyName(const char* prefix, NeedCode need, const char* suffix = "")

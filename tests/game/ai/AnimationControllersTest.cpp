@@ -3,6 +3,7 @@
 // animations, the rail trigger, the performer, decay and system-time dials and the editor markers.
 #include "HubFixture.h"
 #include "MinimalApplication.h"
+#include "NotANumber.h"
 
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
@@ -38,7 +39,7 @@
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 
 // The effects and the messages to the clients, noted instead of done.
 class NotingSystems : public EngineObjectSystems

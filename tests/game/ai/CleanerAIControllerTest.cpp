@@ -1,5 +1,6 @@
 // The cleaner: which litter and waste containers are its jobs and how much they matter, its rating
 // of a job the player asks for, the work steps, its tools and its blocked-job reports.
+#include "NotANumber.h"
 #include "StaffKindFixture.h"
 
 #include "game/ai/CleanerAIController.h"
@@ -8,7 +9,7 @@
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 
 class CleanerAIControllerTest : public StaffKindFixture
 {

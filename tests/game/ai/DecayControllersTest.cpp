@@ -3,6 +3,7 @@
 // pick reloads the graphic; the percentages of the variants; the entertainment needs.
 #include "HubFixture.h"
 #include "MinimalApplication.h"
+#include "NotANumber.h"
 
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
@@ -22,7 +23,7 @@
 
 namespace decaycases
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 
 class DecayControllersTest : public HubFixture
 {

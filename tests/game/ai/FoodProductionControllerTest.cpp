@@ -2,6 +2,7 @@
 // 0 and 1; a closed one, or the one the player is still placing, does not; a damaged value empties
 // it with a debug line; the food it offers shows above it only while it is empty.
 #include "HubFixture.h"
+#include "NotANumber.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
@@ -18,7 +19,7 @@
 
 namespace foodproductioncases
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 
 std::uint32_t g_buildObject = 0;
 

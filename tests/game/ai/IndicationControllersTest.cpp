@@ -3,6 +3,7 @@
 // The three indication controllers leave everything alone on a network client and in a replay.
 #include "HubFixture.h"
 #include "MinimalApplication.h"
+#include "NotANumber.h"
 
 #include "base/Application/BaseApplication.h"
 #include "base/GameObject/GameObject.h"
@@ -25,7 +26,7 @@
 
 namespace indicationcases
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 
 class IndicationControllersTest : public HubFixture
 {

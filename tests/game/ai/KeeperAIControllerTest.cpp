@@ -2,6 +2,7 @@
 // a job the player asks for, the work it applies each update, filling a feeder from the park's food
 // production and the "feeder" achievement, and the best food offer.
 #include "HubFixture.h"
+#include "NotANumber.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -20,7 +21,7 @@
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 
 class KeeperAIControllerTest : public HubFixture
 {

@@ -1,6 +1,7 @@
 // A plant's life: the water it draws from its cell and the cells around, drying and recovering,
 // decay with its fertiliser floor, blossoms that ripen into fruit or spoil, and the reasons it
 // shows; settings that are negative or no number.
+#include "NotANumber.h"
 #include "PerishablesFixture.h"
 
 #include "base/GameObject/NeedCodes.h"
@@ -16,7 +17,7 @@
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using testsupport::kNaN;
 
 class PlantDecayControllerTest : public PerishablesFixture
 {
