@@ -21,8 +21,16 @@ class GardenerAIController : public StaffAIController
 class MechanicAIController : public StaffAIController
 {
 };
+// The veterinarian ("veterinaryai"). So far only the player's request to sterilise an animal is
+// rated here; healing comes with the veterinarian's own work.
 class VeterinaryAIController : public StaffAIController
 {
+public:
+    static constexpr AnimCode kAnimSterilize = 337;
+
+    // Sterilising (337): true with score 1.0 for an active animal that is not dying, not indoors,
+    // and has STERILE false; no skill is needed. Anything else is not rated.
+    bool RateJobTarget(const GameObjectPtr& object, const GameObjectPtr& target, float value, float& score) override;
 };
 
 // The player's avatar: an actor with two texts of its own.
