@@ -5,6 +5,6 @@
 
 #include <cstdint>
 
-// Empty when no staff controller answers. Until the staff controllers answer for their actions
-// themselves, a controller answers with its first attached staff member.
+// Empty when no staff controller answers: a controller names its best-rated member for the action
+// whose work area holds the target and who can reach it (StaffAIController::FindJobTarget).
 void FindStaffForAction(GameObjectPtr& out, const GameObjectPtr& target, std::int32_t action);

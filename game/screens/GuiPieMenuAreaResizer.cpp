@@ -8,6 +8,7 @@
 #include "game/screens/GuiPieMenuTerms.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::int32_t GuiPieMenuAreaResizer::AreaStep()
 {
@@ -32,6 +33,10 @@ std::int32_t GuiPieMenuAreaResizer::AreaStep()
 float GuiPieMenuAreaResizer::ResizedSide(float side, float limit, std::int32_t step, bool grow)
 {
     const float half = static_cast<float>(step / 2);
+    if (!std::isfinite(side) || step <= 0)
+    {
+        return side;
+    }
     float value = grow ? side + static_cast<float>(step) : side - static_cast<float>(step);
     if (grow && value > limit)
     {
@@ -41,8 +46,14 @@ float GuiPieMenuAreaResizer::ResizedSide(float side, float limit, std::int32_t s
     {
         value = half;
     }
-    // The clamp comes first: a clamped side may end half a step above its limit.
-    const auto whole = static_cast<std::int64_t>(value);
+    if (!std::isfinite(value))
+    {
+        // A limit that is not a number leaves the side where the step took it.
+        value = grow ? side + static_cast<float>(step) : half;
+    }
+    // The clamp comes first: a clamped side may end half a step above its limit. Beyond a
+    // billion units no area is meant; the bound keeps the whole number representable.
+    const auto whole = static_cast<std::int64_t>(std::clamp(value, half, 1.0e9f));
     return static_cast<float>(whole / step * step + step / 2);
 }
 
@@ -67,15 +78,22 @@ void GuiPieMenuAreaResizer::Execute()
         return;
     }
     const float limit = 2.0f * GetMaxInfluenceRadius(target);
+    const float current = m_width ? GetInfluenceRectWidth(target) : GetInfluenceRectHeight(target);
+    if (!std::isfinite(current))
+    {
+        LogErrorFormat(LOGSOURCE(), false, L"Work area of object # not resized: its side is not a number",
+                       target->GetId());
+        return;
+    }
     if (m_width)
     {
-        const float width = ResizedSide(GetInfluenceRectWidth(target), limit, step, m_grow);
+        const float width = ResizedSide(current, limit, step, m_grow);
         SetInfluenceRectWidth(target, width);
         SetInfluenceRadius(target, std::max(GetInfluenceRectHeight(target), width));
     }
     else
     {
-        const float height = ResizedSide(GetInfluenceRectHeight(target), limit, step, m_grow);
+        const float height = ResizedSide(current, limit, step, m_grow);
         SetInfluenceRectHeight(target, height);
         SetInfluenceRadius(target, std::max(GetInfluenceRectWidth(target), height));
     }

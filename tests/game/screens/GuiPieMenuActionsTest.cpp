@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -677,7 +678,14 @@ TEST_F(GuiPieMenuActionsTest, AResizeOnATerrainWithoutWholeCellsChangesNothing)
     EXPECT_EQ(GuiPieMenuAreaResizer::AreaStep(), 0);
     Click(*growX, keeper);
     EXPECT_FLOAT_EQ(GetInfluenceRectWidth(keeper), 45.0f);
-    EXPECT_EQ(world.calls, (Calls{"refresh", "refresh"}));
+    // Whole cells again, but a side that is not a number.
+    testsupport::DropFixtureTerrain();
+    ASSERT_NE(testsupport::MakeFixtureTerrain(1, 11, 10.0f), nullptr);
+    *keeper->FloatAt(INFLUENCERECTWIDTH) = std::numeric_limits<float>::quiet_NaN();
+    keeper->AddFloat("influenceradius", 7.0f);
+    Click(*growX, keeper);
+    EXPECT_FLOAT_EQ(GetInfluenceRadius(keeper), 7.0f);
+    EXPECT_EQ(world.calls, (Calls{"refresh", "refresh", "refresh"}));
 }
 
 TEST_F(GuiPieMenuActionsTest, PieceSuffixesAreCutAtTheirLastOccurrence)
