@@ -143,9 +143,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // plant\cherryblossom, plant\cherries), food scraps that dissolve (special\foodscraps), a duck
     // pond and its duck (special\duckpond, special\duck) and the three plant complaints left
     // (indication\lowirrigation, lowwaterdepth, highwaterdepth).
+    // The statistics screen's five layers' configurations (menucontrollers\statistic,
+    // statistic_tabmode, statistic_chartmode with its "graphcolors", statistic_guestbook,
+    // statistic_guestbookentry).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 369);
+    EXPECT_EQ(objects, 374);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
