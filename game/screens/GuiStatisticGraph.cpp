@@ -114,6 +114,7 @@ bool GuiStatistic_Graph::ReadCustomConfig(const DataObjectRef& config)
 
 bool GuiStatistic_Graph::OnInit()
 {
+    GuiStatisticTextsIgnoreClicks(this);
     m_chart = GuiStatisticFind<gui::Picture>(this, L"chart", gui::GuiTypePicture);
     m_minLabel = GuiStatisticFind<gui::Text>(this, L"minvalue", gui::GuiTypeText);
     m_maxLabel = GuiStatisticFind<gui::Text>(this, L"maxvalue", gui::GuiTypeText);

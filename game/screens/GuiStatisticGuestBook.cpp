@@ -73,6 +73,7 @@ GuiStatistic_GuestBook::~GuiStatistic_GuestBook() = default;
 
 bool GuiStatistic_GuestBook::OnInit()
 {
+    GuiStatisticTextsIgnoreClicks(this);
     if (!GuiBindButton(
             this, L"exitguestbook", m_exitButton,
             NewCallback<MethodCallback<GuiStatistic_GuestBook, void>>(this, &GuiStatistic_GuestBook::OnExitClicked),

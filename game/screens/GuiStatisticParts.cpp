@@ -25,6 +25,29 @@ void GuiStatisticSendToBack(gui::Container* container, const std::vector<gui::Co
     }
 }
 
+void GuiStatisticTextsIgnoreClicks(gui::Container* layer)
+{
+    for (gui::Component* child : layer->children)
+    {
+        if (auto* text = dynamic_cast<gui::Text*>(child))
+        {
+            text->acceptsClicks = false;
+        }
+    }
+}
+
+void GuiStatisticSetButtonVisible(gui::Container* layer, gui::Component* button, const wchar_t* textName, bool visible)
+{
+    if (button)
+    {
+        button->SetVisible(visible);
+    }
+    if (gui::Component* text = layer->FindChild(textName, gui::GuiTypeText, false, false))
+    {
+        text->SetVisible(visible);
+    }
+}
+
 void GuiStatisticCheck(gui::Radiobutton* radio)
 {
     if (!radio)
@@ -94,11 +117,8 @@ void GuiStatisticSetupList(gui::ScrollableContainer* area, const gui::Picture* f
     area->columnSpacing = area->rowSpacing = 0.0f;
     area->gridX = area->gridY = 0.0f;
     area->SetNrColls(1);
-    float width = 1.0f;
-    if (area->verticalBar && area->relWidth > 0.0f)
-    {
-        width = (area->verticalBar->relX - area->relX) / area->relWidth;
-    }
+    // The bar is the area's child: its x is already a fraction of the area.
+    float width = area->verticalBar ? area->verticalBar->relX : 1.0f;
     area->columnWidths[0] = width > 0.0f ? width : 1.0f;
     if (firstRow && area->relHeight > 0.0f)
     {

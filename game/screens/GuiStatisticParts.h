@@ -27,6 +27,13 @@ template <class T> T* GuiStatisticFind(gui::Container* container, const wchar_t*
 // stripes would cover them. Then the optional backdrop "statisticback" goes behind them all.
 void GuiStatisticSendToBack(gui::Container* container, const std::vector<gui::Component*>& parts);
 
+// The layer's texts (captions over buttons, labels, cells and their templates) let clicks through
+// to what lies below them.
+void GuiStatisticTextsIgnoreClicks(gui::Container* layer);
+
+// Shows or hides a button together with the optional text of the layout that names it.
+void GuiStatisticSetButtonVisible(gui::Container* layer, gui::Component* button, const wchar_t* textName, bool visible);
+
 // Checked: state 3 when disabled, else 1, and the rest of its group unchecked (null ignored).
 void GuiStatisticCheck(gui::Radiobutton* radio);
 // Unchecked: state 2 when disabled, else 0 (null ignored).

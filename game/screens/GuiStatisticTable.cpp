@@ -47,6 +47,7 @@ GuiStatistic_Table::~GuiStatistic_Table() = default;
 
 bool GuiStatistic_Table::OnInit()
 {
+    GuiStatisticTextsIgnoreClicks(this);
     m_caption = GuiStatisticFind<gui::Text>(this, L"captiontext", gui::GuiTypeText);
     if (!m_caption ||
         !GuiBindButton(this, L"exitstatistic", m_exitButton, TableCallback(this, &GuiStatistic_Table::OnExitClicked),

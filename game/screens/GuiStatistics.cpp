@@ -58,6 +58,7 @@ GuiStatistics::~GuiStatistics()
 
 bool GuiStatistics::OnInit()
 {
+    GuiStatisticTextsIgnoreClicks(this);
     m_pageGroup = std::make_shared<gui::RadiobuttonGroup>();
     m_financesTab = StatisticsTab(this, L"finances", m_pageGroup);
     m_statisticTab = StatisticsTab(this, L"statistic", m_pageGroup);
@@ -91,11 +92,9 @@ void GuiStatistics::OnShow()
                             evtTimer, 0, 0, interval, 1);
         m_listenerRegistered = true;
     }
-    if (m_guestbookTab)
-    {
-        Application* application = GetApplication();
-        m_guestbookTab->SetVisible(application && application->IsEditorDialogOpen());
-    }
+    Application* application = GetApplication();
+    GuiStatisticSetButtonVisible(this, m_guestbookTab, L"guestbooktext",
+                                 application && application->IsEditorDialogOpen());
     Container::Show();
     GuiStatisticCheck(m_financesTab);
     OnTabToggled();
@@ -160,13 +159,8 @@ void GuiStatistics::OnTabToggled()
     {
         m_page = kGuestBookPage;
     }
-    for (gui::Radiobutton* view : {m_tableViewButton, m_chartViewButton})
-    {
-        if (view)
-        {
-            view->SetVisible(m_page != kGuestBookPage);
-        }
-    }
+    GuiStatisticSetButtonVisible(this, m_tableViewButton, L"tabtext", m_page != kGuestBookPage);
+    GuiStatisticSetButtonVisible(this, m_chartViewButton, L"charttext", m_page != kGuestBookPage);
     m_chartView = GuiStatisticIsChecked(m_chartViewButton) || !GuiStatisticIsChecked(m_tableViewButton);
     const bool topic = m_page == kFinancesPage || m_page == kStatisticPage;
     if (m_guestBookPage)

@@ -154,9 +154,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // special\sparkle) and the settings of their controllers and of the editor markers' one
     // (controller\systemtimeanim, decayanim, mountedentertainer, railtriggeranim, syncanim,
     // editmode).
+    // The statistics screen's five layers' configurations (menucontrollers\statistic,
+    // statistic_tabmode, statistic_chartmode with its "graphcolors", statistic_guestbook,
+    // statistic_guestbookentry).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 397);
+    EXPECT_EQ(objects, 402);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
