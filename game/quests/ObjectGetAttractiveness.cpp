@@ -1,5 +1,6 @@
 #include "game/quests/ObjectGetAttractiveness.h"
 
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
@@ -59,19 +60,19 @@ bool ObjectGetAttractiveness::IsFullfilled()
 
 bool ObjectGetAttractiveness::CheckAttractiveness()
 {
-    const std::vector<std::uint32_t> ids =
+    const std::vector<GameObject*> candidates =
         SelectObjectiveCandidates(m_objectMarker, m_objectName, m_objectFolder, m_objectKind);
-    const std::size_t required = RequiredCandidates(m_numObjects, ids.size());
-    if (ids.size() < required)
+    const std::size_t required = RequiredCandidates(m_numObjects, candidates.size());
+    if (candidates.size() < required)
     {
         return false;
     }
     std::size_t passed = 0;
-    for (const std::uint32_t id : ids)
+    for (GameObject* candidate : candidates)
     {
-        const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
-        if (object && ComparedAttractiveness(static_cast<double>(APPAI()->ComputeAttractiveness(object)), m_valueNumber,
-                                             m_compareCode))
+        const GameObjectPtr object(candidate);
+        if (ComparedAttractiveness(static_cast<double>(APPAI()->ComputeAttractiveness(object)), m_valueNumber,
+                                   m_compareCode))
         {
             ++passed;
         }

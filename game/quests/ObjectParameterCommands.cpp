@@ -81,6 +81,7 @@ bool ObjectSetParameter::Execute()
     const std::vector<std::uint32_t> ids = CollectTargets();
     const KeyId key = CachedKey(m_keyId, m_hashKey);
     const std::optional<VariableMap> map = AssignableMapOf(m_dataType);
+    const VariableAssignment assign = map ? MakeVariableAssignment(*map, m_value) : VariableAssignment();
     // The display name of a label: looked up once per execution, the command keeping the label.
     std::wstring displayName;
     if (key == OBJECTNAME && LANGUAGE()->SelectFolder(L"objectname"))
@@ -90,14 +91,14 @@ bool ObjectSetParameter::Execute()
     const std::size_t limit = TargetLimit(ids.size(), m_objectNumber);
     for (std::size_t index = 0; index < limit; ++index)
     {
-        GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(ids[index]);
-        if (!object)
+        GameObject* object = nullptr;
+        if (!GAMEOBJECTMANAGER()->LookupObject(ids[index], object) || !object)
         {
             continue;
         }
-        if (map)
+        if (assign)
         {
-            SetObjectVariableFromText(*map, key, m_value, object);
+            assign(*object, key);
         }
         if (!displayName.empty())
         {

@@ -75,10 +75,10 @@ bool ObjectParameterCompare::GetIcon(std::wstring& iconName, std::wstring& iconF
 
 bool ObjectParameterCompare::CheckObjects()
 {
-    const std::vector<std::uint32_t> ids =
+    const std::vector<GameObject*> candidates =
         SelectObjectiveCandidates(m_objectMarker, m_objectName, m_objectFolder, m_objectKind);
-    const std::size_t required = RequiredCandidates(m_numObjects, ids.size());
-    if (ids.size() < required)
+    const std::size_t required = RequiredCandidates(m_numObjects, candidates.size());
+    if (candidates.size() < required)
     {
         return false;
     }
@@ -96,14 +96,8 @@ bool ObjectParameterCompare::CheckObjects()
         *map == VariableMap::Float && (m_keyId == MAXMOUNTEDVELOCITY || m_keyId == MAXMOUNTEDACCELERATION);
     float highest = 0.0f;
     std::size_t passed = 0;
-    GameObjectManager& manager = *GAMEOBJECTMANAGER();
-    for (const std::uint32_t id : ids)
+    for (GameObject* object : candidates)
     {
-        const GameObjectPtr object = manager.ObjectOrNull(id);
-        if (!object)
-        {
-            continue;
-        }
         if (mountedTop)
         {
             if (const float* value = FindValue<VariableMap::Float>(*object, m_keyId))
@@ -116,11 +110,12 @@ bool ObjectParameterCompare::CheckObjects()
                 }
             }
         }
-        if (m_active && !IsActiveObject(object))
+        if (m_active && !object->TestBool(ACTIVE))
         {
             continue;
         }
-        if (IsDecayingObject(object))
+        // Only actors carry an AI state; the handle is made for those alone.
+        if (object->HasLong(AISTATE) && IsDecayingObject(GameObjectPtr(object)))
         {
             continue;
         }

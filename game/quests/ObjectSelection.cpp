@@ -9,10 +9,10 @@
 #include "base/utils/StringConvert.h"
 #include "game/quests/ObjectiveTexts.h"
 
-std::vector<std::uint32_t> SelectObjectiveCandidates(const std::wstring& marker, const std::wstring& name,
-                                                     const std::wstring& folder, const std::string& kind)
+std::vector<GameObject*> SelectObjectiveCandidates(const std::wstring& marker, const std::wstring& name,
+                                                   const std::wstring& folder, const std::string& kind)
 {
-    std::vector<std::uint32_t> ids;
+    std::vector<GameObject*> objects;
     GameObjectManager& manager = *GAMEOBJECTMANAGER();
     if (!kind.empty())
     {
@@ -21,11 +21,13 @@ std::vector<std::uint32_t> SelectObjectiveCandidates(const std::wstring& marker,
             const std::string* value = object ? FindValue<VariableMap::String>(*object, KIND) : nullptr;
             if (value && *value == kind)
             {
-                ids.push_back(id);
+                objects.push_back(object.Get());
             }
         }
+        return objects;
     }
-    else if (!marker.empty())
+    std::vector<std::uint32_t> ids;
+    if (!marker.empty())
     {
         CollectMarkedObjectIds(manager, ids, folder, marker);
     }
@@ -33,7 +35,16 @@ std::vector<std::uint32_t> SelectObjectiveCandidates(const std::wstring& marker,
     {
         manager.CollectObjectIds(ids, name, folder);
     }
-    return ids;
+    objects.reserve(ids.size());
+    for (const std::uint32_t id : ids)
+    {
+        GameObject* object = nullptr;
+        if (manager.LookupObject(id, object) && object)
+        {
+            objects.push_back(object);
+        }
+    }
+    return objects;
 }
 
 std::size_t RequiredCandidates(std::uint32_t number, std::size_t candidates)

@@ -7,9 +7,11 @@
 
 // The candidates: without marker and kind the objects of the name in the folder; with a marker
 // and no kind the marked objects of the folder (of all objects when it is empty); with a kind
-// the objects filed under the folder whose KIND equals it, byte for byte.
-std::vector<std::uint32_t> SelectObjectiveCandidates(const std::wstring& marker, const std::wstring& name,
-                                                     const std::wstring& folder, const std::string& kind);
+// the objects filed under the folder whose KIND equals it, byte for byte. The objects are the
+// manager's own, valid until it next changes; ids without an object are left out.
+class GameObject;
+std::vector<GameObject*> SelectObjectiveCandidates(const std::wstring& marker, const std::wstring& name,
+                                                   const std::wstring& folder, const std::string& kind);
 
 // The count rule: `required` is the number asked for, or every candidate when it is 0; fewer
 // candidates than required can never pass, and an empty list never fulfils.

@@ -69,6 +69,16 @@ bool OperatedVariable(KeyId key, const std::string& text, std::uint8_t code, Gam
 {
     return ApplyOperationFromText<M>(key, text, code, std::move(object));
 }
+template <VariableMap M> VariableAssignment AssignmentOf(const std::string& text)
+{
+    return [value = FromText<M>(text)](GameObject& object, KeyId key)
+    {
+        if (VariableValue<M>* variable = FindValue<M>(object, key))
+        {
+            *variable = value;
+        }
+    };
+}
 } // namespace
 
 std::optional<VariableMap> AssignableMapOf(const std::string& dataType)
@@ -118,6 +128,31 @@ void SetObjectVariableFromText(VariableMap map, KeyId key, const std::string& te
 #undef MENAGERIE_ASSIGN_CASE
     default:
         break;
+    }
+}
+
+VariableAssignment MakeVariableAssignment(VariableMap map, const std::string& text)
+{
+    switch (map)
+    {
+#define MENAGERIE_ASSIGNMENT_CASE(name)                                                                                \
+    case VariableMap::name:                                                                                            \
+        return AssignmentOf<VariableMap::name>(text);
+        MENAGERIE_ASSIGNMENT_CASE(Float)
+        MENAGERIE_ASSIGNMENT_CASE(ULong)
+        MENAGERIE_ASSIGNMENT_CASE(Bool)
+        MENAGERIE_ASSIGNMENT_CASE(Long)
+        MENAGERIE_ASSIGNMENT_CASE(UShort)
+        MENAGERIE_ASSIGNMENT_CASE(Short)
+        MENAGERIE_ASSIGNMENT_CASE(Double)
+        MENAGERIE_ASSIGNMENT_CASE(Char)
+        MENAGERIE_ASSIGNMENT_CASE(UChar)
+        MENAGERIE_ASSIGNMENT_CASE(Int64)
+        MENAGERIE_ASSIGNMENT_CASE(String)
+        MENAGERIE_ASSIGNMENT_CASE(WString)
+#undef MENAGERIE_ASSIGNMENT_CASE
+    default:
+        return {};
     }
 }
 

@@ -28,6 +28,10 @@ std::optional<VariableMap> ComparableMapOf(const std::string& dataType);
 // assignable. The handle is the call's own reference.
 template <VariableMap M> void SetObjectVariableFromText(KeyId key, const std::string& text, GameObjectPtr object);
 void SetObjectVariableFromText(VariableMap map, KeyId key, const std::string& text, GameObjectPtr object);
+// The same for many objects: the text is read once, here; an empty function for a map that is not
+// assignable.
+using VariableAssignment = std::function<void(GameObject& object, KeyId key)>;
+VariableAssignment MakeVariableAssignment(VariableMap map, const std::string& text);
 
 // ApplyOperationFromText for a map chosen at run time; false for a map no operator accepts.
 bool ApplyOperationFromText(VariableMap map, KeyId key, const std::string& text, std::uint8_t code,

@@ -307,10 +307,25 @@ float HeadingBetween(const Vec3f& a, const Vec3f& b)
     return NormalizeAngle(heading);
 }
 
+// The quests' name for a placed object: its OBJECTMARKER; false, with the reason, for a type that
+// takes none.
+bool MarkPlaced(const GameObjectPtr& object, const wchar_t* marker, std::string& error)
+{
+    if (!object || !object->HasWString(OBJECTMARKER))
+    {
+        error += "the object marked " + ToNarrow(marker) + " takes no marker\n";
+        return false;
+    }
+    *object->WStringAt(OBJECTMARKER) = marker;
+    return true;
+}
+
 // A closed ring of the wooden fence round the square of half-side `half` about (cx, cy), as the
 // fence tool commits one: a post every `step` on the grid, a rail piece stretched between each
 // pair of neighbours (its ends the connection distance off the posts' centres), each piece
-// linked with its two posts, the last one with the first post.
+// linked with its two posts, the last one with the first post. The first post carries the
+// enclosure's quest marker: a post stays when a gate is set into a rail piece, which replaces
+// the piece.
 bool FenceRing(float cx, float cy, float half, float step, std::string& error)
 {
     std::vector<Vec3f> points;
@@ -341,6 +356,10 @@ bool FenceRing(float cx, float cy, float half, float step, std::string& error)
             return false;
         }
         SetDown(jamb);
+        if (jambs.empty() && !MarkPlaced(jamb, FreePlayFenceMarker, error))
+        {
+            return false;
+        }
         jambs.push_back(jamb);
     }
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -405,7 +424,7 @@ bool PlaceEnclosure(float cx, float cy, float half, std::string& error)
     }
 
     // The keeper's first link is its work area.
-    return LinkPlaced(keeper, area, error);
+    return MarkPlaced(butchery, FreePlayBuildingMarker, error) && LinkPlaced(keeper, area, error);
 }
 } // namespace
 

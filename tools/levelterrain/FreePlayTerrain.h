@@ -15,6 +15,10 @@
 // keeper at its post (its work area linked), and the butchery outside its eastern side.
 inline constexpr float FreePlayEnclosureOffsetX = -3200.0f;
 inline constexpr float FreePlayEnclosureOffsetY = 3200.0f;
+// The markers by which the park's free-play quests find the enclosure's fence (one of its posts)
+// and the butchery beside it.
+inline constexpr const wchar_t* FreePlayFenceMarker = L"parkfence";
+inline constexpr const wchar_t* FreePlayBuildingMarker = L"parkbutchery";
 struct FreePlayLayout
 {
     std::int32_t numTiles = 4;

@@ -4,7 +4,9 @@
 // it; the test classes stand for the rest: one objective with a parameter of every value type
 // and one command that gives and removes quests. A small park gives the counting objectives
 // something to count: visitors, animals, plants and staff with satisfactions that are NaN, huge,
-// negative or missing, a decaying animal, and a skill list longer than its switches.
+// negative or missing, a decaying animal, and a skill list longer than its switches. The object
+// objectives and commands find variables of every value type, marked objects, a fence ring with
+// a gate, a chain off it, NaN positions and a focused object.
 #include "TestQuestClasses.h"
 
 #include "base/Application/EventData.h"
@@ -14,6 +16,8 @@
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/GameObject/ObjectLinks.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
@@ -58,6 +62,36 @@ void SetFuzzSatisfactions(GameObject& object, float value)
     }
 }
 
+// One variable of every type an object command or comparison names ("v"), lists included, the
+// ring flag, a gate, links and a position.
+void AddFuzzObjectVariables(GameObject& object, std::size_t i)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    object.AddFloat("v", i == 0 ? nan : static_cast<float>(i));
+    object.AddULong("v", static_cast<std::uint32_t>(i));
+    object.AddBool("v", i % 2 == 0);
+    object.AddLong("v", -static_cast<std::int32_t>(i));
+    object.AddUShort("v", 65535);
+    object.AddShort("v", -32768);
+    object.AddDouble("v", -0.0);
+    object.AddChar("v", -128);
+    object.AddUChar("v", 255);
+    object.AddInt64("v", std::numeric_limits<std::int64_t>::min());
+    object.AddString("v", "abc");
+    object.AddWString("v", L"abc");
+    object.AddFloatList("v", {1.0f, nan});
+    object.AddLongList("v", {3, 5, 3});
+    object.AddStringList("v", {"a"});
+    object.AddWStringList("v", {L"a"});
+    object.AddInt64List("v", {});
+    object.AddFloat("maxmountedvelocity", i == 0 ? nan : 12.37f * static_cast<float>(i));
+    object.AddBool("fence", i != 1);
+    object.AddBool("gate", i == 4);
+    object.AddULongList("linkedobjects", {});
+    object.AddVec3("translation", NiPoint3(i == 5 ? nan : 10.0f * static_cast<float>(i), 0.0f, 0.0f));
+    object.AddWString("objectname", L"name");
+}
+
 void MakeFuzzPark()
 {
     GameObjectManager* manager = GAMEOBJECTMANAGER();
@@ -90,9 +124,16 @@ void MakeFuzzPark()
                 object->AddLong("aistate", 18); // on its way out
                 object->AddLong("aistatetarget", 18);
             }
+            AddFuzzObjectVariables(*object, i);
             manager->AddObject(object);
         }
     }
+    // A ring of the first four (the second without the flag), the fifth hanging off it.
+    for (const auto& [a, b] : {std::pair{1000u, 1001u}, {1001u, 1002u}, {1002u, 1003u}, {1003u, 1000u}, {1004u, 1002u}})
+    {
+        LinkObjects(a, b);
+    }
+    FOCUSSYSTEM()->AddFocusObject(1003, CFocusSystemImpl::kMainList, 0);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
-// Finding a placed object by its level's marker: only the folder asked, only a wide-string
-// OBJECTMARKER equal to the marker, and the handle untouched when nothing matches.
+// Finding a placed object by its level's marker: only the folder asked (every folder when none
+// is), only a wide-string OBJECTMARKER equal to the marker, and the handle untouched when nothing
+// matches.
 #include "game/objects/FindObjectByMarker.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -23,7 +24,7 @@ TEST(FindObjectByMarkerTest, OnlyAnObjectOfTheFolderWithThatMarkerIsFound)
         return object->GetId();
     };
     make(L"tent", L"building", nullptr);
-    make(L"sign", L"decoration", L"camphut");
+    const std::uint32_t sign = make(L"sign", L"decoration", L"camphut");
     make(L"shed", L"building", L"Camphut");
     const std::uint32_t hut = make(L"hut", L"building", L"camphut");
     make(L"hut2", L"building", L"camphut");
@@ -43,6 +44,9 @@ TEST(FindObjectByMarkerTest, OnlyAnObjectOfTheFolderWithThatMarkerIsFound)
         {L"building", L"barn", 0},
         {L"building", L"", 0},
         {L"animal", L"camphut", 0},
+        // No folder: every folder, the lowest id first.
+        {L"", L"camphut", sign},
+        {L"", L"nothing", 0},
     };
     for (const auto& c : cases)
     {

@@ -427,6 +427,8 @@ TEST_F(ObjectObjectivesTest, RingsAndGates)
         std::vector<std::pair<int, int>> links;
         int unflagged;
         bool ring;
+        // Links kept by the first object of each pair only.
+        std::vector<std::pair<int, int>> oneWay = {};
     };
     const Case cases[] = {
         {"triangle", 3, {{0, 1}, {1, 2}, {2, 0}}, -1, true},
@@ -436,6 +438,7 @@ TEST_F(ObjectObjectivesTest, RingsAndGates)
         {"start unflagged", 3, {{0, 1}, {1, 2}, {2, 0}}, 0, false},
         {"start hanging off a triangle", 4, {{0, 1}, {1, 2}, {2, 3}, {3, 1}}, -1, false},
         {"long fence", 1000, {}, -1, true},
+        {"one-way cycle not through the start", 4, {{0, 1}}, -1, false, {{1, 2}, {2, 3}, {3, 1}}},
     };
     for (const Case& entry : cases)
     {
@@ -462,6 +465,10 @@ TEST_F(ObjectObjectivesTest, RingsAndGates)
         for (const auto& [a, b] : links)
         {
             LinkObjectPtrs(parts[a], parts[b]);
+        }
+        for (const auto& [a, b] : entry.oneWay)
+        {
+            AddLinkOneWay(parts[b], parts[a], false);
         }
         auto ring =
             Load("<type.st>isring</type.st><objectname.st>start</objectname.st><objectfolder.st>test</objectfolder.st>"

@@ -1,7 +1,8 @@
 // The free-play quests on game objects with the bundled data and the game's quest registry,
-// headless with the park's systems started as in a run: the fence quest waits for the marked
-// fence part to close a ring that holds a gate, and its post command opens the marked gate, which
-// fulfils the gate quest; the building quest is fulfilled when the marked building is selected.
+// headless on the bundled park with its systems started as in a run: the fence quest waits until
+// the ring of the enclosure whose post the level marks is closed and holds a gate, and its post
+// command opens the marked gate, which fulfils the gate quest; the building quest is fulfilled when
+// the butchery the level marks is selected.
 // The user's quests saved and read back keep their states and address the same objects. No error
 // line is written.
 #include "BundledLevel.h"
@@ -32,6 +33,7 @@
 #include "game/economy/UserManager.h"
 #include "game/economy/UserQuestNodes.h"
 #include "game/objects/AppGameObject.h"
+#include "game/objects/FindObjectByMarker.h"
 #include "game/quests/AppQuestSystemInit.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
@@ -154,7 +156,15 @@ std::vector<std::uint32_t> AddressedObjects(const std::wstring& name)
     return ids;
 }
 
-TEST_F(BundledObjectQuests, FenceGateAndKioskQuestsFollowThePark)
+// The marked object of the bundled level.
+GameObjectPtr LevelMarked(const wchar_t* marker)
+{
+    GameObjectPtr object;
+    FindObjectByMarker(*GAMEOBJECTMANAGER(), object, L"", marker);
+    return object;
+}
+
+TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
 {
     GameObjectPtr avatar;
     GAMEOBJECTMANAGER()->CreateObject(avatar, L"avatar", L"avatar", 900000);
@@ -162,19 +172,26 @@ TEST_F(BundledObjectQuests, FenceGateAndKioskQuestsFollowThePark)
     UserManager* users = USERMANAGER();
     users->SetAvatarId(avatar->GetId());
 
-    // The level marks its gate (shut) and a kiosk; the fence is built part by part from the gate.
-    const GameObjectPtr kiosk = Place(L"kiosk", L"building", 0.0f, 1500.0f, L"parkkiosk");
-    const GameObjectPtr gate = Place(L"gate", L"fence", 0.0f, 0.0f, L"parkgate");
-    ASSERT_TRUE(kiosk && gate);
+    // The level marks a post of its enclosure's closed fence ring and the butchery beside it.
+    const GameObjectPtr post = LevelMarked(FreePlayFenceMarker);
+    const GameObjectPtr butchery = LevelMarked(FreePlayBuildingMarker);
+    ASSERT_TRUE(post && butchery);
+    ASSERT_EQ(butchery->GetName(), L"butchery");
+    // A gate set into the fence beside the post: the rail piece there makes way for it (the ring
+    // stays open until the gate is linked with the piece). No level can mark a gate with "open"
+    // (gates carry no such variable, and a level keeps only the variables of an object's type):
+    // the test marks its gate itself.
+    const GameObjectPtr rail = GAMEOBJECTMANAGER()->ObjectOrNull(GetLinkedObjectIdById(post->GetId(), 0));
+    ASSERT_TRUE(rail);
+    ASSERT_EQ(rail->GetName(), L"woodfence_f");
+    RemoveLinkOneWay(rail, post);
+    RemoveLinkOneWay(post, rail);
+    const Vec3f at = *post->Vec3At(TRANSLATION);
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    const GameObjectPtr gate = Place(L"gate", L"fence", at.x - middle + 100.0f, at.y - middle, L"parkgate");
+    ASSERT_TRUE(gate);
     gate->AddBool("open", false);
-    std::vector<GameObjectPtr> ring{gate};
-    for (int i = 0; i < 4; ++i)
-    {
-        ring.push_back(
-            Place(L"fencepart", L"fence", 400.0f * static_cast<float>(i + 1), 0.0f, i == 0 ? L"parkfence" : L""));
-        ASSERT_TRUE(ring.back());
-        LinkObjectPtrs(ring[ring.size() - 2], ring.back());
-    }
+    LinkObjectPtrs(post, gate);
     // The second park level's quest, done, gives the three.
     STATISTIC()->m_parkLevel = 2;
     ASSERT_TRUE(users->AddQuest(L"parklevel2"));
@@ -185,13 +202,13 @@ TEST_F(BundledObjectQuests, FenceGateAndKioskQuestsFollowThePark)
     EXPECT_EQ(STATISTIC()->m_parkLevel, 3);
     EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence", L"freeplay_gate", L"freeplay_kiosk"}));
 
-    // Another building selected does not count; the marked kiosk does.
+    // Another building selected does not count; the marked butchery does.
     const GameObjectPtr other = Place(L"kiosk", L"building", 800.0f, 1500.0f);
     FOCUSSYSTEM()->AddFocusObject(other->GetId(), CFocusSystemImpl::kMainList, 0);
     quests->Update(EventData{});
     EXPECT_EQ(HeldQuests().size(), 3u);
     FOCUSSYSTEM()->ClearFocus();
-    FOCUSSYSTEM()->AddFocusObject(kiosk->GetId(), CFocusSystemImpl::kMainList, 0);
+    FOCUSSYSTEM()->AddFocusObject(butchery->GetId(), CFocusSystemImpl::kMainList, 0);
     quests->Update(EventData{});
     EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence", L"freeplay_gate"}));
     FOCUSSYSTEM()->ClearFocus();
@@ -199,7 +216,7 @@ TEST_F(BundledObjectQuests, FenceGateAndKioskQuestsFollowThePark)
     // The user's quests saved and read back: the same quests address the same objects.
     const std::vector<std::uint32_t> fenceObjects = AddressedObjects(L"freeplay_fence");
     const std::vector<std::uint32_t> gateObjects = AddressedObjects(L"freeplay_gate");
-    EXPECT_EQ(fenceObjects, (std::vector<std::uint32_t>{ring[1]->GetId(), ring[1]->GetId()}));
+    EXPECT_EQ(fenceObjects, (std::vector<std::uint32_t>{post->GetId(), post->GetId()}));
     EXPECT_EQ(gateObjects, (std::vector<std::uint32_t>{gate->GetId()}));
     const std::wstring path = folder.ProgramPath() + L"\\user.xml";
     {
@@ -222,9 +239,9 @@ TEST_F(BundledObjectQuests, FenceGateAndKioskQuestsFollowThePark)
     EXPECT_EQ(HeldQuests().size(), 2u) << "the open fence keeps its quests";
     EXPECT_FALSE(*FindValue<VariableMap::Bool>(*gate, OPEN));
 
-    // The last part closes the ring: the fence quest is done and its command opens the gate,
-    // which the gate quest sees at the next check.
-    LinkObjectPtrs(ring.back(), gate);
+    // The gate linked with the rail piece closes the ring again, now with a gate: the fence quest
+    // is done and its command opens the gate, which the gate quest sees at the next check.
+    LinkObjectPtrs(gate, rail);
     quests->Update(EventData{});
     EXPECT_TRUE(*FindValue<VariableMap::Bool>(*gate, OPEN));
     quests->Update(EventData{});

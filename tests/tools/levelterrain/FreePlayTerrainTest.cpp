@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/data/GroundSurfaceManager.h"
@@ -231,6 +232,32 @@ TEST(FreePlayTerrain, TheParksEnclosureIsAClosedFenceRingWithItsLionFeederAndKee
     ASSERT_FALSE(keeperLinks.empty());
     EXPECT_EQ(keeperLinks[0], placed.at(L"keeperhome")->GetId());
     EXPECT_EQ(*placed.at(L"fleshfeeder")->FloatAt(DECAY), 1.0f) << "the feeder starts empty";
+    // The free-play quests find the enclosure by the marker of one of its posts, on the ring of
+    // obstacles they test, and the butchery by its own marker; nothing else is marked.
+    std::vector<GameObjectPtr> fenceMarked;
+    std::vector<GameObjectPtr> buildingMarked;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        const std::wstring* marker = object->HasWString(OBJECTMARKER) ? object->WStringAt(OBJECTMARKER) : nullptr;
+        if (marker && *marker == FreePlayFenceMarker)
+        {
+            fenceMarked.push_back(object);
+        }
+        else if (marker && *marker == FreePlayBuildingMarker)
+        {
+            buildingMarked.push_back(object);
+        }
+        else
+        {
+            EXPECT_TRUE(!marker || marker->empty())
+                << ToNarrow(object->GetName()) << " is marked " << ToNarrow(*marker);
+        }
+    }
+    ASSERT_EQ(fenceMarked.size(), 1u);
+    EXPECT_EQ(fenceMarked[0]->GetName(), L"woodfence_j");
+    EXPECT_TRUE(IsInLinkedRing(fenceMarked[0], OBSTACLE));
+    ASSERT_EQ(buildingMarked.size(), 1u);
+    EXPECT_EQ(buildingMarked[0], placed.at(L"butchery"));
     ExpectEveryColliderOnTheMeshWhereItStands();
     DestroySingletons();
     testsupport::StopBundledData();
