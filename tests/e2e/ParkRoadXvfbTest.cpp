@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -244,45 +245,96 @@ NiPoint3 AboveSaved(const SavedObject& object, float above)
 
 // The pixels where nothing moves between the first start's save and the second start's load: the
 // way's tiles and the fence's posts, and a grid over the park above the windows that open at the
-// bottom (the staff list the keeper's placing leaves open), away from the lion and the keeper,
-// whose poses go on with the frames.
+// bottom (the staff list the keeper's placing leaves open), away from the lion, the keeper and
+// the visitors of either save, whose poses and walks go on with the frames.
 std::vector<std::pair<int, int>> StillPixels(const e2e::ParkPointer& pointer,
-                                             const std::map<std::uint32_t, SavedObject>& saved, const Road& road)
+                                             const std::map<std::uint32_t, SavedObject>& saved,
+                                             const std::map<std::uint32_t, SavedObject>& later, const Road& road)
 {
+    std::vector<std::pair<int, int>> movers;
+    const auto addMover = [&](const SavedObject& object)
+    {
+        int px = 0, py = 0;
+        if (pointer.Pixel(AboveSaved(object, 0.0f), px, py))
+        {
+            movers.push_back({px, py});
+        }
+    };
+    for (const std::uint32_t id : {road.lion, road.keeper})
+    {
+        addMover(saved.at(id));
+    }
+    for (const auto* objects : {&saved, &later})
+    {
+        for (const auto& [id, object] : *objects)
+        {
+            if (Named(object).starts_with("visitor\\"))
+            {
+                addMover(object);
+            }
+        }
+    }
+    const auto still = [&](int px, int py)
+    {
+        return std::none_of(movers.begin(), movers.end(),
+                            [&](const std::pair<int, int>& mover) {
+                                return std::abs(mover.first - px) < kActorReach &&
+                                       std::abs(mover.second - py) < kActorReach;
+                            });
+    };
     std::vector<std::pair<int, int>> pixels;
     for (const auto& [id, above] : DrawnPoints(saved, road))
     {
         int px = 0, py = 0;
-        if (id != road.lion && pointer.Pixel(AboveSaved(saved.at(id), above), px, py))
+        if (id != road.lion && pointer.Pixel(AboveSaved(saved.at(id), above), px, py) && still(px, py))
         {
             pixels.push_back({px, py});
-        }
-    }
-    std::vector<std::pair<int, int>> actors;
-    for (const std::uint32_t id : {road.lion, road.keeper})
-    {
-        int px = 0, py = 0;
-        if (pointer.Pixel(AboveSaved(saved.at(id), 0.0f), px, py))
-        {
-            actors.push_back({px, py});
         }
     }
     for (int py = kStillGrid / 2; py < kStillBottom; py += kStillGrid)
     {
         for (int px = kStillGrid / 2; px < kWidth; px += kStillGrid)
         {
-            const bool nearActor = std::any_of(actors.begin(), actors.end(),
-                                               [&](const std::pair<int, int>& actor) {
-                                                   return std::abs(actor.first - px) < kActorReach &&
-                                                          std::abs(actor.second - py) < kActorReach;
-                                               });
-            if (!nearActor)
+            if (still(px, py))
             {
                 pixels.push_back({px, py});
             }
         }
     }
     return pixels;
+}
+
+// The screen rectangle (left, top, right, bottom) the park's gate can cover: its model stands 400
+// high over a footprint of 300 x 100, here taken as 340 square whatever its heading. Empty (right
+// below left) without a gate.
+std::array<int, 4> GateCover(const e2e::ParkPointer& pointer, const std::map<std::uint32_t, SavedObject>& saved)
+{
+    std::array<int, 4> cover{0, 0, -1, -1};
+    for (const auto& [id, object] : saved)
+    {
+        if (Named(object) != "special\\entrance")
+        {
+            continue;
+        }
+        cover = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                 std::numeric_limits<int>::min()};
+        for (const float dx : {-170.0f, 170.0f})
+        {
+            for (const float dy : {-170.0f, 170.0f})
+            {
+                for (const float dz : {0.0f, 400.0f})
+                {
+                    int px = 0, py = 0;
+                    if (pointer.Pixel(AboveSaved(object, dz) + NiPoint3(dx, dy, 0.0f), px, py))
+                    {
+                        cover = {std::min(cover[0], px), std::min(cover[1], py), std::max(cover[2], px),
+                                 std::max(cover[3], py)};
+                    }
+                }
+            }
+        }
+    }
+    return cover;
 }
 
 // The ids of every object a document holds.
@@ -633,14 +685,19 @@ void RunParkRoadInsideDisplay()
         ASSERT_TRUE(e2e::ReadRgbPicture(barePng, bare));
         ASSERT_TRUE(e2e::ReadRgbPicture(builtPng, built));
         // The way's tiles, the fence's posts and the lion where the save puts them, drawn over what
-        // the bare park showed there: a post is read half way up, the lion at its body. (The
-        // keeper, the feeder, the gate and the visitors have no model yet.)
+        // the bare park showed there: a post is read half way up, the lion at its body. Where the
+        // park's gate, in both pictures, stands in front of a point, the point is not read.
+        const std::array<int, 4> gate = GateCover(pointer, firstObjects);
         for (const auto& [id, above] : DrawnPoints(firstObjects, road))
         {
             const SavedObject& object = firstObjects.at(id);
             int px = 0, py = 0;
             ASSERT_TRUE(pointer.Pixel(AboveSaved(object, above), px, py))
                 << Named(object) << " " << id << " is out of view";
+            if (px >= gate[0] && px <= gate[2] && py >= gate[1] && py <= gate[3])
+            {
+                continue;
+            }
             EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(built, px, py), e2e::MeanAround(bare, px, py)),
                       kDrawnDistance)
                 << Named(object) << " " << id << " is not drawn at pixel " << px << ", " << py;
@@ -743,12 +800,22 @@ void RunParkRoadInsideDisplay()
         e2e::RgbPicture reloaded;
         ASSERT_TRUE(e2e::ReadRgbPicture(builtPng, built));
         ASSERT_TRUE(e2e::ReadRgbPicture(reloadedPng, reloaded));
-        for (const auto& [px, py] : StillPixels(pointer, firstObjects, road))
+        const std::vector<std::pair<int, int>> still = StillPixels(pointer, firstObjects, secondObjects, road);
+        EXPECT_GE(still.size(), 8u) << "too few pixels away from the park's movers to compare";
+        // A visitor that walked in since either save may stand on a pixel or two: at most one in
+        // ten may differ (a picture of another park differs at most of them).
+        std::string differing;
+        std::size_t differences = 0;
+        for (const auto& [px, py] : still)
         {
-            EXPECT_LE(e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(built, px, py)),
-                      kSameDistance)
-                << "the reloaded park differs from the saved one at pixel " << px << ", " << py;
+            if (e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(built, px, py)) > kSameDistance)
+            {
+                ++differences;
+                differing += " " + std::to_string(px) + "," + std::to_string(py);
+            }
         }
+        EXPECT_LE(differences * 10, still.size()) << "the reloaded park differs from the saved one at " << differences
+                                                  << " of " << still.size() << " pixels:" << differing;
     }
 }
 } // namespace parkroad_test

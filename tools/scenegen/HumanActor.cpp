@@ -22,7 +22,7 @@ const NiPoint3 kHumanShinRest(0.0f, 0.0f, -47.0f);
 
 // A bone's pitches (about y: positive leans an upright part forward and swings a hanging one
 // back) at evenly spaced times over the clip, the last repeating the first for a loop.
-NiPointer<NiTransformController> Swing(const NiPoint3& rest, float length, std::initializer_list<float> pitches)
+NiPointer<NiTransformController> HumanSwing(const NiPoint3& rest, float length, std::initializer_list<float> pitches)
 {
     std::vector<PoseKey> poses;
     const float step = length / static_cast<float>(pitches.size() - 1);
@@ -36,7 +36,7 @@ NiPointer<NiTransformController> Swing(const NiPoint3& rest, float length, std::
 }
 
 // The same with the bone's place moving too (the hips going down onto a seat, a breath).
-NiPointer<NiTransformController> Move(float length, std::initializer_list<std::pair<NiPoint3, float>> keys)
+NiPointer<NiTransformController> HumanMove(float length, std::initializer_list<std::pair<NiPoint3, float>> keys)
 {
     std::vector<PoseKey> poses;
     const float step = length / static_cast<float>(keys.size() - 1);
@@ -53,19 +53,19 @@ NiControllerSequencePtr HumanClip(const char* name, float length)
 {
     NiControllerSequencePtr clip = Clip(name, length, {{0.0f, "start"}, {length, "end"}});
     // The navigation moves the figure; its own root stays where the game puts it.
-    clip->AdoptController("base", Swing(NiPoint3(0.0f, 0.0f, 0.0f), length, {0.0f, 0.0f}));
+    clip->AdoptController("base", HumanSwing(NiPoint3(0.0f, 0.0f, 0.0f), length, {0.0f, 0.0f}));
     return clip;
 }
 
 // Legs and arms swinging against each other by the given amounts over a stride of `length`.
-void Stride(NiControllerSequence& clip, float length, float leg, float shin, float arm)
+void HumanStride(NiControllerSequence& clip, float length, float leg, float shin, float arm)
 {
-    clip.AdoptController("leftleg", Swing(kHumanLeftLegRest, length, {-leg, 0.0f, leg, 0.0f, -leg}));
-    clip.AdoptController("rightleg", Swing(kHumanRightLegRest, length, {leg, 0.0f, -leg, 0.0f, leg}));
-    clip.AdoptController("leftshin", Swing(kHumanShinRest, length, {0.0f, shin, shin, 0.0f, 0.0f}));
-    clip.AdoptController("rightshin", Swing(kHumanShinRest, length, {shin, 0.0f, 0.0f, shin, shin}));
-    clip.AdoptController("leftarm", Swing(kHumanLeftArmRest, length, {arm, 0.0f, -arm, 0.0f, arm}));
-    clip.AdoptController("rightarm", Swing(kHumanRightArmRest, length, {-arm, 0.0f, arm, 0.0f, -arm}));
+    clip.AdoptController("leftleg", HumanSwing(kHumanLeftLegRest, length, {-leg, 0.0f, leg, 0.0f, -leg}));
+    clip.AdoptController("rightleg", HumanSwing(kHumanRightLegRest, length, {leg, 0.0f, -leg, 0.0f, leg}));
+    clip.AdoptController("leftshin", HumanSwing(kHumanShinRest, length, {0.0f, shin, shin, 0.0f, 0.0f}));
+    clip.AdoptController("rightshin", HumanSwing(kHumanShinRest, length, {shin, 0.0f, 0.0f, shin, shin}));
+    clip.AdoptController("leftarm", HumanSwing(kHumanLeftArmRest, length, {arm, 0.0f, -arm, 0.0f, arm}));
+    clip.AdoptController("rightarm", HumanSwing(kHumanRightArmRest, length, {-arm, 0.0f, arm, 0.0f, -arm}));
 }
 } // namespace
 
@@ -95,52 +95,52 @@ GeneratedSequenceFile BuildHumanMotion(const HumanLook& look)
 {
     // Stand: a slow breath, the arms hanging.
     NiControllerSequencePtr stand = HumanClip("stand", 2.0f);
-    stand->AdoptController("body", Move(2.0f, {{kHumanBodyRest, 0.0f},
-                                               {kHumanBodyRest + NiPoint3(0.0f, 0.0f, 1.0f), 0.0f},
-                                               {kHumanBodyRest, 0.0f}}));
-    stand->AdoptController("head", Swing(kHumanHeadRest, 2.0f, {0.0f, 0.05f, 0.0f}));
+    stand->AdoptController("body", HumanMove(2.0f, {{kHumanBodyRest, 0.0f},
+                                                    {kHumanBodyRest + NiPoint3(0.0f, 0.0f, 1.0f), 0.0f},
+                                                    {kHumanBodyRest, 0.0f}}));
+    stand->AdoptController("head", HumanSwing(kHumanHeadRest, 2.0f, {0.0f, 0.05f, 0.0f}));
 
     // Walk and run: the legs stride, the knees bend on the back swing, the arms swing against
     // the legs; running leans forward.
     NiControllerSequencePtr walk = HumanClip("walk", 1.0f);
-    Stride(*walk, 1.0f, 0.4f, 0.3f, 0.3f);
-    walk->AdoptController("body", Move(1.0f, {{kHumanBodyRest, 0.0f},
-                                              {kHumanBodyRest + NiPoint3(0.0f, 0.0f, 2.0f), 0.0f},
-                                              {kHumanBodyRest, 0.0f},
-                                              {kHumanBodyRest + NiPoint3(0.0f, 0.0f, 2.0f), 0.0f},
-                                              {kHumanBodyRest, 0.0f}}));
+    HumanStride(*walk, 1.0f, 0.4f, 0.3f, 0.3f);
+    walk->AdoptController("body", HumanMove(1.0f, {{kHumanBodyRest, 0.0f},
+                                                   {kHumanBodyRest + NiPoint3(0.0f, 0.0f, 2.0f), 0.0f},
+                                                   {kHumanBodyRest, 0.0f},
+                                                   {kHumanBodyRest + NiPoint3(0.0f, 0.0f, 2.0f), 0.0f},
+                                                   {kHumanBodyRest, 0.0f}}));
     NiControllerSequencePtr run = HumanClip("run", 0.6f);
-    Stride(*run, 0.6f, 0.8f, 0.9f, 0.7f);
-    run->AdoptController("chest", Swing(kHumanChestRest, 0.6f, {0.2f, 0.2f}));
+    HumanStride(*run, 0.6f, 0.8f, 0.9f, 0.7f);
+    run->AdoptController("chest", HumanSwing(kHumanChestRest, 0.6f, {0.2f, 0.2f}));
 
     // Sit: the hips down on a seat 46 high, the thighs forward, the shins hanging, the hands in
     // the lap.
     NiControllerSequencePtr sit = HumanClip("sit", 2.0f);
     sit->AdoptController("body",
-                         Move(2.0f, {{NiPoint3(0.0f, 0.0f, 52.0f), 0.0f}, {NiPoint3(0.0f, 0.0f, 52.0f), 0.0f}}));
+                         HumanMove(2.0f, {{NiPoint3(0.0f, 0.0f, 52.0f), 0.0f}, {NiPoint3(0.0f, 0.0f, 52.0f), 0.0f}}));
     for (const auto& [leg, rest] : {std::pair{"leftleg", kHumanLeftLegRest}, std::pair{"rightleg", kHumanRightLegRest}})
     {
-        sit->AdoptController(leg, Swing(rest, 2.0f, {-1.5708f, -1.5708f}));
+        sit->AdoptController(leg, HumanSwing(rest, 2.0f, {-1.5708f, -1.5708f}));
     }
-    sit->AdoptController("leftshin", Swing(kHumanShinRest, 2.0f, {1.5708f, 1.5708f}));
-    sit->AdoptController("rightshin", Swing(kHumanShinRest, 2.0f, {1.5708f, 1.5708f}));
-    sit->AdoptController("leftarm", Swing(kHumanLeftArmRest, 2.0f, {-0.5f, -0.5f}));
-    sit->AdoptController("rightarm", Swing(kHumanRightArmRest, 2.0f, {-0.5f, -0.5f}));
+    sit->AdoptController("leftshin", HumanSwing(kHumanShinRest, 2.0f, {1.5708f, 1.5708f}));
+    sit->AdoptController("rightshin", HumanSwing(kHumanShinRest, 2.0f, {1.5708f, 1.5708f}));
+    sit->AdoptController("leftarm", HumanSwing(kHumanLeftArmRest, 2.0f, {-0.5f, -0.5f}));
+    sit->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 2.0f, {-0.5f, -0.5f}));
 
     // Fill: both arms reach up and forward to a feeder's hook and come down again.
     NiControllerSequencePtr fill = HumanClip("fill", 1.5f);
-    fill->AdoptController("leftarm", Swing(kHumanLeftArmRest, 1.5f, {0.0f, -2.2f, -2.2f, 0.0f}));
-    fill->AdoptController("rightarm", Swing(kHumanRightArmRest, 1.5f, {0.0f, -2.2f, -2.2f, 0.0f}));
+    fill->AdoptController("leftarm", HumanSwing(kHumanLeftArmRest, 1.5f, {0.0f, -2.2f, -2.2f, 0.0f}));
+    fill->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 1.5f, {0.0f, -2.2f, -2.2f, 0.0f}));
 
     // Clean: bent forward, the arms sweep the ground.
     NiControllerSequencePtr clean = HumanClip("clean", 1.5f);
-    clean->AdoptController("chest", Swing(kHumanChestRest, 1.5f, {0.0f, 0.5f, 0.5f, 0.0f}));
-    clean->AdoptController("leftarm", Swing(kHumanLeftArmRest, 1.5f, {0.0f, -0.9f, -0.3f, 0.0f}));
-    clean->AdoptController("rightarm", Swing(kHumanRightArmRest, 1.5f, {0.0f, -0.3f, -0.9f, 0.0f}));
+    clean->AdoptController("chest", HumanSwing(kHumanChestRest, 1.5f, {0.0f, 0.5f, 0.5f, 0.0f}));
+    clean->AdoptController("leftarm", HumanSwing(kHumanLeftArmRest, 1.5f, {0.0f, -0.9f, -0.3f, 0.0f}));
+    clean->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 1.5f, {0.0f, -0.3f, -0.9f, 0.0f}));
 
     // Garbage: the right arm swings forward and up to throw, and back down.
     NiControllerSequencePtr garbage = HumanClip("garbage", 1.0f);
-    garbage->AdoptController("rightarm", Swing(kHumanRightArmRest, 1.0f, {0.0f, -1.4f, -0.6f, 0.0f}));
+    garbage->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 1.0f, {0.0f, -1.4f, -0.6f, 0.0f}));
 
     return {look.m_kFolder, look.m_kName + "_motion", {stand, walk, run, sit, fill, clean, garbage}};
 }

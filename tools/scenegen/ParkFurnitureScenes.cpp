@@ -49,7 +49,7 @@ GeneratedScene WasteBin()
 }
 
 // A lamp: a foot, a post, a glowing glass box and a roof over it, `height` high.
-GeneratedScene Lamp(const char* name, float height, float post, float glass, Paint colour)
+GeneratedScene ParkLamp(const char* name, float height, float post, float glass, Paint colour)
 {
     MeshBuilder lamp;
     const float glassLow = height - glass * 2.2f;
@@ -91,8 +91,8 @@ void AddParkFurnitureScenes(std::vector<GeneratedScene>& scenes)
 {
     scenes.push_back(SeatBench());
     scenes.push_back(WasteBin());
-    scenes.push_back(Lamp("streetlamp", 400.0f, 8.0f, 20.0f, Paint::Black));
-    scenes.push_back(Lamp("lantern", 160.0f, 5.0f, 15.0f, Paint::DarkWood));
+    scenes.push_back(ParkLamp("streetlamp", 400.0f, 8.0f, 20.0f, Paint::Black));
+    scenes.push_back(ParkLamp("lantern", 160.0f, 5.0f, 15.0f, Paint::DarkWood));
     scenes.push_back(LionStatue());
     scenes.push_back(BrokenStatue());
 }

@@ -8,19 +8,26 @@
 
 namespace
 {
-// The park's gate, 300 wide (x), 100 deep (y) and 400 high: two stone pillars, a wooden beam and
-// a yellow sign over the way visitors walk through along y.
+// The park's gate, 300 long (x), 100 wide (y) and 400 high: visitors come out of it along +x,
+// the way it faces, so it is a passage along x between four stone pillars, with beams along
+// both sides, a rail at hip height on either hand and a yellow sign over the front.
 GeneratedScene ParkEntrance()
 {
     MeshBuilder gate;
-    for (const float x : {-150.0f, 105.0f})
+    for (const float x : {-150.0f, 120.0f})
     {
-        AddPaintedBox(gate, NiPoint3(x, -50.0f, 0.0f), NiPoint3(x + 45.0f, 50.0f, 20.0f), Paint::DarkStone);
-        AddPaintedBox(gate, NiPoint3(x + 5.0f, -40.0f, 20.0f), NiPoint3(x + 40.0f, 40.0f, 320.0f), Paint::Stone);
+        for (const float y : {-50.0f, 30.0f})
+        {
+            AddPaintedBox(gate, NiPoint3(x, y, 0.0f), NiPoint3(x + 30.0f, y + 20.0f, 330.0f), Paint::Stone);
+        }
     }
-    AddPaintedBox(gate, NiPoint3(-150.0f, -30.0f, 300.0f), NiPoint3(150.0f, 30.0f, 340.0f), Paint::DarkWood);
-    AddPaintedBox(gate, NiPoint3(-110.0f, -10.0f, 340.0f), NiPoint3(110.0f, 10.0f, 400.0f), Paint::Yellow);
-    AddPaintedBox(gate, NiPoint3(-100.0f, -12.0f, 355.0f), NiPoint3(100.0f, 12.0f, 385.0f), Paint::Red);
+    for (const float y : {-50.0f, 30.0f})
+    {
+        AddPaintedBox(gate, NiPoint3(-150.0f, y, 300.0f), NiPoint3(150.0f, y + 20.0f, 330.0f), Paint::DarkWood);
+        AddPaintedBox(gate, NiPoint3(-120.0f, y + 5.0f, 70.0f), NiPoint3(120.0f, y + 15.0f, 80.0f), Paint::Wood);
+    }
+    AddPaintedBox(gate, NiPoint3(125.0f, -50.0f, 330.0f), NiPoint3(145.0f, 50.0f, 400.0f), Paint::Yellow);
+    AddPaintedBox(gate, NiPoint3(145.0f, -40.0f, 345.0f), NiPoint3(150.0f, 40.0f, 385.0f), Paint::Red);
     return PaintedScene("special", "entrance", gate, 150.0f, 50.0f, 400.0f);
 }
 

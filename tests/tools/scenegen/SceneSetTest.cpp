@@ -107,7 +107,7 @@ const std::vector<SceneExpectation>& Expectations()
         {"decoration/lamps/lantern", "lantern", {{"body", 42, "park_paint.tga"}}},
         {"decoration/statues/lionstatue", "lionstatue", {{"body", 72, "park_paint.tga"}}},
         {"decoration/statues/brokenstatue", "brokenstatue", {{"body", 36, "park_paint.tga"}}},
-        {"special/entrance", "entrance", {{"body", 84, "park_paint.tga"}}},
+        {"special/entrance", "entrance", {{"body", 120, "park_paint.tga"}}},
         {"building/toiletblock_new", "toiletblock_new", {{"body", 60, "toiletblock_new_paint.tga"}}},
         {"building/toiletblock_used", "toiletblock_used", {{"body", 60, "toiletblock_used_paint.tga"}}},
         {"building/toiletblock_old", "toiletblock_old", {{"body", 60, "toiletblock_old_paint.tga"}}},

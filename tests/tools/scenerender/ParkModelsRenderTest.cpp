@@ -89,12 +89,12 @@ void StretchRails(GeneratedScene& rails, float fromX, float toX)
     data->SetBound(bound);
 }
 
-struct Rgb
+struct ParkRgb
 {
     int r, g, b;
 };
 
-Rgb PixelAt(const NiPixelData& picture, std::uint32_t x, std::uint32_t y)
+ParkRgb ParkPixelAt(const NiPixelData& picture, std::uint32_t x, std::uint32_t y)
 {
     const std::uint8_t* texel =
         picture.GetPixels(0) + (static_cast<std::size_t>(y) * picture.GetWidth(0) + x) * picture.GetPixelStride();
@@ -102,13 +102,13 @@ Rgb PixelAt(const NiPixelData& picture, std::uint32_t x, std::uint32_t y)
 }
 
 // Whether any pixel within two of (x, y) passes.
-bool AnyNear(const NiPixelData& picture, int x, int y, const std::function<bool(const Rgb&)>& test)
+bool ParkPixelNear(const NiPixelData& picture, int x, int y, const std::function<bool(const ParkRgb&)>& test)
 {
     for (int dy = -2; dy <= 2; ++dy)
     {
         for (int dx = -2; dx <= 2; ++dx)
         {
-            if (test(PixelAt(picture, static_cast<std::uint32_t>(x + dx), static_cast<std::uint32_t>(y + dy))))
+            if (test(ParkPixelAt(picture, static_cast<std::uint32_t>(x + dx), static_cast<std::uint32_t>(y + dy))))
             {
                 return true;
             }
@@ -158,18 +158,18 @@ TEST_F(ParkModelsRenderTest, TheFenceAndAVisitorAreDrawnWhereTheyStand)
 
     const auto screenX = [](float x) { return static_cast<int>(160.0f + x * 0.3464f); };
     const auto screenY = [](float z) { return static_cast<int>(120.0f - (z - 110.0f) * 0.3464f); };
-    const auto wood = [](const Rgb& p) { return p.r > p.g && p.g > p.b && p.r - p.b > 40; };
-    const auto shirt = [](const Rgb& p) { return p.r > 80 && p.r > 2 * p.g && p.r > 2 * p.b; };
-    const auto background = [](const Rgb& p) { return p.r == 0x10 && p.g == 0x20 && p.b == 0x30; };
-    EXPECT_TRUE(AnyNear(*image, screenX(-100.0f), screenY(150.0f), wood)) << "the post at -100";
-    EXPECT_TRUE(AnyNear(*image, screenX(-200.0f), screenY(110.0f), wood)) << "the middle rail";
-    EXPECT_TRUE(AnyNear(*image, screenX(-50.0f), screenY(102.0f), wood)) << "the gate's middle board";
-    EXPECT_TRUE(AnyNear(*image, screenX(200.0f), screenY(130.0f), shirt)) << "the visitor's shirt";
+    const auto wood = [](const ParkRgb& p) { return p.r > p.g && p.g > p.b && p.r - p.b > 40; };
+    const auto shirt = [](const ParkRgb& p) { return p.r > 80 && p.r > 2 * p.g && p.r > 2 * p.b; };
+    const auto background = [](const ParkRgb& p) { return p.r == 0x10 && p.g == 0x20 && p.b == 0x30; };
+    EXPECT_TRUE(ParkPixelNear(*image, screenX(-100.0f), screenY(150.0f), wood)) << "the post at -100";
+    EXPECT_TRUE(ParkPixelNear(*image, screenX(-200.0f), screenY(110.0f), wood)) << "the middle rail";
+    EXPECT_TRUE(ParkPixelNear(*image, screenX(-50.0f), screenY(102.0f), wood)) << "the gate's middle board";
+    EXPECT_TRUE(ParkPixelNear(*image, screenX(200.0f), screenY(130.0f), shirt)) << "the visitor's shirt";
     // Between the rails, above the fence and beyond the visitor the background shows.
     EXPECT_TRUE(background(
-        PixelAt(*image, static_cast<std::uint32_t>(screenX(-200.0f)), static_cast<std::uint32_t>(screenY(80.0f)))));
+        ParkPixelAt(*image, static_cast<std::uint32_t>(screenX(-200.0f)), static_cast<std::uint32_t>(screenY(80.0f)))));
+    EXPECT_TRUE(background(ParkPixelAt(*image, static_cast<std::uint32_t>(screenX(-200.0f)),
+                                       static_cast<std::uint32_t>(screenY(260.0f)))));
     EXPECT_TRUE(background(
-        PixelAt(*image, static_cast<std::uint32_t>(screenX(-200.0f)), static_cast<std::uint32_t>(screenY(260.0f)))));
-    EXPECT_TRUE(background(
-        PixelAt(*image, static_cast<std::uint32_t>(screenX(350.0f)), static_cast<std::uint32_t>(screenY(130.0f)))));
+        ParkPixelAt(*image, static_cast<std::uint32_t>(screenX(350.0f)), static_cast<std::uint32_t>(screenY(130.0f)))));
 }

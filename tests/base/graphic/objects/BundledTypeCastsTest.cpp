@@ -35,7 +35,7 @@ std::wstring CastProgramPath(const std::filesystem::path& path)
     return out;
 }
 
-std::string Narrow(const std::wstring& text)
+std::string NarrowTypeKey(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
 }
@@ -153,7 +153,7 @@ TEST_F(BundledTypeCastsTest, EveryDrawnTypeHasAModelThatLoads)
     for (const auto& [cast, type] : drawn)
     {
         const std::wstring typeKey = cast.m_kTypeFolder + L"\\" + cast.m_kTypeName;
-        SCOPED_TRACE(Narrow(typeKey + L" -> " + cast.m_kFolder + L"\\" + cast.m_kName));
+        SCOPED_TRACE(NarrowTypeKey(typeKey + L" -> " + cast.m_kFolder + L"\\" + cast.m_kName));
         if (bases.count(typeKey) != 0)
         {
             continue;
@@ -179,7 +179,7 @@ TEST_F(BundledTypeCastsTest, EveryDrawnTypeHasAModelThatLoads)
     }
     for (const std::wstring& type : missing)
     {
-        EXPECT_EQ(waiting.count(type), 1u) << Narrow(type) << " is drawn but has no admitted model";
+        EXPECT_EQ(waiting.count(type), 1u) << NarrowTypeKey(type) << " is drawn but has no admitted model";
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(BundledTypeCastsTest, ScenesFitTheirTypesSizes)
     for (const auto& [cast, type] : DrawnTypes())
     {
         const std::wstring typeKey = cast.m_kTypeFolder + L"\\" + cast.m_kTypeName;
-        SCOPED_TRACE(Narrow(typeKey));
+        SCOPED_TRACE(NarrowTypeKey(typeKey));
         GraphicDataEntry* entry = graphicData->FindEntry(cast.m_kName, cast.m_kFolder);
         if (!entry || entry->kind != kGraphicDataScene || !type->HasVec3ByName("size") ||
             type->HasFloatListByName("graphicscale") || type->HasFloatListByName("graphicsizex") ||
@@ -248,7 +248,7 @@ TEST_F(BundledTypeCastsTest, ActorsCarryTheSequencesTheirControllersPlay)
         {
             continue;
         }
-        SCOPED_TRACE(Narrow(typeKey));
+        SCOPED_TRACE(NarrowTypeKey(typeKey));
         // The cub's look of a grown animal's type is a still scene.
         GraphicDataEntry* entry = graphicData->FindEntry(cast.m_kName, cast.m_kFolder);
         ASSERT_NE(entry, nullptr);
