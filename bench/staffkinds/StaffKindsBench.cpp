@@ -1,8 +1,10 @@
 // One work update (ApplyWork) of each staff kind at its job, as the work cycle calls it on every
 // update of a working member: the cleaner emptying a waste bin, the gardener watering the 3 x 3
 // block around a lawn cell of a 257 x 257 terrain, the mechanic repairing a ride, the veterinarian
-// healing an animal (its four low needs topped up, the cure looked up in the disease table). Each
-// job is set back before it would end, so every measured update does the whole step.
+// healing an animal (its four low needs topped up, its disease looked up in the hub's disease
+// table, which holds none here, so the update ends after the look-up). Each job is set back before
+// it would end, so every measured update does the whole step; the gardener's block is dried again
+// with the timer paused every 18 updates (the pause's own cost is part of its figure).
 #include "FixtureTerrain.h"
 
 #include "base/GameObject/AnimCodes.h"
