@@ -442,9 +442,10 @@ void RailAIController::ScanTriggersAhead(const GameObjectPtr& vehicle)
         }
         if (const std::vector<std::uint32_t>* linked = FindValue<VariableMap::ULongList>(*piece, LINKEDOBJECTS))
         {
-            const std::vector<std::uint32_t> ids = *linked;
-            for (const std::uint32_t id : ids)
+            // By index: starting a trigger may link objects, and the list may grow meanwhile.
+            for (std::size_t i = 0; i < linked->size(); ++i)
             {
+                const std::uint32_t id = (*linked)[i];
                 GameObjectPtr trigger = ObjectOf(id);
                 if (!trigger || AppGameObject::IsClosed(trigger))
                 {
@@ -567,7 +568,6 @@ std::uint32_t RailAIController::GetRearTrackPiece(const GameObjectPtr& vehicle)
     {
         return 0;
     }
-    GameObjectPtr rear = vehicle;
     std::vector<std::uint32_t> linked;
     CollectLinkedObjectsWithFlag(vehicle, TRAILER, linked);
     for (auto it = linked.rbegin(); it != linked.rend(); ++it)
@@ -575,11 +575,17 @@ std::uint32_t RailAIController::GetRearTrackPiece(const GameObjectPtr& vehicle)
         GameObjectPtr trailer = ObjectOf(*it);
         if (trailer && trailer->TestBool(TRAILER))
         {
-            rear = trailer;
+            // A car made this update has no piece yet: the train holds its own rear piece until the
+            // car has found its place (else the station would see no train on its track).
+            const std::uint32_t* piece = FindValue<VariableMap::ULong>(*trailer, BACKINTERACTOR);
+            if (piece && ObjectOf(*piece))
+            {
+                return *piece;
+            }
             break;
         }
     }
-    const std::uint32_t* piece = FindValue<VariableMap::ULong>(*rear, BACKINTERACTOR);
+    const std::uint32_t* piece = FindValue<VariableMap::ULong>(*vehicle, BACKINTERACTOR);
     return piece ? *piece : 0;
 }
 
