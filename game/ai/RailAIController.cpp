@@ -48,9 +48,13 @@ AnimCode RailTargetAnim(GameObject& vehicle)
     return value ? *value : kRailStand;
 }
 
+// A vehicle's schema may lack TARGETANIM: it is made on the first write.
 void RailSetTargetAnim(const GameObjectPtr& vehicle, AnimCode animation)
 {
-    NavigationController::StoreTargetAnim(vehicle, animation);
+    if (vehicle)
+    {
+        railtrack::Put<VariableMap::AnimCode>(*vehicle, TARGETANIM, animation);
+    }
 }
 
 void RailResetMoveTime(GameObject& vehicle)
@@ -205,7 +209,13 @@ void RailAIController::UpdateObject(const GameObjectPtr& vehicle)
         }
         const Vec3f* translation = FindValue<VariableMap::Vec3>(object, TRANSLATION);
         const float left = translation ? railtrack::FlatDistance(*translation, stop) : 0.0f;
-        if (speed * dt >= left)
+        // A train that could not brake in time and went past the point stops where it is: the
+        // distance alone would grow from there and the train would creep round the track for ever.
+        const Vec3f* rotation = FindValue<VariableMap::Vec3>(object, ROTATION);
+        const float facing = rotation ? rotation->z : 0.0f;
+        const bool passed = translation && ((stop.x - translation->x) * std::cos(facing) -
+                                            (stop.y - translation->y) * std::sin(facing)) < 0.0f;
+        if (speed * dt >= left || passed)
         {
             speed = 0.0f;
             SetMoveState(vehicle, kStateStopped);

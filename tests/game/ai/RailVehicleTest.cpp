@@ -122,6 +122,15 @@ TEST_F(RailVehicleTest, BrakingCreepsInAndStopsWhereTheNextStepWouldReach)
     EXPECT_EQ(Speed(near), 0.0f);
     EXPECT_EQ(Target(near), 110);
 
+    // A train that came in too fast and went past the point stops at once instead of creeping on.
+    const Track third = Line(30, 5, 1000.0f);
+    GameObjectPtr thirdStation = Station(92, third[2], 300.0f);
+    GameObjectPtr fast = Vehicle(63, third[2], Vec3f(2800.0f, 0, 0), 20.0f, 3, 120.0f);
+    LinkObjectPtrs(fast, thirdStation);
+    rail.UpdateObject(fast);
+    EXPECT_EQ(State(fast), 0);
+    EXPECT_EQ(Speed(fast), 0.0f);
+
     // Without its station link the vehicle speeds up again.
     GameObjectPtr lost = Vehicle(62, line[0], Vec3f(500.0f, 0, 0), 20.0f, 3, 60.0f);
     rail.UpdateObject(lost);
