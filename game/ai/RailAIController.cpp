@@ -48,9 +48,13 @@ AnimCode RailTargetAnim(GameObject& vehicle)
     return value ? *value : kRailStand;
 }
 
+// A vehicle's schema may lack TARGETANIM: it is made on the first write.
 void RailSetTargetAnim(const GameObjectPtr& vehicle, AnimCode animation)
 {
-    NavigationController::StoreTargetAnim(vehicle, animation);
+    if (vehicle)
+    {
+        railtrack::Put<VariableMap::AnimCode>(*vehicle, TARGETANIM, animation);
+    }
 }
 
 void RailResetMoveTime(GameObject& vehicle)
@@ -205,7 +209,13 @@ void RailAIController::UpdateObject(const GameObjectPtr& vehicle)
         }
         const Vec3f* translation = FindValue<VariableMap::Vec3>(object, TRANSLATION);
         const float left = translation ? railtrack::FlatDistance(*translation, stop) : 0.0f;
-        if (speed * dt >= left)
+        // A train that could not brake in time and went past the point stops where it is: the
+        // distance alone would grow from there and the train would creep round the track for ever.
+        const Vec3f* rotation = FindValue<VariableMap::Vec3>(object, ROTATION);
+        const float facing = rotation ? rotation->z : 0.0f;
+        const bool passed = translation && ((stop.x - translation->x) * std::cos(facing) -
+                                            (stop.y - translation->y) * std::sin(facing)) < 0.0f;
+        if (speed * dt >= left || passed)
         {
             speed = 0.0f;
             SetMoveState(vehicle, kStateStopped);
@@ -442,9 +452,10 @@ void RailAIController::ScanTriggersAhead(const GameObjectPtr& vehicle)
         }
         if (const std::vector<std::uint32_t>* linked = FindValue<VariableMap::ULongList>(*piece, LINKEDOBJECTS))
         {
-            const std::vector<std::uint32_t> ids = *linked;
-            for (const std::uint32_t id : ids)
+            // By index: starting a trigger may link objects, and the list may grow meanwhile.
+            for (std::size_t i = 0; i < linked->size(); ++i)
             {
+                const std::uint32_t id = (*linked)[i];
                 GameObjectPtr trigger = ObjectOf(id);
                 if (!trigger || AppGameObject::IsClosed(trigger))
                 {
@@ -567,7 +578,6 @@ std::uint32_t RailAIController::GetRearTrackPiece(const GameObjectPtr& vehicle)
     {
         return 0;
     }
-    GameObjectPtr rear = vehicle;
     std::vector<std::uint32_t> linked;
     CollectLinkedObjectsWithFlag(vehicle, TRAILER, linked);
     for (auto it = linked.rbegin(); it != linked.rend(); ++it)
@@ -575,11 +585,17 @@ std::uint32_t RailAIController::GetRearTrackPiece(const GameObjectPtr& vehicle)
         GameObjectPtr trailer = ObjectOf(*it);
         if (trailer && trailer->TestBool(TRAILER))
         {
-            rear = trailer;
+            // A car made this update has no piece yet: the train holds its own rear piece until the
+            // car has found its place (else the station would see no train on its track).
+            const std::uint32_t* piece = FindValue<VariableMap::ULong>(*trailer, BACKINTERACTOR);
+            if (piece && ObjectOf(*piece))
+            {
+                return *piece;
+            }
             break;
         }
     }
-    const std::uint32_t* piece = FindValue<VariableMap::ULong>(*rear, BACKINTERACTOR);
+    const std::uint32_t* piece = FindValue<VariableMap::ULong>(*vehicle, BACKINTERACTOR);
     return piece ? *piece : 0;
 }
 

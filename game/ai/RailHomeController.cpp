@@ -33,10 +33,12 @@ std::wstring RailHomeWiden(const std::string& text)
     return std::wstring(text.begin(), text.end());
 }
 
+// Open unless OPEN says otherwise: a train kept in the station's inventory is never activated
+// before its first placing, so it has no OPEN yet.
 bool RailHomeIsOpen(GameObject& object)
 {
     const bool* open = FindValue<VariableMap::Bool>(object, OPEN);
-    return open && *open;
+    return !open || *open;
 }
 
 // Linked objects whose flag is set, in link order.
@@ -161,7 +163,7 @@ void RailHomeController::UpdateStatus(const GameObjectPtr& station)
                                          [](std::uint32_t id)
                                          {
                                              GameObjectPtr item = ObjectOf(id);
-                                             return item && item->TestBool(VEHICLE) && item->TestBool(OPEN);
+                                             return item && item->TestBool(VEHICLE) && RailHomeIsOpen(*item);
                                          });
         if (!anyOpen)
         {

@@ -8,6 +8,7 @@
 #include "game/economy/Inventory.h"
 
 #include <cmath>
+#include <vector>
 
 namespace railtrack
 {
@@ -19,6 +20,37 @@ GameObjectPtr ObjectOf(std::uint32_t id)
 std::uint32_t NextPiece(const GameObjectPtr& piece, bool forward)
 {
     return FindLinkedObjectByDirection(piece, JAMBLESSRAIL, forward);
+}
+
+PieceLinks ScanPieceLinks(GameObject& piece, bool forward)
+{
+    PieceLinks found;
+    const std::vector<std::uint32_t>* links = FindValue<VariableMap::ULongList>(piece, LINKEDOBJECTS);
+    const std::vector<bool>* directions = FindValue<VariableMap::BoolList>(piece, LINKEDDIRECTIONS);
+    if (!links)
+    {
+        return found;
+    }
+    // Directions that do not pair with the links name no neighbour (as the link search answers).
+    const bool paired = directions && directions->size() == links->size();
+    for (std::size_t i = 0; i < links->size() && (found.station == 0 || (paired && !found.nextObject)); ++i)
+    {
+        GameObjectPtr linked = ObjectOf((*links)[i]);
+        if (!linked)
+        {
+            continue;
+        }
+        if (found.station == 0 && linked->TestBool(BUILDING))
+        {
+            found.station = linked->GetId();
+        }
+        if (paired && !found.nextObject && (*directions)[i] == forward && linked->TestBool(JAMBLESSRAIL))
+        {
+            found.next = linked->GetId();
+            found.nextObject = linked;
+        }
+    }
+    return found;
 }
 
 float PieceLength(GameObject& piece)

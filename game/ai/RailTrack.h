@@ -17,6 +17,15 @@ inline constexpr int kMaxWalkPieces = 5000;
 GameObjectPtr ObjectOf(std::uint32_t id);
 // The neighbouring piece on that side (true: forwards), 0 when none.
 std::uint32_t NextPiece(const GameObjectPtr& piece, bool forward);
+// One pass over a piece's links: the neighbour on that side (0 when none) and the first linked
+// BUILDING (0 when none), each linked object looked up once.
+struct PieceLinks
+{
+    std::uint32_t next = 0;
+    GameObjectPtr nextObject;
+    std::uint32_t station = 0;
+};
+PieceLinks ScanPieceLinks(GameObject& piece, bool forward);
 // The distance between the piece's two ends.
 float PieceLength(GameObject& piece);
 // Moves the point by the signed distance along the track, starting on the piece (positive

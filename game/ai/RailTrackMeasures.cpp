@@ -11,6 +11,7 @@
 #include "game/economy/Inventory.h"
 
 #include <algorithm>
+#include <utility>
 
 using railtrack::ObjectOf;
 
@@ -95,21 +96,24 @@ void RailHomeController::WalkTrack(const GameObjectPtr& piece, std::set<std::uin
     {
         for (int step = 0; current && step < railtrack::kMaxWalkPieces; ++step)
         {
-            if (!pieces.insert(current->GetId()).second)
+            // Tracks are mostly laid in id order: the hint makes the common insertion cheap.
+            const std::size_t before = pieces.size();
+            pieces.emplace_hint(pieces.end(), current->GetId());
+            if (pieces.size() == before)
             {
                 return false;
             }
-            if (const std::uint32_t station = FindLinkedObjectWithFlag(current, BUILDING, 0))
+            railtrack::PieceLinks links = railtrack::ScanPieceLinks(*current, forward);
+            if (links.station != 0)
             {
-                stations.insert(station);
+                stations.insert(links.station);
             }
             length += railtrack::PieceLength(*current);
-            const std::uint32_t next = railtrack::NextPiece(current, forward);
-            if (next == start)
+            if (links.next == start)
             {
                 return true;
             }
-            current = ObjectOf(next);
+            current = std::move(links.nextObject);
         }
         return false;
     };

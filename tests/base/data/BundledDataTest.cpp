@@ -157,9 +157,14 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The statistics screen's five layers' configurations (menucontrollers\statistic,
     // statistic_tabmode, statistic_chartmode with its "graphcolors", statistic_guestbook,
     // statistic_guestbookentry).
+    // Rail rides: the park train with its cars, track piece, pillar and rail-side trigger, a
+    // carousel and its cart (ride\.), the train's station and an arcade (building\trainstation,
+    // building\arcade), the rail ends (special\railendback, special\railendfront), two ride
+    // diseases (disease\ridesickness, ridecollapse) and the four track problems a station shows
+    // (indication\norailtrack, brokenrailtrack, novehicle, railtracktooshort).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 402);
+    EXPECT_EQ(objects, 419);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

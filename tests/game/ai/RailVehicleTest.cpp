@@ -2,11 +2,13 @@
 // to the train ahead, broken tracks, and a whole ride round a loop from the station and back.
 #include "RailTrackFixture.h"
 
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "game/ai/NavigationController.h"
 #include "game/ai/RailAIController.h"
 #include "game/ai/RailHomeController.h"
 #include "game/ai/RailTrack.h"
@@ -122,6 +124,15 @@ TEST_F(RailVehicleTest, BrakingCreepsInAndStopsWhereTheNextStepWouldReach)
     EXPECT_EQ(Speed(near), 0.0f);
     EXPECT_EQ(Target(near), 110);
 
+    // A train that came in too fast and went past the point stops at once instead of creeping on.
+    const Track third = Line(30, 5, 1000.0f);
+    GameObjectPtr thirdStation = Station(92, third[2], 300.0f);
+    GameObjectPtr fast = Vehicle(63, third[2], Vec3f(2800.0f, 0, 0), 20.0f, 3, 120.0f);
+    LinkObjectPtrs(fast, thirdStation);
+    rail.UpdateObject(fast);
+    EXPECT_EQ(State(fast), 0);
+    EXPECT_EQ(Speed(fast), 0.0f);
+
     // Without its station link the vehicle speeds up again.
     GameObjectPtr lost = Vehicle(62, line[0], Vec3f(500.0f, 0, 0), 20.0f, 3, 60.0f);
     rail.UpdateObject(lost);
@@ -171,6 +182,70 @@ TEST_F(RailVehicleTest, FollowerStaysOffThePieceTheLeaderHolds)
     *GAMEOBJECTMANAGER()->ObjectOrNull(70)->BoolAt(ACTIVE) = false;
     EXPECT_TRUE(RailAIController::IsTrackAheadFree(follower, true));
     EXPECT_EQ(*line[40]->ULongAt(RAILVEHICLEID), 0u);
+}
+
+TEST_F(RailVehicleTest, PassingTrainSetsOffTriggersWithinReach)
+{
+    const Track line = Line(10, 40, 100.0f);
+    // Open triggers beside the track within reach, one out of reach, one closed.
+    const auto trigger = [&](std::uint32_t id, const GameObjectPtr& piece, float reach, std::optional<bool> open)
+    {
+        GameObjectPtr object = MakeObject(id);
+        object->AddVec3("translation", *piece->Vec3At(TRANSLATION) + Vec3f(0.0f, 100.0f, 0.0f));
+        object->AddFloat("triggerdistance", reach);
+        object->AddBool("started", false);
+        if (open)
+        {
+            object->AddBool("open", *open);
+        }
+        Linkable(object);
+        LinkObjectPtrs(object, piece);
+        return object;
+    };
+    GameObjectPtr near = trigger(80, line[6], 500.0f, std::nullopt);
+    GameObjectPtr far = trigger(81, line[12], 500.0f, true);
+    GameObjectPtr closed = trigger(82, line[6], 5000.0f, false);
+    GameObjectPtr train = Vehicle(60, line[4], *line[4]->Vec3At(TRANSLATION), 20.0f, 2, 300.0f);
+    rail.UpdateObject(train);
+    EXPECT_TRUE(near->TestBool(STARTED));
+    EXPECT_FALSE(far->TestBool(STARTED));
+    EXPECT_FALSE(closed->TestBool(STARTED));
+    // Passing it plays 364 for three seconds, then runs on.
+    EXPECT_EQ(Target(train), 364);
+    EXPECT_EQ(*train->ULongAt(INTERACTORID), 80u);
+    *near->BoolAt(STARTED) = false;
+    *near->FloatAt(TRIGGERDISTANCE) = 0.0f;
+    *train->FloatAt(MOVETIME) = 3.0f;
+    rail.UpdateObject(train);
+    EXPECT_EQ(Target(train), 114);
+}
+
+TEST_F(RailVehicleTest, RideFiguresFollowTheMoves)
+{
+    const float tick = EVENTSYSTEM()->GetTickInterval();
+    GameObjectPtr car = MakeObject(60);
+    car->AddFloat("mountedvelocity", 0.0f);
+    car->AddFloat("mountedacceleration", 0.0f);
+    car->AddFloat("maxmountedvelocity", 0.0f);
+    car->AddFloat("maxmountedacceleration", 0.0f);
+    // A move of 6 units (in x, y and z together) in one tick: a quarter of 6 x 0.01 / tick.
+    NavigationController::UpdateMountedVelocity(car, Vec3f(0, 0, 0), Vec3f(1, -2, 3));
+    const float first = 0.25f * 0.06f / tick;
+    EXPECT_FLOAT_EQ(*car->FloatAt(MOUNTEDVELOCITY), first);
+    EXPECT_FLOAT_EQ(*car->FloatAt(MOUNTEDACCELERATION), first);
+    // Standing still: the speed decays, the acceleration is never negative, the peaks stay.
+    NavigationController::UpdateMountedVelocity(car, Vec3f(1, -2, 3), Vec3f(1, -2, 3));
+    EXPECT_FLOAT_EQ(*car->FloatAt(MOUNTEDVELOCITY), 0.75f * first);
+    EXPECT_EQ(*car->FloatAt(MOUNTEDACCELERATION), 0.0f);
+    EXPECT_FLOAT_EQ(*car->FloatAt(MAXMOUNTEDVELOCITY), first);
+    // A speed below 0.001 is 0; and the reset clears everything.
+    *car->FloatAt(MOUNTEDVELOCITY) = 0.001f;
+    NavigationController::UpdateMountedVelocity(car, Vec3f(0, 0, 0), Vec3f(0, 0, 0));
+    EXPECT_EQ(*car->FloatAt(MOUNTEDVELOCITY), 0.0f);
+    car->AddVec3("mountedvelocitytranslation", Vec3f(5, 5, 5));
+    RailAIController::ResetRideStatistics(car);
+    EXPECT_EQ(*car->FloatAt(MAXMOUNTEDVELOCITY), 0.0f);
+    EXPECT_EQ(*car->Vec3At(MOUNTEDVELOCITYTRANSLATION), Vec3f(0, 0, 0));
 }
 
 TEST_F(RailVehicleTest, VehiclesOffTheTrackStopWithoutHarm)

@@ -1,0 +1,173 @@
+// The park train of the bundled types in the free-play park, run headless with the game's AI
+// systems started as in a run: a loop of track pieces laid through its station (as the rail tool
+// would lay them), the station puts its train with two cars on the track, the train leaves, runs
+// the loop, brakes back into its station, carries a seated rider, and is taken off once the station
+// closes and the train is empty. A rider shaken too hard on it falls ill (seeded generator).
+#include "BundledAIParkFixture.h"
+
+#include "base/GameObject/ObjectLinks.h"
+#include "base/utils/MTRand.h"
+#include "game/ai/RailAIController.h"
+#include "game/ai/RailHomeController.h"
+#include "game/objects/AppGameObjectNeeds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <vector>
+
+namespace bundledrail
+{
+constexpr int kLoopPieces = 16;
+constexpr float kLoopRadius = 1000.0f;
+constexpr float kLoopOffset = 2500.0f;
+
+class BundledRailRide : public BundledAIPark
+{
+protected:
+    // A closed loop of bundled track pieces south-east of the middle, counter-clockwise.
+    std::vector<GameObjectPtr> LayLoop()
+    {
+        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        const Vec3f centre(middle + kLoopOffset, middle - kLoopOffset, 0.0f);
+        const auto at = [&](int i)
+        {
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kLoopPieces;
+            return centre + Vec3f(kLoopRadius * std::cos(angle), kLoopRadius * std::sin(angle), 0.0f);
+        };
+        std::vector<GameObjectPtr> pieces;
+        for (int i = 0; i < kLoopPieces; ++i)
+        {
+            const Vec3f back = at(i);
+            const Vec3f front = at(i + 1);
+            const Vec3f mid = (front + back) * 0.5f;
+            GameObjectPtr piece = Create(L"railtrack", L"ride", mid.x - middle, mid.y - middle);
+            EXPECT_TRUE(piece);
+            if (!piece)
+            {
+                return {};
+            }
+            const Vec3f along = front - back;
+            *piece->Vec3At(FRONTTRANSLATION) = front;
+            *piece->Vec3At(BACKTRANSLATION) = back;
+            *piece->Vec3At(TRANSLATION) = mid;
+            float heading = std::atan2(-along.y, along.x);
+            if (heading < 0.0f)
+            {
+                heading += 2.0f * std::numbers::pi_v<float>;
+            }
+            piece->Vec3At(ROTATION)->z = heading;
+            *piece->Vec3At(DIMENSION) = Vec3f(along.Length() * 0.5f, 20.0f, 10.0f);
+            if (!pieces.empty())
+            {
+                LinkObjectPtrs(piece, pieces.back());
+            }
+            pieces.push_back(piece);
+        }
+        LinkObjectPtrs(pieces.front(), pieces.back());
+        return pieces;
+    }
+    static GameObjectPtr Of(std::uint32_t id) { return GAMEOBJECTMANAGER()->ObjectOrNull(id); }
+    static std::int32_t State(const GameObjectPtr& train) { return RailAIController::GetMoveState(train); }
+};
+
+TEST_F(BundledRailRide, TrainLeavesRunsTheLoopBrakesBackInAndIsTakenOffWhenClosed)
+{
+    const std::vector<GameObjectPtr> loop = LayLoop();
+    ASSERT_EQ(loop.size(), static_cast<std::size_t>(kLoopPieces));
+    const Vec3f stationPlace = *loop[0]->Vec3At(TRANSLATION) + Vec3f(300.0f, 0.0f, 0.0f);
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    GameObjectPtr station = Create(L"trainstation", L"building", stationPlace.x - middle, stationPlace.y - middle);
+    ASSERT_TRUE(station);
+    LinkObjectPtrs(station, loop[0]);
+    ASSERT_TRUE(station->HasULongList(INVENTORYLIST));
+    ASSERT_EQ(station->ULongListAt(INVENTORYLIST)->size(), 1u) << "the station owns its train";
+    GameObjectPtr train = Of(station->ULongListAt(INVENTORYLIST)->front());
+    ASSERT_TRUE(train);
+
+    // Placed and charged, it departs.
+    const bool departed = RunUntilTrue([&] { return AppGameObject::IsActive(train) && State(train) >= 1; }, 200);
+    ASSERT_TRUE(departed);
+    EXPECT_TRUE(AISYSTEM()->GetController("railai")->IsAttached(train->GetId()));
+    std::vector<std::uint32_t> cars;
+    CollectLinkedObjectsWithFlag(train, TRAILER, cars);
+    ASSERT_EQ(cars.size(), 2u);
+    EXPECT_EQ(*Of(cars[0])->ULongAt(TRACTORID), train->GetId());
+    EXPECT_EQ(*Of(cars[1])->ULongAt(TRACTORID), cars[0]);
+    EXPECT_TRUE(AISYSTEM()->GetController("trailerai")->IsAttached(cars[1]));
+    // A rider sits in the engine; the ride used up its charge, so back in the station it recharges
+    // (and stays: nothing recharges it here).
+    *train->LongListAt(MOUNTNODECOUNTLIST) = {1, 0};
+    train->EmplaceVariable<VariableMap::Float>(NeedParameterKey(31)).first->value = 0.5f;
+
+    // Round the loop and back into the station.
+    std::set<std::uint32_t> pieces;
+    std::set<std::int32_t> states;
+    ASSERT_TRUE(RunUntilTrue(
+        [&]
+        {
+            pieces.insert(*train->ULongAt(FRONTINTERACTOR));
+            states.insert(State(train));
+            return pieces.size() == loop.size() && State(train) == 0;
+        },
+        4000))
+        << pieces.size() << " pieces, state " << State(train) << ", speed " << train->Vec3At(MOVETRANSLATION)->x
+        << ", front " << *train->ULongAt(FRONTINTERACTOR) << ", target " << *train->AnimCodeAt(TARGETANIM) << ", free "
+        << RailAIController::IsTrackAheadFree(train, true);
+    EXPECT_TRUE(states.contains(2));
+    EXPECT_TRUE(states.contains(3));
+    EXPECT_EQ(*train->AnimCodeAt(TARGETANIM), 198);
+    EXPECT_EQ(RailHomeController::GetStationLink(train), station->GetId());
+    // The cars followed it round: the last one stands behind the engine on the track.
+    EXPECT_NE(*Of(cars[1])->ULongAt(BACKINTERACTOR), 0u);
+    EXPECT_GT(*station->FloatAt(MAXMOUNTEDVELOCITY), 0.0f);
+    // The station shows no problem: its loop is closed and long enough.
+    EXPECT_TRUE(station->StringListAt(BLOGTEXTLABELLIST)->empty());
+
+    // Closed with the rider on board, the train keeps running; empty, it is taken off.
+    AppGameObject::SetOpen(station, false);
+    RunUntil([&] { return !AppGameObject::IsActive(train); }, 100);
+    EXPECT_TRUE(AppGameObject::IsActive(train));
+    *train->LongListAt(MOUNTNODECOUNTLIST) = {0, 0};
+    ASSERT_TRUE(RunUntilTrue([&] { return !AppGameObject::IsActive(train); }, 200));
+    EXPECT_FALSE(Of(cars[0]));
+    for (const GameObjectPtr& piece : loop)
+    {
+        EXPECT_EQ(*piece->ULongAt(RAILVEHICLEID), 0u);
+    }
+}
+
+TEST_F(BundledRailRide, RiderShakenTooHardFallsIll)
+{
+    GameObjectPtr station = Create(L"trainstation", L"building", 2500.0f, -2500.0f);
+    ASSERT_TRUE(station);
+    ASSERT_TRUE(station->HasULongList(INVENTORYLIST));
+    ASSERT_FALSE(station->ULongListAt(INVENTORYLIST)->empty());
+    GameObjectPtr train = Of(station->ULongListAt(INVENTORYLIST)->front());
+    ASSERT_TRUE(train);
+    GameObjectPtr visitor = Create(L"visitor", L"visitor", 2500.0f, -2200.0f);
+    ASSERT_TRUE(visitor);
+    visitor->EmplaceVariable<VariableMap::StringList>(DISEASELIST).first->value = {"ridesickness", "ridecollapse"};
+    visitor->EmplaceVariable<VariableMap::Float>(CHANCEDISEASE).first->value = 0.5f;
+    visitor->EmplaceVariable<VariableMap::Float>(MAXACCELERATION).first->value = 10.0f;
+    visitor->EmplaceVariable<VariableMap::String>(DISEASE).first->value.clear();
+    visitor->EmplaceVariable<VariableMap::ULong>(INTERACTORID).first->value = train->GetId();
+    train->EmplaceVariable<VariableMap::ULong>(HOMEID).first->value = station->GetId();
+    AIController* sickness = AISYSTEM()->GetController("visitordisease");
+    ASSERT_NE(sickness, nullptr);
+    MTRAND()->Seed(156);
+    std::set<std::string> caught;
+    for (int update = 0; update < 40; ++update)
+    {
+        // Just over the limit: light; far over it: severe (and then it stays).
+        visitor->EmplaceVariable<VariableMap::Float>(MOUNTEDACCELERATION).first->value = update < 20 ? 12.0f : 30.0f;
+        sickness->UpdateObject(visitor);
+        caught.insert(*visitor->StringAt(DISEASE));
+    }
+    EXPECT_TRUE(caught.contains("ridesickness"));
+    EXPECT_EQ(*visitor->StringAt(DISEASE), "ridecollapse");
+    const std::vector<std::string>& book = *station->StringListAt(BLOGTEXTLABELLIST);
+    EXPECT_EQ(std::count(book.begin(), book.end(), "ridecollapse"), 1);
+}
+} // namespace bundledrail
