@@ -180,6 +180,11 @@ bool GrassNodeRenderer::OnGroundChanged(std::int32_t kind, const std::set<std::i
 bool GrassNodeRenderer::Update(NiCamera* camera, float)
 {
     ApplyBlockerChanges();
+    // Taken here, between frames: the AI step advances the clock while the render thread draws.
+    if (SingletonExists<AITime>())
+    {
+        frameTime = static_cast<float>(AITIME()->GameSeconds());
+    }
     if (!camera || surfaceDecalIndex.empty() || !SingletonExists<TerrainImpl>())
     {
         return false;
@@ -305,7 +310,7 @@ void GrassNodeRenderer::Render(NiRenderer* renderer, bool withShadowMap)
         return;
     }
     WriteLightConstants(false);
-    const float now = SingletonExists<AITime>() ? static_cast<float>(AITIME()->GameSeconds()) : m_lastTime;
+    const float now = frameTime;
     m_animationTime += (wind + 1.0f) * std::max(0.0f, now - m_lastTime);
     m_lastTime = now;
     WriteGlobalShaderConstant("TIME", sizeof(float), &m_animationTime);
