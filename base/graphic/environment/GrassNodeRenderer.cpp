@@ -209,7 +209,10 @@ bool GrassNodeRenderer::Update(NiCamera* camera, float)
         }
         if (!node.visible)
         {
+            // Rebuilt when it comes back into view: a node out of view is not touched while the
+            // camera moves, or every hidden node would be rebuilt every frame.
             node.builtInFull = false;
+            continue;
         }
         float fade = 1.0f;
         if (d > far)
