@@ -268,3 +268,16 @@ TEST_F(GrassNodeRendererTest, NodesOutOfViewWaitUntilTheyComeBack)
     EXPECT_GT(ActiveTriangles(far), 0u);
     EXPECT_FALSE(near.visible);
 }
+
+TEST_F(GrassNodeRendererTest, TheShadowVariantIsSwitchedOnlyWhenItChangesAndNodesExist)
+{
+    GrassNodeRenderer empty;
+    EXPECT_FALSE(empty.SetShadowMapGeneration(true)) << "no nodes";
+    EXPECT_FALSE(empty.shadowGeneration);
+    Build();
+    EXPECT_TRUE(grass.SetShadowMapGeneration(true));
+    EXPECT_TRUE(grass.shadowGeneration);
+    EXPECT_FALSE(grass.SetShadowMapGeneration(true)) << "unchanged";
+    EXPECT_TRUE(grass.SetShadowMapGeneration(false));
+    EXPECT_FALSE(grass.shadowGeneration);
+}
