@@ -3,6 +3,7 @@
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "tools/scenegen/FocusPictures.h"
+#include "tools/scenegen/GrassPictures.h"
 #include "tools/scenegen/GroundPictures.h"
 #include "tools/scenegen/HumanActor.h"
 #include "tools/scenegen/LionActor.h"
@@ -70,6 +71,11 @@ int main(int argc, char** argv)
         for (GeneratedPicture& ground : BuildGroundPictures())
         {
             pictures.push_back(std::move(ground));
+        }
+        // The grass atlas.
+        for (GeneratedPicture& grass : BuildGrassPictures())
+        {
+            pictures.push_back(std::move(grass));
         }
         // The focus textures and the area layers' mask.
         for (GeneratedPicture& focus : BuildFocusPictures())

@@ -180,6 +180,11 @@ bool GrassNodeRenderer::OnGroundChanged(std::int32_t kind, const std::set<std::i
 bool GrassNodeRenderer::Update(NiCamera* camera, float)
 {
     ApplyBlockerChanges();
+    // Taken here, between frames: the AI step advances the clock while the render thread draws.
+    if (SingletonExists<AITime>())
+    {
+        frameTime = static_cast<float>(AITIME()->GameSeconds());
+    }
     if (!camera || surfaceDecalIndex.empty() || !SingletonExists<TerrainImpl>())
     {
         return false;
@@ -204,7 +209,10 @@ bool GrassNodeRenderer::Update(NiCamera* camera, float)
         }
         if (!node.visible)
         {
+            // Rebuilt when it comes back into view: a node out of view is not touched while the
+            // camera moves, or every hidden node would be rebuilt every frame.
             node.builtInFull = false;
+            continue;
         }
         float fade = 1.0f;
         if (d > far)
@@ -305,7 +313,7 @@ void GrassNodeRenderer::Render(NiRenderer* renderer, bool withShadowMap)
         return;
     }
     WriteLightConstants(false);
-    const float now = SingletonExists<AITime>() ? static_cast<float>(AITIME()->GameSeconds()) : m_lastTime;
+    const float now = frameTime;
     m_animationTime += (wind + 1.0f) * std::max(0.0f, now - m_lastTime);
     m_lastTime = now;
     WriteGlobalShaderConstant("TIME", sizeof(float), &m_animationTime);

@@ -50,8 +50,10 @@ public:
 
     const std::vector<std::unique_ptr<Node>>& GetNodes() const { return m_nodes; }
     float GetAnimationTime() const { return m_animationTime; }
-    // The weather's wind, handed over by the plant system before each Render.
+    // The frame's wind and game time, taken between frames (the plant system's update and this
+    // renderer's), so that Render on the render thread reads nothing the AI step writes.
     float wind = 0.0f;
+    float frameTime = 0.0f;
 
 private:
     void RebuildNode(Node& node, float fade, float columnScale);

@@ -149,23 +149,25 @@ void PlantSystem::UpdateRendererCells(std::int32_t kind, const std::set<std::int
 
 void PlantSystem::UpdateGrass(NiCamera* camera, float time)
 {
-    if (m_renderer)
-    {
-        m_renderer->Update(camera, time);
-    }
-}
-
-void PlantSystem::RenderGrass(NiRenderer* renderer, bool withShadowMap)
-{
     if (!m_renderer)
     {
         return;
     }
+    // The weather writes the wind in the AI step, while the render thread draws: the frame takes
+    // its copy here, between frames.
     if (auto* nodes = dynamic_cast<GrassNodeRenderer*>(m_renderer.get()))
     {
         nodes->wind = m_wind;
     }
-    m_renderer->Render(renderer, withShadowMap);
+    m_renderer->Update(camera, time);
+}
+
+void PlantSystem::RenderGrass(NiRenderer* renderer, bool withShadowMap)
+{
+    if (m_renderer)
+    {
+        m_renderer->Render(renderer, withShadowMap);
+    }
 }
 
 void PlantSystem::SetShadowMapGeneration(bool on)

@@ -99,6 +99,14 @@ void GraphicEnvironment::ReleasePlantRenderer()
     }
 }
 
+void GraphicEnvironment::ReloadPlantShaders()
+{
+    if (SingletonExists<PlantSystem>())
+    {
+        PLANTSYSTEM()->ReloadShaders();
+    }
+}
+
 bool GraphicEnvironment::InitializeExteriorArea(const NiColorA& ambient)
 {
     return EXTERIORAREA()->Initialize(ambient);

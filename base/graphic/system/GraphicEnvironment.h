@@ -28,6 +28,8 @@ public:
     // renderer (the level load does). False when it cannot start.
     virtual bool InitializePlantSystem(std::uint32_t enabledFeatures);
     virtual void ReleasePlantRenderer();
+    // The grass renderer's shaders again, after the shader system was made anew.
+    virtual void ReloadPlantShaders();
     virtual bool InitializeExteriorArea(const NiColorA& ambient);
     virtual void ReleaseExteriorArea();
     // Empties the bubbles' list, sets their counter to 0 and starts them.

@@ -325,5 +325,7 @@ bool GraphicSystemImpl::InitializeShaders()
     {
         ok = group->ApplyShader() && ok;
     }
+    // Without grass nodes there is nothing to give shaders: not a failure.
+    environment.ReloadPlantShaders();
     return ok;
 }

@@ -85,6 +85,10 @@ void GraphicSystemImpl::SetPass(std::uint32_t passBits)
     if ((changed & RenderPass::ShadowMap) != 0)
     {
         FOCUSSYSTEM()->shadowPass = (passBits & RenderPass::ShadowMap) != 0;
+        if (SingletonExists<PlantSystem>())
+        {
+            PLANTSYSTEM()->SetShadowMapGeneration((passBits & RenderPass::ShadowMap) != 0);
+        }
     }
     if ((changed & RenderPass::DepthMap) != 0)
     {

@@ -74,8 +74,9 @@ TEST_F(BundledEffectFilesTest, EveryBundledEffectLoadsWithWhatTheEngineReads)
 {
     NiD3DXEffectFactory::UseRenderer(m_kServices.get());
     std::map<std::string, NiD3DXEffectFile*> byShader = LoadFolder(ProgramForm(BundledEffectFolder()));
-    for (const char* shader : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow",
-                               "Water", "Foliage", "SkinnedFoliage"})
+    for (const char* shader :
+         {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow", "Water", "Foliage",
+          "SkinnedFoliage", "AnimatedGrass", "ShadowMapGeneration_AnimatedGrass", "Grass"})
     {
         ASSERT_TRUE(byShader.count(shader)) << shader;
         EXPECT_TRUE(byShader[shader]->HoldsLiveEffect()) << shader;

@@ -301,7 +301,7 @@ TEST_F(EffectFileTest, EveryBundledEffectReadsWithItsShadersAndSources)
     std::string programFolder = "Z:" + folder.string();
     std::replace(programFolder.begin(), programFolder.end(), '/', '\\');
     ShaderFileList list;
-    ASSERT_EQ(FindEffectFiles(programFolder.c_str(), true, list), 8u) << programFolder;
+    ASSERT_EQ(FindEffectFiles(programFolder.c_str(), true, list), 9u) << programFolder;
 
     NiD3DXEffectFactory::UseRenderer(m_kServices.get());
     std::map<std::string, NiD3DXEffectFile*> byShader;
@@ -318,8 +318,9 @@ TEST_F(EffectFileTest, EveryBundledEffectReadsWithItsShadersAndSources)
         }
     }
     EXPECT_TRUE(ShaderReports().empty()) << FirstReport();
-    for (const char* shader : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow",
-                               "Highlight", "Highlight_Skinning"})
+    for (const char* shader :
+         {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow", "Highlight",
+          "Highlight_Skinning", "AnimatedGrass", "ShadowMapGeneration_AnimatedGrass", "Grass"})
     {
         ASSERT_TRUE(byShader.count(shader)) << shader;
     }

@@ -67,9 +67,10 @@ TEST(BundledEffects, EveryEffectCompilesWithItsShaderNames)
         }
         compiler->Release();
     }
-    EXPECT_EQ(files, 8);
-    for (const char* expected : {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning",
-                                 "Shadow", "Water", "Foliage", "SkinnedFoliage"})
+    EXPECT_EQ(files, 9);
+    for (const char* expected :
+         {"Standard", "Standard_NoTex", "StandardShadow", "LitSkinning", "UnlitSkinning", "Shadow", "Water", "Foliage",
+          "SkinnedFoliage", "AnimatedGrass", "ShadowMapGeneration_AnimatedGrass", "Grass"})
     {
         EXPECT_TRUE(shaderNames.count(expected)) << expected;
     }

@@ -230,8 +230,8 @@ TEST_F(GameEffectsDrawTest, EveryShaderOfTheParkCompilesAndDraws)
 TEST_F(GameEffectsDrawTest, EveryPassThatTestsDepthComparesLessOrEqual)
 {
     std::vector<std::string> files;
-    for (const char* file :
-         {"Standard.fx", "StandardNBT.fx", "Skinning.fx", "Shadow.fx", "Picking.fx", "Water.fx", "Foliage.fx"})
+    for (const char* file : {"Standard.fx", "StandardNBT.fx", "Skinning.fx", "Shadow.fx", "Picking.fx", "Water.fx",
+                             "Foliage.fx", "Grass.fx"})
     {
         files.push_back(BundledEffect(file));
     }

@@ -243,3 +243,41 @@ TEST_F(GrassNodeRendererTest, ANodeBuiltInFullIsNotRebuiltWhileTheCameraMovesNea
     ASSERT_TRUE(grass.Update(moved, 0.0f));
     EXPECT_TRUE(BladeHeights(cell).empty());
 }
+
+TEST_F(GrassNodeRendererTest, NodesOutOfViewWaitUntilTheyComeBack)
+{
+    Build();
+    grass.hideDistance = 1500.0f;
+    grass.farDistance = 1000.0f;
+    const GrassNodeRenderer::Node& near = *grass.GetNodes()[0];
+    const GrassNodeRenderer::Node& far = *grass.GetNodes()[18];
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        NiPointer<NiCamera> camera = DownwardCamera(kCell * 2.0f + 10.0f * frame, kCell * 2.0f, 600.0f);
+        ASSERT_TRUE(grass.Update(camera, 0.0f));
+        EXPECT_TRUE(near.visible);
+        EXPECT_FALSE(near.dirty);
+        EXPECT_FALSE(far.visible);
+        EXPECT_TRUE(far.dirty) << "not rebuilt out of view";
+        EXPECT_EQ(ActiveTriangles(far), 0u);
+    }
+    NiPointer<NiCamera> above = DownwardCamera(far.centre.x, far.centre.y, 600.0f);
+    ASSERT_TRUE(grass.Update(above, 0.0f));
+    EXPECT_TRUE(far.visible);
+    EXPECT_FALSE(far.dirty);
+    EXPECT_GT(ActiveTriangles(far), 0u);
+    EXPECT_FALSE(near.visible);
+}
+
+TEST_F(GrassNodeRendererTest, TheShadowVariantIsSwitchedOnlyWhenItChangesAndNodesExist)
+{
+    GrassNodeRenderer empty;
+    EXPECT_FALSE(empty.SetShadowMapGeneration(true)) << "no nodes";
+    EXPECT_FALSE(empty.shadowGeneration);
+    Build();
+    EXPECT_TRUE(grass.SetShadowMapGeneration(true));
+    EXPECT_TRUE(grass.shadowGeneration);
+    EXPECT_FALSE(grass.SetShadowMapGeneration(true)) << "unchanged";
+    EXPECT_TRUE(grass.SetShadowMapGeneration(false));
+    EXPECT_FALSE(grass.shadowGeneration);
+}

@@ -3,8 +3,12 @@
 // grass-hiding objects change between frames.
 #include "GrassFixture.h"
 #include "base/GameObject/GameObject.h"
+#include "base/graphic/data/GraphicData.h"
 #include "base/graphic/environment/GrassNodeRenderer.h"
 #include "base/terrain/TerrainImpl.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/Singleton.h"
 #include "platform/win32/RandomNumbers.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +18,13 @@
 
 namespace
 {
+std::vector<std::wstring> g_grassLog;
+
+void RecordGrassLine(std::wstring line)
+{
+    g_grassLog.push_back(std::move(line));
+}
+
 class GrassRendererTest : public GrassFixture
 {
 };
@@ -106,6 +117,28 @@ TEST_F(GrassRendererTest, MissingOrMistypedSettingsFailAndKeepSafeValues)
     EXPECT_TRUE(mistyped.ReadSettings());
     EXPECT_EQ(mistyped.density, 4);
     EXPECT_EQ(mistyped.height, 1u);
+}
+
+TEST_F(GrassRendererTest, AMissingAtlasGrowsNoGrassAndSaysSo)
+{
+    StartStore("density = 4\n");
+    ASSERT_TRUE(GRAPHICDATA()->Initialize(false));
+    g_grassLog.clear();
+    ERROR()->SetDebugHook(NewCallback<FunctionCallback1Param<void, std::wstring>>(RecordGrassLine));
+    ERROR()->debugEnabled = true;
+    GrassNodeRenderer grass;
+    EXPECT_FALSE(grass.Initialize(kCells));
+    ERROR()->SetDebugHook(nullptr);
+    ERROR()->debugEnabled = false;
+    DeleteSingleton<GraphicData>();
+    EXPECT_TRUE(grass.GetNodes().empty());
+    EXPECT_FALSE(grass.IsInitialised());
+    int logged = 0;
+    for (const std::wstring& line : g_grassLog)
+    {
+        logged += line.find(L"load graphic data (environment/decals) failed") != std::wstring::npos ? 1 : 0;
+    }
+    EXPECT_EQ(logged, 1);
 }
 
 TEST_F(GrassRendererTest, EverySurfaceGetsItsDecalRowAndDecaySwitch)

@@ -9,7 +9,10 @@
 #include "base/graphic/effects/PostProcessing.h"
 #include "base/graphic/effects/ShadowMapping.h"
 #include "base/graphic/environment/EnvironmentPicker.h"
+#include "base/graphic/environment/GrassAlphaRenderer.h"
+#include "base/graphic/environment/GrassNodeRenderer.h"
 #include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/focus/ProjectedTextureLayer.h"
 #include "base/graphic/focus/TerrainAreaLayer.h"
@@ -33,7 +36,10 @@ protected:
                                        "[Blooming]\nDefaultvalue=0\n"
                                        "[DepthOfField]\nDefaultvalue=0\n"
                                        "[ScreenSpaceAmbientOcclusion]\nDefaultvalue=0\n"
-                                       "[VolumeLight]\nDefaultvalue=0\n");
+                                       "[VolumeLight]\nDefaultvalue=0\n"
+                                       "[Grass]\nDefaultvalue=1\n"
+                                       "[AlphaBlendGrass]\nDefaultvalue=0\n"
+                                       "[Grassanimation]\nDefaultvalue=1\n");
         options = OPTIONS();
         ASSERT_TRUE(options->Initialize({temp.ProgramPath() + L"\\init"}, temp.ProgramPath() + L"\\user"));
         AddGraphicOptionAppliers(*options);
@@ -59,6 +65,27 @@ TEST_F(GraphicOptionAppliersTest, FiltersReachTheConfigurationRecord)
     Set("AnisotropicFilter", "8x");
     EXPECT_EQ(GRAPHICCONFIG()->textureFilter, 2u);
     EXPECT_EQ(GRAPHICCONFIG()->anisotropy, 8u);
+}
+
+TEST_F(GraphicOptionAppliersTest, TheGrassOptionsSwitchThePlantSystem)
+{
+    PlantSystem* plants = PLANTSYSTEM();
+    plants->StoreGrassEnabled(false);
+    ASSERT_TRUE(plants->Initialize());
+    ASSERT_FALSE(plants->HasRenderer());
+
+    Set("Grass", "1");
+    EXPECT_NE(dynamic_cast<GrassNodeRenderer*>(plants->GetRenderer()), nullptr);
+    Set("AlphaBlendGrass", "1");
+    EXPECT_NE(dynamic_cast<GrassAlphaRenderer*>(plants->GetRenderer()), nullptr);
+    Set("Grassanimation", "0");
+    EXPECT_FALSE(plants->GetRenderer()->animation);
+    Set("Grass", "0");
+    EXPECT_FALSE(plants->HasRenderer());
+    EXPECT_FALSE(plants->IsGrassAnimation());
+    Set("Grass", "1");
+    ASSERT_NE(dynamic_cast<GrassAlphaRenderer*>(plants->GetRenderer()), nullptr);
+    EXPECT_FALSE(plants->GetRenderer()->animation) << "the switch outlived the renderer";
 }
 
 TEST_F(GraphicOptionAppliersTest, ShadowDetailMakesTheShadowMapWhereTheDeviceHasOne)
