@@ -676,22 +676,25 @@ std::vector<MenuPicture> BuildMenuPictures()
     // The statistics screen: the tabs, and the table, chart and guest-book pages with their rows.
     pictures.push_back({"statistic", "tab_off", GreenButton()});
     pictures.push_back({"statistic", "tab_on", MessageButton()});
+    // The three pages share a window with its list; each table names only what it draws.
     for (const char* layer : {"statistic_tabmode", "statistic_chartmode", "statistic_guestbook"})
     {
         pictures.push_back({layer, "background", GreenPanel()});
-        pictures.push_back({layer, "caption", CaptionStrip()});
         pictures.push_back({layer, "listback", DarkWell()});
-        pictures.push_back({layer, "rowback", ScrollTrack()});
-        pictures.push_back({layer, "rowband", RowBand()});
         pictures.push_back({layer, "scroll_back", ScrollTrack()});
         pictures.push_back({layer, "scroll_top", ScrollArrow(true)});
         pictures.push_back({layer, "scroll_bottom", ScrollArrow(false)});
         pictures.push_back({layer, "scroll_thumb", ScrollThumb()});
+        pictures.push_back({layer, "close", CloseButton()});
+    }
+    for (const char* layer : {"statistic_tabmode", "statistic_chartmode"})
+    {
+        pictures.push_back({layer, "caption", CaptionStrip()});
         pictures.push_back({layer, "button", GreenButton()});
         pictures.push_back({layer, "tab_off", GreenButton()});
         pictures.push_back({layer, "tab_on", MessageButton()});
-        pictures.push_back({layer, "close", CloseButton()});
     }
+    pictures.push_back({"statistic_chartmode", "rowband", RowBand()});
     pictures.push_back({"statistic_chartmode", "switch_on", MessageButton()});
     pictures.push_back({"statistic_chartmode", "switch_off", GreenButton()});
     pictures.push_back({"statistic_guestbook", "bar_full", BarTrack(true)});

@@ -48,7 +48,10 @@ const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "textedi
                                "credits", "avatarcreate", "avatarselection", "instructionpanel",
                                // The customisation screen, the operator's guide, the build options'
                                // category bar and the build options screen.
-                               "customize", "operatorsguide", "frontend_buildoptions", "buildoptions"};
+                               "customize", "operatorsguide", "frontend_buildoptions", "buildoptions",
+                               // The statistics screen and its table, chart and guest-book pages.
+                               "statistic", "statistic_tabmode", "statistic_chartmode", "statistic_guestbook",
+                               "statistic_guestbookentry"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
@@ -206,7 +209,15 @@ TEST(MenuPicturesTest, EveryTextureOfTheTablesIsGeneratedAndEveryPictureUsed)
         // The overlay names its files whole: the same name of another kind would not be found.
         EXPECT_TRUE(generatedFiles.count({layer, file})) << layer << "/" << file;
     }
-    EXPECT_EQ(generated, used);
+    // Named one by one: the whole sets are too long for the failure message to show the difference.
+    for (const auto& [layer, name] : generated)
+    {
+        EXPECT_TRUE(used.count({layer, name})) << layer << "/" << name << " is generated but no table uses it";
+    }
+    for (const auto& [layer, name] : used)
+    {
+        EXPECT_TRUE(generated.count({layer, name})) << layer << "/" << name << " is used but not generated";
+    }
 }
 
 TEST(MenuPicturesTest, NoOpaquePictureCoversAButtonListedBeforeIt)
@@ -330,7 +341,8 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
             EXPECT_LT(alpha, 200) << picture.name << ": it only darkens what lies behind";
             continue;
         }
-        if (picture.name == "selected" && (picture.layer == "customize" || picture.layer == "buildoptions"))
+        if (picture.name == "selected" && (picture.layer == "customize" || picture.layer == "buildoptions" ||
+                                           picture.layer == "statistic_guestbookentry"))
         {
             EXPECT_EQ(image.At(w / 2, h / 2).a, 0) << "the ring leaves the cell's icon visible";
             EXPECT_EQ(image.At(w / 2, 2).a, 255) << "the ring itself is solid";
