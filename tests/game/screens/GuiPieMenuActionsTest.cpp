@@ -1,6 +1,7 @@
 // The pie menu's object and building actions against recording doubles of the build system,
 // economy, AI, message log and achievements: which objects each action is offered for and
 // enabled on, and what running it asks of the game.
+#include "BundledDataFolder.h"
 #include "FixtureTerrain.h"
 #include "ModalScript.h"
 #include "ScreenTest.h"
@@ -892,4 +893,18 @@ TEST_F(GuiPieMenuActionsTest, TheBundledTextsNameEveryActionAndQuestion)
             EXPECT_TRUE(language->HasText(label)) << std::wstring(group.folder) << L"/" << label;
         }
     }
+}
+
+// Stamp and add fence read the base data object's "notbuildable" and "attractiveness": untyped in
+// the bundled "datatypes.ini", neither would ever become a variable and every fence piece could be
+// stamped and continued at any park level.
+TEST(GuiPieMenuBundledTypes, TheBaseDataObjectsParametersAreTyped)
+{
+    DataImpl* store = DATA();
+    store->SetProgramFolder(BundledDataFolder());
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->LoadDataTypes(L"init"));
+    EXPECT_EQ(store->GetParameterType("notbuildable"), "bool");
+    EXPECT_EQ(store->GetParameterType("attractiveness"), "float");
+    DestroySingletons();
 }
