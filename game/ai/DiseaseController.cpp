@@ -282,3 +282,11 @@ void DiseaseController::SpreadInfection(const GameObjectPtr& object)
         }
     }
 }
+
+void PostDiseaseMessage(GameObject& object)
+{
+    if (const std::string* disease = FindValue<VariableMap::String>(object, DISEASE))
+    {
+        PostDiseaseMessage(object, *disease);
+    }
+}

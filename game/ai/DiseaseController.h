@@ -82,3 +82,9 @@ protected:
 private:
     void CheckAnimal(const GameObjectPtr& object, std::string& disease);
 };
+
+class GameObject;
+// Tells the player that the object has fallen ill (message "disease" with its name and the
+// disease's text) when its DISEASE text is not empty; nothing otherwise. A quest that sets the
+// disease tells the player as a catch does.
+void PostDiseaseMessage(GameObject& object);

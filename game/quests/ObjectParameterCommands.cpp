@@ -11,6 +11,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "game/ai/DiseaseController.h"
 #include "game/quests/ObjectVariableText.h"
 
 #include <algorithm>
@@ -106,6 +107,10 @@ bool ObjectSetParameter::Execute()
             {
                 *name = displayName;
             }
+        }
+        if (key == DISEASE)
+        {
+            PostDiseaseMessage(*object);
         }
     }
     return true;

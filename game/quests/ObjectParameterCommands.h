@@ -23,7 +23,7 @@ public:
     // objects of the folder whose KIND equals the kind, else the objects the manager flags under
     // the special type's key (none without one). For OBJECTNAME a value that is a label of the
     // language folder "objectname" gives the objects the label's text; the command keeps the
-    // label.
+    // label. For DISEASE the player is told of each object's disease.
     bool Execute() override;
     // "hashkey", "datatype", "value" required; "isvector", "objectkind", "specialtype" optional.
     bool LoadParameters(XMLDocument* document) override;

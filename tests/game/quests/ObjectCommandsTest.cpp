@@ -15,6 +15,7 @@
 #include "base/utils/XMLDocument.h"
 #include "game/quests/AppObjectAndInteractorCommand.h"
 #include "game/quests/ObjectParameterCommands.h"
+#include "game/services/MessageSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,43 @@ TEST_F(ObjectCommandsTest, NameLabelGivesTheObjectsItsTextAndTheCommandKeepsTheL
     EXPECT_EQ(static_cast<ObjectSetParameter&>(*again).m_value, "leo");
     EXPECT_TRUE(again->Execute());
     EXPECT_EQ(*FindValue<VariableMap::WString>(*lion, OBJECTNAME), L"Leo the Lion");
+}
+
+TEST_F(ObjectCommandsTest, SettingADiseaseTellsThePlayerOfEachIllObject)
+{
+    const auto animal = [this](const wchar_t* name)
+    {
+        return Make("animal", L"lion",
+                    [name](GameObject& o)
+                    {
+                        o.AddString("disease", "");
+                        o.AddWString("objectname", name);
+                    });
+    };
+    const GameObjectPtr leo = animal(L"Leo");
+    const GameObjectPtr kim = animal(L"Kim");
+    const auto run = [](const char* value)
+    {
+        auto command =
+            MakeCommand(std::string("<type.st>objectsetparameter</type.st><objectname.st>lion</objectname.st>"
+                                    "<objectfolder.st>test</objectfolder.st><hashkey.st>disease</hashkey.st>"
+                                    "<datatype.st>string</datatype.st><value.st>") +
+                        value + "</value.st>");
+        ASSERT_TRUE(command);
+        EXPECT_TRUE(command->Execute());
+    };
+    const std::size_t before = MESSAGESYSTEM()->GetLogCount();
+    run("flu");
+    EXPECT_EQ(Value<VariableMap::String>(kim, "disease"), "flu");
+    ASSERT_EQ(MESSAGESYSTEM()->GetLogCount(), before + 2);
+    const MessageSystem::tMessage& last = MESSAGESYSTEM()->GetLog().front();
+    EXPECT_EQ(last.label, L"disease");
+    ASSERT_FALSE(last.parameters.empty());
+    EXPECT_TRUE(last.parameters[0] == L"Leo" || last.parameters[0] == L"Kim");
+    // Healed by the quest: nobody is told.
+    run("");
+    EXPECT_EQ(MESSAGESYSTEM()->GetLogCount(), before + 2);
+    (void)leo;
 }
 
 TEST_F(ObjectCommandsTest, SavesWriteWhatTheLoadsReadOnce)

@@ -294,8 +294,18 @@ TEST_F(ObjectObjectivesTest, AttractivenessAgainstTheValueText)
 TEST_F(ObjectObjectivesTest, LinkedByCountOrFirstLink)
 {
     const auto linkable = [](GameObject& o) { o.AddULongList("linkedobjects", {}); };
-    const GameObjectPtr cage = Make("service", L"cage", linkable);
-    const GameObjectPtr lion = Make("animal", L"lion", linkable);
+    const GameObjectPtr cage = Make("service", L"cage",
+                                    [](GameObject& o)
+                                    {
+                                        o.AddULongList("linkedobjects", {});
+                                        o.AddWString("objectmarker", L"bigcage");
+                                    });
+    const GameObjectPtr lion = Make("animal", L"lion",
+                                    [](GameObject& o)
+                                    {
+                                        o.AddULongList("linkedobjects", {});
+                                        o.AddWString("objectmarker", L"leo");
+                                    });
     const GameObjectPtr keeper = Make("staff", L"keeper", linkable);
     struct Case
     {
@@ -336,6 +346,13 @@ TEST_F(ObjectObjectivesTest, LinkedByCountOrFirstLink)
         {"second link only",
          address + "<interactorname.st>keeper</interactorname.st><interactorfolder.st>test</interactorfolder.st>",
          false},
+        // A marker without a folder finds the marked object in any folder.
+        {"by marker without folder",
+         "<type.st>objectlinked</type.st><objectmarker.st>bigcage</objectmarker.st><once.b>0</once.b>", true},
+        {"first link by marker without folder",
+         "<type.st>objectlinked</type.st><objectmarker.st>bigcage</objectmarker.st><once.b>0</once.b>"
+         "<interactormarker.st>leo</interactormarker.st><interactorfolder.st>test</interactorfolder.st>",
+         true},
     };
     for (const Case& entry : linked)
     {
