@@ -1,7 +1,8 @@
 // The bundled cleaner, gardener, mechanic and veterinarian in the free-play park: each is made from
 // its data with its controller, its skills and the tools its work puts into its grips, and gets its
 // work area as the build system places it, without a debug or error line. Then the cleaner on its
-// own, driven by its controllers: it walks to a cup dropped in its area and takes it away.
+// own, driven by its controllers: it walks to a cup dropped in its area and takes it away, and
+// to a full waste bin and empties it.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
@@ -82,6 +83,26 @@ TEST_F(BundledStaffKinds, TheCleanerTakesAwayACupDroppedInItsArea)
     EXPECT_TRUE(RunUntilTrue([&] { return !GAMEOBJECTMANAGER()->ObjectOrNull(cupId); }, 6000))
         << "the cup is still there: state " << *cleaner->LongAt(AISTATE) << ", animation "
         << *cleaner->AnimCodeAt(ANIMATION);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledStaffKinds, TheCleanerEmptiesAFullWasteBinInItsArea)
+{
+    log->Clear();
+    const GameObjectPtr cleaner = Create(L"cleaner", L"staff", 0.0f, 0.0f);
+    ASSERT_TRUE(cleaner);
+    CreateEmitterTargetObject(cleaner);
+    NavigationController::SetGravityMode(cleaner, true);
+    const GameObjectPtr bin = Create(L"wastebin", L"decoration", 300.0f, 100.0f);
+    ASSERT_TRUE(bin);
+    // Full: no room left.
+    *bin->FloatAt(DECAY) = 0.0f;
+    Satisfaction(cleaner, 53) = 0.0f;
+    *cleaner->ULongListAt(NeedCodes::GetKey(NeedKey::List, 53)) = {bin->GetId()};
+    *cleaner->FloatListAt(NeedCodes::GetKey(NeedKey::ListValue, 53)) = {1.0f};
+    EXPECT_TRUE(RunUntilTrue([&] { return *bin->FloatAt(DECAY) >= 1.0f; }, 6000))
+        << "the bin is still full: state " << *cleaner->LongAt(AISTATE) << ", animation "
+        << *cleaner->AnimCodeAt(ANIMATION) << ", room " << *bin->FloatAt(DECAY);
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledstaffkinds
