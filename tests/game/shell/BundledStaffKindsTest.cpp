@@ -2,7 +2,7 @@
 // its data with its controller, its skills and the tools its work puts into its grips, and gets its
 // work area as the build system places it, without a debug or error line. Then the cleaner on its
 // own, driven by its controllers: it walks to a cup dropped in its area and takes it away, and
-// to a full waste bin and empties it.
+// to a full waste bin and empties it. The veterinarian treats a lion ill with flu until it is cured.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
@@ -103,6 +103,31 @@ TEST_F(BundledStaffKinds, TheCleanerEmptiesAFullWasteBinInItsArea)
     EXPECT_TRUE(RunUntilTrue([&] { return *bin->FloatAt(DECAY) >= 1.0f; }, 6000))
         << "the bin is still full: state " << *cleaner->LongAt(AISTATE) << ", animation "
         << *cleaner->AnimCodeAt(ANIMATION) << ", room " << *bin->FloatAt(DECAY);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledStaffKinds, TheVeterinarianCuresASickLion)
+{
+    log->Clear();
+    const GameObjectPtr vet = Create(L"veterinarian", L"staff", 0.0f, 0.0f);
+    ASSERT_TRUE(vet);
+    CreateEmitterTargetObject(vet);
+    NavigationController::SetGravityMode(vet, true);
+    const GameObjectPtr lion = Create(L"lion", L"animal", 300.0f, 100.0f);
+    ASSERT_TRUE(lion);
+    *lion->StringAt(DISEASE) = "flu";
+    Satisfaction(vet, 53) = 0.0f;
+    *vet->ULongListAt(LISTWORKACTOR) = {lion->GetId()};
+    *vet->FloatListAt(LISTWORKACTORVALUE) = {1.0f};
+    bool healing = false;
+    const auto cured = [&]
+    {
+        healing = healing || *vet->AnimCodeAt(ANIMATION) == 302;
+        return lion->StringAt(DISEASE)->empty();
+    };
+    EXPECT_TRUE(RunUntilTrue(cured, 6000))
+        << "the lion is still ill: state " << *vet->LongAt(AISTATE) << ", animation " << *vet->AnimCodeAt(ANIMATION);
+    EXPECT_TRUE(healing) << "cured by something else than the veterinarian's treatment";
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledstaffkinds
