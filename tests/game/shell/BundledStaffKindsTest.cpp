@@ -130,4 +130,23 @@ TEST_F(BundledStaffKinds, TheVeterinarianCuresASickLion)
     EXPECT_TRUE(healing) << "cured by something else than the veterinarian's treatment";
     EXPECT_EQ(log->Errors(L""), 0);
 }
+
+TEST_F(BundledStaffKinds, TheMechanicRepairsABrokenDownToiletBlock)
+{
+    log->Clear();
+    const GameObjectPtr mechanic = Create(L"mechanic", L"staff", 0.0f, 0.0f);
+    ASSERT_TRUE(mechanic);
+    CreateEmitterTargetObject(mechanic);
+    NavigationController::SetGravityMode(mechanic, true);
+    const GameObjectPtr toilets = Create(L"toiletblock", L"building", 500.0f, 0.0f);
+    ASSERT_TRUE(toilets);
+    *toilets->FloatAt(DECAY) = 1.0f;
+    Satisfaction(mechanic, 53) = 0.0f;
+    *mechanic->ULongListAt(NeedCodes::GetKey(NeedKey::List, 53)) = {toilets->GetId()};
+    *mechanic->FloatListAt(NeedCodes::GetKey(NeedKey::ListValue, 53)) = {1.0f};
+    EXPECT_TRUE(RunUntilTrue([&] { return *toilets->FloatAt(DECAY) == 0.0f; }, 6000))
+        << "still worn: state " << *mechanic->LongAt(AISTATE) << ", animation " << *mechanic->AnimCodeAt(ANIMATION)
+        << ", wear " << *toilets->FloatAt(DECAY);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
 } // namespace bundledstaffkinds
