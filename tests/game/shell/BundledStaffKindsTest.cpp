@@ -2,10 +2,12 @@
 // its data with its controller, its skills and the tools its work puts into its grips, and gets its
 // work area as the build system places it, without a debug or error line. Then the cleaner on its
 // own, driven by its controllers: it walks to a cup dropped in its area and takes it away, and
-// to a full waste bin and empties it. The veterinarian treats a lion ill with flu until it is cured.
+// to a full waste bin and empties it. The veterinarian treats a lion ill with flu until it is cured,
+// the mechanic repairs a broken-down toilet block and the gardener waters the dry ground of a bush.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
+#include "game/ai/GardenerAIController.h"
 #include "game/ai/StaffWorkArea.h"
 #include "game/economy/Inventory.h"
 
@@ -147,6 +149,27 @@ TEST_F(BundledStaffKinds, TheMechanicRepairsABrokenDownToiletBlock)
     EXPECT_TRUE(RunUntilTrue([&] { return *toilets->FloatAt(DECAY) == 0.0f; }, 6000))
         << "still worn: state " << *mechanic->LongAt(AISTATE) << ", animation " << *mechanic->AnimCodeAt(ANIMATION)
         << ", wear " << *toilets->FloatAt(DECAY);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(BundledStaffKinds, TheGardenerWatersTheDryGroundUnderABush)
+{
+    log->Clear();
+    const GameObjectPtr gardener = Create(L"gardener", L"staff", 0.0f, 0.0f);
+    ASSERT_TRUE(gardener);
+    CreateEmitterTargetObject(gardener);
+    NavigationController::SetGravityMode(gardener, true);
+    const GameObjectPtr bush = Create(L"bush", L"plant", 300.0f, -200.0f);
+    ASSERT_TRUE(bush);
+    float* water = GardenerAIController::CellIrrigation(*bush->IntAt(CELL));
+    ASSERT_NE(water, nullptr);
+    *water = 0.0f;
+    Satisfaction(gardener, 53) = 0.0f;
+    *gardener->ULongListAt(NeedCodes::GetKey(NeedKey::List, 53)) = {bush->GetId()};
+    *gardener->FloatListAt(NeedCodes::GetKey(NeedKey::ListValue, 53)) = {1.0f};
+    EXPECT_TRUE(RunUntilTrue([&] { return *water >= 0.9f; }, 6000))
+        << "still dry: state " << *gardener->LongAt(AISTATE) << ", animation " << *gardener->AnimCodeAt(ANIMATION)
+        << ", irrigation " << *water;
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledstaffkinds
