@@ -162,9 +162,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // building\arcade), the rail ends (special\railendback, special\railendfront), two ride
     // diseases (disease\ridesickness, ridecollapse) and the four track problems a station shows
     // (indication\norailtrack, brokenrailtrack, novehicle, railtracktooshort).
+    // The grass decals' settings (environment\decals).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 419);
+    EXPECT_EQ(objects, 420);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -36,7 +36,7 @@ TEST_F(BundledStaffKinds, EachKindComesWithItsControllerSkillsToolsAndWorkArea)
         {L"mechanic", "mechanicai", {}, {L"rucksack_toolbox", L"tool"}},
         {L"veterinarian",
          "veterinaryai",
-         {"medicine", "ointment", "rest", "severedisease"},
+         {"medicine", "ointment", "rest", "lightdisease", "severedisease"},
          {L"rucksack_firstaid", L"syringe"}},
     };
     float dx = -600.0f;
