@@ -201,7 +201,6 @@ bool GrassNodeRenderer::Update(NiCamera* camera, float)
         Node& node = *owned;
         const float d = FastLength(node.centre - eye);
         const bool changed = d != node.lastDistance || node.dirty;
-        node.lastDistance = d;
         node.visible = d < hide;
         for (std::uint32_t p = FrustumPlanes::LEFT_PLANE; node.visible && p <= FrustumPlanes::BOTTOM_PLANE; ++p)
         {
@@ -210,10 +209,13 @@ bool GrassNodeRenderer::Update(NiCamera* camera, float)
         if (!node.visible)
         {
             // Rebuilt when it comes back into view: a node out of view is not touched while the
-            // camera moves, or every hidden node would be rebuilt every frame.
+            // camera moves, or every hidden node would be rebuilt every frame. Its last distance
+            // stays the one its vertices were made for, so a camera that moved while looking
+            // away and then only turns still finds the node changed.
             node.builtInFull = false;
             continue;
         }
+        node.lastDistance = d;
         float fade = 1.0f;
         if (d > far)
         {

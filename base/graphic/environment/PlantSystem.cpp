@@ -1,5 +1,7 @@
 #include "base/graphic/environment/PlantSystem.h"
 
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/environment/GrassAlphaRenderer.h"
 #include "base/graphic/environment/GrassNodeRenderer.h"
 #include "base/terrain/TerrainImpl.h"
@@ -43,6 +45,19 @@ std::unique_ptr<GrassRenderer> PlantSystem::MakeRenderer()
     // A renderer whose data is missing stays in place and draws nothing.
     renderer->Initialize(static_cast<std::uint32_t>(m_rendererCells));
     renderer->animation = m_grassAnimation;
+    // The objects standing in the park hide the new renderer's grass too (queued like any
+    // blocker, so they take effect with its first update).
+    for (auto id = m_standingObjects.begin(); id != m_standingObjects.end();)
+    {
+        GameObjectPtr object;
+        if (!SingletonExists<GameObjectManager>() || !GAMEOBJECTMANAGER()->GetObject(*id, object) || !object)
+        {
+            id = m_standingObjects.erase(id);
+            continue;
+        }
+        renderer->AddBlocker(object);
+        ++id;
+    }
     return renderer;
 }
 
@@ -64,6 +79,8 @@ bool PlantSystem::Initialize()
 void PlantSystem::ReleaseRenderer()
 {
     m_renderer.reset();
+    // The graphic system forgets its objects with it; a new start tells of them again.
+    m_standingObjects.clear();
     m_rendererCells = 0;
     m_pendingCells.clear();
     m_lastUpdateKind = -1;
@@ -114,6 +131,16 @@ void PlantSystem::SetGrassAnimation(bool on)
 
 void PlantSystem::OnObjectAdded(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
+    // An object without an id is in no park: it is handed on, but not remembered.
+    const std::uint32_t id = object->GetId();
+    if (id != 0 && !m_standingObjects.insert(id).second)
+    {
+        return;
+    }
     if (m_renderer)
     {
         m_renderer->AddBlocker(object);
@@ -122,6 +149,15 @@ void PlantSystem::OnObjectAdded(const GameObjectPtr& object)
 
 void PlantSystem::OnObjectRemoved(const GameObjectPtr& object)
 {
+    if (!object)
+    {
+        return;
+    }
+    const std::uint32_t id = object->GetId();
+    if (id != 0 && m_standingObjects.erase(id) == 0)
+    {
+        return;
+    }
     if (m_renderer)
     {
         m_renderer->RemoveBlocker(object);

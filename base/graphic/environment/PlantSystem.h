@@ -42,8 +42,12 @@ public:
     bool IsGrassAnimation() const { return m_grassAnimation; }
 
     // An object got or lost its graphics: grass-hiding objects block the cells they stand on.
+    // The system remembers the objects by id, so that an object told of twice counts once, one
+    // never told of takes nothing away, and a renderer made while the park stands (grass
+    // switched on, the other renderer kind) counts the objects already standing.
     void OnObjectAdded(const GameObjectPtr& object);
     void OnObjectRemoved(const GameObjectPtr& object);
+    std::size_t GetStandingObjectCount() const { return m_standingObjects.size(); }
 
     GrassRenderer* GetRenderer() const { return m_renderer.get(); }
     bool HasRenderer() const { return m_renderer != nullptr; }
@@ -87,6 +91,7 @@ private:
     std::set<std::int32_t> m_pendingCells;
     std::int32_t m_lastUpdateKind = -1;
     std::unique_ptr<PlantObjectRenderer> m_objectRenderer;
+    std::set<std::uint32_t> m_standingObjects;
 };
 
 PlantSystem* PLANTSYSTEM();

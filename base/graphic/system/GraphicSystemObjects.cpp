@@ -8,6 +8,7 @@
 #include "base/graphic/data/GraphicDataKind.h"
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/effects/WaterSurface.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/BillboardRenderer.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/focus/IndicationSystem.h"
@@ -75,6 +76,12 @@ void GraphicSystemImpl::RemoveObject(std::uint32_t objectId)
     const auto found = objects.find(objectId);
     if (found == objects.end())
     {
+        // An object whose graphic could not be made was told to the plant system all the same:
+        // its grass-hiding footprint goes with it.
+        if (SingletonExists<PlantSystem>() && SingletonExists<GameObjectManager>())
+        {
+            PLANTSYSTEM()->OnObjectRemoved(GAMEOBJECTMANAGER()->ObjectOrNull(objectId));
+        }
         return;
     }
     RegisteredGraphic& entry = found->second;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -267,6 +268,43 @@ TEST_F(GrassNodeRendererTest, NodesOutOfViewWaitUntilTheyComeBack)
     EXPECT_FALSE(far.dirty);
     EXPECT_GT(ActiveTriangles(far), 0u);
     EXPECT_FALSE(near.visible);
+}
+
+TEST_F(GrassNodeRendererTest, ANodeFadedBeforeItLeftTheViewIsRebuiltForTheDistanceItComesBackAt)
+{
+    Build();
+    grass.hideDistance = 6000.0f;
+    grass.farDistance = 1200.0f;
+    const GrassNodeRenderer::Node& node = *grass.GetNodes()[0];
+    const auto tallest = [&]()
+    {
+        auto* data = static_cast<NiTriShapeDynamicData*>(node.shape->GetModelData());
+        float top = 0.0f;
+        for (std::uint16_t k = 0; k < data->GetActiveVertexCount() / 4; ++k)
+        {
+            const NiPoint3* p = data->GetVertices() + 4 * k;
+            top = std::max(top, p[3].z - p[0].z);
+        }
+        return top;
+    };
+    // Seen from 2,500 units: built faded.
+    ASSERT_TRUE(grass.Update(ForwardCamera(-2000.0f, node.centre.y, 100.0f), 0.0f));
+    const float faded = tallest();
+    ASSERT_GT(faded, 0.0f);
+    // The camera comes within the far distance looking away, then turns round where it stands.
+    ASSERT_TRUE(grass.Update(ForwardCamera(node.centre.x + 1000.0f, node.centre.y, 100.0f), 0.0f));
+    EXPECT_FALSE(node.visible);
+    NiPointer<NiCamera> back = new NiCamera;
+    Matrix3x3 rotate;
+    rotate.SetColumns(NiPoint3(-1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f), NiPoint3(0.0f, 1.0f, 0.0f));
+    back->SetRotate(rotate);
+    back->SetTranslate(NiPoint3(node.centre.x + 1000.0f, node.centre.y, 100.0f));
+    back->SetViewFrustum(Frustum(-1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 100000.0f, false));
+    back->UpdateTree(0.0f);
+    ASSERT_TRUE(grass.Update(back, 0.0f));
+    ASSERT_TRUE(node.visible);
+    EXPECT_TRUE(node.builtInFull);
+    EXPECT_GT(tallest(), faded) << "the blades kept the height of 2,500 units away";
 }
 
 TEST_F(GrassNodeRendererTest, TheShadowVariantIsSwitchedOnlyWhenItChangesAndNodesExist)

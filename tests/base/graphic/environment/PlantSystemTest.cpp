@@ -2,6 +2,8 @@
 // animation switch handed on, and the object and ground notifications that reach the renderer.
 #include "base/graphic/environment/PlantSystem.h"
 #include "GrassFixture.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/environment/GrassAlphaRenderer.h"
 #include "base/graphic/environment/GrassNodeRenderer.h"
 #include "base/utils/Singleton.h"
@@ -16,6 +18,7 @@ protected:
     void TearDown() override
     {
         DeleteSingleton<PlantSystem>();
+        DeleteSingleton<GameObjectManager>();
         GrassFixture::TearDown();
     }
     static bool IsAlpha(const PlantSystem& plants)
@@ -113,4 +116,49 @@ TEST_F(PlantSystemTest, ObjectsAndGroundChangesReachTheRenderer)
     plants->UpdateRendererCells(4, {3, -2, static_cast<std::int32_t>(kCells)});
     EXPECT_EQ(plants->GetPendingCells(), (std::set<std::int32_t>{3}));
     EXPECT_EQ(plants->GetLastUpdateKind(), 4);
+}
+
+TEST_F(PlantSystemTest, StandingObjectsCountOnceAndHideTheGrassOfEveryNewRenderer)
+{
+    StartStore("density = 2\n");
+    PlantSystem* plants = PLANTSYSTEM();
+    ASSERT_TRUE(plants->Initialize());
+    const std::int32_t cell = 1 + kPoints;
+    GameObjectPtr fence = MakeBlocker(kCell + 50.0f, kCell + 50.0f);
+    fence->SetId(7);
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->AddObject(fence));
+    GameObjectPtr stranger = MakeBlocker(kCell + 50.0f, kCell + 50.0f);
+    stranger->SetId(8);
+    // The renderers here have no atlas: their blocker counts are made as the atlas load would.
+    const auto counted = [&]()
+    {
+        plants->GetRenderer()->ResetCellBlockers(kCells);
+        plants->UpdateGrass(nullptr, 0.0f);
+        return plants->GetRenderer()->BlockerCount(cell);
+    };
+    plants->GetRenderer()->ResetCellBlockers(kCells);
+    plants->OnObjectAdded(fence);
+    plants->OnObjectAdded(fence);
+    plants->OnObjectRemoved(stranger);
+    plants->UpdateGrass(nullptr, 0.0f);
+    EXPECT_EQ(plants->GetRenderer()->BlockerCount(cell), 1) << "told of twice, counted once";
+
+    // Grass switched off and on, and the other renderer kind: the standing fence still hides it.
+    plants->SetGrassEnabled(false);
+    plants->SetGrassEnabled(true);
+    EXPECT_EQ(counted(), 1);
+    plants->SetAlphaBlendGrass(true);
+    EXPECT_EQ(counted(), 1);
+
+    plants->OnObjectRemoved(fence);
+    plants->UpdateGrass(nullptr, 0.0f);
+    EXPECT_EQ(plants->GetRenderer()->BlockerCount(cell), 0) << "one removal undoes the one count";
+    plants->OnObjectAdded(fence);
+    EXPECT_EQ(plants->GetStandingObjectCount(), 1u);
+    // An object gone from the park is not counted by the next renderer.
+    GAMEOBJECTMANAGER()->Clear();
+    plants->SetGrassEnabled(false);
+    plants->SetGrassEnabled(true);
+    EXPECT_EQ(counted(), 0);
+    EXPECT_EQ(plants->GetStandingObjectCount(), 0u);
 }

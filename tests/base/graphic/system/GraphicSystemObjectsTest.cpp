@@ -9,6 +9,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/effects/MirrorWater.h"
 #include "base/graphic/environment/GroundViewer.h"
+#include "base/graphic/environment/PlantSystem.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/lights/LightSystemImpl.h"
@@ -20,8 +21,10 @@
 #include "engine/main/math/Transform.h"
 
 #include <cmath>
+#include <cwchar>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -134,6 +137,23 @@ TEST_F(GraphicSystemObjectsTest, WhichObjectsGetWhichGraphic)
         EXPECT_EQ(graphic->objectId, static_cast<std::int32_t>(object->GetId()));
         EXPECT_TRUE(graphic->IsLoaded());
         EXPECT_TRUE(system->HasObject(object));
+    }
+}
+
+TEST_F(GraphicSystemObjectsTest, ThePlantSystemHearsOfEveryObjectOnceAndOfItsRemovalEvenWithoutAGraphic)
+{
+    // The plant system counts the objects that may hide grass; one without a graphic entry, or
+    // one removed twice, must neither stay counted nor be taken off twice.
+    for (const wchar_t* name : {L"thing", L"ghost"})
+    {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        const GameObjectPtr object = MakeObject(name, L"model");
+        Shown(object);
+        EXPECT_EQ(PLANTSYSTEM()->GetStandingObjectCount(), 1u);
+        system->RemoveObject(object->GetId());
+        system->RemoveObject(object->GetId());
+        system->UpdateObjectLists();
+        EXPECT_EQ(PLANTSYSTEM()->GetStandingObjectCount(), 0u);
     }
 }
 
