@@ -198,10 +198,10 @@ bool GuiStatistic_Graph::OnInit()
     behind.push_back(FindChild(L"statisticback_bottom", gui::GuiTypePicture, false, false));
     behind.push_back(FindChild(L"statisticback_caption", gui::GuiTypePicture, false, false));
     GuiStatisticSendToBack(this, behind);
-    return ReloadCanvas();
+    return Reload();
 }
 
-bool GuiStatistic_Graph::ReloadCanvas()
+bool GuiStatistic_Graph::Reload()
 {
     ReleaseChartTexture();
     m_canvas = std::make_unique<DynamicTexture>();

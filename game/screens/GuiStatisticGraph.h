@@ -45,8 +45,8 @@ public:
     ~GuiStatistic_Graph() override;
 
     // A new canvas and its GUI texture on the chart picture; false when either cannot be made.
-    // OnInit runs it, so every load and reload of the layer makes them anew.
-    bool ReloadCanvas();
+    // It stands for the layer's reload, and OnInit runs it, so every load makes them anew.
+    bool Reload() override;
     bool OnInit() override;
     bool ReadCustomConfig(const DataObjectRef& config) override;
 

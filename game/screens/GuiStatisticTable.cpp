@@ -20,6 +20,7 @@
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -400,7 +401,9 @@ void GuiStatistic_Table::FillFinances()
     std::vector<std::wstring> texts;
     for (double rating : columns.ratings)
     {
-        texts.push_back(TableNumber(static_cast<std::int64_t>(std::clamp(rating, -9.2e18, 9.2e18))));
+        // A damaged park value (not a number, or beyond 64 bits) still gives a defined cell.
+        texts.push_back(
+            TableNumber(std::isnan(rating) ? 0 : static_cast<std::int64_t>(std::clamp(rating, -9.2e18, 9.2e18))));
     }
     ShowCells(m_ratingValues, texts);
     GuiStatisticSetText(m_sumLabel, GuiStatisticText(L"sum"));

@@ -43,6 +43,13 @@ RecordingRenderer::RecordingRenderer()
 
 RecordingRenderer::~RecordingRenderer()
 {
+    for (const Font& font : m_fonts)
+    {
+        if (font.handle)
+        {
+            DeleteObject(reinterpret_cast<HGDIOBJ>(font.handle));
+        }
+    }
     gui::SetGuiRenderer(nullptr);
     // The fixture may have destroyed the pool already.
     if (gui::GuiTextureManager* pool = SingletonInstance<gui::GuiTextureManager>::pointer)
@@ -111,19 +118,19 @@ std::int32_t RecordingRenderer::LineWidth(std::int32_t font, const std::wstring&
     {
         return static_cast<std::int32_t>(line.size()) * kFixedCharWidth;
     }
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT handle =
-        CreateFontW(-f.size, 0, 0, 0, FW_NORMAL, f.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, f.face.c_str());
-    SIZE size{0, 0};
-    if (handle)
+    // A face that cannot be had yet is asked for again next time (a test may register it later).
+    if (!f.handle)
     {
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(handle));
-        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        f.handle =
+            CreateFontW(-f.size, 0, 0, 0, FW_NORMAL, f.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, f.face.c_str());
     }
-    DeleteDC(dc);
-    if (handle)
+    SIZE size{0, 0};
+    if (f.handle)
     {
-        DeleteObject(reinterpret_cast<HGDIOBJ>(handle));
+        HDC dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(f.handle));
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        DeleteDC(dc);
     }
     return static_cast<std::int32_t>(size.cx);
 }

@@ -2,7 +2,8 @@
 // A GUI renderer that keeps every call with its arguments, and GUI textures made in memory.
 // Fonts: the face "TestFixed" measures 8 pixels a character and 16 a line, so wrapped widths are
 // easy to reason about; every other face (the default "Arial" among them) measures through the
-// real font path of platform/gdi, so a face that measures nothing is not hidden. Installing the
+// real font path of platform/gdi, so a face that measures nothing is not hidden. As in the game's
+// renderer, a font record makes its font once, at its first measurement, and keeps it. Installing the
 // renderer also installs the texture factory; both are removed on destruction.
 #include "base/gui/drawing/GuiRenderer.h"
 #include "base/gui/drawing/GuiSpriteTransform.h"
@@ -13,6 +14,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+struct HFONT__;
 
 // A texture of width x height texels; a texel is solid where its alpha is above 0.
 class TestGuiTexture : public gui::GuiTexture
@@ -73,6 +76,8 @@ public:
 
     // Font 0 is "TestFixed" at size 10.
     RecordingRenderer();
+    RecordingRenderer(const RecordingRenderer&) = delete;
+    RecordingRenderer& operator=(const RecordingRenderer&) = delete;
     ~RecordingRenderer() override;
 
     void Begin() override { Record("Begin"); }
@@ -115,6 +120,8 @@ private:
         std::wstring face;
         std::int32_t size = 0;
         bool italic = false;
+        // The platform font, made at the first measurement; freed with the renderer.
+        mutable HFONT__* handle = nullptr;
     };
     struct File
     {

@@ -17,6 +17,7 @@
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,6 +245,18 @@ TEST_F(GuiStatisticsTest, TheFinanceTableWithoutAccountListOrMonths)
     EXPECT_EQ(table.GetRows()[1]->lastValue->GetText(), L"2");
     EXPECT_EQ(Shown(table.GetDepositValues()), (std::vector<std::wstring>{L"1000", L"1001", L"1002"}));
     EXPECT_EQ(Shown(table.GetSumValues()), (std::vector<std::wstring>{L"0", L"0", L"0"}));
+    // A damaged park value (not a number, or beyond 64 bits) still gives a defined cell.
+    // Park values are cut toward zero; the narrow cell may wrap a long number.
+    months[0].parkSellValue = std::nan("");
+    months[1].parkSellValue = 1e300;
+    months[2].parkSellValue = -2.7;
+    table.FillFinances();
+    std::vector<std::wstring> ratings = Shown(table.GetRatingValues());
+    for (std::wstring& rating : ratings)
+    {
+        std::erase(rating, L'\n');
+    }
+    EXPECT_EQ(ratings, (std::vector<std::wstring>{L"0", L"9200000000000000000", L"-2"}));
 
     // Complete with one month: one column of zeros.
     Record(1);
