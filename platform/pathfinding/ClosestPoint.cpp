@@ -36,6 +36,109 @@ bool Usable(const CollisionWorld& world, Vec q, Vec p, std::int64_t maxDistance,
     const Vec d = q - p;
     return Dot(d, d) <= maxDistance * maxDistance && (!area || area->Contains(q)) && world.PointFree(q);
 }
+
+// The obstacles gathered over the searched square, bucketed on a coarse grid over it: every point
+// tried lies in the square, so whatever covers it is among them, and a point looks only at its
+// bucket instead of asking the world (hash lookups per point) again. The answer is the world's.
+class NearestFreeCover
+{
+public:
+    NearestFreeCover(const CollisionWorld& world, const Box& square, std::vector<Obstacle> obstacles)
+        : m_world(world), m_square(square), m_obstacles(std::move(obstacles))
+    {
+        const std::int64_t side = std::max(square.maxX - square.minX, square.maxY - square.minY) + 1;
+        m_shift = 0;
+        while ((side >> m_shift) > kNearestFreeBuckets)
+        {
+            ++m_shift;
+        }
+        m_columns = std::size_t(((square.maxX - square.minX) >> m_shift) + 1);
+        const std::size_t rows = std::size_t(((square.maxY - square.minY) >> m_shift) + 1);
+        m_first.assign(m_columns * rows + 1, 0);
+        // Two passes: count each bucket's obstacles, then lay them out in one array.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (std::size_t i = 0; i < m_obstacles.size(); ++i)
+            {
+                const Box& b = m_obstacles[i].box;
+                if (!b.Overlaps(square))
+                {
+                    continue;
+                }
+                const std::size_t x0 = Column(std::max(b.minX, square.minX));
+                const std::size_t x1 = Column(std::min(b.maxX, square.maxX));
+                const std::size_t y0 = Row(std::max(b.minY, square.minY));
+                const std::size_t y1 = Row(std::min(b.maxY, square.maxY));
+                for (std::size_t y = y0; y <= y1; ++y)
+                {
+                    for (std::size_t x = x0; x <= x1; ++x)
+                    {
+                        const std::size_t bucket = y * m_columns + x;
+                        if (pass == 0)
+                        {
+                            ++m_first[bucket + 1];
+                        }
+                        else
+                        {
+                            m_members[m_fill[bucket]++] = std::uint32_t(i);
+                        }
+                    }
+                }
+            }
+            if (pass == 0)
+            {
+                for (std::size_t b = 1; b < m_first.size(); ++b)
+                {
+                    m_first[b] += m_first[b - 1];
+                }
+                m_members.resize(m_first.back());
+                m_fill.assign(m_first.begin(), m_first.end() - 1);
+            }
+        }
+    }
+
+    // What world.PointFree(q) answers, for q inside the square.
+    bool Free(Vec q) const
+    {
+        if (!m_world.OnMesh(q))
+        {
+            return false;
+        }
+        const std::size_t bucket = Row(q.y) * m_columns + Column(q.x);
+        for (std::size_t k = m_first[bucket]; k < m_first[bucket + 1]; ++k)
+        {
+            const Obstacle& o = m_obstacles[m_members[k]];
+            if (o.box.Contains(q) && StrictlyInside(*o.polygon, o.offset, q))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Usable(Vec q, Vec p, std::int64_t maxDistance, const Box* area) const
+    {
+        const Vec d = q - p;
+        return Dot(d, d) <= maxDistance * maxDistance && (!area || area->Contains(q)) && Free(q);
+    }
+
+    const std::vector<Obstacle>& Obstacles() const { return m_obstacles; }
+
+private:
+    static constexpr std::int64_t kNearestFreeBuckets = 16;
+
+    std::size_t Column(std::int64_t x) const { return std::size_t((x - m_square.minX) >> m_shift); }
+    std::size_t Row(std::int64_t y) const { return std::size_t((y - m_square.minY) >> m_shift); }
+
+    const CollisionWorld& m_world;
+    Box m_square;
+    std::vector<Obstacle> m_obstacles;
+    int m_shift = 0;
+    std::size_t m_columns = 1;
+    std::vector<std::size_t> m_first;
+    std::vector<std::size_t> m_fill;
+    std::vector<std::uint32_t> m_members;
+};
 } // namespace
 
 bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistance, const Box* area, Vec& out)
@@ -76,8 +179,11 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
     }
     // The nearest point of the free region lies on an obstacle edge: the foot of p on an edge, a
     // corner, or where two edges cross. Whole-unit points next to those are tried.
-    std::vector<Obstacle> near;
-    world.Gather({p.x - maxDistance, p.y - maxDistance, p.x + maxDistance, p.y + maxDistance}, near);
+    const Box square{p.x - maxDistance, p.y - maxDistance, p.x + maxDistance, p.y + maxDistance};
+    std::vector<Obstacle> gathered;
+    world.Gather(square, gathered);
+    const NearestFreeCover cover(world, square, std::move(gathered));
+    const std::vector<Obstacle>& near = cover.Obstacles();
     struct Edge
     {
         Vec a;
@@ -191,7 +297,7 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
                 {
                     continue;
                 }
-                if (Usable(world, q, p, maxDistance, area))
+                if (cover.Usable(q, p, maxDistance, area))
                 {
                     best.Offer(q, p);
                 }

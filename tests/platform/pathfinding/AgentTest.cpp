@@ -26,7 +26,10 @@ protected:
     // finds by trying every whole-unit point (the library's may lie up to 1.5 further).
     void ExpectClosestFreePointLikeBruteForce(const Oracle& oracle, int x, int y, int d) const
     {
-        const cPosition found = mesh->findClosestUnobstructedPoint(shape, context, At(x, y), d);
+        ExpectFoundLikeBruteForce(oracle, x, y, d, mesh->findClosestUnobstructedPoint(shape, context, At(x, y), d));
+    }
+    static void ExpectFoundLikeBruteForce(const Oracle& oracle, int x, int y, int d, const cPosition& found)
+    {
         double best = -1.0;
         for (int qy = y - d; qy <= y + d; ++qy)
         {
@@ -199,6 +202,42 @@ TEST_F(AgentTest, ClosestUnobstructedPointMatchesBruteForce)
                                   std::tuple{220, 230, 70}, std::tuple{215, 240, 14}})
     {
         ExpectClosestFreePointLikeBruteForce(oracle, x, y, d);
+    }
+}
+
+// Whatever covers a tried point is found however it obstructs: members of an attached group, a
+// direct agent reaching past the searched square, the mesh edge; the asking agent never covers
+// its own answer.
+TEST_F(AgentTest, ClosestUnobstructedPointOfAnAgentSeesGroupsWallsAndTheMeshEdgeButNotItself)
+{
+    iAgentShape* post = SquareShape(12);
+    iObstacleGroup* crowd = mesh->createObstacleGroup();
+    context->attachGroup(crowd);
+    std::vector<PlacedObstacle> placed;
+    std::mt19937 random(128);
+    std::uniform_int_distribution<int> place(10, 150);
+    for (int i = 0; i < 24; ++i)
+    {
+        const int x = place(random);
+        const int y = place(random);
+        crowd->insertAgent(mesh->placeAgent(post, At(x, y)));
+        placed.push_back({ShapePoints(post), {x, y}});
+    }
+    iAgentShape* wall = SquareShape(60);
+    context->insertAgent(mesh->placeAgent(wall, At(230, 60)));
+    placed.push_back({ShapePoints(wall), {230, 60}});
+    const Oracle oracle(400, ShapePoints(shape), placed);
+    iAgent* asker = mesh->placeAgent(shape, At(5, 5));
+    context->insertAgent(asker);
+    for (int i = 0; i < 40; ++i)
+    {
+        const int x = place(random);
+        const int y = place(random);
+        asker->moveTo(At(x, y));
+        for (const int d : {20, 50, 120})
+        {
+            ExpectFoundLikeBruteForce(oracle, x, y, d, asker->findClosestUnobstructedPoint(context, d));
+        }
     }
 }
 
