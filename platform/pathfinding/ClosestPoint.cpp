@@ -1,5 +1,8 @@
 #include "platform/pathfinding/ClosestPoint.h"
 
+#include "platform/pathfinding/MeshData.h"
+#include "platform/pathfinding/MeshImpl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -100,11 +103,11 @@ public:
     // What world.PointFree(q) answers, for q inside the square.
     bool Free(Vec q) const
     {
-        if (!m_world.OnMesh(q))
+        const std::size_t bucket = Row(q.y) * m_columns + Column(q.x);
+        if (!OnMesh(bucket, q))
         {
             return false;
         }
-        const std::size_t bucket = Row(q.y) * m_columns + Column(q.x);
         for (std::size_t k = m_first[bucket]; k < m_first[bucket + 1]; ++k)
         {
             const Obstacle& o = m_obstacles[m_members[k]];
@@ -124,8 +127,63 @@ public:
 
     const std::vector<Obstacle>& Obstacles() const { return m_obstacles; }
 
+    // Whether q (inside the square) was tried before, marking it tried. Candidates lie close
+    // together and their tried points overlap; a point tried again cannot change the answer. A
+    // small open-addressed table remembers them; once it is half full nothing more is noted.
+    bool TriedBefore(Vec q)
+    {
+        if (m_tried.empty())
+        {
+            m_tried.assign(kTriedSlots, kTriedEmpty);
+        }
+        const std::uint64_t key = std::uint64_t(q.x - m_square.minX) | (std::uint64_t(q.y - m_square.minY) << 32);
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 54) % kTriedSlots;
+        while (m_tried[slot] != kTriedEmpty)
+        {
+            if (m_tried[slot] == key)
+            {
+                return true;
+            }
+            slot = (slot + 1) % kTriedSlots;
+        }
+        if (m_triedCount < kTriedSlots / 2)
+        {
+            m_tried[slot] = key;
+            ++m_triedCount;
+        }
+        return false;
+    }
+
 private:
     static constexpr std::int64_t kNearestFreeBuckets = 16;
+    static constexpr std::size_t kTriedSlots = 1024;
+    static constexpr std::uint64_t kTriedEmpty = ~std::uint64_t(0);
+
+    // A bucket whose four corners lie in one face (a closed triangle) lies in it whole, so its
+    // points are on the mesh without a face lookup each.
+    bool OnMesh(std::size_t bucket, Vec q) const
+    {
+        if (m_inOneFace.empty())
+        {
+            m_inOneFace.assign(m_first.size() - 1, kFaceUnknown);
+        }
+        if (m_inOneFace[bucket] == kFaceUnknown)
+        {
+            const std::int64_t x0 = m_square.minX + (std::int64_t(bucket % m_columns) << m_shift);
+            const std::int64_t y0 = m_square.minY + (std::int64_t(bucket / m_columns) << m_shift);
+            const std::int64_t x1 = std::min(x0 + (std::int64_t(1) << m_shift) - 1, m_square.maxX);
+            const std::int64_t y1 = std::min(y0 + (std::int64_t(1) << m_shift) - 1, m_square.maxY);
+            const Vec corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+            const int face = m_world.FaceOf(corners[0]);
+            bool whole = face >= 0;
+            for (int i = 1; i < 4 && whole; ++i)
+            {
+                whole = InCoordinateRange(corners[i]) && m_world.Mesh().Data().Contains(face, corners[i]);
+            }
+            m_inOneFace[bucket] = whole ? kFaceWhole : kFaceMixed;
+        }
+        return m_inOneFace[bucket] == kFaceWhole || m_world.OnMesh(q);
+    }
 
     std::size_t Column(std::int64_t x) const { return std::size_t((x - m_square.minX) >> m_shift); }
     std::size_t Row(std::int64_t y) const { return std::size_t((y - m_square.minY) >> m_shift); }
@@ -138,6 +196,12 @@ private:
     std::vector<std::size_t> m_first;
     std::vector<std::size_t> m_fill;
     std::vector<std::uint32_t> m_members;
+    static constexpr std::uint8_t kFaceUnknown = 0;
+    static constexpr std::uint8_t kFaceWhole = 1;
+    static constexpr std::uint8_t kFaceMixed = 2;
+    mutable std::vector<std::uint8_t> m_inOneFace;
+    std::vector<std::uint64_t> m_tried;
+    std::size_t m_triedCount = 0;
 };
 } // namespace
 
@@ -182,7 +246,7 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
     const Box square{p.x - maxDistance, p.y - maxDistance, p.x + maxDistance, p.y + maxDistance};
     std::vector<Obstacle> gathered;
     world.Gather(square, gathered);
-    const NearestFreeCover cover(world, square, std::move(gathered));
+    NearestFreeCover cover(world, square, std::move(gathered));
     const std::vector<Obstacle>& near = cover.Obstacles();
     struct Edge
     {
@@ -225,23 +289,29 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
         // beyond the reach is dropped below: such pairs are not worked out.
         const std::int64_t crossingReach = maxDistance + 3;
         std::vector<Box> boxes(edges.size());
-        std::vector<bool> inReach(edges.size());
+        // The edges in reach, by the left side of their boxes: a sweep meets each pair of boxes
+        // that overlap once.
+        std::vector<std::size_t> sweep;
         for (std::size_t i = 0; i < edges.size(); ++i)
         {
             const Edge& e = edges[i];
             boxes[i] = {std::min(e.a.x, e.b.x), std::min(e.a.y, e.b.y), std::max(e.a.x, e.b.x), std::max(e.a.y, e.b.y)};
-            inReach[i] =
-                boxes[i].Overlaps({p.x - crossingReach, p.y - crossingReach, p.x + crossingReach, p.y + crossingReach});
-        }
-        for (std::size_t i = 0; i < edges.size(); ++i)
-        {
-            if (!inReach[i])
+            if (boxes[i].Overlaps({p.x - crossingReach, p.y - crossingReach, p.x + crossingReach, p.y + crossingReach}))
             {
-                continue;
+                sweep.push_back(i);
             }
-            for (std::size_t j = i + 1; j < edges.size(); ++j)
+        }
+        std::sort(sweep.begin(), sweep.end(),
+                  [&](std::size_t l, std::size_t r) { return boxes[l].minX < boxes[r].minX; });
+        for (std::size_t a = 0; a < sweep.size(); ++a)
+        {
+            for (std::size_t b = a + 1; b < sweep.size() && boxes[sweep[b]].minX <= boxes[sweep[a]].maxX; ++b)
             {
-                if (!inReach[j] || !boxes[i].Overlaps(boxes[j]))
+                // Worked out from the lower-numbered edge, as every pair always was: the same
+                // crossing to the last bit.
+                const std::size_t i = std::min(sweep[a], sweep[b]);
+                const std::size_t j = std::max(sweep[a], sweep[b]);
+                if (!boxes[i].Overlaps(boxes[j]))
                 {
                     continue;
                 }
@@ -293,7 +363,8 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
             {
                 const Vec q{x, y};
                 const Vec d = q - p;
-                if (best.found && Dot(d, d) > best.distance2)
+                if ((best.found && Dot(d, d) > best.distance2) || Dot(d, d) > maxDistance * maxDistance ||
+                    cover.TriedBefore(q))
                 {
                     continue;
                 }
