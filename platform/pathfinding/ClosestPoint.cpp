@@ -111,7 +111,7 @@ public:
         for (std::size_t k = m_first[bucket]; k < m_first[bucket + 1]; ++k)
         {
             const Obstacle& o = m_obstacles[m_members[k]];
-            if (o.box.Contains(q) && StrictlyInside(*o.polygon, o.offset, q))
+            if (o.box.Contains(q) && InsideExpansion(*o.polygon, q - o.offset))
             {
                 return false;
             }
@@ -158,6 +158,29 @@ private:
     static constexpr std::int64_t kNearestFreeBuckets = 16;
     static constexpr std::size_t kTriedSlots = 1024;
     static constexpr std::uint64_t kTriedEmpty = ~std::uint64_t(0);
+
+    // StrictlyInside for a point already inside the polygon's box, given relative to the polygon:
+    // the same edge tests without the box test and the wrap-around index.
+    static bool InsideExpansion(const Polygon& polygon, Vec local)
+    {
+        const std::vector<Vec>& points = polygon.points;
+        const std::size_t n = points.size();
+        if (n < 3)
+        {
+            return false;
+        }
+        Vec a = points[n - 1];
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const Vec b = points[i];
+            if (Cross(b - a, local - a) >= 0)
+            {
+                return false;
+            }
+            a = b;
+        }
+        return true;
+    }
 
     // A bucket whose four corners lie in one face (a closed triangle) lies in it whole, so its
     // points are on the mesh without a face lookup each.
