@@ -141,7 +141,8 @@ BENCHMARK(BM_FindPath)->ArgName("budget")->Arg(10)->Arg(-1)->Unit(benchmark::kMi
 // in a block of 7 x 7 visitors 36 units apart (each 30 wide), asked by each of them in turn.
 void BM_FindFreePositionNearInACrowd(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    // The populated location around the crowd, as in the other queries.
+    TheScene();
     BenchWorld& world = World();
     std::vector<GameObjectPtr> crowd;
     for (int i = 0; i < 49; ++i)
