@@ -241,6 +241,70 @@ TEST_F(AgentTest, ClosestUnobstructedPointOfAnAgentSeesGroupsWallsAndTheMeshEdge
     }
 }
 
+// A wide search looks at the world in blocks far wider than the strip the mesh edge keeps a
+// shape out of: the points past that strip are off the mesh, never free. Along a straight and a
+// slanting edge, each query stands in a post whose nearest free side is the off-mesh one.
+TEST_F(AgentTest, ClosestUnobstructedPointOfAWideSearchStaysOnTheMesh)
+{
+    // Half of the square, cut along a diagonal: the slanting edge crosses a block at each of its
+    // corners in turn.
+    const auto halfSquare = [](const std::vector<Vec>& corners)
+    {
+        std::string xml = "<mesh><mesh3D><verts>";
+        for (const Vec& c : corners)
+        {
+            xml += "<vert x=\"" + std::to_string(c.x) + "\" y=\"" + std::to_string(c.y) + "\"/>";
+        }
+        xml += "</verts><tris><tri edge0StartVert=\"0\" edge1StartVert=\"1\" edge2StartVert=\"2\"/></tris>"
+               "</mesh3D></mesh>";
+        const char* const options[] = {"allowCollisionWithoutPreprocess", "true", nullptr};
+        return Root()->loadMeshFromBuffer("xml", xml.data(), std::uint32_t(xml.size()), options);
+    };
+    struct MeshCase
+    {
+        std::vector<Vec> outline; // the mesh square when empty
+        std::vector<Vec> posts;
+        Vec towardsTheEdge;
+    };
+    const MeshCase cases[] = {
+        {{}, {{380, 100}, {380, 230}, {380, 330}}, {1, 0}},
+        {{}, {{90, 380}, {250, 380}, {375, 375}}, {0, 1}},
+        {{{0, 0}, {0, 400}, {400, 0}}, {{80, 300}, {170, 210}, {250, 130}, {330, 50}}, {1, 1}},
+        {{{0, 0}, {400, 0}, {400, 400}}, {{100, 80}, {210, 190}, {300, 280}}, {-1, 1}},
+        {{{0, 0}, {0, 400}, {400, 400}}, {{80, 100}, {190, 210}, {280, 300}}, {1, -1}},
+    };
+    iAgentShape* post = SquareShape(20);
+    for (const MeshCase& c : cases)
+    {
+        iMesh* ground = c.outline.empty() ? mesh : halfSquare(c.outline);
+        ASSERT_NE(ground, nullptr);
+        ground->prepareCollision(shape, nullptr);
+        iQueryContext* posts = ground->newContext();
+        std::vector<PlacedObstacle> placed;
+        for (const Vec& at : c.posts)
+        {
+            posts->insertAgent(ground->placeAgent(post, ground->positionFor3DPoint(int(at.x), int(at.y), 1000)));
+            placed.push_back({ShapePoints(post), at});
+        }
+        const Oracle oracle =
+            c.outline.empty() ? Oracle(400, ShapePoints(shape), placed) : Oracle(c.outline, ShapePoints(shape), placed);
+        for (const Vec& at : c.posts)
+        {
+            for (int step = 0; step <= 12; step += 4)
+            {
+                const int x = int(at.x + c.towardsTheEdge.x * step);
+                const int y = int(at.y + c.towardsTheEdge.y * step);
+                for (const int d : {150, 250})
+                {
+                    ExpectFoundLikeBruteForce(
+                        oracle, x, y, d,
+                        ground->findClosestUnobstructedPoint(shape, posts, ground->positionFor3DPoint(x, y, 1000), d));
+                }
+            }
+        }
+    }
+}
+
 // Replays depend on the exact point: among free points at the same distance the lower y wins,
 // then the lower x, whichever candidate the search happens to try first.
 TEST_F(AgentTest, ClosestUnobstructedPointBreaksTiesByLowerYThenLowerX)
