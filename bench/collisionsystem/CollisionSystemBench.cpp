@@ -137,6 +137,39 @@ void BM_FindPath(benchmark::State& state)
 }
 BENCHMARK(BM_FindPath)->ArgName("budget")->Arg(10)->Arg(-1)->Unit(benchmark::kMicrosecond);
 
+// A visitor stepping out of a crowd: the nearest free place within 200 units of where it stands,
+// in a block of 7 x 7 visitors 36 units apart (each 30 wide), asked by each of them in turn.
+void BM_FindFreePositionNearInACrowd(benchmark::State& state)
+{
+    // The populated location around the crowd, as in the other queries.
+    TheScene();
+    BenchWorld& world = World();
+    std::vector<GameObjectPtr> crowd;
+    for (int i = 0; i < 49; ++i)
+    {
+        GameObjectPtr visitor =
+            world.MakeActor(20000.0f + static_cast<float>(i % 7) * 36.0f, 20000.0f + static_cast<float>(i / 7) * 36.0f);
+        *visitor->StringAt(Scene::KeyOf("collisiontype")) = "visitor";
+        world.collision->AddGameObject(visitor);
+        crowd.push_back(visitor);
+    }
+    std::size_t index = 0;
+    std::int64_t found = 0;
+    for (auto _ : state)
+    {
+        const GameObjectPtr& visitor = crowd[index++ % crowd.size()];
+        cPosition position = *visitor->PositionAt(Scene::KeyOf("position"));
+        found += world.collision->FindFreePositionNear("visitor", visitor, position, 200.0f, true) ? 1 : 0;
+    }
+    state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    for (const GameObjectPtr& visitor : crowd)
+    {
+        world.collision->RemoveGameObject(visitor->GetId());
+        GAMEOBJECTMANAGER()->RemoveObject(visitor->GetId());
+    }
+}
+BENCHMARK(BM_FindFreePositionNearInACrowd)->Unit(benchmark::kMicrosecond);
+
 void BM_TestAgentCollisionAt(benchmark::State& state)
 {
     Scene& scene = TheScene();

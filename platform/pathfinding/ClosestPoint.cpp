@@ -1,5 +1,8 @@
 #include "platform/pathfinding/ClosestPoint.h"
 
+#include "platform/pathfinding/MeshData.h"
+#include "platform/pathfinding/MeshImpl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -36,6 +39,193 @@ bool Usable(const CollisionWorld& world, Vec q, Vec p, std::int64_t maxDistance,
     const Vec d = q - p;
     return Dot(d, d) <= maxDistance * maxDistance && (!area || area->Contains(q)) && world.PointFree(q);
 }
+
+// The obstacles gathered over the searched square, bucketed on a coarse grid over it: every point
+// tried lies in the square, so whatever covers it is among them, and a point looks only at its
+// bucket instead of asking the world (hash lookups per point) again. The answer is the world's.
+class NearestFreeCover
+{
+public:
+    NearestFreeCover(const CollisionWorld& world, const Box& square, std::vector<Obstacle> obstacles)
+        : m_world(world), m_square(square), m_obstacles(std::move(obstacles))
+    {
+        const std::int64_t side = std::max(square.maxX - square.minX, square.maxY - square.minY) + 1;
+        m_shift = 0;
+        while ((side >> m_shift) > kNearestFreeBuckets)
+        {
+            ++m_shift;
+        }
+        m_columns = std::size_t(((square.maxX - square.minX) >> m_shift) + 1);
+        const std::size_t rows = std::size_t(((square.maxY - square.minY) >> m_shift) + 1);
+        m_first.assign(m_columns * rows + 1, 0);
+        // Two passes: count each bucket's obstacles, then lay them out in one array.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (std::size_t i = 0; i < m_obstacles.size(); ++i)
+            {
+                const Box& b = m_obstacles[i].box;
+                if (!b.Overlaps(square))
+                {
+                    continue;
+                }
+                const std::size_t x0 = Column(std::max(b.minX, square.minX));
+                const std::size_t x1 = Column(std::min(b.maxX, square.maxX));
+                const std::size_t y0 = Row(std::max(b.minY, square.minY));
+                const std::size_t y1 = Row(std::min(b.maxY, square.maxY));
+                for (std::size_t y = y0; y <= y1; ++y)
+                {
+                    for (std::size_t x = x0; x <= x1; ++x)
+                    {
+                        const std::size_t bucket = y * m_columns + x;
+                        if (pass == 0)
+                        {
+                            ++m_first[bucket + 1];
+                        }
+                        else
+                        {
+                            m_members[m_fill[bucket]++] = std::uint32_t(i);
+                        }
+                    }
+                }
+            }
+            if (pass == 0)
+            {
+                for (std::size_t b = 1; b < m_first.size(); ++b)
+                {
+                    m_first[b] += m_first[b - 1];
+                }
+                m_members.resize(m_first.back());
+                m_fill.assign(m_first.begin(), m_first.end() - 1);
+            }
+        }
+    }
+
+    // What world.PointFree(q) answers, for q inside the square.
+    bool Free(Vec q) const
+    {
+        const std::size_t bucket = Row(q.y) * m_columns + Column(q.x);
+        if (!OnMesh(bucket, q))
+        {
+            return false;
+        }
+        for (std::size_t k = m_first[bucket]; k < m_first[bucket + 1]; ++k)
+        {
+            const Obstacle& o = m_obstacles[m_members[k]];
+            if (o.box.Contains(q) && InsideExpansion(*o.polygon, q - o.offset))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Usable(Vec q, Vec p, std::int64_t maxDistance, const Box* area) const
+    {
+        const Vec d = q - p;
+        return Dot(d, d) <= maxDistance * maxDistance && (!area || area->Contains(q)) && Free(q);
+    }
+
+    const std::vector<Obstacle>& Obstacles() const { return m_obstacles; }
+
+    // Whether q (inside the square) was tried before, marking it tried. Candidates lie close
+    // together and their tried points overlap; a point tried again cannot change the answer. A
+    // small open-addressed table remembers them; once it is half full nothing more is noted.
+    bool TriedBefore(Vec q)
+    {
+        if (m_tried.empty())
+        {
+            m_tried.assign(kTriedSlots, kTriedEmpty);
+        }
+        const std::uint64_t key = std::uint64_t(q.x - m_square.minX) | (std::uint64_t(q.y - m_square.minY) << 32);
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 54) % kTriedSlots;
+        while (m_tried[slot] != kTriedEmpty)
+        {
+            if (m_tried[slot] == key)
+            {
+                return true;
+            }
+            slot = (slot + 1) % kTriedSlots;
+        }
+        if (m_triedCount < kTriedSlots / 2)
+        {
+            m_tried[slot] = key;
+            ++m_triedCount;
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::int64_t kNearestFreeBuckets = 16;
+    static constexpr std::size_t kTriedSlots = 1024;
+    static constexpr std::uint64_t kTriedEmpty = ~std::uint64_t(0);
+
+    // StrictlyInside for a point already inside the polygon's box, given relative to the polygon:
+    // the same edge tests without the box test and the wrap-around index.
+    static bool InsideExpansion(const Polygon& polygon, Vec local)
+    {
+        const std::vector<Vec>& points = polygon.points;
+        const std::size_t n = points.size();
+        if (n < 3)
+        {
+            return false;
+        }
+        Vec a = points[n - 1];
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const Vec b = points[i];
+            if (Cross(b - a, local - a) >= 0)
+            {
+                return false;
+            }
+            a = b;
+        }
+        return true;
+    }
+
+    // A bucket whose four corners lie in one face (a closed triangle) lies in it whole, so its
+    // points are on the mesh without a face lookup each.
+    bool OnMesh(std::size_t bucket, Vec q) const
+    {
+        if (m_inOneFace.empty())
+        {
+            m_inOneFace.assign(m_first.size() - 1, kFaceUnknown);
+        }
+        if (m_inOneFace[bucket] == kFaceUnknown)
+        {
+            const std::int64_t x0 = m_square.minX + (std::int64_t(bucket % m_columns) << m_shift);
+            const std::int64_t y0 = m_square.minY + (std::int64_t(bucket / m_columns) << m_shift);
+            const std::int64_t x1 = std::min(x0 + (std::int64_t(1) << m_shift) - 1, m_square.maxX);
+            const std::int64_t y1 = std::min(y0 + (std::int64_t(1) << m_shift) - 1, m_square.maxY);
+            const Vec corners[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+            const int face = m_world.FaceOf(corners[0]);
+            bool whole = face >= 0;
+            for (int i = 1; i < 4 && whole; ++i)
+            {
+                whole = InCoordinateRange(corners[i]) && m_world.Mesh().Data().Contains(face, corners[i]);
+            }
+            m_inOneFace[bucket] = whole ? kFaceWhole : kFaceMixed;
+        }
+        return m_inOneFace[bucket] == kFaceWhole || m_world.OnMesh(q);
+    }
+
+    std::size_t Column(std::int64_t x) const { return std::size_t((x - m_square.minX) >> m_shift); }
+    std::size_t Row(std::int64_t y) const { return std::size_t((y - m_square.minY) >> m_shift); }
+
+    const CollisionWorld& m_world;
+    Box m_square;
+    std::vector<Obstacle> m_obstacles;
+    int m_shift = 0;
+    std::size_t m_columns = 1;
+    std::vector<std::size_t> m_first;
+    std::vector<std::size_t> m_fill;
+    std::vector<std::uint32_t> m_members;
+    static constexpr std::uint8_t kFaceUnknown = 0;
+    static constexpr std::uint8_t kFaceWhole = 1;
+    static constexpr std::uint8_t kFaceMixed = 2;
+    mutable std::vector<std::uint8_t> m_inOneFace;
+    std::vector<std::uint64_t> m_tried;
+    std::size_t m_triedCount = 0;
+};
 } // namespace
 
 bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistance, const Box* area, Vec& out)
@@ -76,8 +266,11 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
     }
     // The nearest point of the free region lies on an obstacle edge: the foot of p on an edge, a
     // corner, or where two edges cross. Whole-unit points next to those are tried.
-    std::vector<Obstacle> near;
-    world.Gather({p.x - maxDistance, p.y - maxDistance, p.x + maxDistance, p.y + maxDistance}, near);
+    const Box square{p.x - maxDistance, p.y - maxDistance, p.x + maxDistance, p.y + maxDistance};
+    std::vector<Obstacle> gathered;
+    world.Gather(square, gathered);
+    NearestFreeCover cover(world, square, std::move(gathered));
+    const std::vector<Obstacle>& near = cover.Obstacles();
     struct Edge
     {
         Vec a;
@@ -119,23 +312,29 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
         // beyond the reach is dropped below: such pairs are not worked out.
         const std::int64_t crossingReach = maxDistance + 3;
         std::vector<Box> boxes(edges.size());
-        std::vector<bool> inReach(edges.size());
+        // The edges in reach, by the left side of their boxes: a sweep meets each pair of boxes
+        // that overlap once.
+        std::vector<std::size_t> sweep;
         for (std::size_t i = 0; i < edges.size(); ++i)
         {
             const Edge& e = edges[i];
             boxes[i] = {std::min(e.a.x, e.b.x), std::min(e.a.y, e.b.y), std::max(e.a.x, e.b.x), std::max(e.a.y, e.b.y)};
-            inReach[i] =
-                boxes[i].Overlaps({p.x - crossingReach, p.y - crossingReach, p.x + crossingReach, p.y + crossingReach});
-        }
-        for (std::size_t i = 0; i < edges.size(); ++i)
-        {
-            if (!inReach[i])
+            if (boxes[i].Overlaps({p.x - crossingReach, p.y - crossingReach, p.x + crossingReach, p.y + crossingReach}))
             {
-                continue;
+                sweep.push_back(i);
             }
-            for (std::size_t j = i + 1; j < edges.size(); ++j)
+        }
+        std::sort(sweep.begin(), sweep.end(),
+                  [&](std::size_t l, std::size_t r) { return boxes[l].minX < boxes[r].minX; });
+        for (std::size_t a = 0; a < sweep.size(); ++a)
+        {
+            for (std::size_t b = a + 1; b < sweep.size() && boxes[sweep[b]].minX <= boxes[sweep[a]].maxX; ++b)
             {
-                if (!inReach[j] || !boxes[i].Overlaps(boxes[j]))
+                // Worked out from the lower-numbered edge, as every pair always was: the same
+                // crossing to the last bit.
+                const std::size_t i = std::min(sweep[a], sweep[b]);
+                const std::size_t j = std::max(sweep[a], sweep[b]);
+                if (!boxes[i].Overlaps(boxes[j]))
                 {
                     continue;
                 }
@@ -187,11 +386,12 @@ bool NearestFreePoint(const CollisionWorld& world, Vec p, std::int64_t maxDistan
             {
                 const Vec q{x, y};
                 const Vec d = q - p;
-                if (best.found && Dot(d, d) > best.distance2)
+                if ((best.found && Dot(d, d) > best.distance2) || Dot(d, d) > maxDistance * maxDistance ||
+                    cover.TriedBefore(q))
                 {
                     continue;
                 }
-                if (Usable(world, q, p, maxDistance, area))
+                if (cover.Usable(q, p, maxDistance, area))
                 {
                     best.Offer(q, p);
                 }

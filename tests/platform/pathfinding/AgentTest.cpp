@@ -26,7 +26,10 @@ protected:
     // finds by trying every whole-unit point (the library's may lie up to 1.5 further).
     void ExpectClosestFreePointLikeBruteForce(const Oracle& oracle, int x, int y, int d) const
     {
-        const cPosition found = mesh->findClosestUnobstructedPoint(shape, context, At(x, y), d);
+        ExpectFoundLikeBruteForce(oracle, x, y, d, mesh->findClosestUnobstructedPoint(shape, context, At(x, y), d));
+    }
+    static void ExpectFoundLikeBruteForce(const Oracle& oracle, int x, int y, int d, const cPosition& found)
+    {
         double best = -1.0;
         for (int qy = y - d; qy <= y + d; ++qy)
         {
@@ -199,6 +202,106 @@ TEST_F(AgentTest, ClosestUnobstructedPointMatchesBruteForce)
                                   std::tuple{220, 230, 70}, std::tuple{215, 240, 14}})
     {
         ExpectClosestFreePointLikeBruteForce(oracle, x, y, d);
+    }
+}
+
+// Whatever covers a tried point is found however it obstructs: members of an attached group, a
+// direct agent reaching past the searched square, the mesh edge; the asking agent never covers
+// its own answer.
+TEST_F(AgentTest, ClosestUnobstructedPointOfAnAgentSeesGroupsWallsAndTheMeshEdgeButNotItself)
+{
+    iAgentShape* post = SquareShape(12);
+    iObstacleGroup* crowd = mesh->createObstacleGroup();
+    context->attachGroup(crowd);
+    std::vector<PlacedObstacle> placed;
+    std::mt19937 random(128);
+    std::uniform_int_distribution<int> place(10, 150);
+    for (int i = 0; i < 24; ++i)
+    {
+        const int x = place(random);
+        const int y = place(random);
+        crowd->insertAgent(mesh->placeAgent(post, At(x, y)));
+        placed.push_back({ShapePoints(post), {x, y}});
+    }
+    iAgentShape* wall = SquareShape(60);
+    context->insertAgent(mesh->placeAgent(wall, At(230, 60)));
+    placed.push_back({ShapePoints(wall), {230, 60}});
+    const Oracle oracle(400, ShapePoints(shape), placed);
+    iAgent* asker = mesh->placeAgent(shape, At(5, 5));
+    context->insertAgent(asker);
+    for (int i = 0; i < 40; ++i)
+    {
+        const int x = place(random);
+        const int y = place(random);
+        asker->moveTo(At(x, y));
+        for (const int d : {20, 50, 120})
+        {
+            ExpectFoundLikeBruteForce(oracle, x, y, d, asker->findClosestUnobstructedPoint(context, d));
+        }
+    }
+}
+
+// A wide search looks at the world in blocks far wider than the strip the mesh edge keeps a
+// shape out of: the points past that strip are off the mesh, never free. Along a straight and a
+// slanting edge, each query stands in a post whose nearest free side is the off-mesh one.
+TEST_F(AgentTest, ClosestUnobstructedPointOfAWideSearchStaysOnTheMesh)
+{
+    // Half of the square, cut along a diagonal: the slanting edge crosses a block at each of its
+    // corners in turn.
+    const auto halfSquare = [](const std::vector<Vec>& corners)
+    {
+        std::string xml = "<mesh><mesh3D><verts>";
+        for (const Vec& c : corners)
+        {
+            xml += "<vert x=\"" + std::to_string(c.x) + "\" y=\"" + std::to_string(c.y) + "\"/>";
+        }
+        xml += "</verts><tris><tri edge0StartVert=\"0\" edge1StartVert=\"1\" edge2StartVert=\"2\"/></tris>"
+               "</mesh3D></mesh>";
+        const char* const options[] = {"allowCollisionWithoutPreprocess", "true", nullptr};
+        return Root()->loadMeshFromBuffer("xml", xml.data(), std::uint32_t(xml.size()), options);
+    };
+    struct MeshCase
+    {
+        std::vector<Vec> outline; // the mesh square when empty
+        std::vector<Vec> posts;
+        Vec towardsTheEdge;
+    };
+    const MeshCase cases[] = {
+        {{}, {{380, 100}, {380, 230}, {380, 330}}, {1, 0}},
+        {{}, {{90, 380}, {250, 380}, {375, 375}}, {0, 1}},
+        {{{0, 0}, {0, 400}, {400, 0}}, {{80, 300}, {170, 210}, {250, 130}, {330, 50}}, {1, 1}},
+        {{{0, 0}, {400, 0}, {400, 400}}, {{100, 80}, {210, 190}, {300, 280}}, {-1, 1}},
+        {{{0, 0}, {0, 400}, {400, 400}}, {{80, 100}, {190, 210}, {280, 300}}, {1, -1}},
+    };
+    iAgentShape* post = SquareShape(20);
+    for (const MeshCase& c : cases)
+    {
+        iMesh* ground = c.outline.empty() ? mesh : halfSquare(c.outline);
+        ASSERT_NE(ground, nullptr);
+        ground->prepareCollision(shape, nullptr);
+        iQueryContext* posts = ground->newContext();
+        std::vector<PlacedObstacle> placed;
+        for (const Vec& at : c.posts)
+        {
+            posts->insertAgent(ground->placeAgent(post, ground->positionFor3DPoint(int(at.x), int(at.y), 1000)));
+            placed.push_back({ShapePoints(post), at});
+        }
+        const Oracle oracle =
+            c.outline.empty() ? Oracle(400, ShapePoints(shape), placed) : Oracle(c.outline, ShapePoints(shape), placed);
+        for (const Vec& at : c.posts)
+        {
+            for (int step = 0; step <= 12; step += 4)
+            {
+                const int x = int(at.x + c.towardsTheEdge.x * step);
+                const int y = int(at.y + c.towardsTheEdge.y * step);
+                for (const int d : {150, 250})
+                {
+                    ExpectFoundLikeBruteForce(
+                        oracle, x, y, d,
+                        ground->findClosestUnobstructedPoint(shape, posts, ground->positionFor3DPoint(x, y, 1000), d));
+                }
+            }
+        }
     }
 }
 

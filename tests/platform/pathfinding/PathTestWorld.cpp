@@ -59,12 +59,18 @@ std::vector<Vec> ShapePoints(const iAgentShape* shape)
 }
 
 Oracle::Oracle(int meshSize, const std::vector<Vec>& moving, const std::vector<PlacedObstacle>& obstacles)
-    : m_size(meshSize)
+    : Oracle({{0, 0}, {0, meshSize}, {meshSize, meshSize}, {meshSize, 0}}, moving, obstacles)
 {
-    const Vec corners[4] = {{0, 0}, {0, meshSize}, {meshSize, meshSize}, {meshSize, 0}};
-    for (int i = 0; i < 4; ++i)
+}
+
+Oracle::Oracle(const std::vector<Vec>& meshOutline, const std::vector<Vec>& moving,
+               const std::vector<PlacedObstacle>& obstacles)
+    : m_mesh(ConvexHull(meshOutline))
+{
+    const std::vector<Vec>& corners = m_mesh.points;
+    for (std::size_t i = 0; i < corners.size(); ++i)
     {
-        m_polygons.push_back(ExpandByShape({corners[i], corners[(i + 1) % 4]}, moving));
+        m_polygons.push_back(ExpandByShape({corners[i], corners[(i + 1) % corners.size()]}, moving));
         m_offsets.push_back({0, 0});
     }
     for (const PlacedObstacle& o : obstacles)
@@ -76,7 +82,7 @@ Oracle::Oracle(int meshSize, const std::vector<Vec>& moving, const std::vector<P
 
 bool Oracle::PointFree(Vec p) const
 {
-    if (p.x < 0 || p.y < 0 || p.x > m_size || p.y > m_size)
+    if (!InsideOrOn(m_mesh, {0, 0}, p))
     {
         return false;
     }

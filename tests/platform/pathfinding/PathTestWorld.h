@@ -30,12 +30,16 @@ struct PlacedObstacle
     Vec position;
 };
 
-// Brute force: every obstacle and the mesh square expanded by the moving shape, no spatial
+// Brute force: every obstacle and the mesh outline expanded by the moving shape, no spatial
 // structures; distances by a visibility graph over every corner.
 class Oracle
 {
 public:
+    // The mesh is the square [0, meshSize] x [0, meshSize].
     Oracle(int meshSize, const std::vector<Vec>& moving, const std::vector<PlacedObstacle>& obstacles);
+    // The mesh is the convex polygon with these corners.
+    Oracle(const std::vector<Vec>& meshOutline, const std::vector<Vec>& moving,
+           const std::vector<PlacedObstacle>& obstacles);
     bool PointFree(Vec p) const;
     bool SegmentFree(Vec a, Vec b) const;
     // The shortest free distance from a to b; negative when b cannot be reached.
@@ -44,7 +48,7 @@ public:
 private:
     std::vector<pathfinding::Polygon> m_polygons;
     std::vector<Vec> m_offsets;
-    int m_size;
+    pathfinding::Polygon m_mesh;
 };
 
 double PathLength(const iMeshPath* path);
