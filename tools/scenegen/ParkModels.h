@@ -35,6 +35,6 @@ void AddWoodFenceScenes(std::vector<GeneratedScene>& scenes);
 void AddParkFurnitureScenes(std::vector<GeneratedScene>& scenes);
 // The park's gate (special/entrance), the toilet block new, used and worn out
 // (building/toiletblock_new, _used, _old), the ice-cream stand (service/food/icecreamstand) and
-// the meat feeders with the meat hung on them (special/meatfeeder, animaldevice/fleshfeeder,
-// animaldevice/fleshfeeder_food).
+// the meat feeders with the hook the meat hangs from (special/meatfeeder, animaldevice/fleshfeeder;
+// the meat itself, animaldevice/fleshfeeder_food, is not drawn).
 void AddParkServiceScenes(std::vector<GeneratedScene>& scenes);

@@ -105,4 +105,15 @@ TEST_F(HumanActorTest, TheClipsMoveTheLimbsTheirNamesSay)
     EXPECT_GT(PoseAt(HumanFill, 0.75f, "righthand").z, 170.0f);
     // Throwing rubbish away, the right hand comes forward.
     EXPECT_GT(PoseAt(HumanGarbage, 0.33f, "righthand").x, 40.0f);
+    // Buying, the right hand reaches to the counter; watching, the forearms rest forward; feeding
+    // milk, both hands hold the bottle forward; shaking a fence, both hands are up in front.
+    EXPECT_GT(PoseAt(HumanOperate, 0.5f, "righthand").x, 40.0f);
+    EXPECT_GT(PoseAt(HumanWatch, 1.0f, "lefthand").x, 25.0f);
+    EXPECT_GT(PoseAt(HumanFeedMilk, 1.0f, "lefthand").x, 40.0f);
+    EXPECT_GT(PoseAt(HumanFeedMilk, 1.0f, "righthand").x, 40.0f);
+    EXPECT_GT(PoseAt(HumanFight, 0.2f, "righthand").z, 120.0f);
+    // Stroking, the figure bends over and the hand works low in front.
+    const NiPoint3 stroking = PoseAt(HumanStroke, 0.4f, "righthand");
+    EXPECT_GT(stroking.x, 30.0f);
+    EXPECT_LT(stroking.z, 110.0f);
 }
