@@ -35,5 +35,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     AddWoodFenceScenes(scenes);
     AddParkFurnitureScenes(scenes);
     AddParkServiceScenes(scenes);
+    AddStoneWallScenes(scenes);
     return scenes;
 }

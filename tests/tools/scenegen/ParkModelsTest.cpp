@@ -109,6 +109,7 @@ TEST_F(ParkModelsTest, PaintedPartsSampleTheMiddleOfOnePaletteCell)
     AddWoodFenceScenes(scenes);
     AddParkFurnitureScenes(scenes);
     AddParkServiceScenes(scenes);
+    AddStoneWallScenes(scenes);
     const float cell = static_cast<float>(kParkPaletteCell) / static_cast<float>(kParkPaletteSize);
     for (const GeneratedScene& scene : scenes)
     {
