@@ -42,3 +42,7 @@ void AddParkFurnitureScenes(std::vector<GeneratedScene>& scenes);
 // the meat feeders with the hook the meat hangs from (special/meatfeeder, animaldevice/fleshfeeder;
 // the meat itself, animaldevice/fleshfeeder_food, is not drawn).
 void AddParkServiceScenes(std::vector<GeneratedScene>& scenes);
+// The larger buildings: the diner (service/food/diner, which the restaurant type shows too), the
+// stable, the fountain, the cooling unit and the heat radiator (building/...), and the rail laid
+// without posts (fence/jamblessrail, vertices at x = -1 and +1, stretched by the game).
+void AddParkBuildingScenes(std::vector<GeneratedScene>& scenes);

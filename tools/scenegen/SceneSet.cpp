@@ -36,5 +36,6 @@ std::vector<GeneratedScene> BuildSceneSet()
     AddParkFurnitureScenes(scenes);
     AddParkServiceScenes(scenes);
     AddStoneWallScenes(scenes);
+    AddParkBuildingScenes(scenes);
     return scenes;
 }

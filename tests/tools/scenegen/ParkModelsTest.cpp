@@ -110,6 +110,7 @@ TEST_F(ParkModelsTest, PaintedPartsSampleTheMiddleOfOnePaletteCell)
     AddParkFurnitureScenes(scenes);
     AddParkServiceScenes(scenes);
     AddStoneWallScenes(scenes);
+    AddParkBuildingScenes(scenes);
     const float cell = static_cast<float>(kParkPaletteCell) / static_cast<float>(kParkPaletteSize);
     for (const GeneratedScene& scene : scenes)
     {

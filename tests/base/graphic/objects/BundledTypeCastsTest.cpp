@@ -134,9 +134,7 @@ TEST_F(BundledTypeCastsTest, EveryDrawnTypeHasAModelThatLoads)
                                           L"building\\building", L"plant\\tree"};
     // Drawn types still waiting for a model. A type that gets one must leave this list, and a
     // new type without one fails here.
-    const std::set<std::wstring> waiting = {L"building\\coolingunit", L"building\\fountain",  L"building\\heatradiator",
-                                            L"building\\restaurant",  L"building\\stable",    L"fence\\fencepart_short",
-                                            L"fence\\jamblessrail",   L"service\\food\\diner"};
+    const std::set<std::wstring> waiting = {L"fence\\fencepart_short"};
     const auto drawn = DrawnTypes();
     ASSERT_GE(drawn.size(), 30u);
     std::set<std::wstring> missing;
