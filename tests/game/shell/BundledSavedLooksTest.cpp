@@ -54,7 +54,7 @@ TEST_F(BundledSavedLooks, ObjectsComeBackFromASaveWithTheLookOfTheirState)
     const GameObjectPtr oak = Create(L"oak", L"plant", -600.0f, 600.0f);
     ASSERT_TRUE(toilets);
     ASSERT_TRUE(oak);
-    ASSERT_EQ(Text(toilets, CAST), "kiosk_new");
+    ASSERT_EQ(Text(toilets, CAST), "toiletblock_new");
     ASSERT_EQ(Text(oak, CAST), "oak");
     *toilets->FloatAt(DECAY) = 1.0f;
     ASSERT_TRUE(RunUntilTrue([&] { return Text(toilets, MORPHSTATE) == "old_100"; }, 2000))
@@ -71,7 +71,7 @@ TEST_F(BundledSavedLooks, ObjectsComeBackFromASaveWithTheLookOfTheirState)
         Vec3f dimension;
     };
     const std::vector<Look> looks = {
-        {toilets->GetId(), "old_100", "kiosk_old", DrawnTexture(toilets), *toilets->Vec3At(DIMENSION)},
+        {toilets->GetId(), "old_100", "toiletblock_old", DrawnTexture(toilets), *toilets->Vec3At(DIMENSION)},
         {oak->GetId(), "winter", "oak_bare", "oak_twigs", *oak->Vec3At(DIMENSION)},
     };
     for (const Look& look : looks)
