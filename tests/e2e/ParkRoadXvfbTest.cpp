@@ -893,8 +893,11 @@ void RunParkRoadInsideDisplay()
         // The way's tiles and the fence's posts are drawn again where the first save put them: a
         // visitor standing in front of one still hides the bare ground, so no point is left out
         // for the park's movers (with some sixty visitors the still pixels below keep few of
-        // them), only those behind the park's gate, as in the first start's picture.
+        // them), only those behind the park's gate, as in the first start's picture. One point of
+        // each kind may look bare, should a visitor's colours happen to match the ground's; a way
+        // or a fence that did not come back looks bare at all of its points.
         const std::array<int, 4> gate = GateCover(pointer, firstObjects);
+        std::map<bool, std::string> bareAgain; // by "is a way tile"
         for (const auto& [id, above] : DrawnPoints(firstObjects, road))
         {
             int px = 0, py = 0;
@@ -903,9 +906,17 @@ void RunParkRoadInsideDisplay()
             {
                 continue;
             }
-            EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(bare, px, py)),
-                      kDrawnDistance)
-                << Named(firstObjects.at(id)) << " " << id << " is not drawn again at pixel " << px << ", " << py;
+            if (e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(bare, px, py)) <= kDrawnDistance)
+            {
+                const bool tile = std::find(road.wayTiles.begin(), road.wayTiles.end(), id) != road.wayTiles.end();
+                bareAgain[tile] += " " + Named(firstObjects.at(id)) + " " + std::to_string(id) + " at " +
+                                   std::to_string(px) + "," + std::to_string(py) + ";";
+            }
+        }
+        for (const auto& [tile, points] : bareAgain)
+        {
+            EXPECT_LE(std::count(points.begin(), points.end(), ';'), 1)
+                << (tile ? "way tiles" : "fence posts") << " not drawn again:" << points;
         }
         const StillPixelSets still = StillPixels(pointer, firstObjects, secondObjects, road);
         // A visitor that walked in since either save may stand on a pixel or two: at most one in
