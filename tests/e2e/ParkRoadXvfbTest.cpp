@@ -246,10 +246,18 @@ NiPoint3 AboveSaved(const SavedObject& object, float above)
 // The pixels where nothing moves between the first start's save and the second start's load: the
 // way's tiles and the fence's posts, and a grid over the park above the windows that open at the
 // bottom (the staff list the keeper's placing leaves open), away from the lion, the keeper and
-// the visitors of either save, whose poses and walks go on with the frames.
-std::vector<std::pair<int, int>> StillPixels(const e2e::ParkPointer& pointer,
-                                             const std::map<std::uint32_t, SavedObject>& saved,
-                                             const std::map<std::uint32_t, SavedObject>& later, const Road& road)
+// the visitors of either save, whose poses and walks go on with the frames. The three kinds are
+// kept apart, so that the grid's many pixels cannot outvote a way or a fence that did not come
+// back.
+struct StillPixelSets
+{
+    std::vector<std::pair<int, int>> wayTiles;
+    std::vector<std::pair<int, int>> posts;
+    std::vector<std::pair<int, int>> grid;
+};
+
+StillPixelSets StillPixels(const e2e::ParkPointer& pointer, const std::map<std::uint32_t, SavedObject>& saved,
+                           const std::map<std::uint32_t, SavedObject>& later, const Road& road)
 {
     std::vector<std::pair<int, int>> movers;
     const auto addMover = [&](const SavedObject& object)
@@ -282,13 +290,14 @@ std::vector<std::pair<int, int>> StillPixels(const e2e::ParkPointer& pointer,
                                        std::abs(mover.second - py) < kActorReach;
                             });
     };
-    std::vector<std::pair<int, int>> pixels;
+    StillPixelSets pixels;
     for (const auto& [id, above] : DrawnPoints(saved, road))
     {
         int px = 0, py = 0;
         if (id != road.lion && pointer.Pixel(AboveSaved(saved.at(id), above), px, py) && still(px, py))
         {
-            pixels.push_back({px, py});
+            const bool tile = std::find(road.wayTiles.begin(), road.wayTiles.end(), id) != road.wayTiles.end();
+            (tile ? pixels.wayTiles : pixels.posts).push_back({px, py});
         }
     }
     for (int py = kStillGrid / 2; py < kStillBottom; py += kStillGrid)
@@ -297,7 +306,7 @@ std::vector<std::pair<int, int>> StillPixels(const e2e::ParkPointer& pointer,
         {
             if (still(px, py))
             {
-                pixels.push_back({px, py});
+                pixels.grid.push_back({px, py});
             }
         }
     }
@@ -305,8 +314,8 @@ std::vector<std::pair<int, int>> StillPixels(const e2e::ParkPointer& pointer,
 }
 
 // The screen rectangle (left, top, right, bottom) the park's gate can cover: its model stands 400
-// high over a footprint of 300 x 100, here taken as 340 square whatever its heading. Empty (right
-// below left) without a gate.
+// high over a footprint of 300 x 100 turned by its heading (a heading h takes the model's +x to
+// (cos h, -sin h)), with 20 to spare around it. Empty (right below left) without a gate.
 std::array<int, 4> GateCover(const e2e::ParkPointer& pointer, const std::map<std::uint32_t, SavedObject>& saved)
 {
     std::array<int, 4> cover{0, 0, -1, -1};
@@ -318,14 +327,19 @@ std::array<int, 4> GateCover(const e2e::ParkPointer& pointer, const std::map<std
         }
         cover = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
                  std::numeric_limits<int>::min()};
-        for (const float dx : {-170.0f, 170.0f})
+        const auto turn = object.find("rotation/z.f");
+        const float heading = turn == object.end() ? 0.0f : std::strtof(turn->second.c_str(), nullptr);
+        const float c = std::cos(heading);
+        const float s = std::sin(heading);
+        for (const float ax : {-170.0f, 170.0f})
         {
-            for (const float dy : {-170.0f, 170.0f})
+            for (const float ay : {-70.0f, 70.0f})
             {
+                const NiPoint3 corner(c * ax + s * ay, -s * ax + c * ay, 0.0f);
                 for (const float dz : {0.0f, 400.0f})
                 {
                     int px = 0, py = 0;
-                    if (pointer.Pixel(AboveSaved(object, dz) + NiPoint3(dx, dy, 0.0f), px, py))
+                    if (pointer.Pixel(AboveSaved(object, dz) + corner, px, py))
                     {
                         cover = {std::min(cover[0], px), std::min(cover[1], py), std::max(cover[2], px),
                                  std::max(cover[3], py)};
@@ -688,7 +702,9 @@ void RunParkRoadInsideDisplay()
         // the bare park showed there: a post is read half way up, the lion at its body. Where the
         // park's gate, in both pictures, stands in front of a point, the point is not read.
         const std::array<int, 4> gate = GateCover(pointer, firstObjects);
-        for (const auto& [id, above] : DrawnPoints(firstObjects, road))
+        const auto drawn = DrawnPoints(firstObjects, road);
+        std::size_t hidden = 0;
+        for (const auto& [id, above] : drawn)
         {
             const SavedObject& object = firstObjects.at(id);
             int px = 0, py = 0;
@@ -696,12 +712,15 @@ void RunParkRoadInsideDisplay()
                 << Named(object) << " " << id << " is out of view";
             if (px >= gate[0] && px <= gate[2] && py >= gate[1] && py <= gate[3])
             {
+                ++hidden;
                 continue;
             }
             EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(built, px, py), e2e::MeanAround(bare, px, py)),
                       kDrawnDistance)
                 << Named(object) << " " << id << " is not drawn at pixel " << px << ", " << py;
         }
+        // The gate stands at the way's start only: most of the way and the fence stay in sight.
+        EXPECT_LE(hidden * 4, drawn.size()) << hidden << " of " << drawn.size() << " points lie behind the gate";
     }
     {
         SCOPED_TRACE("what the park's life did, in the event log");
@@ -796,26 +815,65 @@ void RunParkRoadInsideDisplay()
     EXPECT_GT(visitorsBack * 2, road.visitors.size()) << "most visitors of the first save did not come back";
     {
         SCOPED_TRACE("the reloaded park's picture");
+        e2e::RgbPicture bare;
         e2e::RgbPicture built;
         e2e::RgbPicture reloaded;
+        ASSERT_TRUE(e2e::ReadRgbPicture(barePng, bare));
         ASSERT_TRUE(e2e::ReadRgbPicture(builtPng, built));
         ASSERT_TRUE(e2e::ReadRgbPicture(reloadedPng, reloaded));
-        const std::vector<std::pair<int, int>> still = StillPixels(pointer, firstObjects, secondObjects, road);
-        EXPECT_GE(still.size(), 8u) << "too few pixels away from the park's movers to compare";
-        // A visitor that walked in since either save may stand on a pixel or two: at most one in
-        // ten may differ (a picture of another park differs at most of them).
-        std::string differing;
-        std::size_t differences = 0;
-        for (const auto& [px, py] : still)
+        // The way's tiles and the fence's posts are drawn again where the first save put them: a
+        // visitor standing in front of one still hides the bare ground, so no point is left out
+        // for the park's movers (with some sixty visitors the still pixels below keep few of
+        // them), only those behind the park's gate, as in the first start's picture. One point of
+        // each kind may look bare, should a visitor's colours happen to match the ground's; a way
+        // or a fence that did not come back looks bare at all of its points.
+        const std::array<int, 4> gate = GateCover(pointer, firstObjects);
+        std::map<bool, std::string> bareAgain; // by "is a way tile"
+        for (const auto& [id, above] : DrawnPoints(firstObjects, road))
         {
-            if (e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(built, px, py)) > kSameDistance)
+            int px = 0, py = 0;
+            if (id == road.lion || !pointer.Pixel(AboveSaved(firstObjects.at(id), above), px, py) ||
+                (px >= gate[0] && px <= gate[2] && py >= gate[1] && py <= gate[3]))
             {
-                ++differences;
-                differing += " " + std::to_string(px) + "," + std::to_string(py);
+                continue;
+            }
+            if (e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(bare, px, py)) <= kDrawnDistance)
+            {
+                const bool tile = std::find(road.wayTiles.begin(), road.wayTiles.end(), id) != road.wayTiles.end();
+                bareAgain[tile] += " " + Named(firstObjects.at(id)) + " " + std::to_string(id) + " at " +
+                                   std::to_string(px) + "," + std::to_string(py) + ";";
             }
         }
-        EXPECT_LE(differences * 10, still.size()) << "the reloaded park differs from the saved one at " << differences
-                                                  << " of " << still.size() << " pixels:" << differing;
+        for (const auto& [tile, points] : bareAgain)
+        {
+            EXPECT_LE(std::count(points.begin(), points.end(), ';'), 1)
+                << (tile ? "way tiles" : "fence posts") << " not drawn again:" << points;
+        }
+        const StillPixelSets still = StillPixels(pointer, firstObjects, secondObjects, road);
+        // A visitor that walked in since either save may stand on a pixel or two: at most one in
+        // ten of each kind may differ. Kept apart, a park that came back without its way or its
+        // fence differs at most of that kind's pixels, which the many grid pixels would hide.
+        const auto compare = [&](const char* kind, const std::vector<std::pair<int, int>>& pixels)
+        {
+            std::string differing;
+            std::size_t differences = 0;
+            for (const auto& [px, py] : pixels)
+            {
+                if (e2e::ColourDistance(e2e::MeanAround(reloaded, px, py), e2e::MeanAround(built, px, py)) >
+                    kSameDistance)
+                {
+                    ++differences;
+                    differing += " " + std::to_string(px) + "," + std::to_string(py);
+                }
+            }
+            EXPECT_LE(differences * 10, pixels.size())
+                << "the reloaded park's " << kind << " differ from the saved "
+                << "ones at " << differences << " of " << pixels.size() << " pixels:" << differing;
+        };
+        compare("way tiles", still.wayTiles);
+        compare("fence posts", still.posts);
+        compare("grid", still.grid);
+        EXPECT_GE(still.grid.size(), 8u) << "too few pixels away from the park's movers to compare";
     }
 }
 } // namespace parkroad_test

@@ -71,9 +71,11 @@ void HumanStride(NiControllerSequence& clip, float length, float leg, float shin
 
 const std::vector<std::pair<HumanAnimation, const char*>>& HumanClips()
 {
+    // In the order of their codes, as the actor manager lists what it loaded.
     static const std::vector<std::pair<HumanAnimation, const char*>> clips = {
-        {HumanStand, "stand"}, {HumanWalk, "walk"},   {HumanRun, "run"},         {HumanSit, "sit"},
-        {HumanFill, "fill"},   {HumanClean, "clean"}, {HumanGarbage, "garbage"},
+        {HumanStand, "stand"},     {HumanWalk, "walk"},     {HumanFight, "fight"}, {HumanRun, "run"},
+        {HumanSit, "sit"},         {HumanFill, "fill"},     {HumanClean, "clean"}, {HumanGarbage, "garbage"},
+        {HumanOperate, "operate"}, {HumanStroke, "stroke"}, {HumanWatch, "watch"}, {HumanFeedMilk, "feedmilk"},
     };
     return clips;
 }
@@ -142,7 +144,37 @@ GeneratedSequenceFile BuildHumanMotion(const HumanLook& look)
     NiControllerSequencePtr garbage = HumanClip("garbage", 1.0f);
     garbage->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 1.0f, {0.0f, -1.4f, -0.6f, 0.0f}));
 
-    return {look.m_kFolder, look.m_kName + "_motion", {stand, walk, run, sit, fill, clean, garbage}};
+    // Operate: the right hand reaches forward to a counter or a button and stays there a moment.
+    NiControllerSequencePtr operate = HumanClip("operate", 1.0f);
+    operate->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 1.0f, {0.0f, -1.3f, -1.3f, 0.0f}));
+
+    // Watch: the forearms rest forward as on a rail, the head nods now and then.
+    NiControllerSequencePtr watch = HumanClip("watch", 3.0f);
+    watch->AdoptController("leftarm", HumanSwing(kHumanLeftArmRest, 3.0f, {-0.7f, -0.7f}));
+    watch->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 3.0f, {-0.7f, -0.7f}));
+    watch->AdoptController("chest", HumanSwing(kHumanChestRest, 3.0f, {0.1f, 0.1f}));
+    watch->AdoptController("head", HumanSwing(kHumanHeadRest, 3.0f, {0.0f, 0.15f, -0.05f, 0.0f}));
+
+    // Fight: both hands up high in front, shaking what they hold (a rioter at a fence).
+    NiControllerSequencePtr fight = HumanClip("fight", 0.8f);
+    fight->AdoptController("leftarm", HumanSwing(kHumanLeftArmRest, 0.8f, {-2.0f, -2.4f, -2.0f, -2.4f, -2.0f}));
+    fight->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 0.8f, {-2.4f, -2.0f, -2.4f, -2.0f, -2.4f}));
+    fight->AdoptController("chest", HumanSwing(kHumanChestRest, 0.8f, {0.1f, 0.3f, 0.1f, 0.3f, 0.1f}));
+
+    // Stroke: bent forward, the right hand strokes low in front, to and fro.
+    NiControllerSequencePtr stroke = HumanClip("stroke", 1.5f);
+    stroke->AdoptController("chest", HumanSwing(kHumanChestRest, 1.5f, {0.5f, 0.5f}));
+    stroke->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 1.5f, {-0.5f, -1.0f, -0.5f, -1.0f, -0.5f}));
+
+    // Feed milk: both hands hold a bottle forward at chest height.
+    NiControllerSequencePtr feedMilk = HumanClip("feedmilk", 2.0f);
+    feedMilk->AdoptController("leftarm", HumanSwing(kHumanLeftArmRest, 2.0f, {-1.1f, -1.2f, -1.1f}));
+    feedMilk->AdoptController("rightarm", HumanSwing(kHumanRightArmRest, 2.0f, {-1.1f, -1.2f, -1.1f}));
+    feedMilk->AdoptController("chest", HumanSwing(kHumanChestRest, 2.0f, {0.2f, 0.2f}));
+
+    return {look.m_kFolder,
+            look.m_kName + "_motion",
+            {stand, walk, fight, run, sit, fill, clean, garbage, operate, stroke, watch, feedMilk}};
 }
 
 std::string HumanActorText(const HumanLook& look)

@@ -21,11 +21,16 @@ enum HumanAnimation : std::uint32_t
 {
     HumanStand = 110,
     HumanWalk = 114,
+    HumanFight = 117,
     HumanRun = 121,
     HumanSit = 129,
     HumanFill = 300,
     HumanClean = 301,
     HumanGarbage = 407,
+    HumanOperate = 410,
+    HumanStroke = 412,
+    HumanWatch = 414,
+    HumanFeedMilk = 424,
 };
 
 // One look of the figure: where its files go, their title and its picture with the shirt's

@@ -12,8 +12,11 @@
 namespace
 {
 // The seat bench: 150 long (x), 60 deep (y), 90 high, the backrest along -y and the front +y, as
-// the park bench stands. Its seats hang on the nodes "seatleft" and "seatright" on the seat, each
-// turned so that its +x points out of the front, where a guest comes from and faces once seated.
+// the park bench stands. Its seats hang on the nodes "seatleft" and "seatright", on the ground
+// under the seat, each turned so that its +x points out of the front, where a guest comes from
+// and faces once seated. A seated guest stands where its seat's node is (the mounted pose keeps
+// that height) and the figure's sit clip lifts its hips onto a seat 46 high, so the node lies on
+// the ground, as the figure's origin does in every other pose.
 GeneratedScene SeatBench()
 {
     MeshBuilder bench;
@@ -31,7 +34,7 @@ GeneratedScene SeatBench()
     {
         auto* seat = new NiNode;
         seat->SetName(name);
-        seat->SetTranslate(NiPoint3(x, 4.0f, 46.0f));
+        seat->SetTranslate(NiPoint3(x, 4.0f, 0.0f));
         seat->SetRotate(facingFront);
         scene.m_spRoot->AttachChild(seat);
     }

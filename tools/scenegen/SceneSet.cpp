@@ -35,5 +35,7 @@ std::vector<GeneratedScene> BuildSceneSet()
     AddWoodFenceScenes(scenes);
     AddParkFurnitureScenes(scenes);
     AddParkServiceScenes(scenes);
+    AddStoneWallScenes(scenes);
+    AddParkBuildingScenes(scenes);
     return scenes;
 }

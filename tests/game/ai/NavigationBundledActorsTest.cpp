@@ -7,6 +7,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/utils/Singleton.h"
+#include "engine/main/math/Matrix3x3.h"
 #include "game/ai/FloatController.h"
 #include "game/ai/NavigationController.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -171,5 +173,36 @@ TEST_F(NavigationBundledActors, TheHorseSeatsItsRiderAndTheLoftAndBuoyHoldTheirH
     EXPECT_FLOAT_EQ(*buoy->FloatAt(SWINGFREQUENCE), 0.5f);
     EXPECT_TRUE(buoy->TestBool(BOAT));
     EXPECT_EQ(log->Errors(L""), 0);
+}
+TEST_F(NavigationBundledActors, AGuestOnTheBenchsSeatSitsFacingOutOfItsFront)
+{
+    // The bench's seats hang on nodes whose +x points out of the bench's front (its +y), the side
+    // the guest comes from; the seat object takes the node's turn. Seated, each kind of guest
+    // faces that way (not the backrest) and sits a little back on the seat.
+    Matrix3x3 seatNode;
+    seatNode.SetColumns(NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(-1.0f, 0.0f, 0.0f), NiPoint3(0.0f, 0.0f, 1.0f));
+    Vec3f seatTurn;
+    seatNode.DecomposeToAngles(seatTurn.z, seatTurn.y, seatTurn.x);
+    const GameObjectPtr seat = Make(L"benchseat", L"decoration");
+    ASSERT_TRUE(seat->TestBool(MOUNTABLE));
+    ASSERT_TRUE(seat->TestBool(INTERACTORFRONT));
+    *seat->Vec3At(TRANSLATION) = Vec3f(1000.0f, 2000.0f, 46.0f);
+    *seat->Vec3At(ROTATION) = seatTurn;
+    for (const wchar_t* kind : {L"adult", L"child", L"rioter"})
+    {
+        SCOPED_TRACE(std::string(kind, kind + std::wcslen(kind)));
+        const GameObjectPtr guest = Make(kind, L"visitor");
+        Nav::ComputeMountPose(guest, seat, *seat->ULongAt(ANIMMOUNTED));
+        const Vec3f turn = *guest->Vec3At(TARGETROTATION);
+        Matrix3x3 seated;
+        seated.ComposeFromAngles(turn.z, turn.y, turn.x);
+        const NiPoint3 facing = seated.GetColumn(0);
+        EXPECT_NEAR(facing.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(facing.y, 1.0f, 1e-4f);
+        const Vec3f place = *guest->Vec3At(TARGETTRANSLATION);
+        EXPECT_NEAR(place.x, 1000.0f, 1e-3f);
+        EXPECT_LT(place.y, 2000.0f);
+        EXPECT_GT(place.y, 1980.0f);
+    }
 }
 } // namespace navbundled

@@ -7,10 +7,13 @@
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/core/LibraryLifecycleRegistry.h"
 #include "engine/main/core/NiFile.h"
+#include "engine/main/geometry/NiGeometry.h"
+#include "tools/scenegen/ParkModels.h"
 #include "tools/scenegen/SceneWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -101,8 +104,41 @@ TEST_F(HumanActorTest, TheClipsMoveTheLimbsTheirNamesSay)
     // Seated, the hips rest on a seat's height with the knees out in front.
     EXPECT_NEAR(PoseAt(HumanSit, 1.0f, "body").z, 52.0f, 0.5f);
     EXPECT_GT(PoseAt(HumanSit, 1.0f, "leftshin").x, 40.0f);
+    // Seated where the bench's seat node is, the hips rest on its seat: the lowest face of the
+    // hips' block (5 below their bone) lies on the seat's top, not in it and not above it.
+    std::vector<GeneratedScene> furniture;
+    AddParkFurnitureScenes(furniture);
+    ASSERT_EQ(furniture.front().m_kName, "seatbench");
+    NiNode* bench = furniture.front().m_spRoot;
+    bench->UpdateTree(0.0f);
+    float seatTop = 0.0f;
+    const auto* shape = NiDynamicCast<NiGeometry>(bench->FindObjectByName("body"));
+    ASSERT_NE(shape, nullptr);
+    const NiGeometryData* data = shape->GetModelData();
+    for (std::uint16_t v = 0; v < data->GetVertexCount(); ++v)
+    {
+        const NiPoint3& p = data->GetVertices()[v];
+        // The seat board's top: the highest point in front of the backrest.
+        if (p.y > -20.0f)
+        {
+            seatTop = std::max(seatTop, p.z);
+        }
+    }
+    const float seatNode = bench->FindObjectByName("seatleft")->GetWorldTranslate().z;
+    EXPECT_NEAR(seatNode + PoseAt(HumanSit, 1.0f, "body").z - 5.0f, seatTop, 2.0f);
     // Filling a feeder, the hands go up above the head.
     EXPECT_GT(PoseAt(HumanFill, 0.75f, "righthand").z, 170.0f);
     // Throwing rubbish away, the right hand comes forward.
     EXPECT_GT(PoseAt(HumanGarbage, 0.33f, "righthand").x, 40.0f);
+    // Buying, the right hand reaches to the counter; watching, the forearms rest forward; feeding
+    // milk, both hands hold the bottle forward; shaking a fence, both hands are up in front.
+    EXPECT_GT(PoseAt(HumanOperate, 0.5f, "righthand").x, 40.0f);
+    EXPECT_GT(PoseAt(HumanWatch, 1.0f, "lefthand").x, 25.0f);
+    EXPECT_GT(PoseAt(HumanFeedMilk, 1.0f, "lefthand").x, 40.0f);
+    EXPECT_GT(PoseAt(HumanFeedMilk, 1.0f, "righthand").x, 40.0f);
+    EXPECT_GT(PoseAt(HumanFight, 0.2f, "righthand").z, 120.0f);
+    // Stroking, the figure bends over and the hand works low in front.
+    const NiPoint3 stroking = PoseAt(HumanStroke, 0.4f, "righthand");
+    EXPECT_GT(stroking.x, 30.0f);
+    EXPECT_LT(stroking.z, 110.0f);
 }

@@ -1,5 +1,5 @@
 // The park's painted models where their shape carries behaviour: the wooden gate's leaves swing
-// open over its time, the seat bench's seat nodes face the front over the seat, and every painted
+// open over its time, the seat bench's seat nodes face the front under the seat, and every painted
 // part samples the middle of one palette cell, so no face shows a seam of two colours.
 #include "tools/scenegen/ParkModels.h"
 #include "engine/libraries/EngineLibraries.h"
@@ -77,7 +77,7 @@ TEST_F(ParkModelsTest, TheWoodenGateIsShutAtTimeZeroAndOpenTowardsPlusYAtOne)
     }
 }
 
-TEST_F(ParkModelsTest, TheSeatBenchsSeatsFaceItsFrontOverTheSeat)
+TEST_F(ParkModelsTest, TheSeatBenchsSeatsFaceItsFrontUnderTheSeat)
 {
     std::vector<GeneratedScene> scenes;
     AddParkFurnitureScenes(scenes);
@@ -97,7 +97,8 @@ TEST_F(ParkModelsTest, TheSeatBenchsSeatsFaceItsFrontOverTheSeat)
         EXPECT_NEAR(forward.y, 1.0f, 1e-5f);
         EXPECT_NEAR(seat->GetWorldRotate().GetColumn(2).z, 1.0f, 1e-5f);
         EXPECT_LT(std::fabs(seat->GetWorldTranslate().x), 75.0f);
-        EXPECT_NEAR(seat->GetWorldTranslate().z, 46.0f, 1e-4f);
+        // On the ground under the seat: the seated figure's clip lifts its hips onto the seat.
+        EXPECT_NEAR(seat->GetWorldTranslate().z, 0.0f, 1e-4f);
     }
     // A guest sitting on one seat is not on the other.
     EXPECT_GT(right->GetWorldTranslate().x - left->GetWorldTranslate().x, 50.0f);
@@ -109,6 +110,8 @@ TEST_F(ParkModelsTest, PaintedPartsSampleTheMiddleOfOnePaletteCell)
     AddWoodFenceScenes(scenes);
     AddParkFurnitureScenes(scenes);
     AddParkServiceScenes(scenes);
+    AddStoneWallScenes(scenes);
+    AddParkBuildingScenes(scenes);
     const float cell = static_cast<float>(kParkPaletteCell) / static_cast<float>(kParkPaletteSize);
     for (const GeneratedScene& scene : scenes)
     {

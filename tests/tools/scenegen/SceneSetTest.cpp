@@ -114,6 +114,15 @@ const std::vector<SceneExpectation>& Expectations()
         {"service/food/icecreamstand", "icecreamstand", {{"body", 102, "park_paint.tga"}}},
         {"special/meatfeeder", "meatfeeder", {{"body", 48, "park_paint.tga"}}},
         {"animaldevice/fleshfeeder", "fleshfeeder", {{"body", 48, "park_paint.tga"}}},
+        {"fence/stonewall_j", "stonewall_j", {{"body", 24, "park_paint.tga"}}},
+        {"fence/stonewall_long", "stonewall_long", {{"body", 48, "park_paint.tga"}}},
+        {"fence/stonewall_short", "stonewall_short", {{"body", 48, "park_paint.tga"}}},
+        {"service/food/diner", "diner", {{"body", 72, "park_paint.tga"}}},
+        {"building/stable", "stable", {{"body", 48, "park_paint.tga"}}},
+        {"building/fountain", "fountain", {{"body", 54, "park_paint.tga"}}},
+        {"building/coolingunit", "coolingunit", {{"body", 36, "park_paint.tga"}}},
+        {"building/heatradiator", "heatradiator", {{"body", 72, "park_paint.tga"}}},
+        {"fence/jamblessrail", "jamblessrail", {{"body", 12, "park_paint.tga"}}},
     };
     return table;
 }

@@ -134,19 +134,7 @@ TEST_F(BundledTypeCastsTest, EveryDrawnTypeHasAModelThatLoads)
                                           L"building\\building", L"plant\\tree"};
     // Drawn types still waiting for a model. A type that gets one must leave this list, and a
     // new type without one fails here.
-    const std::set<std::wstring> waiting = {L"building\\coolingunit",
-                                            L"building\\fountain",
-                                            L"building\\heatradiator",
-                                            L"building\\restaurant",
-                                            L"building\\stable",
-                                            L"fence\\fencepart_short",
-                                            L"fence\\jamblessrail",
-                                            L"fence\\stonewall_j",
-                                            L"fence\\stonewall_long",
-                                            L"fence\\stonewall_short",
-                                            L"separator\\stonewall_long\\stonewall_long",
-                                            L"separator\\stonewall_short\\stonewall_short",
-                                            L"service\\food\\diner"};
+    const std::set<std::wstring> waiting = {L"fence\\fencepart_short"};
     const auto drawn = DrawnTypes();
     ASSERT_GE(drawn.size(), 30u);
     std::set<std::wstring> missing;
@@ -229,11 +217,15 @@ TEST_F(BundledTypeCastsTest, ScenesFitTheirTypesSizes)
 }
 
 // The controllers play these codes: a sequence missing for one falls back to standing, so a
-// walking figure would glide.
+// walking figure would glide, or, where the fallbacks do not reach standing in the steps the
+// graphic follows (fight), keeps the clip it had. The visitors walk, run, sit, throw rubbish
+// away, buy (operate, and shopping falls back to it), watch (and cheer and take pictures by its
+// fallbacks) and shake fences as rioters; the keeper fills feeders, cleans, strokes and feeds
+// milk.
 TEST_F(BundledTypeCastsTest, ActorsCarryTheSequencesTheirControllersPlay)
 {
-    const std::vector<std::int32_t> people = {110, 114, 121, 129, 407};
-    const std::vector<std::int32_t> keepers = {110, 114, 300, 301};
+    const std::vector<std::int32_t> people = {110, 114, 121, 129, 407, 410, 414, 117};
+    const std::vector<std::int32_t> keepers = {110, 114, 300, 301, 412, 424};
     const std::map<std::wstring, std::vector<std::int32_t>> wanted = {
         {L"visitor\\visitor", people}, {L"visitor\\adult", people},       {L"visitor\\child", people},
         {L"visitor\\rioter", people},  {L"staff\\keeper", keepers},       {L"maintenance\\zookeeper", keepers},
