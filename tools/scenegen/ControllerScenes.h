@@ -13,11 +13,15 @@ GeneratedScene BuildScrollWaterScene();
 // A sign that counts from one to four: a flip controller stepping through four pictures on its
 // base map (special/flip_book).
 GeneratedScene BuildFlipBookScene();
+// A park clock on a post whose hour and minute hands turn with the dial's position, 0 at midnight
+// and 1 at noon (decoration/parkclock).
+GeneratedScene BuildParkClockScene();
 
-// The three, in the order above.
+// The four, in the order above.
 inline void AddControllerScenes(std::vector<GeneratedScene>& scenes)
 {
     scenes.push_back(BuildMorphBlobScene());
     scenes.push_back(BuildScrollWaterScene());
     scenes.push_back(BuildFlipBookScene());
+    scenes.push_back(BuildParkClockScene());
 }

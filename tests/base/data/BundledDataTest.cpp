@@ -943,3 +943,39 @@ TEST_F(BundledDataTest, ObjectsThatPlayTheirOwnAnimationCarryWhatTheirController
     EXPECT_GT(*tub->FloatAt(DECAYSPEED), 0.0f);
     EXPECT_TRUE(tub->HasLongByName("maintenance"));
 }
+
+TEST_F(BundledDataTest, EveryStaffJobCanBeApproachedFromASide)
+{
+    // A staff member walks to a job at one of its sides, and a side is used only when the object
+    // allows it: a plant, litter, a waste container or a worn decoration without any allowed side
+    // is a job nobody ever reaches (buildings are entered through their doors instead).
+    DataImpl* store = StartBundled();
+    std::set<std::wstring> folders;
+    store->GetFolderNames(folders);
+    int jobs = 0;
+    for (const std::wstring& folder : folders)
+    {
+        if (folder == L"." || folder == L"..")
+        {
+            continue;
+        }
+        const std::uint32_t count = store->GetObjectCount(folder);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            GameObjectPtr object;
+            const std::wstring name = store->GetObjectName(i, folder);
+            ASSERT_TRUE(store->GetObject(object, name, folder));
+            const auto flag = [&](const char* key) { return object->HasBoolByName(key) && *object->BoolAtByName(key); };
+            const bool wornDecoration = folder.starts_with(L"decoration") && object->HasFloatByName("decayspeed");
+            if (!flag("plant") && !flag("waste") && !flag("wastecontainer") && !wornDecoration)
+            {
+                continue;
+            }
+            ++jobs;
+            const bool side = flag("interactoranydirection") || flag("interactorfront") || flag("interactorright") ||
+                              flag("interactorback") || flag("interactorleft");
+            EXPECT_TRUE(side) << testing::PrintToString(folder + L"\\" + name);
+        }
+    }
+    EXPECT_GE(jobs, 10) << "the bundled plants, litter, bins and worn decorations";
+}

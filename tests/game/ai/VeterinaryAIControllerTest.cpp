@@ -82,6 +82,30 @@ TEST_F(VeterinaryAIControllerTest, RequestsToHealAndToSterilise)
     fertile->AddBool("sterile", false);
     GameObjectPtr sterile = Animal("");
     sterile->AddBool("sterile", true);
+    // Fertile, but no animal the veterinarian may treat.
+    const auto fertileBut = [&](const char* what)
+    {
+        GameObjectPtr animal = Animal("");
+        animal->AddBool("sterile", false);
+        if (std::string(what) == "inactive")
+        {
+            *animal->BoolAt(ACTIVE) = false;
+        }
+        else if (std::string(what) == "indoor")
+        {
+            animal->AddBool("indoor", true);
+        }
+        else if (std::string(what) == "dying")
+        {
+            animal->AddLong("aistate", 18);
+            animal->AddLong("aistatetarget", 18);
+        }
+        else
+        {
+            *animal->BoolAt(ANIMAL) = false;
+        }
+        return animal;
+    };
     struct Case
     {
         const char* what;
@@ -97,6 +121,10 @@ TEST_F(VeterinaryAIControllerTest, RequestsToHealAndToSterilise)
         {"sterilising a fertile animal", fertile, 337.0f, true, 1.0f},
         {"sterilising a sterile animal", sterile, 337.0f, false, 0.0f},
         {"sterilising an animal without STERILE", Animal(""), 337.0f, false, 0.0f},
+        {"sterilising an inactive animal", fertileBut("inactive"), 337.0f, false, 0.0f},
+        {"sterilising an animal indoors", fertileBut("indoor"), 337.0f, false, 0.0f},
+        {"sterilising a dying animal", fertileBut("dying"), 337.0f, false, 0.0f},
+        {"sterilising what is no animal", fertileBut("no animal"), 337.0f, false, 0.0f},
         {"another animation", fertile, 301.0f, false, 0.0f},
         {"an animation that is no number", fertile, std::numeric_limits<float>::quiet_NaN(), false, 0.0f},
     };

@@ -3,13 +3,15 @@
 // work area as the build system places it, without a debug or error line. Then the cleaner on its
 // own, driven by its controllers: it walks to a cup dropped in its area and takes it away, and
 // to a full waste bin and empties it. The veterinarian treats a lion ill with flu until it is cured,
-// the mechanic repairs a broken-down toilet block and the gardener waters the dry ground of a bush.
+// the mechanic repairs a broken-down toilet block and the gardener waters the dry ground of a bush,
+// a tree and a flower bed.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
 #include "game/ai/GardenerAIController.h"
 #include "game/ai/StaffWorkArea.h"
 #include "game/economy/Inventory.h"
+#include "game/objects/AppGameObject.h"
 
 #include <string>
 #include <vector>
@@ -152,24 +154,36 @@ TEST_F(BundledStaffKinds, TheMechanicRepairsABrokenDownToiletBlock)
     EXPECT_EQ(log->Errors(L""), 0);
 }
 
-TEST_F(BundledStaffKinds, TheGardenerWatersTheDryGroundUnderABush)
+TEST_F(BundledStaffKinds, TheGardenerWatersTheDryGroundUnderABushATreeAndAFlowerBed)
 {
-    log->Clear();
-    const GameObjectPtr gardener = Create(L"gardener", L"staff", 0.0f, 0.0f);
-    ASSERT_TRUE(gardener);
-    CreateEmitterTargetObject(gardener);
-    NavigationController::SetGravityMode(gardener, true);
-    const GameObjectPtr bush = Create(L"bush", L"plant", 300.0f, -200.0f);
-    ASSERT_TRUE(bush);
-    float* water = GardenerAIController::CellIrrigation(*bush->IntAt(CELL));
-    ASSERT_NE(water, nullptr);
-    *water = 0.0f;
-    Satisfaction(gardener, 53) = 0.0f;
-    *gardener->ULongListAt(NeedCodes::GetKey(NeedKey::List, 53)) = {bush->GetId()};
-    *gardener->FloatListAt(NeedCodes::GetKey(NeedKey::ListValue, 53)) = {1.0f};
-    EXPECT_TRUE(RunUntilTrue([&] { return *water >= 0.9f; }, 6000))
-        << "still dry: state " << *gardener->LongAt(AISTATE) << ", animation " << *gardener->AnimCodeAt(ANIMATION)
-        << ", irrigation " << *water;
-    EXPECT_EQ(log->Errors(L""), 0);
+    // Each plant is reached from one of its sides: a plant that allows none is never watered.
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* folder;
+    };
+    for (const Case c : {Case{L"bush", L"plant"}, Case{L"oak", L"plant"}, Case{L"rose", L"plant\\flowers"}})
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        log->Clear();
+        const GameObjectPtr gardener = Create(L"gardener", L"staff", 0.0f, 0.0f);
+        ASSERT_TRUE(gardener);
+        CreateEmitterTargetObject(gardener);
+        NavigationController::SetGravityMode(gardener, true);
+        const GameObjectPtr plant = Create(c.name, c.folder, 300.0f, -200.0f);
+        ASSERT_TRUE(plant);
+        float* water = GardenerAIController::CellIrrigation(*plant->IntAt(CELL));
+        ASSERT_NE(water, nullptr);
+        *water = 0.0f;
+        Satisfaction(gardener, 53) = 0.0f;
+        *gardener->ULongListAt(NeedCodes::GetKey(NeedKey::List, 53)) = {plant->GetId()};
+        *gardener->FloatListAt(NeedCodes::GetKey(NeedKey::ListValue, 53)) = {1.0f};
+        EXPECT_TRUE(RunUntilTrue([&] { return *water >= 0.9f; }, 6000))
+            << "still dry: state " << *gardener->LongAt(AISTATE) << ", animation " << *gardener->AnimCodeAt(ANIMATION)
+            << ", irrigation " << *water;
+        EXPECT_EQ(log->Errors(L""), 0);
+        AppGameObject::DestroyObject(plant->GetId(), false, false, true);
+        AppGameObject::DestroyObject(gardener->GetId(), false, false, true);
+    }
 }
 } // namespace bundledstaffkinds

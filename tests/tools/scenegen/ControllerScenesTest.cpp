@@ -1,5 +1,6 @@
 // The generated controller scenes load back with working controllers: the ball breathes, the
-// water's picture drifts and the sign counts through its pages.
+// water's picture drifts, the sign counts through its pages and the park clock's hands show the
+// time of the dial's position.
 #include "tools/scenegen/ControllerScenes.h"
 #include "engine/animation/NiFlipController.h"
 #include "engine/animation/NiGeomMorpherController.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -124,5 +126,53 @@ TEST_F(ControllerScenesTest, TheSignCountsThroughItsPages)
         auto* texture = NiDynamicCast<NiSourceTexture>(texturing->GetBaseMap()->m_spTexture.Get());
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(std::string(texture->GetFileName()), "flip_" + std::to_string(page) + ".tga") << time;
+    }
+}
+
+TEST_F(ControllerScenesTest, TheClockHandsShowTheDialPosition)
+{
+    NiNodePtr root = Reload(BuildParkClockScene());
+    ASSERT_NE(root, nullptr);
+    NiAVObject* hour = root->FindObjectByName("hourhand");
+    NiAVObject* minute = root->FindObjectByName("minutehand");
+    ASSERT_NE(hour, nullptr);
+    ASSERT_NE(minute, nullptr);
+    NiTimeController::ActivateSubtree(root, 0.0f);
+    // Where a hand points on the face, seen from the front (-y): (right, up).
+    const auto pointing = [](const NiAVObject& hand)
+    {
+        const NiPoint3 tip = hand.GetWorldRotate() * NiPoint3(0.0f, 0.0f, 1.0f);
+        return std::pair{tip.x, tip.z};
+    };
+    struct Case
+    {
+        const char* time;
+        float dial; // 0 at midnight, 1 at noon
+        std::pair<float, float> hour;
+        std::pair<float, float> minute;
+    };
+    const float half = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"00:00", 0.0f, {0.0f, 1.0f}, {0.0f, 1.0f}},
+        {"03:00", 0.25f, {1.0f, 0.0f}, {0.0f, 1.0f}},
+        {"01:30", 0.125f, {half, half}, {0.0f, -1.0f}},
+        {"06:15", 0.5f + 1.0f / 48.0f, {-0.1305f, -0.9914f}, {1.0f, 0.0f}},
+        {"09:45", 0.8125f, {-0.9239f, 0.3827f}, {-1.0f, 0.0f}},
+        {"12:00", 1.0f, {0.0f, 1.0f}, {0.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        root->UpdateTree(c.dial);
+        const auto [hourX, hourUp] = pointing(*hour);
+        const auto [minuteX, minuteUp] = pointing(*minute);
+        EXPECT_NEAR(hourX, c.hour.first, 2e-3f) << c.time;
+        EXPECT_NEAR(hourUp, c.hour.second, 2e-3f) << c.time;
+        EXPECT_NEAR(minuteX, c.minute.first, 2e-3f) << c.time;
+        EXPECT_NEAR(minuteUp, c.minute.second, 2e-3f) << c.time;
+    }
+    // The hands turn about the face's centre.
+    for (const NiAVObject* hand : {hour, minute})
+    {
+        EXPECT_NEAR((hand->GetWorldTranslate() - NiPoint3(0.0f, 0.0f, 270.0f)).Length(), 0.0f, 1e-3f);
     }
 }
