@@ -16,6 +16,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace bundledrail
@@ -130,20 +131,26 @@ TEST_F(BundledRailRide, RiderShakenTooHardFallsIll)
     ASSERT_TRUE(train);
     GameObjectPtr visitor = Create(L"visitor", L"visitor", 2500.0f, -2200.0f);
     ASSERT_TRUE(visitor);
-    visitor->EmplaceVariable<VariableMap::StringList>(DISEASELIST).first->value = {"ridesickness", "ridecollapse"};
+    // The guest type brings what ride sickness needs; only the chance is raised here.
+    AIController* sickness = AISYSTEM()->GetController("visitordisease");
+    ASSERT_NE(sickness, nullptr);
+    EXPECT_TRUE(sickness->IsAttached(visitor->GetId()));
+    ASSERT_TRUE(visitor->HasStringList(DISEASELIST));
+    EXPECT_EQ(*visitor->StringListAt(DISEASELIST), (std::vector<std::string>{"ridesickness", "ridecollapse"}));
+    ASSERT_TRUE(visitor->HasFloat(MAXACCELERATION));
+    const float limit = *visitor->FloatAt(MAXACCELERATION);
+    ASSERT_GT(limit, 0.0f);
     visitor->EmplaceVariable<VariableMap::Float>(CHANCEDISEASE).first->value = 0.5f;
-    visitor->EmplaceVariable<VariableMap::Float>(MAXACCELERATION).first->value = 10.0f;
     visitor->EmplaceVariable<VariableMap::String>(DISEASE).first->value.clear();
     visitor->EmplaceVariable<VariableMap::ULong>(INTERACTORID).first->value = train->GetId();
     train->EmplaceVariable<VariableMap::ULong>(HOMEID).first->value = station->GetId();
-    AIController* sickness = AISYSTEM()->GetController("visitordisease");
-    ASSERT_NE(sickness, nullptr);
     MTRAND()->Seed(156);
     std::set<std::string> caught;
     for (int update = 0; update < 40; ++update)
     {
         // Just over the limit: light; far over it: severe (and then it stays).
-        visitor->EmplaceVariable<VariableMap::Float>(MOUNTEDACCELERATION).first->value = update < 20 ? 12.0f : 30.0f;
+        visitor->EmplaceVariable<VariableMap::Float>(MOUNTEDACCELERATION).first->value =
+            update < 20 ? 1.2f * limit : 3.0f * limit;
         sickness->UpdateObject(visitor);
         caught.insert(*visitor->StringAt(DISEASE));
     }
