@@ -35,7 +35,7 @@ struct FreePlayLayout
     // turns depend on their object ids leaves it out: its object takes an id before theirs.
     bool duckPond = true;
     // The park train's loop with its station south-east of the middle, in a park with its
-    // enclosure.
+    // enclosure (the free-play park; the other parks leave it out).
     bool railRide = true;
 };
 
