@@ -426,6 +426,78 @@ bool PlaceEnclosure(float cx, float cy, float half, std::string& error)
     // The keeper's first link is its work area.
     return MarkPlaced(butchery, FreePlayBuildingMarker, error) && LinkPlaced(keeper, area, error);
 }
+
+// The park train's ride: a closed loop of straight track pieces round (cx, cy), counter-clockwise,
+// each piece running from its back end to its front end and linked with the piece before it (the
+// last with the first), as the rail tool lays a track; the station stands outside the first
+// piece, linked to it, and owns its train, as the build system makes a station.
+bool PlaceRailRide(float cx, float cy, std::string& error)
+{
+    const auto at = [&](int i)
+    {
+        const float angle =
+            2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(FreePlayRailLoopPieces);
+        const float x = cx + FreePlayRailLoopRadius * std::cos(angle);
+        const float y = cy + FreePlayRailLoopRadius * std::sin(angle);
+        float z = 0.0f;
+        TERRAIN()->GetHeightAt(nullptr, x, y, z);
+        return Vec3f(x, y, z);
+    };
+    std::vector<GameObjectPtr> pieces;
+    for (int i = 0; i < FreePlayRailLoopPieces; ++i)
+    {
+        const Vec3f back = at(i);
+        const Vec3f front = at(i + 1);
+        const Vec3f mid = (front + back) * 0.5f;
+        const GameObjectPtr piece = PlaceObject(L"railtrack", L"ride", mid.x, mid.y, 0.0f, error);
+        if (!piece || !piece->HasVec3(DIMENSION))
+        {
+            error += "the ride track cannot be laid\n";
+            return false;
+        }
+        for (const auto& [key, name] :
+             {std::pair{BACKTRANSLATION, "backtranslation"}, std::pair{FRONTTRANSLATION, "fronttranslation"}})
+        {
+            if (!piece->HasVec3(key))
+            {
+                piece->AddVec3(name, Vec3f(0.0f, 0.0f, 0.0f));
+            }
+        }
+        const Vec3f along = front - back;
+        *piece->Vec3At(BACKTRANSLATION) = back;
+        *piece->Vec3At(FRONTTRANSLATION) = front;
+        *piece->Vec3At(TRANSLATION) = mid;
+        float heading = std::atan2(-along.y, along.x);
+        piece->Vec3At(ROTATION)->z = NormalizeAngle(heading);
+        Vec3f& dimension = *piece->Vec3At(DIMENSION);
+        dimension.x = along.Length() * 0.5f;
+        SetDown(piece);
+        if (!pieces.empty() && !LinkPlaced(piece, pieces.back(), error))
+        {
+            return false;
+        }
+        pieces.push_back(piece);
+    }
+    if (!LinkPlaced(pieces.front(), pieces.back(), error))
+    {
+        return false;
+    }
+    const Vec3f first = *pieces.front()->Vec3At(TRANSLATION);
+    const GameObjectPtr station =
+        PlaceObject(L"trainstation", L"building", first.x + FreePlayRailStationOffset, first.y, 0.0f, error);
+    if (!station)
+    {
+        return false;
+    }
+    SetDown(station);
+    AppGameObject::CreateDefaultInventory(station);
+    if (!station->HasULongList(INVENTORYLIST) || station->ULongListAt(INVENTORYLIST)->empty())
+    {
+        error += "the train station has no train\n";
+        return false;
+    }
+    return LinkPlaced(station, pieces.front(), error);
+}
 } // namespace
 
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
@@ -500,6 +572,13 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             if (layout.enclosure && layout.duckPond &&
                 !PlaceObject(L"duckpond", L"special", middle + FreePlayDuckPondOffsetX,
                              middle + FreePlayDuckPondOffsetY, 0.0f, problems))
+            {
+                return false;
+            }
+            // The park train's loop and station, south-east of the middle, away from the gate's
+            // road; placed after everything else, so the park's other objects keep their ids.
+            if (layout.enclosure && layout.railRide &&
+                !PlaceRailRide(middle + FreePlayRailRideOffsetX, middle + FreePlayRailRideOffsetY, problems))
             {
                 return false;
             }

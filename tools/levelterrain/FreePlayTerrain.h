@@ -38,11 +38,22 @@ struct FreePlayLayout
     // The duck pond north-east of the middle, in a park with its enclosure. A test whose actors'
     // turns depend on their object ids leaves it out: its object takes an id before theirs.
     bool duckPond = true;
+    // The park train's loop with its station south-east of the middle, in a park with its
+    // enclosure (the free-play park; the other parks leave it out).
+    bool railRide = true;
 };
 
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.
 inline constexpr float FreePlayDuckPondOffsetX = 3200.0f;
 inline constexpr float FreePlayDuckPondOffsetY = 3200.0f;
+// The park train's loop: its middle as far south-east of the park's middle, its pieces (straight,
+// end to end on a circle of that radius, counter-clockwise from the east), and its station that far
+// east of the first piece's middle, linked to it.
+inline constexpr float FreePlayRailRideOffsetX = 2500.0f;
+inline constexpr float FreePlayRailRideOffsetY = -2500.0f;
+inline constexpr int FreePlayRailLoopPieces = 16;
+inline constexpr float FreePlayRailLoopRadius = 1000.0f;
+inline constexpr float FreePlayRailStationOffset = 300.0f;
 
 // The level document of the park as the game saves a location ("freeplay.loc"), its terrain block
 // at the document's top level. dataFolder is a

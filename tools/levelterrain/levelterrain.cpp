@@ -76,6 +76,7 @@ int main(int argc, char** argv)
              FreePlayLayout meadow;
              meadow.numTiles = 2;
              meadow.exteriorWidth = 2;
+             meadow.railRide = false;
              return BuildParkLevelText(data, meadow, L"meadow.loc", text, error);
          }},
         {"mission1.loc",
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
              FreePlayLayout mission;
              mission.numTiles = 3;
              mission.exteriorWidth = 3;
+             mission.railRide = false;
              return BuildParkLevelText(data, mission, L"mission1.loc", text, error);
          }},
         {"yard.loc", &BuildYardLevelText},

@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     FreePlayLayout layout;
     layout.numTiles = fencepark::kTiles;
     layout.exteriorWidth = 2;
+    layout.railRide = false;
     std::string text;
     std::string error;
     if (!BuildFurnishedParkLevelText(argv[1], layout, L"fencepark.loc", &Furnish, text, error))

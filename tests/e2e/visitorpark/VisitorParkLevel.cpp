@@ -143,6 +143,8 @@ int main(int argc, char** argv)
     FreePlayLayout layout;
     layout.numTiles = 2;
     layout.exteriorWidth = 2;
+    // No train ride: its loop would lie across the enclosure.
+    layout.railRide = false;
     // A small enclosure south-east of the crossing, its fence 300 off the way from the gate and
     // 100 off the way to the east: wherever the lion goes in it (it starts 400 from the way, its
     // meat feeder lies 1000 from it), visitors on the way from the gate come within their escape

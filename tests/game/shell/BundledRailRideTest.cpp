@@ -1,6 +1,6 @@
 // The park train of the bundled types in the free-play park, run headless with the game's AI
-// systems started as in a run: a loop of track pieces laid through its station (as the rail tool
-// would lay them), the station puts its train with two cars on the track, the train leaves, runs
+// systems started as in a run: the park's loop of track pieces through its station (as the level
+// places them), the station puts its train with two cars on the track, the train leaves, runs
 // the loop, brakes back into its station, carries a seated rider, and is taken off once the station
 // closes and the train is empty. A rider shaken too hard on it falls ill (seeded generator).
 #include "BundledAIParkFixture.h"
@@ -9,64 +9,47 @@
 #include "base/utils/MTRand.h"
 #include "game/ai/RailAIController.h"
 #include "game/ai/RailHomeController.h"
+#include "game/ai/RailTrack.h"
 #include "game/objects/AppGameObjectNeeds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace bundledrail
 {
-constexpr int kLoopPieces = 16;
-constexpr float kLoopRadius = 1000.0f;
-constexpr float kLoopOffset = 2500.0f;
-
 class BundledRailRide : public BundledAIPark
 {
 protected:
-    // A closed loop of bundled track pieces south-east of the middle, counter-clockwise.
-    std::vector<GameObjectPtr> LayLoop()
+    // The park's train station and its loop of track pieces, in the order a train runs them from
+    // the station's own piece.
+    bool FindRide(GameObjectPtr& station, std::vector<GameObjectPtr>& loop)
     {
-        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
-        const Vec3f centre(middle + kLoopOffset, middle - kLoopOffset, 0.0f);
-        const auto at = [&](int i)
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
         {
-            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kLoopPieces;
-            return centre + Vec3f(kLoopRadius * std::cos(angle), kLoopRadius * std::sin(angle), 0.0f);
-        };
-        std::vector<GameObjectPtr> pieces;
-        for (int i = 0; i < kLoopPieces; ++i)
-        {
-            const Vec3f back = at(i);
-            const Vec3f front = at(i + 1);
-            const Vec3f mid = (front + back) * 0.5f;
-            GameObjectPtr piece = Create(L"railtrack", L"ride", mid.x - middle, mid.y - middle);
-            EXPECT_TRUE(piece);
-            if (!piece)
+            if (object->GetName() == L"trainstation")
             {
-                return {};
+                station = object;
             }
-            const Vec3f along = front - back;
-            *piece->Vec3At(FRONTTRANSLATION) = front;
-            *piece->Vec3At(BACKTRANSLATION) = back;
-            *piece->Vec3At(TRANSLATION) = mid;
-            float heading = std::atan2(-along.y, along.x);
-            if (heading < 0.0f)
-            {
-                heading += 2.0f * std::numbers::pi_v<float>;
-            }
-            piece->Vec3At(ROTATION)->z = heading;
-            *piece->Vec3At(DIMENSION) = Vec3f(along.Length() * 0.5f, 20.0f, 10.0f);
-            if (!pieces.empty())
-            {
-                LinkObjectPtrs(piece, pieces.back());
-            }
-            pieces.push_back(piece);
         }
-        LinkObjectPtrs(pieces.front(), pieces.back());
-        return pieces;
+        if (!station)
+        {
+            return false;
+        }
+        GameObjectPtr piece = Of(RailHomeController::GetTrackPiece(station));
+        while (piece && loop.size() <= static_cast<std::size_t>(FreePlayRailLoopPieces))
+        {
+            loop.push_back(piece);
+            piece = Of(railtrack::NextPiece(piece, true));
+            if (piece == loop.front())
+            {
+                return true;
+            }
+        }
+        return false;
     }
     static GameObjectPtr Of(std::uint32_t id) { return GAMEOBJECTMANAGER()->ObjectOrNull(id); }
     static std::int32_t State(const GameObjectPtr& train) { return RailAIController::GetMoveState(train); }
@@ -74,13 +57,12 @@ protected:
 
 TEST_F(BundledRailRide, TrainLeavesRunsTheLoopBrakesBackInAndIsTakenOffWhenClosed)
 {
-    const std::vector<GameObjectPtr> loop = LayLoop();
-    ASSERT_EQ(loop.size(), static_cast<std::size_t>(kLoopPieces));
-    const Vec3f stationPlace = *loop[0]->Vec3At(TRANSLATION) + Vec3f(300.0f, 0.0f, 0.0f);
-    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
-    GameObjectPtr station = Create(L"trainstation", L"building", stationPlace.x - middle, stationPlace.y - middle);
-    ASSERT_TRUE(station);
-    LinkObjectPtrs(station, loop[0]);
+    // The park holds the ride as its level places it: a closed loop through the station.
+    GameObjectPtr station;
+    std::vector<GameObjectPtr> loop;
+    ASSERT_TRUE(FindRide(station, loop)) << loop.size() << " pieces";
+    ASSERT_EQ(loop.size(), static_cast<std::size_t>(FreePlayRailLoopPieces));
+    EXPECT_EQ(RailHomeController::FindOpenTrackEnd(loop.front(), true), 0u);
     ASSERT_TRUE(station->HasULongList(INVENTORYLIST));
     ASSERT_EQ(station->ULongListAt(INVENTORYLIST)->size(), 1u) << "the station owns its train";
     GameObjectPtr train = Of(station->ULongListAt(INVENTORYLIST)->front());
@@ -140,28 +122,35 @@ TEST_F(BundledRailRide, TrainLeavesRunsTheLoopBrakesBackInAndIsTakenOffWhenClose
 
 TEST_F(BundledRailRide, RiderShakenTooHardFallsIll)
 {
-    GameObjectPtr station = Create(L"trainstation", L"building", 2500.0f, -2500.0f);
-    ASSERT_TRUE(station);
+    GameObjectPtr station;
+    std::vector<GameObjectPtr> loop;
+    ASSERT_TRUE(FindRide(station, loop));
     ASSERT_TRUE(station->HasULongList(INVENTORYLIST));
     ASSERT_FALSE(station->ULongListAt(INVENTORYLIST)->empty());
     GameObjectPtr train = Of(station->ULongListAt(INVENTORYLIST)->front());
     ASSERT_TRUE(train);
     GameObjectPtr visitor = Create(L"visitor", L"visitor", 2500.0f, -2200.0f);
     ASSERT_TRUE(visitor);
-    visitor->EmplaceVariable<VariableMap::StringList>(DISEASELIST).first->value = {"ridesickness", "ridecollapse"};
+    // The guest type brings what ride sickness needs; only the chance is raised here.
+    AIController* sickness = AISYSTEM()->GetController("visitordisease");
+    ASSERT_NE(sickness, nullptr);
+    EXPECT_TRUE(sickness->IsAttached(visitor->GetId()));
+    ASSERT_TRUE(visitor->HasStringList(DISEASELIST));
+    EXPECT_EQ(*visitor->StringListAt(DISEASELIST), (std::vector<std::string>{"ridesickness", "ridecollapse"}));
+    ASSERT_TRUE(visitor->HasFloat(MAXACCELERATION));
+    const float limit = *visitor->FloatAt(MAXACCELERATION);
+    ASSERT_GT(limit, 0.0f);
     visitor->EmplaceVariable<VariableMap::Float>(CHANCEDISEASE).first->value = 0.5f;
-    visitor->EmplaceVariable<VariableMap::Float>(MAXACCELERATION).first->value = 10.0f;
     visitor->EmplaceVariable<VariableMap::String>(DISEASE).first->value.clear();
     visitor->EmplaceVariable<VariableMap::ULong>(INTERACTORID).first->value = train->GetId();
     train->EmplaceVariable<VariableMap::ULong>(HOMEID).first->value = station->GetId();
-    AIController* sickness = AISYSTEM()->GetController("visitordisease");
-    ASSERT_NE(sickness, nullptr);
     MTRAND()->Seed(156);
     std::set<std::string> caught;
     for (int update = 0; update < 40; ++update)
     {
         // Just over the limit: light; far over it: severe (and then it stays).
-        visitor->EmplaceVariable<VariableMap::Float>(MOUNTEDACCELERATION).first->value = update < 20 ? 12.0f : 30.0f;
+        visitor->EmplaceVariable<VariableMap::Float>(MOUNTEDACCELERATION).first->value =
+            update < 20 ? 1.2f * limit : 3.0f * limit;
         sickness->UpdateObject(visitor);
         caught.insert(*visitor->StringAt(DISEASE));
     }

@@ -69,6 +69,7 @@ protected:
         FreePlayLayout layout;
         layout.numTiles = 2;
         layout.exteriorWidth = 2;
+        layout.railRide = false;
         std::string error;
         ASSERT_TRUE(BuildFurnishedParkLevelText(testsupport::BundledDataPath(), layout, L"gate.loc", &LayGateAndWay,
                                                 levelText, error))
