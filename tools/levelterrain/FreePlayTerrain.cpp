@@ -200,6 +200,13 @@ bool BuildLevelText(const std::filesystem::path& dataFolder, std::int32_t numTil
             else
             {
                 GameObjectManager::SetIdCounter(0);
+                // Placed objects are indexed under the kinds the park's daily evaluation counts,
+                // as the running game indexes them: a furnishing that runs the evaluation (a
+                // saved park with a history) finds the park's animals, staff and the rest.
+                for (const KeyId kind : {ANIMAL, PLANT, STAFF, VISITOR, OPEN, ANIMALDEVICE, DECORATION, SERVICE})
+                {
+                    GAMEOBJECTMANAGER()->AddIndexFlag(kind);
+                }
                 // The ground mesh of the location, as a load makes it: objects placed on it keep
                 // their places on the mesh (POSITION), which the loader takes as they stand.
                 CELLPARTITIONSYSTEM()->Reinitialize();
@@ -217,8 +224,11 @@ bool BuildLevelText(const std::filesystem::path& dataFolder, std::int32_t numTil
                     AppTerrain* layer = APPTERRAIN();
                     // Every cell starts with its surface's default irrigation, as in a new location.
                     layer->InitializeCells(true);
-                    AITIME()->m_Count = 0;
-                    GLOBALDATE()->SetStartDate(layout.startYear, layout.startMonth, layout.startDay);
+                    if (!layout.keepCalendar)
+                    {
+                        AITIME()->m_Count = 0;
+                        GLOBALDATE()->SetStartDate(layout.startYear, layout.startMonth, layout.startDay);
+                    }
                     // The whole level as the game saves it: the loader's master camera and market
                     // come when the level is first loaded.
                     XMLDocument document;

@@ -27,6 +27,9 @@ struct FreePlayLayout
     std::int32_t startYear = 2012;
     std::int32_t startMonth = 1;
     std::int32_t startDay = 1;
+    // The furnishing ran the calendar itself (a saved game with a history): the date and the AI
+    // tick count are saved as they stand, and the start date above is not applied.
+    bool keepCalendar = false;
     // The park's enclosure (fence ring, lion, meat feeder, keeper and butchery), where its middle
     // lies from the park's middle and half the side of its square fence ring (a multiple of the
     // 400 between posts, at least 400). Its lion stands 300 west and 300 north of its middle, the

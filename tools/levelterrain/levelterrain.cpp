@@ -3,9 +3,12 @@
 // yard.loc, a small location with a portal and an entrance, lifecycle.loc, the short-lived
 // lions, avatar.loc, where a new player makes the avatar, airport_public.loc, the airport's hall,
 // and camphut.loc, the room behind its portal), each the whole level as the game saves it, made over the staged data,
-// and the map selections' pictures of the three parks (<run folder>/init/levelshots/<name>.png). An unchanged file is
-// left as it is.
+// the saved park with two years of month records and a written guest book (<run folder>/save/twoyears.sav, in the
+// save folder of a game without a user name), and the map selections' pictures of the three parks
+// (<run folder>/init/levelshots/<name>.png). An unchanged file is left as it is.
+#include "base/utils/StringConvert.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
+#include "tools/levelterrain/HistoryPark.h"
 #include "tools/scenegen/ImageFiles.h"
 #include "tools/scenegen/RgbaImage.h"
 #include "tools/scenegen/SceneWriter.h"
@@ -104,6 +107,19 @@ int main(int argc, char** argv)
             return 1;
         }
         if (!WriteOut(runFolder / "levels" / level.fileName, {text.begin(), text.end()}))
+        {
+            return 1;
+        }
+    }
+    {
+        std::string text;
+        std::string error;
+        if (!BuildHistoryParkSaveText(runFolder, text, error))
+        {
+            std::fprintf(stderr, "levelterrain: %s", error.c_str());
+            return 1;
+        }
+        if (!WriteOut(runFolder / "save" / ToNarrow(HistoryParkFileName), {text.begin(), text.end()}))
         {
             return 1;
         }
