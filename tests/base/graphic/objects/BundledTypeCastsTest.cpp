@@ -134,7 +134,11 @@ TEST_F(BundledTypeCastsTest, EveryDrawnTypeHasAModelThatLoads)
                                           L"building\\building", L"plant\\tree"};
     // Drawn types still waiting for a model. A type that gets one must leave this list, and a
     // new type without one fails here.
-    const std::set<std::wstring> waiting = {L"fence\\fencepart_short"};
+    const std::set<std::wstring> waiting = {L"fence\\fencepart_short",
+                                            // The rail ride's pieces and vehicles.
+                                            L"ride\\carousel", L"ride\\carouselcart", L"ride\\railpillar",
+                                            L"ride\\railtrack", L"ride\\railtrigger", L"ride\\train", L"ride\\traincar",
+                                            L"special\\railendback", L"special\\railendfront"};
     const auto drawn = DrawnTypes();
     ASSERT_GE(drawn.size(), 30u);
     std::set<std::wstring> missing;
@@ -174,7 +178,8 @@ TEST_F(BundledTypeCastsTest, EveryDrawnTypeHasAModelThatLoads)
 // The game draws a scene at its own size: every vertex lies within the type's size, standing on
 // the ground (a little slack for trims that stand proud), and the model fills at least half its
 // height, so a model made in metres rather than centimetres shows as a fault here. Way tiles
-// rise with the ground they lie on, and the cherry tree borrows the larger oak.
+// rise with the ground they lie on, the cherry tree borrows the larger oak, and the train station
+// and the arcade borrow the kiosk until they have models of their own.
 TEST_F(BundledTypeCastsTest, ScenesFitTheirTypesSizes)
 {
     for (const auto& [cast, type] : DrawnTypes())
@@ -184,7 +189,8 @@ TEST_F(BundledTypeCastsTest, ScenesFitTheirTypesSizes)
         GraphicDataEntry* entry = graphicData->FindEntry(cast.m_kName, cast.m_kFolder);
         if (!entry || entry->kind != kGraphicDataScene || !type->HasVec3ByName("size") ||
             type->HasFloatListByName("graphicscale") || type->HasFloatListByName("graphicsizex") ||
-            type->GetBoolByName("waytileobject") || typeKey == L"plant\\cherrytree")
+            type->GetBoolByName("waytileobject") || typeKey == L"plant\\cherrytree" ||
+            typeKey == L"building\\trainstation" || typeKey == L"building\\arcade")
         {
             continue;
         }
