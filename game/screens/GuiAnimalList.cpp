@@ -26,6 +26,24 @@ constexpr const wchar_t* kAnimalListSortNames[] = {L"sort_alphabetical", L"sort_
 constexpr ObjectListComparator kAnimalListSorts[] = {&CompareByName, &CompareBySatisfaction, &CompareBySaleValue,
                                                      &CompareByAttractiveness};
 constexpr std::int32_t kAnimalListStatusSort = 1;
+constexpr const wchar_t* kAnimalListRequiredParts[] = {L"sell",
+                                                       L"sellallselected",
+                                                       L"male_on",
+                                                       L"male_off",
+                                                       L"female_on",
+                                                       L"female_off",
+                                                       L"baby_on",
+                                                       L"baby_off",
+                                                       L"selected_on",
+                                                       L"selected_off",
+                                                       L"sort_alphabetical_on",
+                                                       L"sort_alphabetical_off",
+                                                       L"sort_status_on",
+                                                       L"sort_status_off",
+                                                       L"sort_value_on",
+                                                       L"sort_value_off",
+                                                       L"sort_attractiveness_on",
+                                                       L"sort_attractiveness_off"};
 
 int AnimalListShowThroughGui(const std::wstring& caption, const std::wstring& text, std::int32_t kind1,
                              std::int32_t kind2, std::int32_t kind3)
@@ -62,6 +80,14 @@ gui::Radiobutton* GuiAnimalList::GetSortButton(std::int32_t index) const
 
 bool GuiAnimalList::BindControls()
 {
+    // The binders would make an empty placeholder for a missing part; this list needs them all.
+    for (const wchar_t* part : kAnimalListRequiredParts)
+    {
+        if (!FindChild(part, gui::GuiTypeButton, false, false))
+        {
+            return false;
+        }
+    }
     if (!GuiBindButton(this, L"sellallselected", m_sellAll,
                        NewCallback<MethodCallback<GuiAnimalList, void>>(this, &GuiAnimalList::OnSellAllSelected),
                        gui::GuiEventClicked, true) ||

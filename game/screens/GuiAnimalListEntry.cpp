@@ -29,7 +29,7 @@ float AnimalEntryUnit(float value)
 
 void AnimalEntrySetText(gui::Text* text, const std::wstring& value)
 {
-    if (text && text->caption != value)
+    if (text && text->text != value)
     {
         text->SetText(value, true);
     }

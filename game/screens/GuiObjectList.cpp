@@ -100,7 +100,8 @@ bool GuiObjectList::OnInit()
     {
         return true;
     }
-    if (!GuiBindButton(this, L"closelist", m_closeButton,
+    if (!FindChild(L"closelist", gui::GuiTypeButton, false, false) ||
+        !GuiBindButton(this, L"closelist", m_closeButton,
                        NewCallback<MethodCallback<gui::Container, void>>(this, &gui::Container::Hide),
                        gui::GuiEventClicked, true))
     {
@@ -112,7 +113,7 @@ bool GuiObjectList::OnInit()
     {
         return false;
     }
-    m_captionBase = m_caption->caption;
+    m_captionBase = m_caption->text;
     m_list = ObjectListFind<gui::ScrollableContainer>(this, L"list", gui::GuiTypeScrollableContainer);
     if (!m_list || !GuiAttachScrollBar(m_list, this, L"scrollitem_top", L"scrollitem_bottom", L"scrollitem_back",
                                        L"scrollitem_thumb", true))
@@ -394,7 +395,7 @@ void GuiObjectList::Rebuild()
     SelectObject(focusedId, false);
     OnObjectsChanged();
     const std::wstring caption = m_captionBase + L" (" + std::to_wstring(m_entries.size()) + L")";
-    if (m_caption && m_caption->caption != caption)
+    if (m_caption && m_caption->text != caption)
     {
         m_caption->SetText(caption, true);
     }

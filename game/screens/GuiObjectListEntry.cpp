@@ -191,7 +191,7 @@ void GuiObjectListEntry::UpdateValues()
         language->SelectFolder(object->GetFolder());
         text = language->GetText(object->GetName()).textual;
     }
-    if (m_name && m_name->caption != text)
+    if (m_name && m_name->text != text)
     {
         m_name->SetText(text, true);
     }
