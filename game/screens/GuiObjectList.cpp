@@ -282,7 +282,12 @@ GuiObjectListEntry* GuiObjectList::MakeEntry()
     }
     ++m_createdEntries;
     entry->ownedByParent = false;
-    entry->CloneFrom(m_template);
+    if (!entry->CloneFrom(m_template))
+    {
+        // A row that could not be copied loads its own layout: nothing of a half copy stays
+        // to be doubled by it.
+        entry->DeleteChildren();
+    }
     return entry;
 }
 

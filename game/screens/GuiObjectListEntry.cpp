@@ -8,6 +8,7 @@
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/widgets/LifeBar.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
@@ -123,6 +124,21 @@ bool GuiObjectListEntry::CloneFrom(const GuiObjectListEntry* source)
         gui::Component* copy = nullptr;
         if ((*child)->name == L"entryclick")
         {
+            continue;
+        }
+        if (const auto* bar = dynamic_cast<const gui::LifeBar*>(*child))
+        {
+            // A bar was built from two pictures of the layout; the row builds its own from
+            // copies of them, both at the bar's full rectangle.
+            for (const gui::Picture* part : {bar->fillPicture, bar->fullPicture})
+            {
+                if (part)
+                {
+                    gui::Picture* partCopy = gui::ClonePicture(*part);
+                    partCopy->SetPixelRect(bar->pixelX, bar->pixelY, bar->pixelWidth, bar->pixelHeight, false);
+                    AddChild(partCopy, true, true);
+                }
+            }
             continue;
         }
         if (const auto* button = dynamic_cast<const gui::Button*>(*child))

@@ -243,6 +243,39 @@ TEST_F(GuiObjectListTest, ALayoutWithoutARequiredPartLeavesTheListUnloaded)
     }
 }
 
+TEST_F(GuiObjectListTest, TheBundledLayoutsLoadWithTheirTextsAndGrid)
+{
+    WriteTable("menu/animallist.txt", BundledMenuTable("animallist"));
+    WriteTable("menu/animallistentry.txt", BundledMenuTable("animallistentry"));
+    for (const char* picture : {"caption", "close", "toggle_off", "toggle_on", "listback", "scroll_back", "scroll_top",
+                                "scroll_bottom", "scroll_thumb"})
+    {
+        AddPicture(std::string("cast/menu/animallist/") + picture + ".tga");
+    }
+    for (const char* picture :
+         {"entryback", "selected", "icon", "male", "female", "level_back", "level_full", "level_empty"})
+    {
+        AddPicture(std::string("cast/menu/animallistentry/") + picture + ".tga");
+    }
+    LoadBundledEnglish();
+    GuiAnimalList* list = GUIANIMALLIST();
+    ASSERT_TRUE(list->Init(false));
+    ASSERT_NE(list->GetTemplateEntry(), nullptr);
+    EXPECT_TRUE(list->GetTemplateEntry()->loaded);
+    EXPECT_EQ(list->GetListContainer()->columnCount, 1);
+    Animal({.id = 1, .name = L"Ann", .sex = 0});
+    Animal({.id = 2, .name = L"Bob", .sex = 1});
+    list->Rebuild();
+    EXPECT_EQ(Caption(list), L"Animals (2)");
+    ASSERT_EQ(list->GetEntries().size(), 2u);
+    // Cloned rows have the template's parts and sit one below the other.
+    const GuiObjectListEntry* first = list->GetEntries()[0];
+    const GuiObjectListEntry* second = list->GetEntries()[1];
+    EXPECT_EQ(first->children.size(), list->GetTemplateEntry()->children.size());
+    EXPECT_LT(first->pixelY, second->pixelY);
+    EXPECT_EQ(first->pixelX, second->pixelX);
+}
+
 TEST_F(GuiObjectListTest, RowsAreKeptRecycledAndCreatedAndTheCaptionCountsThem)
 {
     GuiAnimalList* list = OpenList();
