@@ -7,6 +7,7 @@
 void AddAIItemScreensHooks(ScreensHooks& hooks)
 {
     hooks.computeAttractiveness = [](const GameObjectPtr& object) { return APPAI()->ComputeAttractiveness(object); };
+    hooks.computeMaintenance = [](const GameObjectPtr& object) { return APPAI()->ComputeMaintenance(object); };
     hooks.countSkills = &CountSkills;
     hooks.countCompletedSkills = &CountCompletedSkills;
 }

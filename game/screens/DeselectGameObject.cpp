@@ -3,6 +3,7 @@
 #include "base/Application/Application.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
@@ -69,6 +70,10 @@ bool DeselectGameObject(bool keepLists)
     // The pie menu, the trade-shop information, the skills, upgrades and goods screens, and
     // (unless the lists are kept) the object lists and the help menu close here in this order as
     // they arrive, before the camera chase.
+    if (!keepLists && SingletonExists<GuiAnimalList>())
+    {
+        GUIANIMALLIST()->SelectObject(0, false);
+    }
     if (!keepLists)
     {
         ApplyCameraChaseRule();

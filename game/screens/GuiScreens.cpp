@@ -5,6 +5,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiAchievementMenu.h"
+#include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiAvatarCreate.h"
 #include "game/screens/GuiBuildoptions.h"
@@ -76,6 +77,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
+        {13, &AccessScreen<GuiAnimalList, &GUIANIMALLIST>, true, false, L"Init GUIANIMALLIST failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
@@ -135,6 +137,7 @@ void HideAllGuiScreens()
 {
     // The screens of the fixed order that exist so far; the others join at their places.
     GUIACHIEVEMENTMENU()->Hide();
+    GUIANIMALLIST()->Hide();
     GUIBUILDOPTIONS()->Hide();
     GUICOMMAND()->Hide();
     GUICUSTOMIZE()->Hide();

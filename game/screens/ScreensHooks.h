@@ -265,6 +265,10 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The economy's account types in its order. Empty: none.
     std::vector<std::string> (*getAccountTypes)() = nullptr;
     // ---- end of the statistics screen ----
+    // ---- The object lists (the economy of game/economy, the AI of game/ai) ----
+    // The live object's maintenance as the AI computes it. Empty: 0.
+    std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
+    // ---- end of the object lists ----
 };
 
 // Empty entry: false, the style untouched.

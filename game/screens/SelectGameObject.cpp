@@ -11,6 +11,7 @@
 #include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiObjectInfo.h"
@@ -101,6 +102,10 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
         GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
     {
         GUICUSTOMIZE()->Refresh();
+    }
+    if (SingletonExists<GuiAnimalList>())
+    {
+        GUIANIMALLIST()->SelectObject(objectId, false);
     }
     if (SingletonExists<GuiObjectInfo>())
     {

@@ -11,6 +11,7 @@
 #include "game/build/BuildSystemImpl.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/shell/TestImpl.h"
@@ -79,7 +80,8 @@ bool TestImpl::OnMouseDoubleClick(const EventData&)
             return false;
         }
     }
-    // The animal list's selection comes with that list; the status panel shows when it exists.
+    GUIANIMALLIST()->SelectObject(animal->GetId(), true);
+    // The status panel shows when it exists.
     GuiAppContainer* panel = FindGuiScreen(L"animalstatus");
     if (panel && !panel->IsShown() && !panel->IsShowing())
     {

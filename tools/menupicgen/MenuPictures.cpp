@@ -699,6 +699,26 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"statistic_chartmode", "switch_off", GreenButton()});
     pictures.push_back({"statistic_guestbook", "bar_full", BarTrack(true)});
     pictures.push_back({"statistic_guestbook", "bar_empty", BarTrack(false)});
+    // The animal list and its rows.
+    pictures.push_back({"animallist", "background", GreenPanel()});
+    pictures.push_back({"animallist", "caption", CaptionStrip()});
+    pictures.push_back({"animallist", "close", CloseButton()});
+    pictures.push_back({"animallist", "toggle_off", GreenButton()});
+    pictures.push_back({"animallist", "toggle_on", MessageButton()});
+    pictures.push_back({"animallist", "listback", DarkWell()});
+    pictures.push_back({"animallist", "scroll_back", ScrollTrack()});
+    pictures.push_back({"animallist", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"animallist", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"animallist", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"animallist", "button", GreenButton()});
+    pictures.push_back({"animallistentry", "entryback", RowBand()});
+    pictures.push_back({"animallistentry", "selected", MessageButton()});
+    pictures.push_back({"animallistentry", "icon", IconFrame()});
+    pictures.push_back({"animallistentry", "male", MessageButton()});
+    pictures.push_back({"animallistentry", "female", GreenButton()});
+    pictures.push_back({"animallistentry", "level_back", DarkWell()});
+    pictures.push_back({"animallistentry", "level_full", BarTrack(true)});
+    pictures.push_back({"animallistentry", "level_empty", BarTrack(false)});
     pictures.push_back({"statistic_guestbookentry", "entryback", RowBand()});
     pictures.push_back({"statistic_guestbookentry", "selected", SelectionRing()});
     pictures.push_back({"statistic_guestbookentry", "bar_full", BarTrack(true)});

@@ -163,9 +163,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // diseases (disease\ridesickness, ridecollapse) and the four track problems a station shows
     // (indication\norailtrack, brokenrailtrack, novehicle, railtracktooshort).
     // The grass decals' settings (environment\decals).
+    // The animal list's two layers' configurations (menucontrollers\animallist, animallistentry).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 420);
+    EXPECT_EQ(objects, 422);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -1,0 +1,414 @@
+#include "game/screens/GuiObjectList.h"
+
+#include "base/Application/EventSystem.h"
+#include "base/GameObject/GameObject.h"
+#include "base/gui/components/Manager.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/StandardButtonControllers.h"
+#include "base/gui/controls/Text.h"
+#include "base/gui/widgets/ScrollBar.h"
+#include "base/gui/widgets/ScrollableContainer.h"
+#include "base/utils/Callback.h"
+#include "base/utils/ErrorImpl.h"
+#include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
+#include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiGlobals.h"
+#include "game/screens/GuiKeyCodes.h"
+#include "game/screens/GuiObjectListEntry.h"
+#include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiScrollBars.h"
+#include "game/screens/GuiWaitCursor.h"
+#include "game/screens/ScreensHooks.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+namespace
+{
+constexpr const wchar_t* kObjectListFrontMenu = L"frontmenu";
+
+template <class T> T* ObjectListFind(gui::Container* container, const wchar_t* name, gui::GuiTypeId type)
+{
+    return dynamic_cast<T*>(container->FindChild(name, type, false, true));
+}
+
+std::uint32_t ObjectListFocusedId()
+{
+    return ScreensHooks::Ask(&ScreensHooks::getFocusedObjectId, 0u);
+}
+} // namespace
+
+GuiObjectList::GuiObjectList(gui::Container* parent, const std::wstring& layerName, gui::GuiTypeId typeId)
+    : GuiAppContainer(parent, layerName, typeId)
+{
+    startPosMovingIn = {0.0f, -0.5f};
+    Rebuild();
+}
+
+GuiObjectList::~GuiObjectList()
+{
+    RemoveUpdateListener();
+    DeleteRows();
+    delete m_template;
+    m_template = nullptr;
+}
+
+void GuiObjectList::DeleteRows()
+{
+    m_selected = nullptr;
+    for (GuiObjectListEntry* entry : m_entries)
+    {
+        if (entry && entry->parent)
+        {
+            entry->parent->RemoveChildEntries(entry);
+            entry->parent = nullptr;
+        }
+        delete entry;
+    }
+    m_entries.clear();
+}
+
+void GuiObjectList::RemoveUpdateListener()
+{
+    if (m_listening && SingletonExists<EventSystem>())
+    {
+        EVENTSYSTEM()->RemoveListener(evtTimer, m_listenerName);
+    }
+    m_listening = false;
+}
+
+void GuiObjectList::Unload()
+{
+    RemoveUpdateListener();
+    // The rows hold the grid's pointers and the template the old layout: both go with it.
+    DeleteRows();
+    delete m_template;
+    m_template = nullptr;
+    m_list = nullptr;
+    m_caption = nullptr;
+    m_closeButton = nullptr;
+    GuiAppContainer::Unload();
+}
+
+bool GuiObjectList::OnInit()
+{
+    if (loaded)
+    {
+        return true;
+    }
+    if (!FindChild(L"closelist", gui::GuiTypeButton, false, false) ||
+        !GuiBindButton(this, L"closelist", m_closeButton,
+                       NewCallback<MethodCallback<gui::Container, void>>(this, &gui::Container::Hide),
+                       gui::GuiEventClicked, true))
+    {
+        return false;
+    }
+    m_closeButton->AddHotKey(kEscapeKey);
+    m_caption = ObjectListFind<gui::Text>(this, L"captionname", gui::GuiTypeText);
+    if (!m_caption)
+    {
+        return false;
+    }
+    m_captionBase = m_caption->text;
+    m_list = ObjectListFind<gui::ScrollableContainer>(this, L"list", gui::GuiTypeScrollableContainer);
+    if (!m_list || !GuiAttachScrollBar(m_list, this, L"scrollitem_top", L"scrollitem_bottom", L"scrollitem_back",
+                                       L"scrollitem_thumb", true))
+    {
+        m_list = nullptr;
+        return false;
+    }
+    if (m_list->verticalBar)
+    {
+        m_scrollBarPos[0] = m_list->verticalBar->relX;
+        m_scrollBarPos[1] = m_list->verticalBar->relY;
+    }
+    if (!GuiSetupGridFromTemplates(m_list, this, L"listentry", m_entryWidth, m_entryHeight))
+    {
+        m_list = nullptr;
+        return false;
+    }
+    m_template = CreateEntry();
+    if (m_template)
+    {
+        m_template->ownedByParent = false;
+        if (!m_template->Init(false))
+        {
+            LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", m_template->layerName);
+        }
+    }
+    else
+    {
+        LogDebugFormat(LOGSOURCE(), L"Failed to create dummy entry for #", name);
+    }
+    return BindControls();
+}
+
+void GuiObjectList::OnShow()
+{
+    if (!loaded)
+    {
+        return;
+    }
+    GuiWaitCursor busy;
+    m_listenerName = ToNarrow(layerName) + "::UpdateValues";
+    if (!m_listening && SingletonExists<EventSystem>())
+    {
+        EventSystem* events = EVENTSYSTEM();
+        const float tick = events->GetTickInterval();
+        const auto interval = static_cast<std::uint16_t>(tick > 0.0f ? m_updateInterval / tick : 0.0f);
+        events->AddListener(m_listenerName,
+                            NewCallback<MethodCallback1Param<GuiObjectList, bool, const EventData&>>(
+                                this, &GuiObjectList::UpdateValues),
+                            evtTimer, 0, 0, interval, 1);
+        m_listening = true;
+    }
+    SelectObject(ObjectListFocusedId(), false);
+    Rebuild();
+    Container::Show();
+    if (GuiAppContainer* frontMenu = FindGuiScreen(kObjectListFrontMenu))
+    {
+        gui::GUIMANAGER()->BringChildToFront(frontMenu);
+    }
+}
+
+void GuiObjectList::FinishShow()
+{
+    if (m_list && m_list->verticalBar)
+    {
+        m_list->verticalBar->SetRelPos(m_scrollBarPos[0], m_scrollBarPos[1], true);
+    }
+    Container::FinishShow();
+}
+
+void GuiObjectList::OnHide()
+{
+    if (!loaded)
+    {
+        return;
+    }
+    RemoveUpdateListener();
+    if (m_selected)
+    {
+        DeselectGameObject(false);
+        // The world's deselection reaches the lists only as its steps arrive; this one lets go
+        // of its row either way.
+        SelectObject(0, false);
+    }
+    Container::Hide();
+}
+
+bool GuiObjectList::UpdateValues(const EventData& /*event*/)
+{
+    if (!loaded || !gui::GUIMANAGER()->guiEnabled || !visible || hidden || hiding)
+    {
+        return false;
+    }
+    Rebuild();
+    for (GuiObjectListEntry* entry : m_entries)
+    {
+        entry->UpdateValues();
+    }
+    return false;
+}
+
+void GuiObjectList::OnEntryClicked(GuiObjectListEntry* entry)
+{
+    if (loaded && entry)
+    {
+        SelectObject(entry->GetObjectId(), true);
+    }
+}
+
+void GuiObjectList::OnEntryActivated(GuiObjectListEntry* entry)
+{
+    if (loaded && entry)
+    {
+        Hide();
+    }
+}
+
+const GameObjectManager::ObjectMap& GuiObjectList::GetObjectSource()
+{
+    return GAMEOBJECTMANAGER()->GetObjects();
+}
+
+void GuiObjectList::SelectObject(std::uint32_t objectId, bool notify)
+{
+    if (!loaded)
+    {
+        return;
+    }
+    if (m_selected && m_selected->GetObjectId() == objectId)
+    {
+        return;
+    }
+    if (m_selected)
+    {
+        GuiObjectListEntry* previous = m_selected;
+        OnEntryDeselected(previous);
+        previous->Deselect();
+        m_selected = nullptr;
+    }
+    if (objectId == 0)
+    {
+        return;
+    }
+    if (!shown && !showing && notify)
+    {
+        Rebuild();
+    }
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(),
+                     [objectId](const GuiObjectListEntry* entry) { return entry->GetObjectId() == objectId; });
+    if (found == m_entries.end() || m_selected)
+    {
+        return;
+    }
+    m_selected = *found;
+    m_selected->Select(notify);
+    OnEntrySelected(m_selected, !notify);
+}
+
+GuiObjectListEntry* GuiObjectList::MakeEntry()
+{
+    GuiObjectListEntry* entry = CreateEntry();
+    if (!entry)
+    {
+        return nullptr;
+    }
+    ++m_createdEntries;
+    entry->ownedByParent = false;
+    if (!entry->CloneFrom(m_template))
+    {
+        // A row that could not be copied loads its own layout: nothing of a half copy stays
+        // to be doubled by it.
+        entry->DeleteChildren();
+    }
+    return entry;
+}
+
+void GuiObjectList::Rebuild()
+{
+    if (!loaded || !m_list)
+    {
+        return;
+    }
+    const float scroll = m_list->verticalBar ? m_list->verticalBar->GetPosition() : 0.0f;
+    const std::uint32_t focusedId = ObjectListFocusedId();
+    const GameObjectPtr focused = focusedId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(focusedId) : GameObjectPtr();
+
+    std::set<std::uint32_t> accepted;
+    for (const auto& [id, object] : GetObjectSource())
+    {
+        if (object && AcceptsObject(object, focused))
+        {
+            accepted.insert(id);
+        }
+    }
+
+    std::vector<GuiObjectListEntry*> kept;
+    std::deque<GuiObjectListEntry*> spare;
+    kept.reserve(m_entries.size());
+    for (GuiObjectListEntry* entry : m_entries)
+    {
+        if (!entry)
+        {
+            continue;
+        }
+        if (entry->parent)
+        {
+            entry->parent->RemoveChildEntries(entry);
+            entry->parent = nullptr;
+        }
+        if (accepted.erase(entry->GetObjectId()) != 0)
+        {
+            entry->UpdateValues();
+            kept.push_back(entry);
+        }
+        else
+        {
+            spare.push_back(entry);
+        }
+    }
+    for (const std::uint32_t id : accepted)
+    {
+        GuiObjectListEntry* entry = nullptr;
+        if (!spare.empty())
+        {
+            entry = spare.front();
+            spare.pop_front();
+        }
+        else
+        {
+            entry = MakeEntry();
+        }
+        if (!entry)
+        {
+            continue;
+        }
+        if (!entry->loaded)
+        {
+            entry->Init(false);
+        }
+        if (entry->GetObjectId() != id)
+        {
+            entry->SetObjectId(id);
+            entry->OnObjectChanged();
+            entry->UpdateIcon();
+            entry->UpdateValues();
+        }
+        kept.push_back(entry);
+    }
+    for (GuiObjectListEntry* entry : spare)
+    {
+        if (entry == m_selected)
+        {
+            m_selected = nullptr;
+        }
+        delete entry;
+    }
+    m_entries = std::move(kept);
+
+    m_list->DeleteItems();
+    m_list->ResetGrid();
+    if (m_comparator)
+    {
+        std::stable_sort(m_entries.begin(), m_entries.end(), m_comparator);
+    }
+    for (GuiObjectListEntry* entry : m_entries)
+    {
+        m_list->AddToGrid(entry, false, true);
+        for (gui::Component* child : entry->children)
+        {
+            child->keepRelativePosition = false;
+        }
+        entry->SetPixelSize(m_entryWidth, m_entryHeight, true);
+        for (gui::Component* child : entry->children)
+        {
+            child->keepRelativePosition = true;
+        }
+    }
+    m_list->ChildrenChanged();
+    if (m_list->verticalBar)
+    {
+        m_list->verticalBar->SetPosition(std::clamp(scroll, 0.0f, 1.0f));
+    }
+    SelectObject(focusedId, false);
+    OnObjectsChanged();
+    const std::wstring caption = m_captionBase + L" (" + std::to_wstring(m_entries.size()) + L")";
+    if (m_caption && m_caption->text != caption)
+    {
+        m_caption->SetText(caption, true);
+    }
+}
+
+void GuiObjectList::ApplySortButton(bool checked, ObjectListComparator comparator)
+{
+    ObjectListSortDescending = !checked;
+    m_comparator = comparator;
+    Rebuild();
+}
