@@ -51,7 +51,9 @@ const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "textedi
                                "customize", "operatorsguide", "frontend_buildoptions", "buildoptions",
                                // The statistics screen and its table, chart and guest-book pages.
                                "statistic", "statistic_tabmode", "statistic_chartmode", "statistic_guestbook",
-                               "statistic_guestbookentry"};
+                               "statistic_guestbookentry",
+                               // The pie menu.
+                               "piemenu"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
