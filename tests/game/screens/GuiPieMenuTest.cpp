@@ -12,8 +12,14 @@
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/utils/Singleton.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
+#include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/ScreensHooks.h"
+#include "game/screens/SelectGameObject.h"
+#include "game/screens/SelectGroundCell.h"
 
 #include <set>
 #include <string>
@@ -66,6 +72,9 @@ protected:
     void TearDown() override
     {
         DeleteSingleton<GuiPieMenu>();
+        DeleteSingleton<DirectCameraControllerImpl>();
+        DeleteSingleton<CameraSystemImpl>();
+        DeleteSingleton<GuiObjectInfo>();
         ScreensHooks::Reset();
         world.cellObject = GameObjectPtr();
         DeleteSingleton<GameObjectManager>();
@@ -311,4 +320,26 @@ TEST_F(GuiPieMenuTest, ShowingAndHidingRepeatedlyKeepsOneTimerListenerOfOneSecon
     }
     menu->Show();
     EXPECT_NE(EVENTSYSTEM()->GetListenerReport(evtTimer).find("interval = 50 ticks"), std::string::npos);
+}
+
+TEST_F(GuiPieMenuTest, SelectingShowsTheMenuAndDeselectingOrAClickOffTheTerrainEndsIt)
+{
+    application->RequestState("ingame", true);
+    application->StringStateMachine::Update();
+    ASSERT_EQ(application->GetCurrentStateName(), "ingame");
+    const GameObjectPtr bench = Make(60, {"decoration"});
+    world.focusedId = bench->GetId();
+    ASSERT_TRUE(SelectGameObject(bench->GetId(), false));
+    EXPECT_TRUE(menu->IsShowing() || menu->IsShown());
+    EXPECT_EQ(menu->GetFocusObjectId(), bench->GetId());
+    EXPECT_TRUE(Visible().contains(L"take"));
+
+    DeselectGameObject(false);
+    EXPECT_FALSE(menu->IsShowing() || menu->IsShown());
+    EXPECT_EQ(UpdateListeners(), 0u);
+
+    // Without a terrain every point lies off it: the stored cell is dropped.
+    menu->SetCellIndex(12);
+    EXPECT_FALSE(SelectGroundCell(5.0f, 5.0f));
+    EXPECT_EQ(menu->GetCellIndex(), -1);
 }
