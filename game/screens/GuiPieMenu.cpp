@@ -173,8 +173,13 @@ void GuiPieMenu::OnHide()
     object = GameObjectPtr();
     focusObjectId = 0;
     cellIndex = -1;
-    SetVisible(false);
     Unsubscribe();
+    // The hide-all at a state change reaches a menu that was never loaded: nothing to take down.
+    if (!loaded)
+    {
+        return;
+    }
+    SetVisible(false);
     Container::Hide();
 }
 

@@ -9,11 +9,11 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
+#include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/utils/Singleton.h"
-#include "base/graphic/cameras/CameraSystemImpl.h"
-#include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
@@ -306,6 +306,12 @@ TEST_F(GuiPieMenuTest, DraggingTheBackgroundMovesTheMenuAndTheLineAnchor)
 
 TEST_F(GuiPieMenuTest, ShowingAndHidingRepeatedlyKeepsOneTimerListenerOfOneSecond)
 {
+    // The hide-all of a state change reaches the menu before it was ever loaded.
+    ASSERT_FALSE(menu->loaded);
+    menu->Hide();
+    EXPECT_FALSE(menu->IsHiding());
+    EXPECT_EQ(UpdateListeners(), 0u);
+
     world.focusedId = Make(50, {"decoration"})->GetId();
     for (int round = 0; round < 3; ++round)
     {
