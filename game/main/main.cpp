@@ -55,6 +55,7 @@
 #include "game/objects/Customization.h"
 #include "game/objects/ObjectCommandScreensHooks.h"
 #include "game/quests/QuestObjectiveHooks.h"
+#include "game/screens/GuiPieMenu.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
@@ -176,6 +177,8 @@ void InstallModuleHooks()
     AddObjectCommandScreensHooks(screens);
     AddAICommandScreensHooks(screens);
     AddServicesCommandScreensHooks(screens);
+    screens.cellGameObject = [](std::int32_t cell)
+    { return SingletonExists<AppTerrain>() ? APPTERRAIN()->GetCellGameObject(cell) : GameObjectPtr(); };
     ScreensHooks::Install(screens);
 
     ServicesHooks services;
@@ -248,6 +251,7 @@ void InstallModuleHooks()
     AddGraphicApplicationHooks(application.systems);
     gui::AddGuiFrameHooks(application.systems);
     AddQuestSystemHooks(application.systems);
+    application.renderFrame.drawPieMenu = &DrawGuiPieMenu;
 
     ApplicationHooks::Install(std::move(application));
 

@@ -9,6 +9,7 @@
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
+#include "game/screens/GuiPieMenu.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -54,6 +55,10 @@ bool DeselectGameObject(bool keepLists)
     {
         GUIOBJECTINFO()->Hide();
     }
+    if (SingletonExists<GuiPieMenu>() && IsDeselectScreenOpening(*GUIPIEMENU()))
+    {
+        GUIPIEMENU()->Hide();
+    }
     if (SingletonExists<GuiOperatorsGuide>())
     {
         GuiOperatorsGuide* guide = GUIOPERATORSGUIDE();
@@ -67,7 +72,7 @@ bool DeselectGameObject(bool keepLists)
     {
         GUICOLORSETTING()->SetTargetObject(0);
     }
-    // The pie menu, the trade-shop information, the skills, upgrades and goods screens, and
+    // The trade-shop information, the skills, upgrades and goods screens, and
     // (unless the lists are kept) the object lists and the help menu close here in this order as
     // they arrive, before the camera chase.
     if (!keepLists && SingletonExists<GuiAnimalList>())

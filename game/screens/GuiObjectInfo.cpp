@@ -1,6 +1,7 @@
 #include "game/screens/GuiObjectInfo.h"
 
 #include "game/screens/GuiOperatorsGuide.h"
+#include "game/screens/GuiPieMenu.h"
 
 GuiObjectInfo::~GuiObjectInfo()
 {
@@ -17,6 +18,15 @@ void GuiObjectInfo::OnHide()
     else
     {
         selectedPage = 0;
+    }
+    // The pie menu belongs to the object the information shows.
+    if (SingletonExists<GuiPieMenu>())
+    {
+        GuiPieMenu* menu = GUIPIEMENU();
+        if (menu->IsShown() || menu->IsShowing())
+        {
+            menu->Hide();
+        }
     }
 }
 

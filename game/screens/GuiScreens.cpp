@@ -22,6 +22,7 @@
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
+#include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiSettings.h"
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUserManager.h"
@@ -74,6 +75,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
 {
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
+        {6, &AccessScreen<GuiPieMenu, &GUIPIEMENU>, true, false, L"Init GUIPIEMENU failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
@@ -147,5 +149,6 @@ void HideAllGuiScreens()
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();
+    GUIPIEMENU()->Hide();
     GUISTATISTICS()->Hide();
 }

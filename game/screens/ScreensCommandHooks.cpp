@@ -141,3 +141,8 @@ bool CommandIsDisposalEnabled()
 {
     return ScreensHooks::Ask(&ScreensHooks::isDisposalEnabled, true);
 }
+
+GameObjectPtr GetScreensCellGameObject(std::int32_t cell)
+{
+    return ScreensHooks::Ask(&ScreensHooks::cellGameObject, GameObjectPtr(), cell);
+}

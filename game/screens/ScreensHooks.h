@@ -233,6 +233,8 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*destroyObjectSold)(std::uint32_t id) = nullptr;
     // Empties the object's guest book. Empty: nothing.
     void (*clearBlog)(const GameObjectPtr& object) = nullptr;
+    // The terrain's pseudo object of a cell (the pie menu after a ground click). Empty: none.
+    GameObjectPtr (*cellGameObject)(std::int32_t cell) = nullptr;
     // The animal controller's breeding state. Empty: not pregnant; may breed (an adult).
     bool (*isAnimalPregnant)(const GameObjectPtr& animal) = nullptr;
     bool (*canAnimalBreed)(const GameObjectPtr& animal) = nullptr;
@@ -367,6 +369,7 @@ std::uint32_t CommandFindRailEnd(std::uint32_t pieceId, bool direction);
 std::uint32_t CommandGetCatwalkRailId(const GameObjectPtr& catwalk);
 void CommandUpdateRailObjects(const GameObjectPtr& piece);
 bool CommandIsDisposalEnabled();
+GameObjectPtr GetScreensCellGameObject(std::int32_t cell);
 // The statistics screen's calls, each with the empty answer named above.
 std::vector<StatisticMonthData> GetStatisticMonths();
 std::vector<std::string> GetStatisticAccountTypes();

@@ -15,6 +15,7 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiObjectInfo.h"
+#include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGroundCell.h"
@@ -96,7 +97,7 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     focus->SetArrowColor(0.0f, 1.0f, 1.0f, 0.6f);
     focus->SetFocusTexture(L"mselected", UsesRectangularFocus(object));
     // The editor's object browser and way editor, the inventory's colouring mode, the help menu,
-    // the pie menu, the goods and upgrades screens and the object lists take their part here as
+    // the goods and upgrades screens and the object lists take their part here as
     // they arrive, in this order around the steps below.
     if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
         GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
@@ -115,6 +116,10 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
         {
             ShowGuiScreenByName(L"objectinfo");
         }
+    }
+    if (SingletonExists<GuiPieMenu>())
+    {
+        GUIPIEMENU()->Show();
     }
     ApplyCameraChaseRule();
     return true;

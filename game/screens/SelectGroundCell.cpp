@@ -4,6 +4,7 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiObjectInfo.h"
+#include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
 
 #include <cmath>
@@ -61,10 +62,14 @@ bool SelectGroundCell(float x, float y)
             info->selectedPage = 0;
             info->shownCell = -1;
         }
+        if (SingletonExists<GuiPieMenu>())
+        {
+            GUIPIEMENU()->SetCellIndex(-1);
+        }
         return false;
     }
-    // The skills screen and the pie menu take their part here as they arrive; the object
-    // browser shows the cell's pseudo object in developer mode.
+    // The skills screen takes its part here as it arrives; the object browser shows the cell's
+    // pseudo object in developer mode.
     if (info)
     {
         SetInfoObject(info, GameObjectPtr());
@@ -72,6 +77,15 @@ bool SelectGroundCell(float x, float y)
         if (!info->IsShown())
         {
             ShowGuiScreenByName(L"objectinfo");
+        }
+    }
+    if (SingletonExists<GuiPieMenu>())
+    {
+        GuiPieMenu* menu = GUIPIEMENU();
+        menu->SetCellIndex(cell);
+        if (!menu->IsShown() && !menu->IsShowing())
+        {
+            menu->Show();
         }
     }
     return true;

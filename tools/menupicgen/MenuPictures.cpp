@@ -744,6 +744,19 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"instructionpanel", "close", CloseButton()});
     pictures.push_back({"instructionpanel", "speaker", MessageButton()});
     pictures.push_back({"instructionpanel", "button", GreenButton()});
+    // The pie menu: its panel, the line's anchor and one button per action (the placeholders
+    // that place them have no picture).
+    pictures.push_back({"piemenu", "panel", GreenPanel()});
+    pictures.push_back({"piemenu", "anchor", AttachedBadge()});
+    for (const char* action :
+         {"stamp",          "observe",        "open",          "close",       "addfence",        "take",
+          "customize",      "educate",        "addrail",       "nextvehicle", "previousvehicle", "nextrail",
+          "previousrail",   "station",        "increasefield", "goods",       "increasefieldx",  "decreasefieldx",
+          "sterilized",     "clean",          "water",         "upgrade",     "decreasefield",   "maintain",
+          "increasefieldy", "decreasefieldy", "sell",          "layoff",      "sendhome"})
+    {
+        pictures.push_back({"piemenu", action, MessageButton()});
+    }
     // The operator's guide and the category bar of the build options.
     pictures.push_back({"operatorsguide", "background", MessagePanel()});
     pictures.push_back({"frontend_buildoptions", "on", MessageButton()});

@@ -555,10 +555,12 @@ public:
     NiPoint3 ScreenToGround(NiCamera* camera, std::int32_t x, std::int32_t y, float offset, bool& hit);
     // Shaders and renderer data of the graphics made since the last call.
     void PrecacheNewGraphics(NiCamera* camera);
-    // The pie menu's pointer: a white line from 100 units along the ray through (x, y) to the
-    // object (its z replaced by height when useHeight), drawn over everything.
-    void DrawPieMenuLine(NiCamera* camera, std::int32_t x, std::int32_t y, std::uint32_t objectId, bool useHeight,
-                         float height);
+    // A line from a screen point into the scene (the pie menu's pointer): white, from 100 units
+    // along the ray through (x, y) to the object's graphic (its z replaced by height when
+    // useHeight), drawn over everything; nothing when the object has no graphic. The graphic is
+    // looked up by id on every call, so a caller on the render thread never holds one.
+    void DrawScreenToObjectLine(NiCamera* camera, std::int32_t x, std::int32_t y, std::uint32_t objectId,
+                                bool useHeight, float height);
 
     // ---- Batch groups and scene helpers (GraphicSystemBatchGroups.cpp, ...DepthFit.cpp) -----
     // Files the graphic into the batch of its graphic-data entry (opened at the end of the list

@@ -78,8 +78,8 @@ void GraphicSystemImpl::PrecacheNewGraphics(NiCamera* camera)
     newGraphics.clear();
 }
 
-void GraphicSystemImpl::DrawPieMenuLine(NiCamera* camera, std::int32_t x, std::int32_t y, std::uint32_t objectId,
-                                        bool useHeight, float height)
+void GraphicSystemImpl::DrawScreenToObjectLine(NiCamera* camera, std::int32_t x, std::int32_t y, std::uint32_t objectId,
+                                               bool useHeight, float height)
 {
     GraphicObject* graphic = FindGraphic(objectId);
     NiPoint3 origin;

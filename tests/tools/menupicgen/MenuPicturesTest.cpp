@@ -53,7 +53,9 @@ const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "textedi
                                "statistic", "statistic_tabmode", "statistic_chartmode", "statistic_guestbook",
                                "statistic_guestbookentry",
                                // The animal list and its rows.
-                               "animallist", "animallistentry"};
+                               "animallist", "animallistentry",
+                               // The pie menu.
+                               "piemenu"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)

@@ -362,7 +362,7 @@ TEST_F(GraphicSystemPickTest, ThePieMenuLineRunsFromThePointerToTheObject)
         m_spRenderer->LoadCameraSetup(camera->GetWorldLocation(), camera->GetWorldDirection(),
                                       camera->GetWorldUpVector(), camera->GetWorldRightVector(),
                                       camera->GetViewFrustum(), ViewportRect{}, nullptr);
-        system->DrawPieMenuLine(camera, 8, 24, objectId, useHeight, height);
+        system->DrawScreenToObjectLine(camera, 8, 24, objectId, useHeight, height);
         m_spRenderer->CloseFrame();
         std::uint32_t width = 0;
         std::uint32_t height = 0;
