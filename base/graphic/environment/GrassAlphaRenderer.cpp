@@ -104,28 +104,8 @@ bool GrassAlphaRenderer::BuildBlades(std::uint32_t cellCount, NiTexture* atlas)
             const float oy = RandomBetween(-variation, variation);
             const float w = HalfWidth(variants);
             const float yaw = RandomBetween(0.0f, 2.0f * std::numbers::pi_v<float>);
-            const float dx = w * std::cos(yaw);
-            const float dy = w * std::sin(yaw);
             Blade blade{};
-            blade.x1 = px + dx + ox;
-            blade.y1 = py + dy + oy;
-            blade.x2 = px - dx + ox;
-            blade.y2 = py - dy + oy;
-            blade.z1 = GroundHeight(terrain, blade.x1, blade.y1) - 2.0f;
-            blade.z2 = GroundHeight(terrain, blade.x2, blade.y2) - 2.0f;
-            const float ex = blade.x2 - blade.x1;
-            const float ey = blade.y2 - blade.y1;
-            const float length = std::sqrt(ex * ex + ey * ey);
-            const float lean = heightVariants[variants.height] * 0.1f;
-            if (length > 1e-6f)
-            {
-                blade.leanX = ex / length * lean;
-                blade.leanY = ey / length * lean;
-            }
-            blade.column = variants.column;
-            blade.sway = variants.sway;
-            blade.height = variants.height;
-            blade.repeat = variants.repeat;
+            PlaceBlade(terrain, px, py, ox, oy, w, yaw, 2.0f, variants, blade);
             m_cells[n].blades.push_back(static_cast<std::int32_t>(m_blades.size()));
             m_blades.push_back(blade);
         }

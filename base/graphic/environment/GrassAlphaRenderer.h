@@ -12,12 +12,7 @@
 class GrassAlphaRenderer : public GrassRenderer
 {
 public:
-    struct Blade
-    {
-        float x1, y1, z1, x2, y2, z2;
-        float leanX, leanY;
-        std::uint8_t column, sway, height, repeat;
-    };
+    using Blade = BladeShape;
     struct Cell
     {
         std::vector<std::int32_t> blades;

@@ -98,29 +98,9 @@ bool GrassNodeRenderer::BuildNodes(NiTexture* atlas)
                         const float oy = RandomBetween(-variation, variation);
                         const float w = HalfWidth(variants);
                         const float yaw = RandomBetween(0.0f, 360.0f) * degrees;
-                        const float dx = w * std::cos(yaw);
-                        const float dy = w * std::sin(yaw);
                         Blade blade{};
                         blade.cell = static_cast<std::int32_t>(cell);
-                        blade.x1 = px + dx + ox;
-                        blade.y1 = py + dy + oy;
-                        blade.x2 = px - dx + ox;
-                        blade.y2 = py - dy + oy;
-                        blade.z1 = GroundHeight(terrain, blade.x1, blade.y1);
-                        blade.z2 = GroundHeight(terrain, blade.x2, blade.y2);
-                        const float ex = blade.x2 - blade.x1;
-                        const float ey = blade.y2 - blade.y1;
-                        const float length = std::sqrt(ex * ex + ey * ey);
-                        const float lean = heightVariants[variants.height] * 0.1f;
-                        if (length > 1e-6f)
-                        {
-                            blade.leanX = ex / length * lean;
-                            blade.leanY = ey / length * lean;
-                        }
-                        blade.column = variants.column;
-                        blade.sway = variants.sway;
-                        blade.height = variants.height;
-                        blade.repeat = variants.repeat;
+                        PlaceBlade(terrain, px, py, ox, oy, w, yaw, 0.0f, variants, blade);
                         node->blades.push_back(blade);
                     }
                 }

@@ -13,12 +13,9 @@
 class GrassNodeRenderer : public GrassRenderer
 {
 public:
-    struct Blade
+    struct Blade : BladeShape
     {
         std::int32_t cell;
-        float x1, y1, z1, x2, y2, z2;
-        float leanX, leanY;
-        std::uint8_t column, sway, height, repeat;
     };
     struct Node
     {

@@ -387,3 +387,31 @@ void GrassRenderer::WriteLightConstants(bool alphaBlend)
     const auto blend = static_cast<std::uint8_t>(alphaBlend ? 1 : 0);
     WriteGlobalShaderConstant("AlphaBlend", 1, &blend);
 }
+
+void GrassRenderer::PlaceBlade(TerrainImpl& terrain, float px, float py, float ox, float oy, float halfWidth, float yaw,
+                               float sink, const BladeVariants& variants, BladeShape& blade) const
+{
+    const float dx = halfWidth * std::cos(yaw);
+    const float dy = halfWidth * std::sin(yaw);
+    blade.x1 = px + dx + ox;
+    blade.y1 = py + dy + oy;
+    blade.x2 = px - dx + ox;
+    blade.y2 = py - dy + oy;
+    blade.z1 = GroundHeight(terrain, blade.x1, blade.y1) - sink;
+    blade.z2 = GroundHeight(terrain, blade.x2, blade.y2) - sink;
+    const float ex = blade.x2 - blade.x1;
+    const float ey = blade.y2 - blade.y1;
+    const float length = std::sqrt(ex * ex + ey * ey);
+    const float lean = heightVariants[variants.height] * 0.1f;
+    blade.leanX = 0.0f;
+    blade.leanY = 0.0f;
+    if (length > 1e-6f)
+    {
+        blade.leanX = ex / length * lean;
+        blade.leanY = ey / length * lean;
+    }
+    blade.column = variants.column;
+    blade.sway = variants.sway;
+    blade.height = variants.height;
+    blade.repeat = variants.repeat;
+}

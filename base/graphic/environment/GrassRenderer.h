@@ -81,6 +81,14 @@ public:
         std::uint8_t sway;
     };
     static BladeVariants DrawBladeVariants();
+    // A blade as both renderers keep it: its two foot points on the ground, its lean along its
+    // width and its variants.
+    struct BladeShape
+    {
+        float x1, y1, z1, x2, y2, z2;
+        float leanX, leanY;
+        std::uint8_t column, sway, height, repeat;
+    };
     // Half the blade's width from its variants; a blade never gets narrower than 50 units.
     float HalfWidth(const BladeVariants& variants) const;
     // A uniform value in [a, b] from the generator.
@@ -116,6 +124,10 @@ protected:
                             float& decay);
     // Terrain height at (x, y), 0 where the terrain has none.
     static float GroundHeight(TerrainImpl& terrain, float x, float y);
+    // A blade of half width `halfWidth` turned by `yaw` (radians) around (px, py) moved by
+    // (ox, oy), its feet `sink` below the ground, leaning a tenth of its height along its width.
+    void PlaceBlade(TerrainImpl& terrain, float px, float py, float ox, float oy, float halfWidth, float yaw,
+                    float sink, const BladeVariants& variants, BladeShape& blade) const;
     // "LIGHT_COLOR_AMB", "LIGHT_COLOR_DIFF" and "AlphaBlend" for the grass shaders.
     static void WriteLightConstants(bool alphaBlend);
 
