@@ -851,8 +851,11 @@ void RunParkRoadInsideDisplay()
         }
         const StillPixelSets still = StillPixels(pointer, firstObjects, secondObjects, road);
         // A visitor that walked in since either save may stand on a pixel or two: at most one in
-        // ten of each kind may differ. Kept apart, a park that came back without its way or its
-        // fence differs at most of that kind's pixels, which the many grid pixels would hide.
+        // ten of each kind may differ, and one whatever the count (where the movers leave a kind
+        // a single pixel, a walker on it is no fault; a way or fence that did not come back is
+        // caught above, tile by tile and post by post). Kept apart, a park that came back without
+        // its way or its fence differs at most of that kind's pixels, which the many grid pixels
+        // would hide.
         const auto compare = [&](const char* kind, const std::vector<std::pair<int, int>>& pixels)
         {
             std::string differing;
@@ -866,7 +869,7 @@ void RunParkRoadInsideDisplay()
                     differing += " " + std::to_string(px) + "," + std::to_string(py);
                 }
             }
-            EXPECT_LE(differences * 10, pixels.size())
+            EXPECT_LE(differences, std::max<std::size_t>(1, pixels.size() / 10))
                 << "the reloaded park's " << kind << " differ from the saved "
                 << "ones at " << differences << " of " << pixels.size() << " pixels:" << differing;
         };
