@@ -87,7 +87,7 @@ constexpr const char* kTableHeader =
     "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY|VecNumX|VecNumY|VecUVOffsetX|VecUVOffsetY\n";
 
 // One animal's variables; unset optionals are left out.
-struct AnimalSpec
+struct AnimalFixture
 {
     std::uint32_t id = 0;
     std::optional<std::wstring> name = std::nullopt;
@@ -183,34 +183,34 @@ protected:
         };
         return list;
     }
-    static std::uint32_t Animal(const AnimalSpec& spec)
+    static std::uint32_t Animal(const AnimalFixture& animal)
     {
         GameObjectPtr object = new GameObject(L"zebra", L"animals");
-        object->SetId(spec.id);
+        object->SetId(animal.id);
         object->AddBool("animal", true);
-        object->AddBool("active", spec.active);
-        if (spec.environment)
+        object->AddBool("active", animal.active);
+        if (animal.environment)
         {
             object->AddBool("environmentanimal", true);
         }
-        if (spec.name)
+        if (animal.name)
         {
-            object->AddWString("objectname", *spec.name);
+            object->AddWString("objectname", *animal.name);
         }
-        if (spec.sex)
+        if (animal.sex)
         {
-            object->AddShort("sex", *spec.sex);
+            object->AddShort("sex", *animal.sex);
         }
-        if (spec.satisfaction)
+        if (animal.satisfaction)
         {
-            object->AddFloat("satisfaction", *spec.satisfaction);
+            object->AddFloat("satisfaction", *animal.satisfaction);
         }
-        if (!spec.kind.empty())
+        if (!animal.kind.empty())
         {
-            object->AddString("kind", spec.kind);
+            object->AddString("kind", animal.kind);
         }
         EXPECT_TRUE(GAMEOBJECTMANAGER()->AddObject(object));
-        return spec.id;
+        return animal.id;
     }
     static std::vector<std::uint32_t> Ids(const GuiObjectList* list)
     {
