@@ -11,37 +11,6 @@
 
 #include <cstdlib>
 
-namespace
-{
-bool AttractivenessKeyDone(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
-}
-
-bool ComparedAttractiveness(double left, double right, std::int32_t code)
-{
-    switch (code)
-    {
-    case 1:
-        return left < right;
-    case 2:
-        return left <= right;
-    case 3:
-        return left == right;
-    case 4:
-        return left >= right;
-    case 5:
-        return left > right;
-    default:
-        return false;
-    }
-}
-} // namespace
-
 Objective* ObjectGetAttractiveness::Create()
 {
     auto* objective = new ObjectGetAttractiveness();
@@ -71,8 +40,7 @@ bool ObjectGetAttractiveness::CheckAttractiveness()
     for (GameObject* candidate : candidates)
     {
         const GameObjectPtr object(candidate);
-        if (ComparedAttractiveness(static_cast<double>(APPAI()->ComputeAttractiveness(object)), m_valueNumber,
-                                   m_compareCode))
+        if (ComparedValues(static_cast<double>(APPAI()->ComputeAttractiveness(object)), m_valueNumber, m_compareCode))
         {
             ++passed;
         }
@@ -98,7 +66,7 @@ bool ObjectGetAttractiveness::LoadParameters(XMLDocument* document, bool)
     }
     document->GetULong("objectnumber", m_numObjects, true);
     document->GetBool("once", m_once, true);
-    if (!AttractivenessKeyDone(document->GetString("value", m_value), L"Could not load object m_sParamterValue"))
+    if (!QuestKeyDone(document->GetString("value", m_value), L"Could not load object m_sParamterValue"))
     {
         return false;
     }
@@ -119,14 +87,13 @@ bool ObjectGetAttractiveness::LoadParameters(XMLDocument* document, bool)
 bool ObjectGetAttractiveness::SaveParameters(XMLDocument* document, bool)
 {
     return document &&
-           AttractivenessKeyDone(document->SetULong("objectnumber", m_numObjects),
-                                 L"Could not save Object m_ulNumObjects") &&
-           AttractivenessKeyDone(document->SetBool("once", m_once), L"Could not save Object m_bOnce") &&
-           AttractivenessKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
-           AttractivenessKeyDone(document->SetString("operator", m_compareOperator),
-                                 L"Could not save Object m_sCompareOperator") &&
-           AttractivenessKeyDone(document->SetUShort("updateticks", m_updateTicks),
-                                 L"Could not save Object m_ulNumUpdateTicks") &&
-           (m_objectKind.empty() || AttractivenessKeyDone(document->SetString("objectkind", m_objectKind),
-                                                          L"Could not save Object m_sObjectKind"));
+           QuestKeyDone(document->SetULong("objectnumber", m_numObjects), L"Could not save Object m_ulNumObjects") &&
+           QuestKeyDone(document->SetBool("once", m_once), L"Could not save Object m_bOnce") &&
+           QuestKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
+           QuestKeyDone(document->SetString("operator", m_compareOperator),
+                        L"Could not save Object m_sCompareOperator") &&
+           QuestKeyDone(document->SetUShort("updateticks", m_updateTicks),
+                        L"Could not save Object m_ulNumUpdateTicks") &&
+           (m_objectKind.empty() ||
+            QuestKeyDone(document->SetString("objectkind", m_objectKind), L"Could not save Object m_sObjectKind"));
 }

@@ -21,15 +21,6 @@
 
 namespace
 {
-bool LinkKeyDone(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
-}
-
 bool LoadWide(XMLDocument& document, const char* key, std::wstring& out, bool optional)
 {
     std::string text;
@@ -143,17 +134,17 @@ bool ObjectLinked::SaveParameters(XMLDocument* document, bool)
 {
     return document &&
            (m_interactorMarker.empty() ||
-            LinkKeyDone(document->SetString("interactormarker", ToNarrow(m_interactorMarker)),
-                        L"Could not save interactor marker")) &&
-           (m_interactorName.empty() || LinkKeyDone(document->SetString("interactorname", ToNarrow(m_interactorName)),
-                                                    L"Could not save interactor name")) &&
+            QuestKeyDone(document->SetString("interactormarker", ToNarrow(m_interactorMarker)),
+                         L"Could not save interactor marker")) &&
+           (m_interactorName.empty() || QuestKeyDone(document->SetString("interactorname", ToNarrow(m_interactorName)),
+                                                     L"Could not save interactor name")) &&
            (m_interactorFolder.empty() ||
-            LinkKeyDone(document->SetString("interactorfolder", ToNarrow(m_interactorFolder)),
-                        L"Could not save interactor folder")) &&
-           LinkKeyDone(document->SetBool("once", m_once), L"Could not save Object m_bOnce") &&
-           LinkKeyDone(document->SetUShort("updateticks", m_updateTicks),
-                       L"Could not save Object m_ulNumUpdateTicks") &&
-           LinkKeyDone(document->SetBool("linkstate", m_linkState), L"Could not save Object linkstate");
+            QuestKeyDone(document->SetString("interactorfolder", ToNarrow(m_interactorFolder)),
+                         L"Could not save interactor folder")) &&
+           QuestKeyDone(document->SetBool("once", m_once), L"Could not save Object m_bOnce") &&
+           QuestKeyDone(document->SetUShort("updateticks", m_updateTicks),
+                        L"Could not save Object m_ulNumUpdateTicks") &&
+           QuestKeyDone(document->SetBool("linkstate", m_linkState), L"Could not save Object linkstate");
 }
 
 void ObjectNearObject::OnTimer()
@@ -197,13 +188,14 @@ bool ObjectNearObject::LoadParameters(XMLDocument* document, bool)
         return false;
     }
     if (!LoadWide(*document, "interactormarker", m_interactorMarker, false) &&
-        !LinkKeyDone(LoadWide(*document, "interactorname", m_interactorName, false), L"Could not load interactor name"))
+        !QuestKeyDone(LoadWide(*document, "interactorname", m_interactorName, false),
+                      L"Could not load interactor name"))
     {
         return false;
     }
-    if (!LinkKeyDone(LoadWide(*document, "interactorfolder", m_interactorFolder, false),
-                     L"Could not load m_sInteractorFolder") ||
-        !LinkKeyDone(document->GetFloat("distance", m_distance), L"Could not load object m_fDistance"))
+    if (!QuestKeyDone(LoadWide(*document, "interactorfolder", m_interactorFolder, false),
+                      L"Could not load m_sInteractorFolder") ||
+        !QuestKeyDone(document->GetFloat("distance", m_distance), L"Could not load object m_fDistance"))
     {
         return false;
     }
@@ -215,10 +207,10 @@ bool ObjectNearObject::SaveParameters(XMLDocument* document, bool)
 {
     return document &&
            (m_interactorMarker.empty() ||
-            LinkKeyDone(document->SetString("interactormarker", ToNarrow(m_interactorMarker)),
-                        L"Could not save interactor marker")) &&
-           (m_interactorName.empty() || LinkKeyDone(document->SetString("interactorname", ToNarrow(m_interactorName)),
-                                                    L"Could not save interactor name")) &&
+            QuestKeyDone(document->SetString("interactormarker", ToNarrow(m_interactorMarker)),
+                         L"Could not save interactor marker")) &&
+           (m_interactorName.empty() || QuestKeyDone(document->SetString("interactorname", ToNarrow(m_interactorName)),
+                                                     L"Could not save interactor name")) &&
            document->SetString("interactorfolder", ToNarrow(m_interactorFolder)) &&
            document->SetFloat("distance", m_distance) &&
            (m_updateTicks < 2 || document->SetUShort("updateticks", m_updateTicks));
@@ -249,7 +241,7 @@ bool ObjectInStateAndLocation::CheckState()
 
 bool ObjectInStateAndLocation::LoadParameters(XMLDocument* document, bool)
 {
-    if (!document || !LinkKeyDone(document->GetString("state", m_state), L"Could not load state"))
+    if (!document || !QuestKeyDone(document->GetString("state", m_state), L"Could not load state"))
     {
         return false;
     }
@@ -260,9 +252,9 @@ bool ObjectInStateAndLocation::LoadParameters(XMLDocument* document, bool)
 
 bool ObjectInStateAndLocation::SaveParameters(XMLDocument* document, bool)
 {
-    return document && LinkKeyDone(document->SetString("state", m_state), L"Could not save m_sState") &&
+    return document && QuestKeyDone(document->SetString("state", m_state), L"Could not save m_sState") &&
            (m_location.empty() ||
-            LinkKeyDone(document->SetString("location", ToNarrow(m_location)), L"Could not save m_sLocation")) &&
+            QuestKeyDone(document->SetString("location", ToNarrow(m_location)), L"Could not save m_sLocation")) &&
            (m_updateTicks == 1 ||
-            LinkKeyDone(document->SetUShort("updateticks", m_updateTicks), L"Could not save m_ulNumUpdateTicks"));
+            QuestKeyDone(document->SetUShort("updateticks", m_updateTicks), L"Could not save m_ulNumUpdateTicks"));
 }

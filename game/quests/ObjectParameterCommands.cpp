@@ -1,4 +1,5 @@
 #include "game/quests/ObjectParameterCommands.h"
+#include "game/quests/ObjectSelection.h"
 
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/CollectMarkedObjectIds.h"
@@ -18,16 +19,6 @@
 
 namespace
 {
-// A key's outcome: true when it was read or written; otherwise the failure text is logged.
-bool ObjectKeyDone(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
-}
-
 // How many of the count targets a command reaches: all, or the first `number` when above 0.
 std::size_t TargetLimit(std::size_t count, std::uint32_t number)
 {
@@ -122,9 +113,9 @@ bool ObjectSetParameter::LoadParameters(XMLDocument* document)
     {
         return false;
     }
-    if (!ObjectKeyDone(document->GetString("hashkey", m_hashKey), L"Could not load Object m_sParameterHashKeyString") ||
-        !ObjectKeyDone(document->GetString("datatype", m_dataType), L"Could not load Object m_sParameterDatatype") ||
-        !ObjectKeyDone(document->GetString("value", m_value), L"Could not load Object m_sParamterValue"))
+    if (!QuestKeyDone(document->GetString("hashkey", m_hashKey), L"Could not load Object m_sParameterHashKeyString") ||
+        !QuestKeyDone(document->GetString("datatype", m_dataType), L"Could not load Object m_sParameterDatatype") ||
+        !QuestKeyDone(document->GetString("value", m_value), L"Could not load Object m_sParamterValue"))
     {
         return false;
     }
@@ -138,14 +129,14 @@ bool ObjectSetParameter::LoadParameters(XMLDocument* document)
 bool ObjectSetParameter::SaveParameters(XMLDocument* document)
 {
     return document &&
-           ObjectKeyDone(document->SetString("hashkey", m_hashKey),
-                         L"Could not save Object m_sParameterHashKeyString") &&
-           ObjectKeyDone(document->SetString("datatype", m_dataType), L"Could not save Object m_sParameterDatatype") &&
-           ObjectKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
-           ObjectKeyDone(document->SetBool("isvector", m_isVector), L"Could not save Object m_sParameterValue") &&
-           ObjectKeyDone(document->SetString("specialtype", m_specialType), L"Could not save Object m_sCategory") &&
+           QuestKeyDone(document->SetString("hashkey", m_hashKey),
+                        L"Could not save Object m_sParameterHashKeyString") &&
+           QuestKeyDone(document->SetString("datatype", m_dataType), L"Could not save Object m_sParameterDatatype") &&
+           QuestKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
+           QuestKeyDone(document->SetBool("isvector", m_isVector), L"Could not save Object m_sParameterValue") &&
+           QuestKeyDone(document->SetString("specialtype", m_specialType), L"Could not save Object m_sCategory") &&
            (m_objectKind.empty() ||
-            ObjectKeyDone(document->SetString("objectkind", m_objectKind), L"Could not save Object m_sObjectKind"));
+            QuestKeyDone(document->SetString("objectkind", m_objectKind), L"Could not save Object m_sObjectKind"));
 }
 
 Command* ObjectSetParameter::Create(XMLDocument* document)
@@ -191,13 +182,13 @@ bool ObjectOperation::LoadParameters(XMLDocument* document)
     {
         return false;
     }
-    if (!ObjectKeyDone(document->GetString("hashkey", m_hashKey), L"Could not load object m_sParameterHashKeyString") ||
-        !ObjectKeyDone(document->GetString("datatype", m_dataType), L"Could not load object m_sParameterDatatype"))
+    if (!QuestKeyDone(document->GetString("hashkey", m_hashKey), L"Could not load object m_sParameterHashKeyString") ||
+        !QuestKeyDone(document->GetString("datatype", m_dataType), L"Could not load object m_sParameterDatatype"))
     {
         return false;
     }
     document->GetString("value", m_value, true);
-    if (!ObjectKeyDone(document->GetString("operator", m_operatorWord), L"Could not load object m_sCompareOperator"))
+    if (!QuestKeyDone(document->GetString("operator", m_operatorWord), L"Could not load object m_sCompareOperator"))
     {
         return false;
     }
@@ -214,11 +205,11 @@ bool ObjectOperation::LoadParameters(XMLDocument* document)
 bool ObjectOperation::SaveParameters(XMLDocument* document)
 {
     return document &&
-           ObjectKeyDone(document->SetString("hashkey", m_hashKey),
-                         L"Could not save Object m_sParameterHashKeyString") &&
-           ObjectKeyDone(document->SetString("datatype", m_dataType), L"Could not save Object m_sParameterDatatype") &&
-           ObjectKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
-           ObjectKeyDone(document->SetString("operator", m_operatorWord), L"Could not save Object m_sCompareOperator");
+           QuestKeyDone(document->SetString("hashkey", m_hashKey),
+                        L"Could not save Object m_sParameterHashKeyString") &&
+           QuestKeyDone(document->SetString("datatype", m_dataType), L"Could not save Object m_sParameterDatatype") &&
+           QuestKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
+           QuestKeyDone(document->SetString("operator", m_operatorWord), L"Could not save Object m_sCompareOperator");
 }
 
 Command* ObjectOperation::Create(XMLDocument* document)

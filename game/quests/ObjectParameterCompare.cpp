@@ -18,18 +18,6 @@
 #include <cmath>
 #include <sstream>
 
-namespace
-{
-bool CompareKeyDone(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
-}
-} // namespace
-
 ObjectParameterCompare::ObjectParameterCompare(std::int32_t typeCode)
     : PeriodicObjective(typeCode, true, "ObjectParameterCompare::Update")
 {
@@ -170,10 +158,9 @@ bool ObjectParameterCompare::LoadParameters(XMLDocument* document, bool)
     document->GetULong("objectnumber", m_numObjects, true);
     document->GetBool("once", m_once, true);
     document->GetBool("active", m_active, true);
-    if (!CompareKeyDone(document->GetString("hashkey", m_hashKey),
-                        L"Could not load object m_sParameterHashKeyString") ||
-        !CompareKeyDone(document->GetString("datatype", m_dataType), L"Could not load object m_sParameterDatatype") ||
-        !CompareKeyDone(document->GetString("value", m_value), L"Could not load object m_sParamterValue"))
+    if (!QuestKeyDone(document->GetString("hashkey", m_hashKey), L"Could not load object m_sParameterHashKeyString") ||
+        !QuestKeyDone(document->GetString("datatype", m_dataType), L"Could not load object m_sParameterDatatype") ||
+        !QuestKeyDone(document->GetString("value", m_value), L"Could not load object m_sParamterValue"))
     {
         return false;
     }
@@ -193,31 +180,31 @@ bool ObjectParameterCompare::LoadParameters(XMLDocument* document, bool)
 bool ObjectParameterCompare::SaveParameters(XMLDocument* document, bool)
 {
     return document &&
-           CompareKeyDone(document->SetULong("objectnumber", m_numObjects), L"Could not save Object m_ulNumObjects") &&
-           CompareKeyDone(document->SetBool("once", m_once), L"Could not save Object m_bOnce") &&
-           CompareKeyDone(document->SetBool("active", m_active), L"Could not save Object m_bActive") &&
-           CompareKeyDone(document->SetString("hashkey", m_hashKey),
-                          L"Could not save Object m_sParameterHashKeyString") &&
-           CompareKeyDone(document->SetString("datatype", m_dataType), L"Could not save Object m_sParameterDatatype") &&
-           CompareKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
-           CompareKeyDone(document->SetString("operator", m_compareOperator),
-                          L"Could not save Object m_sCompareOperator") &&
-           CompareKeyDone(document->SetUShort("updateticks", m_updateTicks),
-                          L"Could not save Object m_ulNumUpdateTicks") &&
+           QuestKeyDone(document->SetULong("objectnumber", m_numObjects), L"Could not save Object m_ulNumObjects") &&
+           QuestKeyDone(document->SetBool("once", m_once), L"Could not save Object m_bOnce") &&
+           QuestKeyDone(document->SetBool("active", m_active), L"Could not save Object m_bActive") &&
+           QuestKeyDone(document->SetString("hashkey", m_hashKey),
+                        L"Could not save Object m_sParameterHashKeyString") &&
+           QuestKeyDone(document->SetString("datatype", m_dataType), L"Could not save Object m_sParameterDatatype") &&
+           QuestKeyDone(document->SetString("value", m_value), L"Could not save Object m_sParamterValue") &&
+           QuestKeyDone(document->SetString("operator", m_compareOperator),
+                        L"Could not save Object m_sCompareOperator") &&
+           QuestKeyDone(document->SetUShort("updateticks", m_updateTicks),
+                        L"Could not save Object m_ulNumUpdateTicks") &&
            (m_objectKind.empty() ||
-            CompareKeyDone(document->SetString("objectkind", m_objectKind), L"Could not save Object m_sObjectKind"));
+            QuestKeyDone(document->SetString("objectkind", m_objectKind), L"Could not save Object m_sObjectKind"));
 }
 
 bool ObjParamCompareExtended::LoadParameters(XMLDocument* document, bool definition)
 {
     return ObjectParameterCompare::LoadParameters(document, definition) &&
-           CompareKeyDone(document->GetString("keycategory", m_keyCategory),
-                          L"Could not load object m_sParameterKeyCategory");
+           QuestKeyDone(document->GetString("keycategory", m_keyCategory),
+                        L"Could not load object m_sParameterKeyCategory");
 }
 
 bool ObjParamCompareExtended::SaveParameters(XMLDocument* document, bool definition)
 {
     return ObjectParameterCompare::SaveParameters(document, definition) &&
-           CompareKeyDone(document->SetString("keycategory", m_keyCategory),
-                          L"Could not save Object m_sParameterKeyCategory");
+           QuestKeyDone(document->SetString("keycategory", m_keyCategory),
+                        L"Could not save Object m_sParameterKeyCategory");
 }

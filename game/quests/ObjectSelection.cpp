@@ -1,5 +1,7 @@
 #include "game/quests/ObjectSelection.h"
 
+#include "base/utils/LogFormat.h"
+
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/CollectMarkedObjectIds.h"
 #include "base/GameObject/FindValue.h"
@@ -112,4 +114,13 @@ void ReplaceNextValue(std::wstring& text, const std::wstring& value)
     {
         text.replace(at, kPlaceholder.size(), value);
     }
+}
+
+bool QuestKeyDone(bool done, const wchar_t* failure)
+{
+    if (!done)
+    {
+        LogConsoleFormat(LOGSOURCE(), failure);
+    }
+    return done;
 }

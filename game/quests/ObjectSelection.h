@@ -24,6 +24,29 @@ inline bool CountRuleHolds(std::size_t passed, std::size_t required)
 // The code of a comparison keyword, exact and case-sensitive: "lesser" 1, "lesserequal" 2,
 // "equal" 3, "greaterequal" 4, "greater" 5; anything else 0.
 std::int32_t ParseCompareOperator(const std::string& word);
+// left against right by such a code; false for any other code.
+template <class T> bool ComparedValues(const T& left, const T& right, std::int32_t code)
+{
+    switch (code)
+    {
+    case 1:
+        return left < right;
+    case 2:
+        return left <= right;
+    case 3:
+        return left == right;
+    case 4:
+        return left >= right;
+    case 5:
+        return left > right;
+    default:
+        return false;
+    }
+}
+
+// A quest key's outcome: true when it was read or written; otherwise the failure text goes to the
+// console.
+bool QuestKeyDone(bool done, const wchar_t* failure);
 
 // The object text of the objective texts. Full form: by name, the folder's label of the name
 // (plural text when plural); by marker, the marker itself unless a marked object exists (then

@@ -1,4 +1,5 @@
 #include "game/quests/ObjectVariableText.h"
+#include "game/quests/ObjectSelection.h"
 
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -34,25 +35,6 @@ template <std::size_t N> std::optional<VariableMap> NamedMap(const VariableMap (
         }
     }
     return std::nullopt;
-}
-
-template <class T> bool ComparedValues(const T& left, const T& right, std::int32_t code)
-{
-    switch (code)
-    {
-    case 1:
-        return left < right;
-    case 2:
-        return left <= right;
-    case 3:
-        return left == right;
-    case 4:
-        return left >= right;
-    case 5:
-        return left > right;
-    default:
-        return false;
-    }
 }
 
 template <VariableMap M> VariableComparison ComparisonOf(const std::string& text, std::int32_t code)
