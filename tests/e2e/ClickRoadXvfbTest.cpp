@@ -371,7 +371,8 @@ void RunClickRoadInsideDisplay()
     EXPECT_TRUE(WaitForConsole(*run, "Perform state change to state ingame succeed", 2))
         << testsupport::ReadFile(console);
     const std::filesystem::path loaded = folder.root.Path() / "loaded.png";
-    EXPECT_TRUE(e2e::CaptureStill(window, loaded, 2));
+    // The loaded park's visitors walk on: a hundredth of the window may change between captures.
+    EXPECT_TRUE(e2e::CaptureStill(window, loaded, 2, kWidth * kHeight / 100));
     // The park's camera was never moved, so every click landed where it was meant; the save keeps
     // it up to rounding, so the loaded park shows the way at the same pixel.
     std::string playedCamera;

@@ -419,7 +419,8 @@ long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path
     }
 }
 
-::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent)
+::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent,
+                                        long movingPixels)
 {
     const std::filesystem::path previous = png.string() + ".previous.png";
     bool havePrevious = false;
@@ -433,7 +434,8 @@ long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path
         {
             return ::testing::AssertionFailure() << "ImageMagick could not capture the window";
         }
-        if (havePrevious && DifferingPixels(previous, png, fuzzPercent) == 0)
+        const long differing = havePrevious ? DifferingPixels(previous, png, fuzzPercent) : -1;
+        if (differing >= 0 && differing <= movingPixels)
         {
             std::filesystem::remove(previous);
             return ::testing::AssertionSuccess();

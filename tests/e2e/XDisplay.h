@@ -83,8 +83,9 @@ bool CaptureWindow(unsigned long window, const std::filesystem::path& png);
 long DifferingPixels(const std::filesystem::path& a, const std::filesystem::path& b, int fuzzPercent);
 
 // Pictures of the window until two in a row agree within the fuzz (ImageMagick), so that what it
-// shows is drawn and still.
-::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent);
+// shows is drawn and still; up to `movingPixels` may differ, for a park whose visitors walk.
+::testing::AssertionResult CaptureStill(unsigned long window, const std::filesystem::path& png, int fuzzPercent,
+                                        long movingPixels = 0);
 
 // A picture's pixels as red, green, blue bytes, row by row (ImageMagick's convert).
 struct RgbPicture
