@@ -253,6 +253,18 @@ GraphicDataEntry* GraphicData::FindEntry(const std::wstring& name, const std::ws
     return Lookup(lowerName, lowerFolder + L"\\" + m_textureQuality);
 }
 
+bool GraphicData::IsQualityEntry(const std::wstring& name, const std::wstring& folder) const
+{
+    if (m_textureQuality.empty())
+    {
+        return false;
+    }
+    const std::wstring& lowerName = LowerInto(ScratchName(), name);
+    const std::wstring& lowerFolder = LowerInto(ScratchFolder(), folder);
+    return Lookup(lowerName, lowerFolder) == nullptr &&
+           Lookup(lowerName, lowerFolder + L"\\" + m_textureQuality) != nullptr;
+}
+
 GraphicDataEntry* GraphicData::FindTextureEntry(const std::wstring& name, const std::wstring& folder) const
 {
     const std::wstring& lowerName = LowerInto(ScratchName(), name);

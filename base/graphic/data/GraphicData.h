@@ -65,6 +65,9 @@ public:
     // sub-folder. FindTextureEntry takes a first hit only when it is an image.
     GraphicDataEntry* FindEntry(const std::wstring& name, const std::wstring& folder) const;
     GraphicDataEntry* FindTextureEntry(const std::wstring& name, const std::wstring& folder) const;
+    // True when FindEntry answers from the "TextureQuality" sub-folder: the key is missing from
+    // the folder itself. Such pictures are drawn smaller than the folder's own.
+    bool IsQualityEntry(const std::wstring& name, const std::wstring& folder) const;
     bool HasEntry(const std::wstring& name, const std::wstring& folder, bool texturesOnly) const;
     // 0, or the empty text, with a console line when the key is not registered.
     GraphicDataKind GetEntryKind(const std::wstring& name, const std::wstring& folder) const;

@@ -70,7 +70,7 @@ bool GrassRenderer::ReadSettings()
                     ReadGrassKey<VariableMap::Float>("variation", settings, variation) &&
                     ReadGrassKey<VariableMap::Float>("fardistance", settings, farDistance) &&
                     ReadGrassKey<VariableMap::Float>("hidedistance", settings, hideDistance) &&
-                    ReadGrassKey<VariableMap::ULong>("texturesize", settings, tileSize) &&
+                    ReadGrassKey<VariableMap::ULong>("texturesize", settings, fullTileSize) &&
                     ReadGrassKey<VariableMap::ULong>("numcellspergrassnodeside", settings, cellsPerNodeSide) &&
                     ReadGrassKey<VariableMap::Float>("snowfadegras", settings, snowFade);
     // The corrections hold for whatever was read, so a reader stopped half-way still leaves
@@ -86,7 +86,9 @@ bool GrassRenderer::ReadSettings()
     }
     farDistance = std::min(std::fabs(farDistance), 5400.0f);
     hideDistance = std::min(std::fabs(hideDistance), 6000.0f);
-    tileSize = std::max<std::uint32_t>(tileSize / TextureQualityDivisor(), 1);
+    fullTileSize = std::max<std::uint32_t>(fullTileSize, 1);
+    // The usual case until the atlas tells where it came from: the quality folder's smaller one.
+    tileSize = std::max<std::uint32_t>(fullTileSize / TextureQualityDivisor(), 1);
     cellsPerNodeSide = std::max<std::uint32_t>(cellsPerNodeSide, 1);
     snowFade = std::isnan(snowFade) ? 0.0f : std::clamp(snowFade, 0.0f, 1.0f);
     inverseSnowFade = snowFade == 0.0f ? 0.0f : 1.0f / snowFade;
@@ -157,7 +159,8 @@ NiPointer<NiTexture> GrassRenderer::LoadDecals(std::uint32_t cellCount)
     }
     const GraphicDataEntry* entry = data->FindEntry(kGrassAtlasName, kGrassAtlasFolder);
     NiPointer<NiTexture> atlas = entry ? entry->texture : nullptr;
-    if (!atlas || !SetAtlasSize(atlas->GetWidth(), atlas->GetHeight()))
+    if (!atlas ||
+        !SetAtlasSize(atlas->GetWidth(), atlas->GetHeight(), data->IsQualityEntry(kGrassAtlasName, kGrassAtlasFolder)))
     {
         LogDebugFormat(LOGSOURCE(), L"Grass atlas #/# holds no picture", kGrassAtlasFolder, kGrassAtlasName);
         ReleaseDecals();
@@ -168,12 +171,16 @@ NiPointer<NiTexture> GrassRenderer::LoadDecals(std::uint32_t cellCount)
     return atlas;
 }
 
-bool GrassRenderer::SetAtlasSize(std::uint32_t width, std::uint32_t height)
+bool GrassRenderer::SetAtlasSize(std::uint32_t width, std::uint32_t height, bool qualityScaled)
 {
     if (height == 0)
     {
         return false;
     }
+    // Only an atlas of the quality folder was drawn smaller: a full-size one found in the main
+    // folder keeps the full tiles, or every blade would sample a fraction of its picture.
+    tileSize = qualityScaled ? std::max<std::uint32_t>(fullTileSize / TextureQualityDivisor(), 1)
+                             : std::max<std::uint32_t>(fullTileSize, 1);
     tileHeight = static_cast<float>(tileSize) / static_cast<float>(height);
     atlasColumns = std::max<std::uint32_t>(width / tileSize, 1);
     // A decal row beyond the atlas would sample another texture's texels, or none.

@@ -48,9 +48,10 @@ public:
     // Settings, decal indices, the atlas texture (one use held until Release) and the blade
     // variants; null, with a debug line, when any of them fails.
     NiPointer<NiTexture> LoadDecals(std::uint32_t cellCount);
-    // The atlas measures: tile height and column count; decal rows beyond the atlas become -1
-    // (no grass). False for an atlas of no height.
-    bool SetAtlasSize(std::uint32_t width, std::uint32_t height);
+    // The atlas measures: tile size, tile height and column count; decal rows beyond the atlas
+    // become -1 (no grass). `qualityScaled` tells that the atlas came from the "TextureQuality"
+    // sub-folder, whose tiles are smaller by the quality's divisor. False for an atlas of no height.
+    bool SetAtlasSize(std::uint32_t width, std::uint32_t height, bool qualityScaled = true);
     // The eight blade variants from the generator, three draws per variant.
     void DrawVariants();
     void ReleaseDecals();
@@ -111,6 +112,8 @@ public:
     bool shadowGeneration = false;
     std::uint8_t density = 4;
     std::uint32_t atlasColumns = 0;
+    // "texturesize" as the settings give it, and the tile of the atlas in use.
+    std::uint32_t fullTileSize = 128;
     std::uint32_t tileSize = 128;
     std::array<float, kVariants> columnVariants{};
     std::array<float, kVariants> repeatVariants{};

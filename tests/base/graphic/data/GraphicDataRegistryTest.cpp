@@ -154,6 +154,18 @@ TEST_F(GraphicDataRegistryTest, WithoutQualityPrefixAMissingKeyStaysMissing)
     }
 }
 
+TEST_F(GraphicDataRegistryTest, OnlyAKeyMissingFromItsFolderComesFromTheQualityVersion)
+{
+    WriteStandardTree();
+    GraphicData* graphicData = Start(false, L"HD");
+    EXPECT_TRUE(graphicData->IsQualityEntry(L"KioskRoof", L"building")) << "found only under building\\hd";
+    EXPECT_FALSE(graphicData->IsQualityEntry(L"kiosk", L"building")) << "the folder's own file";
+    EXPECT_FALSE(graphicData->IsQualityEntry(L"kioskroof", L"building\\hd")) << "asked for by its own folder";
+    EXPECT_FALSE(graphicData->IsQualityEntry(L"missing", L"building"));
+    graphicData = Start(false, L"none");
+    EXPECT_FALSE(graphicData->IsQualityEntry(L"kioskroof", L"building")) << "no quality prefix";
+}
+
 TEST_F(GraphicDataRegistryTest, AdmissionWarnsOrSkipsUnlabelledCasts)
 {
     WriteStandardTree();

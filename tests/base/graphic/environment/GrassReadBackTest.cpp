@@ -50,7 +50,7 @@ protected:
         grass.variation = 60.0f;
         grass.hideDistance = 3000.0f;
         grass.farDistance = 2200.0f;
-        grass.tileSize = 2;
+        grass.fullTileSize = 2;
         grass.surfaceDecalIndex = {0};
         grass.decayEnabled = {true};
         grass.SetAtlasSize(2, 2);

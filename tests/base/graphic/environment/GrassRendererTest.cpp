@@ -103,6 +103,34 @@ TEST_F(GrassRendererTest, SettingsAreCorrectedAndClampedAsRead)
     }
 }
 
+TEST_F(GrassRendererTest, TilesShrinkWithTheQualityOnlyOnAScaledAtlas)
+{
+    const struct
+    {
+        const char* quality;
+        bool scaledAtlas;
+        std::uint32_t tile;
+        std::uint32_t columns;
+    } cases[] = {
+        {"low", true, 32, 4},                          // the quality folder's 128-wide atlas of quarter tiles
+        {"low", false, 128, 1},                        // the main folder's full atlas: full tiles, one column of 128
+        {"medium", true, 64, 2},                       // half tiles
+        {"medium", false, 128, 1}, {"", true, 128, 1}, // no options: nothing shrinks
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.quality) + (c.scaledAtlas ? " scaled" : " full"));
+        StartStore("texturesize = 128\n", c.quality);
+        GrassNodeRenderer grass;
+        ASSERT_TRUE(grass.ReadSettings());
+        EXPECT_EQ(grass.fullTileSize, 128u);
+        ASSERT_TRUE(grass.SetAtlasSize(128, 256, c.scaledAtlas));
+        EXPECT_EQ(grass.tileSize, c.tile);
+        EXPECT_EQ(grass.atlasColumns, c.columns);
+        EXPECT_FLOAT_EQ(grass.tileHeight, static_cast<float>(c.tile) / 256.0f);
+    }
+}
+
 TEST_F(GrassRendererTest, MissingOrMistypedSettingsFailAndKeepSafeValues)
 {
     StartStore("");
