@@ -6,6 +6,7 @@
 #include "base/GameObject/LinkedObjects.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/GameObject/ObjectSubordinator.h"
+#include "base/utils/LogFormat.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/IndicationWords.h"
@@ -402,7 +403,15 @@ void RailHomeController::CreateTrailers(const GameObjectPtr& vehicle)
     DestroyTrailers(vehicle);
     const std::string* folder = FindValue<VariableMap::String>(*vehicle, TRAILEROBJECTFOLDER);
     const std::int32_t* count = FindValue<VariableMap::Long>(*vehicle, TRAILERCOUNT);
-    const std::int32_t n = count ? *count : 1;
+    std::int32_t n = count ? *count : 1;
+    // A damaged type could ask for millions of cars, each a live object with a graphic.
+    constexpr std::int32_t kMaxTrailers = 32;
+    if (n > kMaxTrailers)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"RailHome: train # asks for # trailers, # are made", vehicle->GetId(), n,
+                         kMaxTrailers);
+        n = kMaxTrailers;
+    }
     const Vec3f* place = FindValue<VariableMap::Vec3>(*vehicle, TRANSLATION);
     const Vec3f* rotation = FindValue<VariableMap::Vec3>(*vehicle, ROTATION);
     std::uint32_t tractor = vehicle->GetId();

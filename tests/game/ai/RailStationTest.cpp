@@ -1,6 +1,8 @@
 // The rail station's vehicles (holding when broken, closing with riders, ride statistics, trailers),
 // the cars that follow their engine, and the rail ends and pillars at the track's open ends.
+#include "LogLines.h"
 #include "RailTrackFixture.h"
+#include "TempFolder.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -201,6 +203,18 @@ TEST_F(RailStationTest, TrailersFormAChainBehindTheirVehicle)
     for (const std::uint32_t id : cars)
     {
         EXPECT_FALSE(Of(id));
+    }
+    // A damaged count makes no more than 32 cars, and says so.
+    {
+        testsupport::TempFolder folder;
+        const LogLines log(folder.ProgramPath() + L"\\log\\");
+        *vehicle->LongAt(TRAILERCOUNT) = 100000;
+        RailHomeController::CreateTrailers(vehicle);
+        cars.clear();
+        CollectLinkedObjectsWithFlag(vehicle, TRAILER, cars);
+        EXPECT_EQ(cars.size(), 32u);
+        EXPECT_EQ(log.Console(L"RailHome: train 960 asks for 100000 trailers, 32 are made"), 1);
+        RailHomeController::DestroyTrailers(vehicle);
     }
     // A type that cannot be made ends the making.
     *vehicle->StringAt(TRAILEROBJECTNAME) = "nosuchcar";
