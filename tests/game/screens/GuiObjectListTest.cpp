@@ -33,6 +33,7 @@ struct ListWorld
     std::map<std::uint32_t, std::int32_t> sellValues;
     std::map<std::uint32_t, std::int32_t> maintenance;
     std::vector<std::uint32_t> young;
+    std::vector<std::uint32_t> dead;
     std::vector<std::uint32_t> sold;
 };
 ListWorld* g_list = nullptr;
@@ -128,6 +129,8 @@ protected:
         };
         hooks.canAnimalBreed = [](const GameObjectPtr& object)
         { return std::find(g_list->young.begin(), g_list->young.end(), object->GetId()) == g_list->young.end(); };
+        hooks.isDeadActor = [](const GameObjectPtr& object)
+        { return std::find(g_list->dead.begin(), g_list->dead.end(), object->GetId()) != g_list->dead.end(); };
         hooks.destroyObjectSold = [](std::uint32_t id)
         {
             g_list->sold.push_back(id);
@@ -332,7 +335,7 @@ TEST_F(GuiObjectListTest, ARowWhoseAnimalVanishedLogsAndGoesAtTheNextRebuild)
     EXPECT_EQ(list->GetEntries().size(), 1u);
 }
 
-TEST_F(GuiObjectListTest, FiltersListOnlyActiveZooAnimalsOfTheirMode)
+TEST_F(GuiObjectListTest, FiltersListOnlyLivingActiveZooAnimalsOfTheirMode)
 {
     Animal({.id = 1, .sex = 1});
     Animal({.id = 2, .sex = 0});
@@ -341,7 +344,10 @@ TEST_F(GuiObjectListTest, FiltersListOnlyActiveZooAnimalsOfTheirMode)
     Animal({.id = 5, .sex = 0, .active = false});
     Animal({.id = 6, .sex = 1, .environment = true});
     Animal({.id = 7, .sex = 0, .kind = ""});
-    world.young = {2, 3};
+    // A dead animal (a cadaver) is still active until it is cleared away.
+    Animal({.id = 8, .sex = 1});
+    world.young = {2, 3, 8};
+    world.dead = {8};
     GuiAnimalList* list = OpenList();
     list->SetComparator(nullptr);
     const struct
