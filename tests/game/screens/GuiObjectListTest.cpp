@@ -13,6 +13,7 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiAnimalListEntry.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/GuiObjectListSort.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -533,6 +534,51 @@ TEST_F(GuiObjectListTest, RowValuesShowSexSatisfactionAndSalePrice)
         EXPECT_EQ(row->GetSalePriceText()->text, expected[i].price) << i;
     }
     EXPECT_EQ(list->GetEntries()[0]->GetNameText()->text, L"Zed");
+}
+
+TEST_F(GuiObjectListTest, RowIconsTakeTheObjectsIconThenTheListedTextureThenTheLayoutsIcon)
+{
+    AddPicture("cast/menu/icon/animals/spots.tga");
+    AddPicture("cast/menu/icon/animals/zebra.tga");
+    ASSERT_TRUE(GuiLoadGameIcons());
+    const struct
+    {
+        std::uint32_t id;
+        const wchar_t* name;
+        std::optional<std::int32_t> textureIndex;
+        const wchar_t* icon;
+    } cases[] = {
+        // The object's own icon comes before its texture's.
+        {1, L"zebra", 1, L"zebra"},
+        {2, L"okapi", 1, L"spots"},
+        // No icon file for the listed texture, an index outside the list or none: the layout's.
+        {3, L"okapi", 0, L"cell"},
+        {4, L"okapi", 2, L"cell"},
+        {5, L"okapi", -1, L"cell"},
+        {6, L"okapi", std::nullopt, L"cell"},
+    };
+    for (const auto& row : cases)
+    {
+        GameObjectPtr object = new GameObject(row.name, L"animals");
+        object->SetId(row.id);
+        object->AddBool("animal", true);
+        object->AddBool("active", true);
+        object->AddStringList("texturelist", {"stripes", "spots"});
+        if (row.textureIndex)
+        {
+            object->AddLong("textureindex", *row.textureIndex);
+        }
+        ASSERT_TRUE(GAMEOBJECTMANAGER()->AddObject(object));
+    }
+    GuiAnimalList* list = OpenList();
+    list->SetComparator(nullptr);
+    list->Rebuild();
+    ASSERT_EQ(list->GetEntries().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::wstring texture = TextureOf(list->GetEntries()[i]->GetIcon());
+        EXPECT_NE(texture.find(cases[i].icon), std::wstring::npos) << cases[i].id << ": " << texture;
+    }
 }
 
 TEST_F(GuiObjectListTest, SellingTheSelectedAnimalSelectsTheFirstRowOrDisablesTheButtons)
