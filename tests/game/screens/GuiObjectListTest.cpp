@@ -513,19 +513,24 @@ TEST_F(GuiObjectListTest, RowValuesShowSexSatisfactionAndSalePrice)
     Animal({.id = 1, .name = L"Zed", .sex = 1, .satisfaction = 0.857f});
     Animal({.id = 2, .sex = 0});
     Animal({.id = 3, .sex = 2, .satisfaction = 1.0f});
+    // Out of all measure: still a whole number, capped.
+    Animal({.id = 4, .satisfaction = 1.0e30f});
     world.sellValues = {{1, 1250}, {2, -5}};
     GuiAnimalList* list = OpenList();
     list->SetComparator(nullptr);
     list->Rebuild();
-    ASSERT_EQ(list->GetEntries().size(), 3u);
+    ASSERT_EQ(list->GetEntries().size(), 4u);
     const struct
     {
         bool male;
         bool female;
         const wchar_t* satisfaction;
         const wchar_t* price;
-    } expected[] = {{true, false, L"86%", L"1250"}, {false, true, L"100%", L"-5"}, {false, false, L"100%", L"0"}};
-    for (std::size_t i = 0; i < 3; ++i)
+    } expected[] = {{true, false, L"86%", L"1250"},
+                    {false, true, L"100%", L"-5"},
+                    {false, false, L"100%", L"0"},
+                    {false, false, L"1000000000000000%", L"0"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
     {
         const auto* row = static_cast<const GuiAnimalListEntry*>(list->GetEntries()[i]);
         EXPECT_EQ(row->GetMalePicture()->visible, expected[i].male) << i;
