@@ -535,7 +535,10 @@ TEST_F(GuiObjectListTest, RowValuesShowSexSatisfactionAndSalePrice)
         const auto* row = static_cast<const GuiAnimalListEntry*>(list->GetEntries()[i]);
         EXPECT_EQ(row->GetMalePicture()->visible, expected[i].male) << i;
         EXPECT_EQ(row->GetFemalePicture()->visible, expected[i].female) << i;
-        EXPECT_EQ(row->GetSatisfactionText()->text, expected[i].satisfaction) << i;
+        // The narrow test layout wraps a long value.
+        std::wstring satisfaction = row->GetSatisfactionText()->text;
+        std::erase(satisfaction, L'\n');
+        EXPECT_EQ(satisfaction, expected[i].satisfaction) << i;
         EXPECT_EQ(row->GetSalePriceText()->text, expected[i].price) << i;
     }
     EXPECT_EQ(list->GetEntries()[0]->GetNameText()->text, L"Zed");
