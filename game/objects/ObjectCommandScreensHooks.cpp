@@ -9,4 +9,5 @@ void AddObjectCommandScreensHooks(ScreensHooks& hooks)
     // Laid off or sent home: sold without a sale value, linked objects with it, no undo record.
     hooks.destroyObjectSold = [](std::uint32_t id)
     { AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, true, false, false); };
+    hooks.isDeadActor = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
 }

@@ -164,7 +164,8 @@ void GuiAnimalList::OnSortButton(gui::Component* sender)
 
 bool GuiAnimalList::AcceptsObject(const GameObjectPtr& object, const GameObjectPtr& focused)
 {
-    if (!object || !object->TestBool(ANIMAL) || !object->TestBool(ACTIVE) || object->TestBool(ENVIRONMENTANIMAL))
+    if (!object || !object->TestBool(ANIMAL) || !object->TestBool(ACTIVE) || object->TestBool(ENVIRONMENTANIMAL) ||
+        ScreensHooks::Ask(&ScreensHooks::isDeadActor, false, object))
     {
         return false;
     }

@@ -21,6 +21,8 @@ template <class T> T* AnimalEntryFind(gui::Container* container, const wchar_t* 
     return dynamic_cast<T*>(container->FindChild(name, type, false, true));
 }
 
+constexpr double kMaxPercent = 1.0e15;
+
 // 0 unless above 0 (a value that is not a number too), at most 1.
 float AnimalEntryUnit(float value)
 {
@@ -118,7 +120,12 @@ void GuiAnimalListEntry::UpdateDetails(const GameObjectPtr& object)
     m_female->SetVisible(sex == 0);
 
     const float satisfaction = object->HasFloat(SATISFACTION) ? *object->FloatAt(SATISFACTION) : 1.0f;
-    const double percent = std::isfinite(satisfaction) ? std::round(static_cast<double>(satisfaction) * 100.0) : 0.0;
+    // A value out of all measure still reads as a whole number (beyond the range of one it
+    // could not be converted).
+    const double percent =
+        std::isfinite(satisfaction)
+            ? std::clamp(std::round(static_cast<double>(satisfaction) * 100.0), -kMaxPercent, kMaxPercent)
+            : 0.0;
     AnimalEntrySetText(m_satisfactionValue, std::to_wstring(static_cast<long long>(percent)) + L"%");
 
     const float base = (object->HasFloat(ATTRACTIVENESS) ? *object->FloatAt(ATTRACTIVENESS) : 0.0f) * 0.2f;

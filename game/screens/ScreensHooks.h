@@ -270,6 +270,8 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // ---- The object lists (the economy of game/economy, the AI of game/ai) ----
     // The live object's maintenance as the AI computes it. Empty: 0.
     std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
+    // Whether the object is a dead actor (a cadaver stays out of the lists). Empty: false.
+    bool (*isDeadActor)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object lists ----
 };
 

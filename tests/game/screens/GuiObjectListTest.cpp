@@ -13,6 +13,7 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiAnimalListEntry.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/GuiObjectListSort.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -33,6 +34,7 @@ struct ListWorld
     std::map<std::uint32_t, std::int32_t> sellValues;
     std::map<std::uint32_t, std::int32_t> maintenance;
     std::vector<std::uint32_t> young;
+    std::vector<std::uint32_t> dead;
     std::vector<std::uint32_t> sold;
 };
 ListWorld* g_list = nullptr;
@@ -128,6 +130,8 @@ protected:
         };
         hooks.canAnimalBreed = [](const GameObjectPtr& object)
         { return std::find(g_list->young.begin(), g_list->young.end(), object->GetId()) == g_list->young.end(); };
+        hooks.isDeadActor = [](const GameObjectPtr& object)
+        { return std::find(g_list->dead.begin(), g_list->dead.end(), object->GetId()) != g_list->dead.end(); };
         hooks.destroyObjectSold = [](std::uint32_t id)
         {
             g_list->sold.push_back(id);
@@ -332,7 +336,7 @@ TEST_F(GuiObjectListTest, ARowWhoseAnimalVanishedLogsAndGoesAtTheNextRebuild)
     EXPECT_EQ(list->GetEntries().size(), 1u);
 }
 
-TEST_F(GuiObjectListTest, FiltersListOnlyActiveZooAnimalsOfTheirMode)
+TEST_F(GuiObjectListTest, FiltersListOnlyLivingActiveZooAnimalsOfTheirMode)
 {
     Animal({.id = 1, .sex = 1});
     Animal({.id = 2, .sex = 0});
@@ -341,7 +345,10 @@ TEST_F(GuiObjectListTest, FiltersListOnlyActiveZooAnimalsOfTheirMode)
     Animal({.id = 5, .sex = 0, .active = false});
     Animal({.id = 6, .sex = 1, .environment = true});
     Animal({.id = 7, .sex = 0, .kind = ""});
-    world.young = {2, 3};
+    // A dead animal (a cadaver) is still active until it is cleared away.
+    Animal({.id = 8, .sex = 1});
+    world.young = {2, 3, 8};
+    world.dead = {8};
     GuiAnimalList* list = OpenList();
     list->SetComparator(nullptr);
     const struct
@@ -506,27 +513,80 @@ TEST_F(GuiObjectListTest, RowValuesShowSexSatisfactionAndSalePrice)
     Animal({.id = 1, .name = L"Zed", .sex = 1, .satisfaction = 0.857f});
     Animal({.id = 2, .sex = 0});
     Animal({.id = 3, .sex = 2, .satisfaction = 1.0f});
+    // Out of all measure: still a whole number, capped.
+    Animal({.id = 4, .satisfaction = 1.0e30f});
     world.sellValues = {{1, 1250}, {2, -5}};
     GuiAnimalList* list = OpenList();
     list->SetComparator(nullptr);
     list->Rebuild();
-    ASSERT_EQ(list->GetEntries().size(), 3u);
+    ASSERT_EQ(list->GetEntries().size(), 4u);
     const struct
     {
         bool male;
         bool female;
         const wchar_t* satisfaction;
         const wchar_t* price;
-    } expected[] = {{true, false, L"86%", L"1250"}, {false, true, L"100%", L"-5"}, {false, false, L"100%", L"0"}};
-    for (std::size_t i = 0; i < 3; ++i)
+    } expected[] = {{true, false, L"86%", L"1250"},
+                    {false, true, L"100%", L"-5"},
+                    {false, false, L"100%", L"0"},
+                    {false, false, L"1000000000000000%", L"0"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i)
     {
         const auto* row = static_cast<const GuiAnimalListEntry*>(list->GetEntries()[i]);
         EXPECT_EQ(row->GetMalePicture()->visible, expected[i].male) << i;
         EXPECT_EQ(row->GetFemalePicture()->visible, expected[i].female) << i;
-        EXPECT_EQ(row->GetSatisfactionText()->text, expected[i].satisfaction) << i;
+        // The narrow test layout wraps a long value.
+        std::wstring satisfaction = row->GetSatisfactionText()->text;
+        std::erase(satisfaction, L'\n');
+        EXPECT_EQ(satisfaction, expected[i].satisfaction) << i;
         EXPECT_EQ(row->GetSalePriceText()->text, expected[i].price) << i;
     }
     EXPECT_EQ(list->GetEntries()[0]->GetNameText()->text, L"Zed");
+}
+
+TEST_F(GuiObjectListTest, RowIconsTakeTheObjectsIconThenTheListedTextureThenTheLayoutsIcon)
+{
+    AddPicture("cast/menu/icon/animals/spots.tga");
+    AddPicture("cast/menu/icon/animals/zebra.tga");
+    ASSERT_TRUE(GuiLoadGameIcons());
+    const struct
+    {
+        std::uint32_t id;
+        const wchar_t* name;
+        std::optional<std::int32_t> textureIndex;
+        const wchar_t* icon;
+    } cases[] = {
+        // The object's own icon comes before its texture's.
+        {1, L"zebra", 1, L"zebra"},
+        {2, L"okapi", 1, L"spots"},
+        // No icon file for the listed texture, an index outside the list or none: the layout's.
+        {3, L"okapi", 0, L"cell"},
+        {4, L"okapi", 2, L"cell"},
+        {5, L"okapi", -1, L"cell"},
+        {6, L"okapi", std::nullopt, L"cell"},
+    };
+    for (const auto& row : cases)
+    {
+        GameObjectPtr object = new GameObject(row.name, L"animals");
+        object->SetId(row.id);
+        object->AddBool("animal", true);
+        object->AddBool("active", true);
+        object->AddStringList("texturelist", {"stripes", "spots"});
+        if (row.textureIndex)
+        {
+            object->AddLong("textureindex", *row.textureIndex);
+        }
+        ASSERT_TRUE(GAMEOBJECTMANAGER()->AddObject(object));
+    }
+    GuiAnimalList* list = OpenList();
+    list->SetComparator(nullptr);
+    list->Rebuild();
+    ASSERT_EQ(list->GetEntries().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::wstring texture = TextureOf(list->GetEntries()[i]->GetIcon());
+        EXPECT_NE(texture.find(cases[i].icon), std::wstring::npos) << cases[i].id << ": " << texture;
+    }
 }
 
 TEST_F(GuiObjectListTest, SellingTheSelectedAnimalSelectsTheFirstRowOrDisablesTheButtons)
