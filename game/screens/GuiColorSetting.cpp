@@ -255,7 +255,7 @@ void GuiColorSetting::UpdateFromObject()
     bool enabled = !textureLayer;
     if (key == COLORFUR)
     {
-        enabled = SingletonExists<GraphicConfig>() && GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Fur);
+        enabled = GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Fur);
     }
     SetControlsEnabled(enabled);
     if (object->HasColor4(key))

@@ -348,8 +348,11 @@ GuiUpgrades::GuiUpgradesEntry* GuiUpgrades::CreateRow(std::int32_t index, float 
         button->AddEventHandlerWithSender(
             gui::GuiEventClicked,
             NewCallback<MethodCallback1Param<GuiUpgrades, void, gui::Component*>>(this, &GuiUpgrades::Toggle));
-        button->AddEventHandler(gui::GuiEventClicked,
-                                NewCallback<MethodCallback<GuiUpgrades, void>>(this, &GuiUpgrades::StoreSwitches));
+        // The toolkit runs plain handlers before those with a sender: both take the sender, so
+        // the switch is stored after it was toggled.
+        button->AddEventHandlerWithSender(
+            gui::GuiEventClicked,
+            NewCallback<MethodCallback1Param<GuiUpgrades, void, gui::Component*>>(this, &GuiUpgrades::StoreSwitchesOf));
     }
     row->ShowSwitch();
     row->SetSwitchEnabled(enabled);
@@ -367,6 +370,11 @@ void GuiUpgrades::Toggle(gui::Component* sender)
     row->on = !row->on;
     row->ShowSwitch();
     UpdateAvailability();
+}
+
+void GuiUpgrades::StoreSwitchesOf(gui::Component* /*sender*/)
+{
+    StoreSwitches();
 }
 
 void GuiUpgrades::StoreSwitches()
@@ -437,6 +445,12 @@ void GuiUpgrades::Commit()
     const GameObjectPtr object = GetUpgradedObject();
     if (!object || !object->HasStringList(UPGRADELIST))
     {
+        return;
+    }
+    // No rows were built (the lists' lengths differ): there is nothing to install.
+    if (!snapshotPending)
+    {
+        Hide();
         return;
     }
     const std::vector<bool> now =

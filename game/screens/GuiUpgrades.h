@@ -64,6 +64,8 @@ public:
     void Toggle(gui::Component* sender);
     // The rows' switches into the object's UPGRADEOPENLIST.
     void StoreSwitches();
+    // The click handler form of StoreSwitches.
+    void StoreSwitchesOf(gui::Component* sender);
     // Enables the switches whose next lower attractiveness level has an upgrade on.
     void UpdateAvailability();
 

@@ -10,6 +10,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/GameObject/ObjectSubordinator.h"
+#include "base/data/DataImpl.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/ScrollBar.h"
@@ -67,12 +68,20 @@ protected:
         };
         ScreensHooks::Install(hooks);
         WriteLayout(BundledMenuTable("colorsetting"));
+        // The bundled configuration with the ends of the bars.
+        temp.Write("init/datatypes.ini", "guimaxcolor = float\nguimincolor = float\n");
+        temp.Write("init/menucontrollers/colorsetting.ini", BundledDataFile("init/menucontrollers/colorsetting.ini"));
+        DataImpl* store = DATA();
+        store->SetProgramFolder(temp.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
         screen = GUICOLORSETTING();
+        ASSERT_TRUE(screen->Init(true));
     }
     void TearDown() override
     {
         DeleteSingleton<GuiColorSetting>();
-        DeleteSingleton<GraphicConfig>();
         ScreensHooks::Reset();
         DeleteSingleton<ObjectSubordinator>();
         DeleteSingleton<GameObjectManager>();
@@ -145,7 +154,6 @@ protected:
 TEST_F(GuiColorSettingTest, TheBarsShowTheObjectsColourAndWriteItLive)
 {
     const GameObjectPtr bench = Tinted(10, L"bench", {}, Color4f(0.2f, 0.4f, 0.6f, 0.8f));
-    ASSERT_TRUE(screen->Init(true));
     EXPECT_EQ(FindGuiScreen(L"colorsetting"), screen);
     Open(10);
     EXPECT_FLOAT_EQ(screen->GetMinColor(), 0.1f) << "the bundled configuration";
@@ -191,10 +199,13 @@ TEST_F(GuiColorSettingTest, AnAnimalsFurIsEditableOnlyWithTheFurOption)
     goat->AddColor4("colorfortexset0", Color4f(0.7f, 0.7f, 0.7f, 1.0f));
     EXPECT_EQ(GuiColorSetting::GetColorKey(goat), COLORFUR);
     EXPECT_TRUE(GuiColorSettingCanEdit(10));
+    GraphicConfig* config = GRAPHICCONFIG();
+    const GraphicConfig kept = *config;
+    config->supportedFeatures |= GraphicFeatureBit::Fur;
     for (const bool fur : {false, true})
     {
         SCOPED_TRACE(fur ? "fur on" : "fur off");
-        GRAPHICCONFIG()->SetEnabled(GraphicFeatureBit::Fur, fur);
+        config->SetEnabled(GraphicFeatureBit::Fur, fur);
         Open(10);
         EXPECT_EQ(ControlsEnabled(), fur);
         EXPECT_EQ(screen->GetRedBar()->GetPosition() == 0.3f, fur) << "a disabled bar is not moved";
@@ -204,6 +215,7 @@ TEST_F(GuiColorSettingTest, AnAnimalsFurIsEditableOnlyWithTheFurOption)
     screen->GetRedBar()->SetPosition(0.8f);
     EXPECT_FLOAT_EQ(goat->Color4At(COLORFUR)->r, 0.8f);
     EXPECT_FLOAT_EQ(goat->Color4At(COLORFORTEXSET0)->r, 0.7f);
+    *config = kept;
 }
 
 TEST_F(GuiColorSettingTest, AFencePostsTextureLayerEditsThePostAndOffersTheWholeFence)
@@ -345,7 +357,6 @@ TEST_F(GuiColorSettingTest, ALayoutWithoutItsBarsLeavesTheScreenUnloaded)
     WriteLayout(table);
     Tinted(10, L"bench", {});
     screen->objectId = 10;
-    screen->Init(true);
     screen->Show();
     EXPECT_FALSE(screen->loaded);
     EXPECT_FALSE(screen->IsShowing() || screen->IsShown());

@@ -100,6 +100,7 @@ protected:
         Gui()->processMessages.reset(NewCallback<ScriptedLoop>(&pump));
         WriteLayout(BundledMenuTable("upgrades"));
         screen = GUIUPGRADES();
+        ASSERT_TRUE(screen->Init(true));
     }
     void TearDown() override
     {
@@ -182,7 +183,6 @@ TEST_F(GuiUpgradesTest, RowsShowTheRideUpgradesWithTheirCostsAndSwitches)
     const GameObjectPtr roof = Item(11, L"stationroof", 7, 2.5f, true);
     const GameObjectPtr lamps = Item(12, L"lamps", 3, 10.0f, false);
     Ride(10, {roof, lamps});
-    ASSERT_TRUE(screen->Init(true));
     EXPECT_EQ(FindGuiScreen(L"upgrades"), screen);
     screen->Show();
     ASSERT_TRUE(screen->loaded);
@@ -321,6 +321,7 @@ TEST_F(GuiUpgradesTest, BadInputGivesAnEmptyScreenAndWritesNothing)
     EXPECT_EQ(Open(ride), (std::vector<bool>{false, true}));
     EXPECT_FALSE(*roof->BoolAt(OPEN));
     EXPECT_TRUE(world.calls.empty());
+    EXPECT_FALSE(screen->IsShowing() || screen->IsShown());
 
     // The ride vanished between show and ok: nothing changes and the screen stays.
     ride->BoolListAt(UPGRADEOPENLIST)->pop_back();
@@ -353,7 +354,6 @@ TEST_F(GuiUpgradesTest, ALayoutWithoutItsRowTemplatesLeavesTheScreenUnloaded)
 TEST_F(GuiUpgradesTest, ThePieMenuCommandShowsTheScreenForItsObject)
 {
     const GameObjectPtr ride = Ride(10, {Item(11, L"stationroof", 7, 1.0f, true)});
-    ASSERT_TRUE(screen->Init(true));
     UpgradesParent parent;
     parent.object = ride;
     auto* owner = new gui::Container(nullptr, gui::GuiTypeContainer);
