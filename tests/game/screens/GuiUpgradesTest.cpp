@@ -4,10 +4,14 @@
 // command reaching the screen.
 #include "ScreenTest.h"
 
+#include "BundledDataFolder.h"
+
 #include "ModalScript.h"
+#include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/data/DataImpl.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/GuiMessageBox.h"
@@ -366,4 +370,40 @@ TEST_F(GuiUpgradesTest, ThePieMenuCommandShowsTheScreenForItsObject)
     EXPECT_TRUE(screen->IsShowing() || screen->IsShown());
     EXPECT_EQ(screen->GetObjectId(), 10u);
     EXPECT_EQ(screen->GetRows().size(), 1u);
+}
+
+TEST_F(GuiUpgradesTest, TheBundledTextsNameTheScreensPartsAndTheRailWarning)
+{
+    LoadBundledEnglish();
+    LanguageImpl* language = LANGUAGE();
+    const struct
+    {
+        const wchar_t* folder;
+        std::vector<std::wstring> labels;
+    } groups[] = {
+        {L"upgrades", {L"captiontext", L"ok", L"cancel", L"enable", L"disable", L"costs"}},
+        {L"upgrade", {L"stationroof", L"kioskawning", L"tollgateroof"}},
+        {L"messagebox", {L"captionrailtracktooshort", L"textrailtracktooshort"}},
+        {L"colorsetting", {L"caption", L"slidertext1", L"slidertext2", L"slidertext3", L"applyall"}},
+    };
+    for (const auto& group : groups)
+    {
+        ASSERT_TRUE(language->SelectFolder(group.folder));
+        for (const std::wstring& label : group.labels)
+        {
+            EXPECT_TRUE(language->HasText(label)) << std::wstring(group.folder) << L"/" << label;
+        }
+    }
+}
+
+// The bar ends of the colour setting are read only when typed.
+TEST(GuiColorSettingBundledTypes, TheBarEndsAreTyped)
+{
+    DataImpl* store = DATA();
+    store->SetProgramFolder(BundledDataFolder());
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->LoadDataTypes(L"init"));
+    EXPECT_EQ(store->GetParameterType("guimaxcolor"), "float");
+    EXPECT_EQ(store->GetParameterType("guimincolor"), "float");
+    DestroySingletons();
 }
