@@ -5,6 +5,7 @@
 #include "base/ai/AISystemImpl.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/RailHomeController.h"
 #include "game/ai/RailLinks.h"
 #include "game/ai/StaffForAction.h"
 #include "game/ai/VisitorHomeController.h"
@@ -35,4 +36,9 @@ void AddAICommandScreensHooks(ScreensHooks& hooks)
         return end ? end->GetId() : 0u;
     };
     hooks.getCatwalkRailId = [](const GameObjectPtr& catwalk) { return GetCatwalkRailId(catwalk); };
+    // The upgrades screen counts the vehicles switched on since it opened: the station's check
+    // counts those set in its second list and clear in its first.
+    hooks.canTrackTakeVehicles = [](const GameObjectPtr& ride, const std::vector<bool>& before,
+                                    const std::vector<bool>& now, const std::vector<std::uint32_t>& upgradeIds)
+    { return RailHomeController::CanTrackTakeVehicles(ride, before, now, upgradeIds); };
 }

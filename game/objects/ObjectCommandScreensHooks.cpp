@@ -1,5 +1,6 @@
 #include "game/objects/ObjectCommandScreensHooks.h"
 
+#include "base/GameObject/GameObject.h"
 #include "game/objects/AppGameObject.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -10,4 +11,13 @@ void AddObjectCommandScreensHooks(ScreensHooks& hooks)
     hooks.destroyObjectSold = [](std::uint32_t id)
     { AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, true, false, false); };
     hooks.isDeadActor = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
+    // The colour screen's attachment copies for the parts of a fence: made at the origin, facing
+    // the type's default direction, activated; gone without a sale or an undo record.
+    hooks.createGameObject = [](const std::wstring& name, const std::wstring& folder)
+    {
+        GameObjectPtr object;
+        AppGameObject::CreateObject(object, name, folder, NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0);
+        return object ? object->GetId() : 0u;
+    };
+    hooks.destroyGameObject = [](std::uint32_t id) { AppGameObject::DestroyObject(id, false, false, false); };
 }

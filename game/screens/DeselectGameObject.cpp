@@ -10,6 +10,7 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
+#include "game/screens/GuiUpgrades.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -70,11 +71,16 @@ bool DeselectGameObject(bool keepLists)
     }
     if (SingletonExists<GuiColorSetting>())
     {
-        GUICOLORSETTING()->SetTargetObject(0);
+        GUICOLORSETTING()->objectId = 0;
+        GUICOLORSETTING()->Reset();
     }
     // The trade-shop information, the skills, upgrades and goods screens, and
     // (unless the lists are kept) the object lists and the help menu close here in this order as
     // they arrive, before the camera chase.
+    if (SingletonExists<GuiUpgrades>())
+    {
+        GUIUPGRADES()->Hide();
+    }
     if (!keepLists && SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(0, false);

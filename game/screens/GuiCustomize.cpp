@@ -400,7 +400,7 @@ void GuiCustomize::ShowColorSettingFor(GuiCustomizeItem* entry)
     if (IsEntryAttached(entry) && editable)
     {
         GuiColorSetting* colors = GUICOLORSETTING();
-        colors->SetTargetObject(target);
+        colors->objectId = target;
         colors->Show();
     }
     else if (SingletonExists<GuiColorSetting>())

@@ -10,6 +10,7 @@
 #include "game/screens/GuiAvatarCreate.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCampaignMenu.h"
+#include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
@@ -25,6 +26,7 @@
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiSettings.h"
 #include "game/screens/GuiStatistics.h"
+#include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiUserManager.h"
 
 namespace
@@ -80,10 +82,12 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {13, &AccessScreen<GuiAnimalList, &GUIANIMALLIST>, true, false, L"Init GUIANIMALLIST failed!"},
+        {19, &AccessScreen<GuiUpgrades, &GUIUPGRADES>, true, false, L"Init GUIUPGRADES failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
         {25, &AccessScreen<GuiStatistics, &GUISTATISTICS>, true, false, L"Init GUISTATISTICS failed!"},
+        {26, &AccessScreen<GuiColorSetting, &GUICOLORSETTING>, true, false, L"Init GUICOLORSETTING failed!"},
         {27, &AccessScreen<GuiSettings, &GUISETTINGS>, false, false, L"Init GUISETTINGS failed!"},
         {28, &AccessScreen<GuiMainMenu, &GUIMAINMENU>, true, false, L"Init GUIMAINMENU failed!"},
         {29, &AccessScreen<GuiAvatarCreate, &GUIAVATARCREATE>, true, false, L"Init GuiAvatarCreate failed!"},
@@ -141,6 +145,7 @@ void HideAllGuiScreens()
     GUIACHIEVEMENTMENU()->Hide();
     GUIANIMALLIST()->Hide();
     GUIBUILDOPTIONS()->Hide();
+    GUICOLORSETTING()->Hide();
     GUICOMMAND()->Hide();
     GUICUSTOMIZE()->Hide();
     GUIFRONTEND()->Hide();
@@ -151,4 +156,5 @@ void HideAllGuiScreens()
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
     GUISTATISTICS()->Hide();
+    GUIUPGRADES()->Hide();
 }

@@ -273,6 +273,18 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // Whether the object is a dead actor (a cadaver stays out of the lists). Empty: false.
     bool (*isDeadActor)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object lists ----
+    // ---- The colour-setting and upgrade screens (the object layer of game/objects, the rail
+    // rides of game/ai) ----
+    // An activated object of the data-store type at the origin facing its default direction; its
+    // id, 0 when none was made. Empty: 0.
+    std::uint32_t (*createGameObject)(const std::wstring& name, const std::wstring& folder) = nullptr;
+    // Destroys the object with its children (no sale, no undo). Empty: nothing.
+    void (*destroyGameObject)(std::uint32_t id) = nullptr;
+    // Whether the ride's track has room for the vehicle upgrades switched on since `before` (less
+    // those switched off); the flags and ids by upgrade index. Empty: true.
+    bool (*canTrackTakeVehicles)(const GameObjectPtr& ride, const std::vector<bool>& before,
+                                 const std::vector<bool>& now, const std::vector<std::uint32_t>& upgradeIds) = nullptr;
+    // ---- end of the colour-setting and upgrade screens ----
 };
 
 // Empty entry: false, the style untouched.
@@ -375,3 +387,8 @@ GameObjectPtr GetScreensCellGameObject(std::int32_t cell);
 // The statistics screen's calls, each with the empty answer named above.
 std::vector<StatisticMonthData> GetStatisticMonths();
 std::vector<std::string> GetStatisticAccountTypes();
+// The colour-setting and upgrade screens' calls, each with the empty answer named above.
+std::uint32_t CreateScreenGameObject(const std::wstring& name, const std::wstring& folder);
+void DestroyScreenGameObject(std::uint32_t id);
+bool CanRailTrackTakeVehicles(const GameObjectPtr& ride, const std::vector<bool>& before, const std::vector<bool>& now,
+                              const std::vector<std::uint32_t>& upgradeIds);

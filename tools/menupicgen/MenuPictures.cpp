@@ -757,6 +757,25 @@ std::vector<MenuPicture> BuildMenuPictures()
     {
         pictures.push_back({"piemenu", action, MessageButton()});
     }
+    // The upgrades screen and its rows, and the colour setting's panel and bars.
+    pictures.push_back({"upgrades", "background", GreenPanel()});
+    pictures.push_back({"upgrades", "listback", DarkWell()});
+    pictures.push_back({"upgrades", "rowback", RowBand()});
+    pictures.push_back({"upgrades", "costs", AttachedBadge()});
+    pictures.push_back({"upgrades", "bar_empty", BarTrack(false)});
+    pictures.push_back({"upgrades", "bar_full", BarTrack(true)});
+    pictures.push_back({"upgrades", "switch_on", MessageButton()});
+    pictures.push_back({"upgrades", "switch_off", GreenButton()});
+    pictures.push_back({"upgrades", "scroll_back", ScrollTrack()});
+    pictures.push_back({"upgrades", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"upgrades", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"upgrades", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"upgrades", "button", GreenButton()});
+    pictures.push_back({"colorsetting", "background", GreenPanel()});
+    pictures.push_back({"colorsetting", "bar_back", ScrollTrack()});
+    pictures.push_back({"colorsetting", "thumb", ScrollThumb()});
+    pictures.push_back({"colorsetting", "arrow", MessageButton()});
+    pictures.push_back({"colorsetting", "button", GreenButton()});
     // The operator's guide and the category bar of the build options.
     pictures.push_back({"operatorsguide", "background", MessagePanel()});
     pictures.push_back({"frontend_buildoptions", "on", MessageButton()});

@@ -13,8 +13,11 @@
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/ScreensHooks.h"
@@ -767,4 +770,39 @@ TEST_F(GuiCustomizeTest, NamesAreLookedUpAgainWhenTheScreenIsShownAgain)
     screen->OpenForFocusedObject();
     ASSERT_EQ(screen->GetEntries().size(), 1u);
     EXPECT_EQ(screen->GetEntries()[0]->toolTip, L"Sun hat");
+}
+
+// The colour screen the customisation opens is the real one: shown for a tinted attachment it
+// holds, hidden for an untinted one, let go by a deselection.
+TEST_F(GuiCustomizeTest, ATintedAttachmentOpensTheColourScreenForIt)
+{
+    WriteTable("menu/colorsetting.txt", BundledMenuTable("colorsetting"));
+    for (const char* picture : {"background", "bar_back", "thumb", "arrow", "button"})
+    {
+        AddPicture(std::string("cast/menu/colorsetting/") + picture + ".tga");
+    }
+    GuiColorSetting* colors = GUICOLORSETTING();
+    ASSERT_TRUE(colors->Init(true));
+    MakeAvatar();
+    const std::uint32_t horse = Make(L"horse", L"zoo", false);
+    const std::uint32_t hat = Make(L"horse_hat");
+    const std::uint32_t bell = Make(L"horse_bell");
+    Object(hat)->AddColor4("colorfortexset0", Color4f(0.2f, 0.3f, 0.4f, 1.0f));
+    ASSERT_TRUE(OBJECTSUBORDINATOR()->Attach(horse, hat));
+    ASSERT_TRUE(OBJECTSUBORDINATOR()->Attach(horse, bell));
+    world.options = {L"zoo\\horse_hat", L"zoo\\horse_bell"};
+    SelectGameObject(horse, false);
+    GuiCustomize* screen = OpenScreen();
+    screen->OpenForFocusedObject();
+
+    screen->SelectEntry(EntryNamed(screen, L"horse_hat"));
+    EXPECT_EQ(colors->objectId, hat);
+    EXPECT_TRUE(colors->IsShowing() || colors->IsShown());
+    EXPECT_FLOAT_EQ(colors->GetGreenBar()->GetPosition(), 0.3f);
+    screen->SelectEntry(EntryNamed(screen, L"horse_bell"));
+    EXPECT_FALSE(colors->IsShowing() || colors->IsShown());
+
+    DeselectGameObject(false);
+    EXPECT_EQ(colors->objectId, 0u);
+    EXPECT_FALSE(colors->GetGreenBar()->enabled);
 }
