@@ -271,6 +271,10 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The live object's maintenance as the AI computes it. Empty: 0.
     std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object lists ----
+    // ---- The animal status (the animal controller of game/ai) ----
+    // Whether the animal is younger than its lactation period (still drinks milk). Empty: false.
+    bool (*isAnimalSuckling)(const GameObjectPtr& animal) = nullptr;
+    // ---- end of the animal status ----
 };
 
 // Empty entry: false, the style untouched.

@@ -54,6 +54,9 @@ const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "textedi
                                "statistic_guestbookentry",
                                // The animal list and its rows.
                                "animallist", "animallistentry",
+                               // The animal status with its care and feats tabs and the feat tiles.
+                               "animalstatus", "animalstatus_care", "animalstatus_feat",
+                               "animalstatus_feat_entry",
                                // The pie menu.
                                "piemenu"};
 
