@@ -146,7 +146,9 @@ void GuiAnimalStatusCare::AddCareEntry(std::int32_t x, std::int32_t y, NeedCode 
     {
         return;
     }
-    // Made after the layout, the bar would lie behind the panel's background.
+    // The fill goes over the full-length background (the bar takes both in at its back), and the
+    // bar, made after the layout, over the panel's background.
+    bar->BringChildToFront(green);
     BringChildToFront(bar);
     m_entries[need] = CareEntry{bar, label, need};
 }

@@ -54,7 +54,12 @@ bool GuiAnimalStatusFeatEntry::OnInit()
     }
     // The red picture is the full-length background, the green one the fill.
     m_bar = GuiCreateLifeBarFrom(red, this, green, 0, gui::LifeBar::kFromLeft);
-    // Made after the layout, the bar would lie behind the tile's background.
+    // The fill goes over the full-length background (the bar takes both in at its back), and the
+    // bar, made after the layout, over the tile's background.
+    if (m_bar)
+    {
+        m_bar->BringChildToFront(green);
+    }
     BringChildToFront(m_bar);
     m_button = new gui::Button(this);
     m_button->name = L"featclick";

@@ -26,6 +26,7 @@
 #include "game/screens/GuiScreens.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -249,6 +250,15 @@ TEST_F(GuiAnimalStatusTest, CareBarsShowTheMeansOfTheAnimalsNeeds)
     };
     GuiAnimalStatusCare* care = LoadedCare();
     ASSERT_EQ(care->GetCareEntries().size(), 4u);
+    for (const auto& [need, entry] : care->GetCareEntries())
+    {
+        // The green fill is drawn over the red background, the bar over the panel.
+        EXPECT_EQ(entry.bar->children.front(), entry.bar->fillPicture) << need;
+        const std::vector<gui::Component*>& parts = care->children;
+        const auto at = [&parts](const gui::Component* part)
+        { return std::find(parts.begin(), parts.end(), part) - parts.begin(); };
+        EXPECT_LT(at(entry.bar), at(care->FindChild(L"background", gui::GuiTypePicture, false, false))) << need;
+    }
     std::uint32_t id = 1;
     for (const auto& c : cases)
     {
@@ -382,6 +392,7 @@ TEST_F(GuiAnimalStatusTest, FeatTilesFollowTheFeatsTheAnimalHas)
         EXPECT_EQ(tile->GetNeed(), expected[i].need);
         EXPECT_EQ(tile->parent, static_cast<gui::Container*>(feats->GetGrid()));
         EXPECT_FLOAT_EQ(tile->GetBar()->fillFraction, expected[i].bar);
+        EXPECT_EQ(tile->GetBar()->children.front(), tile->GetBar()->fillPicture);
         EXPECT_FALSE(tile->GetHighlight()->visible);
         EXPECT_EQ(tile->GetButton()->toolTip, expected[i].tip);
         if (expected[i].icon)
