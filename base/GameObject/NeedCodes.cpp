@@ -4,6 +4,8 @@
 #include "base/GameObject/CodeWords.h"
 #include "base/GameObject/NeedCodeTables.h"
 
+#include <utility>
+
 namespace
 {
 const std::string g_noName;
@@ -203,4 +205,18 @@ const std::map<KeyId, NeedCode>& NeedCodes::SatisfactionKeyNeedMap()
 std::string MakeOfferKeyName(NeedCode code)
 {
     return NeedCodes::MakeKeyName("offer", code);
+}
+
+bool FeatNeedCodes(std::vector<NeedCode>& out)
+{
+    // The pirouettes (261-264) and sneak, fight and courtesy (268-270) are needs, not feats.
+    constexpr std::pair<NeedCode, NeedCode> kFeatRanges[] = {{250, 260}, {265, 267}, {271, 274}};
+    for (const auto& [first, last] : kFeatRanges)
+    {
+        for (NeedCode code = first; code <= last; ++code)
+        {
+            out.push_back(code);
+        }
+    }
+    return true;
 }

@@ -90,3 +90,7 @@ public:
 
 // "offer" + the need's word: the parameter that says an object offers the need.
 std::string MakeOfferKeyName(NeedCode code);
+
+// Appends the codes of the feats an animal can be trained in (250-260, 265-267, 271-274), in
+// ascending order. True.
+bool FeatNeedCodes(std::vector<NeedCode>& out);

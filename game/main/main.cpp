@@ -28,6 +28,7 @@
 #include "base/utils/UtilsHooks.h"
 #include "engine/libraries/EngineLibraries.h"
 #include "engine/main/scene/NiCamera.h"
+#include "game/ai/AIAnimalStatusScreensHooks.h"
 #include "game/ai/AICommandScreensHooks.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
@@ -176,6 +177,7 @@ void InstallModuleHooks()
     AddEconomyCommandScreensHooks(screens);
     AddObjectCommandScreensHooks(screens);
     AddAICommandScreensHooks(screens);
+    AddAIAnimalStatusScreensHooks(screens);
     AddServicesCommandScreensHooks(screens);
     screens.cellGameObject = [](std::int32_t cell)
     { return SingletonExists<AppTerrain>() ? APPTERRAIN()->GetCellGameObject(cell) : GameObjectPtr(); };

@@ -9,9 +9,9 @@
 #include "base/utils/Callback.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiAnimalListEntry.h"
+#include "game/screens/GuiAnimalStatus.h"
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiRadioButtons.h"
-#include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -228,11 +228,12 @@ void GuiAnimalList::OnEntryActivated(GuiObjectListEntry* entry)
     {
         return;
     }
+    // Hiding the list drops its selection, which names the animal the status shows: it is taken
+    // back quietly.
+    const std::uint32_t animalId = entry->GetObjectId();
     Hide();
-    if (GuiAppContainer* status = FindGuiScreen(L"animalstatus"))
-    {
-        status->Show();
-    }
+    SelectObject(animalId, false);
+    GUIANIMALSTATUS()->Show();
 }
 
 void GuiAnimalList::ShowDisposalDisabled()

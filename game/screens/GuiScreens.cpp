@@ -6,6 +6,9 @@
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiAnimalList.h"
+#include "game/screens/GuiAnimalStatus.h"
+#include "game/screens/GuiAnimalStatusCare.h"
+#include "game/screens/GuiAnimalStatusFeat.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiAvatarCreate.h"
 #include "game/screens/GuiBuildoptions.h"
@@ -98,6 +101,13 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
+        // Not in the original start-up walk, yet opened by the world's double click and the animal
+        // list: the animal status and its two tabs, loaded on their first show.
+        {50, &AccessScreen<GuiAnimalStatus, &GUIANIMALSTATUS>, true, true, L"GUIANIMALSTATUS().Init() failed"},
+        {51, &AccessScreen<GuiAnimalStatusCare, &GUIANIMALSTATUSCARE>, true, true,
+         L"GUIANIMALSTATUSCARE().Init() failed"},
+        {52, &AccessScreen<GuiAnimalStatusFeat, &GUIANIMALSTATUSFEAT>, true, true,
+         L"GUIANIMALSTATUSFEAT().Init() failed"},
     };
     return rows;
 }
@@ -144,6 +154,7 @@ void HideAllGuiScreens()
     // The screens of the fixed order that exist so far; the others join at their places.
     GUIACHIEVEMENTMENU()->Hide();
     GUIANIMALLIST()->Hide();
+    GUIANIMALSTATUS()->Hide();
     GUIBUILDOPTIONS()->Hide();
     GUICOLORSETTING()->Hide();
     GUICOMMAND()->Hide();

@@ -285,6 +285,10 @@ struct ScreensHooks : HookTable<ScreensHooks>
     bool (*canTrackTakeVehicles)(const GameObjectPtr& ride, const std::vector<bool>& before,
                                  const std::vector<bool>& now, const std::vector<std::uint32_t>& upgradeIds) = nullptr;
     // ---- end of the colour-setting and upgrade screens ----
+    // ---- The animal status (the animal controller of game/ai) ----
+    // Whether the animal is younger than its lactation period (still drinks milk). Empty: false.
+    bool (*isAnimalSuckling)(const GameObjectPtr& animal) = nullptr;
+    // ---- end of the animal status ----
 };
 
 // Empty entry: false, the style untouched.

@@ -12,8 +12,7 @@
 #include "game/economy/UserManager.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiAnimalList.h"
-#include "game/screens/GuiAppContainer.h"
-#include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiAnimalStatus.h"
 #include "game/shell/TestImpl.h"
 #include "game/shell/TestImplPointerShared.h"
 
@@ -81,9 +80,8 @@ bool TestImpl::OnMouseDoubleClick(const EventData&)
         }
     }
     GUIANIMALLIST()->SelectObject(animal->GetId(), true);
-    // The status panel shows when it exists.
-    GuiAppContainer* panel = FindGuiScreen(L"animalstatus");
-    if (panel && !panel->IsShown() && !panel->IsShowing())
+    GuiAnimalStatus* panel = GUIANIMALSTATUS();
+    if (!panel->IsShown() && !panel->IsShowing())
     {
         panel->Show();
     }

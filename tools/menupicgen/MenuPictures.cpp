@@ -1,4 +1,5 @@
 #include "tools/menupicgen/MenuPictures.h"
+#include "tools/menupicgen/FeatIcons.h"
 #include "tools/scenegen/ImageFiles.h"
 #include "tools/scenegen/TgaFile.h"
 
@@ -719,6 +720,32 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"animallistentry", "level_back", DarkWell()});
     pictures.push_back({"animallistentry", "level_full", BarTrack(true)});
     pictures.push_back({"animallistentry", "level_empty", BarTrack(false)});
+    // The animal status with its care and feats tabs, and the feats' icons (asked for by name).
+    pictures.push_back({"animalstatus", "background", GreenPanel()});
+    pictures.push_back({"animalstatus", "caption", CaptionStrip()});
+    pictures.push_back({"animalstatus", "close", CloseButton()});
+    pictures.push_back({"animalstatus", "tab", GreenButton()});
+    pictures.push_back({"animalstatus_care", "background", GreenPanel()});
+    pictures.push_back({"animalstatus_care", "close", CloseButton()});
+    pictures.push_back({"animalstatus_care", "bar_full", BarTrack(true)});
+    pictures.push_back({"animalstatus_care", "bar_empty", BarTrack(false)});
+    pictures.push_back({"animalstatus_feat", "background", GreenPanel()});
+    pictures.push_back({"animalstatus_feat", "close", CloseButton()});
+    pictures.push_back({"animalstatus_feat", "listback", DarkWell()});
+    pictures.push_back({"animalstatus_feat", "scroll_back", ScrollTrack()});
+    pictures.push_back({"animalstatus_feat", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"animalstatus_feat", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"animalstatus_feat", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"animalstatus_feat", "button", GreenButton()});
+    pictures.push_back({"animalstatus_feat_entry", "tileback", RowBand()});
+    pictures.push_back({"animalstatus_feat_entry", "selected", SelectionRing()});
+    pictures.push_back({"animalstatus_feat_entry", "iconframe", IconFrame()});
+    pictures.push_back({"animalstatus_feat_entry", "bar_full", BarTrack(true)});
+    pictures.push_back({"animalstatus_feat_entry", "bar_empty", BarTrack(false)});
+    for (auto& [name, image] : BuildFeatIcons())
+    {
+        pictures.push_back({"icon/item/train", name, std::move(image), MenuPictureFormat::Png});
+    }
     pictures.push_back({"statistic_guestbookentry", "entryback", RowBand()});
     pictures.push_back({"statistic_guestbookentry", "selected", SelectionRing()});
     pictures.push_back({"statistic_guestbookentry", "bar_full", BarTrack(true)});

@@ -175,3 +175,14 @@ TEST_F(NeedCodesTest, NeedsPairWithTheAnimationsThatServeThem)
     EXPECT_EQ(NeedCodes::GetInitialValue(68), 0.85f);
     EXPECT_EQ(NeedCodes::GetInitialValue(31), 0.0f);
 }
+
+TEST_F(NeedCodesTest, FeatCodesAreTheEighteenTrainableNeedsAppendedInOrder)
+{
+    std::vector<NeedCode> codes = {7};
+    EXPECT_TRUE(FeatNeedCodes(codes));
+    const std::vector<NeedCode> expected = {7,   250, 251, 252, 253, 254, 255, 256, 257, 258,
+                                            259, 260, 265, 266, 267, 271, 272, 273, 274};
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(NeedCodes::GetName(codes[1]), "pesade");
+    EXPECT_EQ(NeedCodes::GetName(codes.back()), "trainfly");
+}

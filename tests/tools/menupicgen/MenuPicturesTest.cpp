@@ -54,6 +54,8 @@ const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "textedi
                                "statistic_guestbookentry",
                                // The animal list and its rows.
                                "animallist", "animallistentry",
+                               // The animal status with its care and feats tabs and the feat tiles.
+                               "animalstatus", "animalstatus_care", "animalstatus_feat", "animalstatus_feat_entry",
                                // The pie menu.
                                "piemenu",
                                // The upgrades and the colour setting.
@@ -347,8 +349,9 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
             EXPECT_LT(alpha, 200) << picture.name << ": it only darkens what lies behind";
             continue;
         }
-        if (picture.name == "selected" && (picture.layer == "customize" || picture.layer == "buildoptions" ||
-                                           picture.layer == "statistic_guestbookentry"))
+        if (picture.name == "selected" &&
+            (picture.layer == "customize" || picture.layer == "buildoptions" ||
+             picture.layer == "statistic_guestbookentry" || picture.layer == "animalstatus_feat_entry"))
         {
             EXPECT_EQ(image.At(w / 2, h / 2).a, 0) << "the ring leaves the cell's icon visible";
             EXPECT_EQ(image.At(w / 2, 2).a, 255) << "the ring itself is solid";
