@@ -4,6 +4,9 @@
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAnimalList.h"
+#include "game/screens/GuiFacilityList.h"
+#include "game/screens/GuiPlantList.h"
+#include "game/screens/GuiVisitorList.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
@@ -78,6 +81,18 @@ bool DeselectGameObject(bool keepLists)
     if (!keepLists && SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiPlantList>())
+    {
+        GUIPLANTLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiFacilityList>())
+    {
+        GUIFACILITYLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiVisitorList>())
+    {
+        GUIVISITORLIST()->SelectObject(0, false);
     }
     if (!keepLists)
     {

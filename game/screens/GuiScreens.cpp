@@ -13,6 +13,7 @@
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiIcons.h"
@@ -23,9 +24,11 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
+#include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiSettings.h"
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUserManager.h"
+#include "game/screens/GuiVisitorList.h"
 
 namespace
 {
@@ -80,6 +83,9 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {13, &AccessScreen<GuiAnimalList, &GUIANIMALLIST>, true, false, L"Init GUIANIMALLIST failed!"},
+        {14, &AccessScreen<GuiPlantList, &GUIPLANTLIST>, true, false, L"Init GUIPLANTLIST failed!"},
+        {15, &AccessScreen<GuiFacilityList, &GUIFACILITYLIST>, true, false, L"Init GUIFACILITYLIST failed!"},
+        {16, &AccessScreen<GuiVisitorList, &GUIVISITORLIST>, true, false, L"Init GUIVISITORLIST failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
@@ -143,6 +149,7 @@ void HideAllGuiScreens()
     GUIBUILDOPTIONS()->Hide();
     GUICOMMAND()->Hide();
     GUICUSTOMIZE()->Hide();
+    GUIFACILITYLIST()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
@@ -150,5 +157,7 @@ void HideAllGuiScreens()
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
+    GUIPLANTLIST()->Hide();
     GUISTATISTICS()->Hide();
+    GUIVISITORLIST()->Hide();
 }

@@ -270,6 +270,8 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // ---- The object lists (the economy of game/economy, the AI of game/ai) ----
     // The live object's maintenance as the AI computes it. Empty: 0.
     std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
+    // The most attractive the live object could be as the AI computes it. Empty: 0.
+    float (*computeMaxAttractiveness)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object lists ----
 };
 

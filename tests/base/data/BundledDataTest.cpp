@@ -164,9 +164,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (indication\norailtrack, brokenrailtrack, novehicle, railtracktooshort).
     // The grass decals' settings (environment\decals).
     // The animal list's two layers' configurations (menucontrollers\animallist, animallistentry).
+    // The plant, facility and visitor lists' six layers' configurations (menucontrollers\plantlist,
+    // plantlistentry, facilitylist, facilitylistentry, visitorlist, visitorlistentry).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 422);
+    EXPECT_EQ(objects, 428);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -54,6 +54,9 @@ const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "textedi
                                "statistic_guestbookentry",
                                // The animal list and its rows.
                                "animallist", "animallistentry",
+                               // The plant, facility and visitor lists and their rows.
+                               "plantlist", "plantlistentry", "facilitylist", "facilitylistentry", "visitorlist",
+                               "visitorlistentry",
                                // The pie menu.
                                "piemenu"};
 
