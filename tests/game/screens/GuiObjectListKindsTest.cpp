@@ -469,8 +469,9 @@ TEST_F(GuiFacilityListTest, OpenAllAndCloseAllSwitchEveryFacilityOfTheTypeAndRef
     Add({.id = 4, .kind = "food", .flags = {"vendor"}});
     GuiFacilityList* list = Open(GUIFACILITYLIST());
     list->Show();
+    // Selected in the world too, or the refresh's rebuild would drop the row's selection.
+    world.focused = 1;
     list->Rebuild();
-    list->SelectObject(1, false);
 
     answer = 4;
     list->OnCloseAllSelected();
