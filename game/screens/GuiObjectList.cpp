@@ -313,6 +313,8 @@ void GuiObjectList::Rebuild()
     std::vector<GuiObjectListEntry*> kept;
     std::deque<GuiObjectListEntry*> spare;
     kept.reserve(m_entries.size());
+    // All rows leave the grid at once: one by one, each would search the grid's children for itself.
+    m_list->DeleteItems();
     for (GuiObjectListEntry* entry : m_entries)
     {
         if (!entry)
