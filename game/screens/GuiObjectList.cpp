@@ -384,6 +384,11 @@ void GuiObjectList::Rebuild()
     for (GuiObjectListEntry* entry : m_entries)
     {
         m_list->AddToGrid(entry, false, true);
+        // A row that has its size already keeps it without a second layout of its parts.
+        if (entry->pixelWidth == m_entryWidth && entry->pixelHeight == m_entryHeight)
+        {
+            continue;
+        }
         for (gui::Component* child : entry->children)
         {
             child->keepRelativePosition = false;
