@@ -7,10 +7,13 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
+#include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiUpgrades.h"
+#include "game/screens/GuiVisitorList.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -84,6 +87,18 @@ bool DeselectGameObject(bool keepLists)
     if (!keepLists && SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiPlantList>())
+    {
+        GUIPLANTLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiFacilityList>())
+    {
+        GUIFACILITYLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiVisitorList>())
+    {
+        GUIVISITORLIST()->SelectObject(0, false);
     }
     if (!keepLists)
     {

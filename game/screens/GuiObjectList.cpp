@@ -313,6 +313,8 @@ void GuiObjectList::Rebuild()
     std::vector<GuiObjectListEntry*> kept;
     std::deque<GuiObjectListEntry*> spare;
     kept.reserve(m_entries.size());
+    // All rows leave the grid at once: one by one, each would search the grid's children for itself.
+    m_list->DeleteItems();
     for (GuiObjectListEntry* entry : m_entries)
     {
         if (!entry)
@@ -382,6 +384,11 @@ void GuiObjectList::Rebuild()
     for (GuiObjectListEntry* entry : m_entries)
     {
         m_list->AddToGrid(entry, false, true);
+        // A row that has its size already keeps it without a second layout of its parts.
+        if (entry->pixelWidth == m_entryWidth && entry->pixelHeight == m_entryHeight)
+        {
+            continue;
+        }
         for (gui::Component* child : entry->children)
         {
             child->keepRelativePosition = false;

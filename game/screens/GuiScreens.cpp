@@ -17,6 +17,7 @@
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiIcons.h"
@@ -27,10 +28,12 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
+#include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiSettings.h"
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiUserManager.h"
+#include "game/screens/GuiVisitorList.h"
 
 namespace
 {
@@ -85,6 +88,9 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {13, &AccessScreen<GuiAnimalList, &GUIANIMALLIST>, true, false, L"Init GUIANIMALLIST failed!"},
+        {14, &AccessScreen<GuiPlantList, &GUIPLANTLIST>, true, false, L"Init GUIPLANTLIST failed!"},
+        {15, &AccessScreen<GuiFacilityList, &GUIFACILITYLIST>, true, false, L"Init GUIFACILITYLIST failed!"},
+        {16, &AccessScreen<GuiVisitorList, &GUIVISITORLIST>, true, false, L"Init GUIVISITORLIST failed!"},
         {19, &AccessScreen<GuiUpgrades, &GUIUPGRADES>, true, false, L"Init GUIUPGRADES failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
@@ -159,6 +165,7 @@ void HideAllGuiScreens()
     GUICOLORSETTING()->Hide();
     GUICOMMAND()->Hide();
     GUICUSTOMIZE()->Hide();
+    GUIFACILITYLIST()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
@@ -166,6 +173,8 @@ void HideAllGuiScreens()
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
+    GUIPLANTLIST()->Hide();
     GUISTATISTICS()->Hide();
     GUIUPGRADES()->Hide();
+    GUIVISITORLIST()->Hide();
 }

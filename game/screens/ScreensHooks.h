@@ -272,6 +272,8 @@ struct ScreensHooks : HookTable<ScreensHooks>
     std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
     // Whether the object is a dead actor (a cadaver stays out of the lists). Empty: false.
     bool (*isDeadActor)(const GameObjectPtr& object) = nullptr;
+    // The most attractive the live object could be as the AI computes it. Empty: 0.
+    float (*computeMaxAttractiveness)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object lists ----
     // ---- The colour-setting and upgrade screens (the object layer of game/objects, the rail
     // rides of game/ai) ----

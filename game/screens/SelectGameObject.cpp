@@ -14,9 +14,12 @@
 #include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
+#include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiVisitorList.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGroundCell.h"
 
@@ -107,6 +110,18 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     if (SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(objectId, false);
+    }
+    if (SingletonExists<GuiPlantList>())
+    {
+        GUIPLANTLIST()->SelectObject(objectId, false);
+    }
+    if (SingletonExists<GuiFacilityList>())
+    {
+        GUIFACILITYLIST()->SelectObject(objectId, false);
+    }
+    if (SingletonExists<GuiVisitorList>())
+    {
+        GUIVISITORLIST()->SelectObject(objectId, false);
     }
     if (SingletonExists<GuiObjectInfo>())
     {

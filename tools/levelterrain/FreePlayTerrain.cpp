@@ -672,6 +672,55 @@ bool PlaceMarked(const wchar_t* name, const wchar_t* folder, float x, float y, c
 }
 } // namespace
 
+bool BuildMeadowLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
+{
+    FreePlayLayout meadow;
+    meadow.numTiles = 2;
+    meadow.exteriorWidth = 2;
+    meadow.railRide = false;
+    const auto furnish = [](std::string& problems)
+    {
+        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        const struct
+        {
+            const wchar_t* name;
+            const wchar_t* folder;
+            float x;
+            float y;
+        } placed[] = {
+            {L"kiosk", L"building", middle - 1500.0f, middle - 1200.0f},
+            {L"snackbar", L"building", middle - 1500.0f, middle - 1900.0f},
+            {L"toiletblock", L"building", middle - 1500.0f, middle - 2600.0f},
+            {L"oak", L"plant", middle + 1200.0f, middle - 1200.0f},
+            {L"tree", L"plant", middle + 1800.0f, middle - 1500.0f},
+            {L"bush", L"plant", middle + 1000.0f, middle - 2000.0f},
+            {L"bush", L"plant", middle + 1500.0f, middle - 2300.0f},
+            {L"cherrytree", L"plant", middle + 2200.0f, middle - 2200.0f},
+        };
+        for (const auto& entry : placed)
+        {
+            const GameObjectPtr object = PlaceObject(entry.name, entry.folder, entry.x, entry.y, 0.0f, problems);
+            if (!object)
+            {
+                return false;
+            }
+            SetDown(object);
+            // What a stand can sell is on sale, as when it is built.
+            if (object->HasBoolList(PROVIDEITEMOPENLIST))
+            {
+                std::vector<bool>& open = *object->BoolListAt(PROVIDEITEMOPENLIST);
+                open.assign(open.size(), true);
+            }
+            if (!PlaceLevelDoors(object, problems))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    return BuildFurnishedParkLevelText(dataFolder, meadow, L"meadow.loc", furnish, text, error);
+}
+
 bool BuildYardLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error)
 {
     const FreePlayLayout layout;

@@ -89,6 +89,12 @@ bool PlaceLevelDoors(const GameObjectPtr& building, std::string& error);
 // rectangle of world coordinates; false when the data has no such surface.
 bool PaintLevelSurface(const wchar_t* surface, float minX, float minY, float maxX, float maxY);
 
+// The meadow ("meadow.loc"), a smaller free map: the free-play park's making on two tiles without
+// the train ride, with a kiosk, a snack bar and a toilet block south-west of the middle (facing
+// east, with their doors) and a few plants south-east of it, all set down and active as the build
+// system leaves them, so the facility and plant lists have rows.
+bool BuildMeadowLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);
+
 // The yard ("yard.loc"): a small flat grass location of one tile with a portal back to the park
 // near its southern edge and a location entrance in its middle, found by its marker.
 inline constexpr const char* YardPortalTargetState = "ingame";

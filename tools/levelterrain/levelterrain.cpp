@@ -73,15 +73,7 @@ int main(int argc, char** argv)
     const Level levels[] = {
         {"freeplay.loc", [](const std::filesystem::path& data, std::string& text, std::string& error)
          { return BuildFreePlayLevelText(data, FreePlayLayout{}, text, error); }},
-        {"meadow.loc",
-         [](const std::filesystem::path& data, std::string& text, std::string& error)
-         {
-             FreePlayLayout meadow;
-             meadow.numTiles = 2;
-             meadow.exteriorWidth = 2;
-             meadow.railRide = false;
-             return BuildParkLevelText(data, meadow, L"meadow.loc", text, error);
-         }},
+        {"meadow.loc", &BuildMeadowLevelText},
         {"mission1.loc",
          [](const std::filesystem::path& data, std::string& text, std::string& error)
          {

@@ -382,6 +382,29 @@ RgbaImage BarTrack(bool filled)
                  });
 }
 
+// A plant row's satisfaction bar: a rounded strip of one colour (meadow green, rust red below half).
+RgbaImage ColouredBar(Colour colour)
+{
+    return Paint(64, 8, true,
+                 [colour](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 64.0f, 8.0f, 3.0f);
+                     return Pixel(Mix(colour, kBark, y / 16.0f), Coverage(distance));
+                 });
+}
+
+// A closed facility's sign: a rust disc crossed by a paper bar, as a no-entry sign.
+RgbaImage ClosedSign()
+{
+    return Paint(32, 32, true,
+                 [](float x, float y)
+                 {
+                     const float distance = std::hypot(x - 16.0f, y - 16.0f) - 14.0f;
+                     const bool bar = std::fabs(y - 16.0f) < 3.0f && std::fabs(x - 16.0f) < 9.0f;
+                     return Pixel(bar ? kPaper : kRust, Coverage(distance));
+                 });
+}
+
 // A light band behind one row of the build options grid.
 RgbaImage RowBand()
 {
@@ -746,6 +769,63 @@ std::vector<MenuPicture> BuildMenuPictures()
     {
         pictures.push_back({"icon/item/train", name, std::move(image), MenuPictureFormat::Png});
     }
+    // The plant list and its rows.
+    pictures.push_back({"plantlist", "background", GreenPanel()});
+    pictures.push_back({"plantlist", "caption", CaptionStrip()});
+    pictures.push_back({"plantlist", "close", CloseButton()});
+    pictures.push_back({"plantlist", "toggle_off", GreenButton()});
+    pictures.push_back({"plantlist", "toggle_on", MessageButton()});
+    pictures.push_back({"plantlist", "listback", DarkWell()});
+    pictures.push_back({"plantlist", "scroll_back", ScrollTrack()});
+    pictures.push_back({"plantlist", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"plantlist", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"plantlist", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"plantlist", "button", GreenButton()});
+    pictures.push_back({"plantlistentry", "entryback", RowBand()});
+    pictures.push_back({"plantlistentry", "selected", MessageButton()});
+    pictures.push_back({"plantlistentry", "icon", IconFrame()});
+    pictures.push_back({"plantlistentry", "level_back", DarkWell()});
+    pictures.push_back({"plantlistentry", "level_full", BarTrack(true)});
+    pictures.push_back({"plantlistentry", "level_empty", BarTrack(false)});
+    pictures.push_back({"plantlistentry", "bar_green", ColouredBar(kMeadow)});
+    pictures.push_back({"plantlistentry", "bar_red", ColouredBar(kRust)});
+    // The facility list and its rows.
+    pictures.push_back({"facilitylist", "background", GreenPanel()});
+    pictures.push_back({"facilitylist", "caption", CaptionStrip()});
+    pictures.push_back({"facilitylist", "close", CloseButton()});
+    pictures.push_back({"facilitylist", "toggle_off", GreenButton()});
+    pictures.push_back({"facilitylist", "toggle_on", MessageButton()});
+    pictures.push_back({"facilitylist", "listback", DarkWell()});
+    pictures.push_back({"facilitylist", "scroll_back", ScrollTrack()});
+    pictures.push_back({"facilitylist", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"facilitylist", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"facilitylist", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"facilitylist", "button", GreenButton()});
+    pictures.push_back({"facilitylistentry", "entryback", RowBand()});
+    pictures.push_back({"facilitylistentry", "selected", MessageButton()});
+    pictures.push_back({"facilitylistentry", "icon", IconFrame()});
+    pictures.push_back({"facilitylistentry", "level_back", DarkWell()});
+    pictures.push_back({"facilitylistentry", "level_full", BarTrack(true)});
+    pictures.push_back({"facilitylistentry", "level_empty", BarTrack(false)});
+    pictures.push_back({"facilitylistentry", "closed", ClosedSign()});
+    // The visitor list and its rows.
+    pictures.push_back({"visitorlist", "background", GreenPanel()});
+    pictures.push_back({"visitorlist", "caption", CaptionStrip()});
+    pictures.push_back({"visitorlist", "close", CloseButton()});
+    pictures.push_back({"visitorlist", "toggle_off", GreenButton()});
+    pictures.push_back({"visitorlist", "toggle_on", MessageButton()});
+    pictures.push_back({"visitorlist", "listback", DarkWell()});
+    pictures.push_back({"visitorlist", "scroll_back", ScrollTrack()});
+    pictures.push_back({"visitorlist", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"visitorlist", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"visitorlist", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"visitorlist", "button", GreenButton()});
+    pictures.push_back({"visitorlistentry", "entryback", RowBand()});
+    pictures.push_back({"visitorlistentry", "selected", MessageButton()});
+    pictures.push_back({"visitorlistentry", "icon", IconFrame()});
+    pictures.push_back({"visitorlistentry", "level_back", DarkWell()});
+    pictures.push_back({"visitorlistentry", "level_full", BarTrack(true)});
+    pictures.push_back({"visitorlistentry", "level_empty", BarTrack(false)});
     pictures.push_back({"statistic_guestbookentry", "entryback", RowBand()});
     pictures.push_back({"statistic_guestbookentry", "selected", SelectionRing()});
     pictures.push_back({"statistic_guestbookentry", "bar_full", BarTrack(true)});

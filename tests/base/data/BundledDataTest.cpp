@@ -166,9 +166,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The animal list's two layers' configurations (menucontrollers\animallist, animallistentry).
     // The animal status' four layers' configurations (menucontrollers\animalstatus, animalstatus_care,
     // animalstatus_feat, animalstatus_feat_entry).
+    // The plant, facility and visitor lists' six layers' configurations (menucontrollers\plantlist,
+    // plantlistentry, facilitylist, facilitylistentry, visitorlist, visitorlistentry).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 426);
+    EXPECT_EQ(objects, 432);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -13,4 +13,8 @@ public:
         m_guiLayoutIndex.folders = std::move(layoutFolders);
     }
     void SetInitFolders(std::vector<std::wstring> initFolders) { m_initFolders = std::move(initFolders); }
+    // Whether the editor shows one of its tool dialogs.
+    bool IsEditorDialogOpen() override { return editorDialogOpen; }
+
+    bool editorDialogOpen = false;
 };

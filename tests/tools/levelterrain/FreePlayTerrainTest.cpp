@@ -383,3 +383,41 @@ TEST(FreePlayTerrain, AFurnishedParksKioskHasItsDoorAndItsEnclosureLiesWhereTheL
     DestroySingletons();
     testsupport::StopBundledData();
 }
+
+// The meadow holds what the facility and plant lists show: its stands and toilet block active,
+// open, with their doors, and its plants active.
+TEST(FreePlayTerrain, TheMeadowHoldsOpenFacilitiesWithDoorsAndActivePlants)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildMeadowLevelText(BundledDataPath(), text, error)) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    ASSERT_TRUE(testsupport::StartBundledData());
+    ASSERT_TRUE(testsupport::LoadLevelText(text));
+    std::map<std::wstring, int> facilities;
+    int plants = 0;
+    int doors = 0;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (object->TestBool(DOOR))
+        {
+            ++doors;
+        }
+        else if (object->TestBool(VENDOR) || object->TestBool(SERVICE))
+        {
+            EXPECT_TRUE(object->TestBool(ACTIVE)) << ToNarrow(object->GetName());
+            EXPECT_TRUE(object->TestBool(OPEN)) << ToNarrow(object->GetName());
+            ++facilities[object->GetName()];
+        }
+        else if (object->TestBool(PLANT))
+        {
+            EXPECT_TRUE(object->TestBool(ACTIVE)) << ToNarrow(object->GetName());
+            ++plants;
+        }
+    }
+    EXPECT_EQ(facilities, (std::map<std::wstring, int>{{L"kiosk", 1}, {L"snackbar", 1}, {L"toiletblock", 1}}));
+    EXPECT_EQ(plants, 5);
+    EXPECT_GE(doors, 3);
+    DestroySingletons();
+    testsupport::StopBundledData();
+}

@@ -42,24 +42,26 @@ std::vector<std::string> Cells(const std::string& line)
     return cells;
 }
 
-const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice",
-                               "iconsize", "mapselection", "settings", "mainmenu", "usermanager", "frontend",
-                               // The credits, avatar creation and selection, the instruction panel.
-                               "credits", "avatarcreate", "avatarselection", "instructionpanel",
-                               // The customisation screen, the operator's guide, the build options'
-                               // category bar and the build options screen.
-                               "customize", "operatorsguide", "frontend_buildoptions", "buildoptions",
-                               // The statistics screen and its table, chart and guest-book pages.
-                               "statistic", "statistic_tabmode", "statistic_chartmode", "statistic_guestbook",
-                               "statistic_guestbookentry",
-                               // The animal list and its rows.
-                               "animallist", "animallistentry",
-                               // The animal status with its care and feats tabs and the feat tiles.
-                               "animalstatus", "animalstatus_care", "animalstatus_feat", "animalstatus_feat_entry",
-                               // The pie menu.
-                               "piemenu",
-                               // The upgrades and the colour setting.
-                               "upgrades", "colorsetting"};
+const char* const kLayers[] = {
+    "loadscreen", "messagebox", "modalback", "texteditdialog", "loadsavemenu", "notice", "iconsize", "mapselection",
+    "settings", "mainmenu", "usermanager", "frontend",
+    // The credits, avatar creation and selection, the instruction panel.
+    "credits", "avatarcreate", "avatarselection", "instructionpanel",
+    // The customisation screen, the operator's guide, the build options'
+    // category bar and the build options screen.
+    "customize", "operatorsguide", "frontend_buildoptions", "buildoptions",
+    // The statistics screen and its table, chart and guest-book pages.
+    "statistic", "statistic_tabmode", "statistic_chartmode", "statistic_guestbook", "statistic_guestbookentry",
+    // The animal list and its rows.
+    "animallist", "animallistentry",
+    // The plant, facility and visitor lists and their rows.
+    "plantlist", "plantlistentry", "facilitylist", "facilitylistentry", "visitorlist", "visitorlistentry",
+    // The animal status with its care and feats tabs and the feat tiles.
+    "animalstatus", "animalstatus_care", "animalstatus_feat", "animalstatus_feat_entry",
+    // The pie menu.
+    "piemenu",
+    // The upgrades and the colour setting.
+    "upgrades", "colorsetting"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
