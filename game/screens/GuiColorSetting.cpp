@@ -258,6 +258,9 @@ void GuiColorSetting::UpdateFromObject()
         enabled = GRAPHICCONFIG()->IsEnabled(GraphicFeatureBit::Fur);
     }
     SetControlsEnabled(enabled);
+    // Moving the bars to the shown object's colour writes nothing back: shown again for a limb,
+    // the body would take the limb's colour, and a colour below the bars' least would be raised.
+    updating = true;
     if (object->HasColor4(key))
     {
         const Color4f colour = *object->Color4At(key);
@@ -271,6 +274,7 @@ void GuiColorSetting::UpdateFromObject()
         SetColorBarPosition(greenBar, 1.0f);
         SetColorBarPosition(blueBar, 1.0f);
     }
+    updating = false;
 }
 
 void GuiColorSetting::WriteComponent(int component, const gui::ScrollBar* bar)

@@ -9,6 +9,7 @@
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiPlantListEntry.h"
 #include "game/screens/GuiRadioButtons.h"
+#include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
 #include <memory>
@@ -114,7 +115,8 @@ void GuiPlantList::OnFilterToggled()
 
 bool GuiPlantList::AcceptsObject(const GameObjectPtr& object, const GameObjectPtr& focused)
 {
-    if (!object || !object->TestBool(PLANT))
+    // A withered plant (its AI state the dead one) is never listed.
+    if (!object || !object->TestBool(PLANT) || ScreensHooks::Ask(&ScreensHooks::isDeadActor, false, object))
     {
         return false;
     }

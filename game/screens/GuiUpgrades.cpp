@@ -205,6 +205,12 @@ void GuiUpgrades::OnShow()
     {
         return;
     }
+    // Shown again while open (the pie menu stays up): the switches of the first showing were
+    // never confirmed, and the new snapshot must be what the object really has.
+    if (snapshotPending)
+    {
+        RestoreSnapshots(false);
+    }
     CollectUpgrades();
     BuildRows();
     gui::Container::Show();
@@ -220,7 +226,7 @@ void GuiUpgrades::OnHide()
     // confirmed, and a later "ok" must compare with what the object really had.
     if (snapshotPending)
     {
-        RestoreSnapshots();
+        RestoreSnapshots(false);
     }
     snapshotPending = false;
     DeleteRows();
@@ -416,13 +422,17 @@ void GuiUpgrades::UpdateAvailability()
     {
         const float level = row->attractiveness;
         const bool reached = objectAttractiveness >= level || parkLevel >= level;
-        for (float lower = level - 1.0f; lower > 0.0f; lower -= 1.0f)
+        // The levels whole steps below this one, nearest first. Walking the map's keys rather than
+        // counting down keeps a huge or infinite level (a damaged type) from stalling the screen.
+        for (auto it = std::make_reverse_iterator(onByLevel.lower_bound(level));
+             std::isfinite(level) && it != onByLevel.rend() && it->first > 0.0f; ++it)
         {
-            const auto found = onByLevel.find(lower);
-            if (found == onByLevel.end())
+            const float steps = level - it->first;
+            if (steps != std::trunc(steps))
             {
                 continue;
             }
+            const auto found = onByLevel.find(it->first);
             if (found->second > 0 && reached)
             {
                 row->SetSwitchEnabled(true);
@@ -506,7 +516,7 @@ void GuiUpgrades::Commit()
     Hide();
 }
 
-bool GuiUpgrades::RestoreSnapshots()
+bool GuiUpgrades::RestoreSnapshots(bool withInventory)
 {
     const GameObjectPtr object = GetUpgradedObject();
     if (!object)
@@ -522,7 +532,10 @@ bool GuiUpgrades::RestoreSnapshots()
         *object->BoolListAt(UPGRADEOPENLIST) = openSnapshot;
         object->SetBoolListChanged(UPGRADEOPENLIST);
     }
-    if (object->HasULongList(INVENTORYLIST) && *object->ULongListAt(INVENTORYLIST) != inventorySnapshot)
+    // The screen never changes the inventory, but the game may while it is open (an item bought or
+    // used up): only "cancel" puts the list back as it was shown.
+    if (withInventory && object->HasULongList(INVENTORYLIST) &&
+        *object->ULongListAt(INVENTORYLIST) != inventorySnapshot)
     {
         *object->ULongListAt(INVENTORYLIST) = inventorySnapshot;
         object->SetULongListChanged(INVENTORYLIST);
@@ -532,7 +545,7 @@ bool GuiUpgrades::RestoreSnapshots()
 
 void GuiUpgrades::Restore()
 {
-    if (!loaded || !RestoreSnapshots())
+    if (!loaded || !RestoreSnapshots(true))
     {
         return;
     }

@@ -83,7 +83,7 @@ private:
     void DeleteRows();
     // Writes the snapshots back where the object's lists differ from them; false without the
     // object.
-    bool RestoreSnapshots();
+    bool RestoreSnapshots(bool withInventory);
     GameObjectPtr GetUpgradedObject() const;
 
     std::uint32_t objectId = 0;

@@ -75,7 +75,12 @@ void SetObjectListText(gui::Text* text, const std::wstring& value)
 std::wstring ObjectListSatisfactionText(const GameObjectPtr& object)
 {
     const float satisfaction = object->HasFloat(SATISFACTION) ? *object->FloatAt(SATISFACTION) : 1.0f;
-    const double percent = std::isfinite(satisfaction) ? std::round(static_cast<double>(satisfaction) * 100.0) : 0.0;
+    // Capped, so a satisfaction out of all measure (a damaged save) converts within range.
+    constexpr double kMaxPercent = 1.0e15;
+    const double percent =
+        std::isfinite(satisfaction)
+            ? std::clamp(std::round(static_cast<double>(satisfaction) * 100.0), -kMaxPercent, kMaxPercent)
+            : 0.0;
     return std::to_wstring(static_cast<long long>(percent)) + L"%";
 }
 

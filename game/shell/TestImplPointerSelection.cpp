@@ -79,7 +79,11 @@ bool TestImpl::OnMouseDoubleClick(const EventData&)
             return false;
         }
     }
-    GUIANIMALLIST()->SelectObject(animal->GetId(), true);
+    // The list loads on first use: unloaded, it would drop the selection and the panel would show
+    // no animal.
+    GuiAnimalList* list = GUIANIMALLIST();
+    list->EnsureLoaded();
+    list->SelectObject(animal->GetId(), true);
     GuiAnimalStatus* panel = GUIANIMALSTATUS();
     if (!panel->IsShown() && !panel->IsShowing())
     {

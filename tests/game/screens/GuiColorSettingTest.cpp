@@ -190,6 +190,14 @@ TEST_F(GuiColorSettingTest, TheBarsShowTheObjectsColourAndWriteItLive)
     EXPECT_FLOAT_EQ(screen->GetGreenBar()->GetPosition(), 1.0f);
     screen->GetGreenBar()->SetPosition(0.3f);
     EXPECT_FALSE(plain->HasColor4(COLORFORTEXSET0));
+
+    // Shown, and shown again while open: the bars follow the colour and write nothing back, not
+    // even the darkest tint they can show.
+    const GameObjectPtr dark = Tinted(12, L"bench", {}, Color4f(0.02f, 0.5f, 0.03f, 1.0f));
+    Open(12);
+    Open(12);
+    EXPECT_FLOAT_EQ(ColourOf(dark).r, 0.02f);
+    EXPECT_FLOAT_EQ(ColourOf(dark).b, 0.03f);
 }
 
 TEST_F(GuiColorSettingTest, AnAnimalsFurIsEditableOnlyWithTheFurOption)

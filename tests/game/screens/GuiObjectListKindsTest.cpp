@@ -38,6 +38,7 @@ struct KindsWorld
     std::uint32_t focused = 0;
     bool disposal = true;
     std::set<std::uint32_t> fixed;
+    std::set<std::uint32_t> dead;
     std::map<std::uint32_t, std::int32_t> maintenance;
     std::map<std::uint32_t, float> attractiveness;
     std::map<std::uint32_t, float> maxAttractiveness;
@@ -98,6 +99,7 @@ protected:
         hooks.computeMaxAttractiveness = [](const GameObjectPtr& object)
         { return KindsValue(g_kinds->maxAttractiveness, object->GetId(), 0.0f); };
         hooks.canRemoveObject = [](const GameObjectPtr& object) { return g_kinds->fixed.count(object->GetId()) == 0; };
+        hooks.isDeadActor = [](const GameObjectPtr& object) { return g_kinds->dead.count(object->GetId()) != 0; };
         hooks.destroyObjectSold = [](std::uint32_t id)
         {
             g_kinds->sold.push_back(id);
@@ -507,10 +509,12 @@ TEST_F(GuiVisitorListTest, RowsShowSatisfactionMoneyAndTheLevelOfActiveVisitors)
     Add({.id = 3, .name = L"adult", .folder = L"visitor", .flags = {"visitor"}, .level = 0});
     Add({.id = 4, .name = L"adult", .folder = L"visitor", .flags = {"visitor"}});
     Visitor(5, false);
+    // From a damaged save: shown capped rather than converted out of range.
+    Add({.id = 6, .name = L"adult", .folder = L"visitor", .flags = {"visitor"}, .satisfaction = 1.0e30f});
     GuiVisitorList* list = Open(GUIVISITORLIST());
     list->Rebuild();
     EXPECT_EQ(list->GetComparator(), &CompareBySatisfaction);
-    EXPECT_EQ(Sorted(Ids(list)), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Sorted(Ids(list)), (std::vector<std::uint32_t>{1, 2, 3, 4, 6}));
     const struct
     {
         std::uint32_t id;
@@ -523,6 +527,7 @@ TEST_F(GuiVisitorListTest, RowsShowSatisfactionMoneyAndTheLevelOfActiveVisitors)
         {2, L"100%", L"-4", 1.0f},
         {3, L"100%", L"0", 0.0f},
         {4, L"100%", L"0", 0.2f},
+        {6, L"1000000000000000%", L"0", 0.2f},
     };
     for (const auto& c : cases)
     {
@@ -597,6 +602,9 @@ TEST_F(GuiPlantListTest, TheSameKindFilterListsInactivePlantsOfTheFocusedKind)
     Plant(3, "birch");
     Plant(4, "birch", false);
     Add({.id = 5, .name = L"bush", .folder = L"plant", .flags = {"plant"}});
+    // Withered: never listed, whatever the filter.
+    Plant(6, "oak");
+    world.dead.insert(6);
     GuiPlantList* list = Open(GUIPLANTLIST());
     const struct
     {

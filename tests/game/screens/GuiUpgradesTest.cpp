@@ -25,6 +25,7 @@
 #include "platform/win32/MessageBox.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,72 @@ TEST_F(GuiUpgradesTest, SwitchesAboveTheRideAndTheParkAreLocked)
         EXPECT_EQ(screen->GetRows()[0]->enableButton->enabled, c.enabled);
         screen->Hide();
     }
+}
+
+TEST_F(GuiUpgradesTest, ShownAgainWhileOpenTheUnconfirmedSwitchesGoBackFirst)
+{
+    const GameObjectPtr train = Item(11, L"secondtrain", 20, 1.0f, false, true);
+    const GameObjectPtr ride = Ride(10, {train}, true);
+    ride->AddFloat("scaleminspeed", 2.0f);
+    screen->Show();
+    Switch(0);
+    EXPECT_EQ(Open(ride), (std::vector<bool>{true}));
+    // The pie menu stays up: its "upgrade" clicked a second time shows the open screen again.
+    screen->Show();
+    EXPECT_EQ(Open(ride), (std::vector<bool>{false})) << "the first showing's switch was never confirmed";
+    ASSERT_EQ(screen->GetRows().size(), 1u);
+    EXPECT_FALSE(screen->GetRows()[0]->on);
+    // Switched and confirmed now, the install runs the whole commit: the track asked, the ride reset.
+    Switch(0);
+    screen->Commit();
+    EXPECT_TRUE(*train->BoolAt(OPEN));
+    ASSERT_FALSE(world.calls.empty());
+    EXPECT_EQ(world.calls.front(), "track");
+    EXPECT_FLOAT_EQ(*ride->FloatAt(SCALEMINSPEED), 3.0f);
+}
+
+TEST_F(GuiUpgradesTest, AHideKeepsWhatTheGameDidToTheInventoryAndOnlyCancelPutsItBack)
+{
+    const GameObjectPtr roof = Item(11, L"stationroof", 7, 1.0f, false);
+    for (const bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel ? "cancel" : "hide");
+        const GameObjectPtr ride = Ride(cancel ? 20 : 10, {roof});
+        const std::vector<std::uint32_t> shown = *ride->ULongListAt(INVENTORYLIST);
+        screen->Show();
+        Switch(0);
+        // Bought while the screen is open.
+        ride->ULongListAt(INVENTORYLIST)->push_back(99);
+        if (cancel)
+        {
+            screen->Restore();
+        }
+        else
+        {
+            screen->Hide();
+        }
+        EXPECT_EQ(Open(ride), (std::vector<bool>{false}));
+        std::vector<std::uint32_t> expected = shown;
+        if (!cancel)
+        {
+            expected.push_back(99);
+        }
+        EXPECT_EQ(*ride->ULongListAt(INVENTORYLIST), expected);
+    }
+}
+
+TEST_F(GuiUpgradesTest, AnAttractivenessOutOfAllMeasureNeitherStallsNorUnlocks)
+{
+    world.parkLevel = 1;
+    const GameObjectPtr cheap = Item(11, L"lamps", 1, 1.0f, true);
+    const GameObjectPtr huge = Item(12, L"fountain", 1, 3.0e7f, false);
+    const GameObjectPtr endless = Item(13, L"tower", 1, std::numeric_limits<float>::infinity(), false);
+    Ride(10, {cheap, huge, endless});
+    screen->Show();
+    ASSERT_EQ(screen->GetRows().size(), 3u);
+    EXPECT_TRUE(screen->GetRows()[0]->enableButton->enabled);
+    EXPECT_FALSE(screen->GetRows()[1]->disableButton->enabled);
+    EXPECT_FALSE(screen->GetRows()[2]->disableButton->enabled);
 }
 
 TEST_F(GuiUpgradesTest, BadInputGivesAnEmptyScreenAndWritesNothing)
