@@ -5,6 +5,7 @@
 #include "base/ai/AISystemImpl.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/PlantDecayController.h"
 #include "game/ai/RailLinks.h"
 #include "game/ai/StaffForAction.h"
 #include "game/ai/VisitorHomeController.h"
@@ -35,4 +36,7 @@ void AddAICommandScreensHooks(ScreensHooks& hooks)
         return end ? end->GetId() : 0u;
     };
     hooks.getCatwalkRailId = [](const GameObjectPtr& catwalk) { return GetCatwalkRailId(catwalk); };
+    // The object information screen asks a plant for up to four reasons of decay.
+    hooks.updatePlantStatusMessages = [](const GameObjectPtr& plant)
+    { PlantDecayController::PostStatusReasons(plant, 4); };
 }

@@ -9,4 +9,14 @@ void AddObjectCommandScreensHooks(ScreensHooks& hooks)
     // Laid off or sent home: sold without a sale value, linked objects with it, no undo record.
     hooks.destroyObjectSold = [](std::uint32_t id)
     { AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, true, false, false); };
+    // The object information screen's stock of goods.
+    hooks.collectGoodsStock = [](const GameObjectPtr& object, std::vector<std::pair<std::int32_t, float>>& out)
+    {
+        std::vector<int> needs;
+        AppGameObject::CollectNeeds(object, needs);
+        for (int code : needs)
+        {
+            out.emplace_back(code, AppGameObject::GetNeedValue(object, code));
+        }
+    };
 }

@@ -94,6 +94,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
+        {42, &AccessScreen<GuiObjectInfo, &GUIOBJECTINFO>, true, true, L"GUIOBJECTINFO().Init() failed"},
     };
     return rows;
 }
