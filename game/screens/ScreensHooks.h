@@ -288,8 +288,7 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*updatePlantStatusMessages)(const GameObjectPtr& plant) = nullptr;
     // The goods the object stocks: need code and stock value, for each goods need it carries.
     // Empty: none.
-    void (*collectGoodsStock)(const GameObjectPtr& object,
-                              std::vector<std::pair<std::int32_t, float>>& out) = nullptr;
+    void (*collectGoodsStock)(const GameObjectPtr& object, std::vector<std::pair<std::int32_t, float>>& out) = nullptr;
     // The developer action that loads a quest for the active user. Empty: nothing.
     void (*createDeveloperQuest)() = nullptr;
     // The object's current users over its vehicles, trailers and mount nodes. Empty: its own
