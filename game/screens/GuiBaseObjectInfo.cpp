@@ -40,6 +40,8 @@ bool Contains(const std::vector<std::int32_t>& pages, std::int32_t page)
 GuiBaseObjectInfo::GuiBaseObjectInfo(gui::Container* parent, const std::wstring& name, gui::GuiTypeId typeId)
     : GuiAppContainer(parent, name, typeId), askName(&AskNameThroughGui)
 {
+    // The shutdown registry deletes the panel; a GUI manager that goes first only forgets it.
+    ownedByParent = false;
 }
 
 GuiBaseObjectInfo::~GuiBaseObjectInfo()

@@ -1,6 +1,7 @@
 // The object information screen's refresh: the sex and breeding pictures, the status-message
 // and stock indications of its own page, the guest book, the fee line and the fee control on its
 // listener, renaming, and what happens when the shown object goes.
+#include "ModalScript.h"
 #include "ObjectInfoFixture.h"
 
 #include "base/Application/Application.h"
@@ -22,6 +23,7 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/SpinControlUpdateFee.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,6 +335,53 @@ TEST_F(GuiObjectInfoUpdateTest, RenamingThroughTheDialog)
     ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(third, L"thing", L"test", 3));
     EXPECT_FALSE(third->HasWString(OBJECTNAME));
     EXPECT_EQ(*lion->WStringAt(OBJECTNAME), ToWide(GetApplication()->GetDeveloperWord()));
+}
+
+TEST_F(GuiObjectInfoUpdateTest, TheTextEditDialogCutsANameOverTheLimit)
+{
+    WriteTable("menu/texteditdialog.txt", BundledMenuTable("texteditdialog"));
+    for (const char* picture : {"background", "caption", "close", "field", "button"})
+    {
+        AddPicture(std::string("cast/menu/texteditdialog/") + picture + ".tga");
+    }
+    const GameObjectPtr lion = Make(1, {"animal"});
+    lion->AddWString("objectname", L"Leo");
+    ShowInfoOn(1);
+    GuiObjectInfo* info = GUIOBJECTINFO();
+    info->maxObjectNameLength = 6;
+    // The dialog's own loop types the name and confirms it; anything left open is closed.
+    std::vector<std::function<void()>> steps = {[this]
+                                                {
+                                                    for (wchar_t c : std::wstring(L"Marmaduke"))
+                                                    {
+                                                        TypeCharacter(static_cast<std::uint16_t>(c));
+                                                    }
+                                                },
+                                                [this]
+                                                {
+                                                    PressKey(13);
+                                                    ReleaseKey(13);
+                                                }};
+    std::size_t next = 0;
+    std::function<bool()> pump = [&]
+    {
+        if (next < steps.size())
+        {
+            steps[next++]();
+            return true;
+        }
+        while (!Gui()->foregroundList.empty())
+        {
+            Gui()->foregroundList.front()->Hide();
+        }
+        return true;
+    };
+    Gui()->processMessages.reset(NewCallback<ScriptedLoop>(&pump));
+    info->OnEditName();
+    Gui()->processMessages.reset();
+    EXPECT_EQ(next, steps.size());
+    EXPECT_EQ(*lion->WStringAt(OBJECTNAME), L"LeoMar") << "the typed text follows the old name, cut at six";
+    EXPECT_TRUE(lion->TestBool(OBJECTNAMEUSERDEFINED));
 }
 
 TEST_F(GuiObjectInfoUpdateTest, ThePanelClosesWhenNothingIsLeftToShow)

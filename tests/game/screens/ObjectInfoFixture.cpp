@@ -10,9 +10,6 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ScreensHooks.h"
 
-#include <set>
-#include <sstream>
-
 namespace
 {
 ObjectInfoWorld* g_objectInfoWorld = nullptr;
@@ -86,7 +83,7 @@ void ObjectInfoTest::SetUp()
     { g_objectInfoWorld->statusUpdates.push_back(object->GetId()); };
     hooks.createDeveloperQuest = [] { ++g_objectInfoWorld->developerQuests; };
     ScreensHooks::Install(hooks);
-    WriteObjectInfoLayout(BundledMenuTable("objectinfo"));
+    WriteObjectInfoLayout();
 }
 
 void ObjectInfoTest::TearDown()
@@ -98,32 +95,6 @@ void ObjectInfoTest::TearDown()
     NeedCodes::ReleaseTables();
     g_objectInfoWorld = nullptr;
     ScreenTest::TearDown();
-}
-
-void ObjectInfoTest::WriteObjectInfoLayout(const std::string& table)
-{
-    WriteTable("menu/objectinfo.txt", table);
-    std::istringstream rows(table);
-    std::string row;
-    std::getline(rows, row);
-    std::set<std::string> textures;
-    while (std::getline(rows, row))
-    {
-        std::vector<std::string> cells;
-        std::istringstream split(row);
-        for (std::string cell; std::getline(split, cell, '|');)
-        {
-            cells.push_back(cell);
-        }
-        if (cells.size() > 3 && !cells[3].empty())
-        {
-            textures.insert(cells[3]);
-        }
-    }
-    for (const std::string& texture : textures)
-    {
-        AddPicture("cast/menu/objectinfo/" + texture + ".tga");
-    }
 }
 
 GameObjectPtr ObjectInfoTest::Make(std::uint32_t id, std::initializer_list<const char*> flags)

@@ -18,7 +18,7 @@
 class CountingObjectInfo : public GuiBaseObjectInfo
 {
 public:
-    CountingObjectInfo() : GuiBaseObjectInfo(nullptr, L"objectinfo", gui::GuiTypeContainer) { ownedByParent = false; }
+    CountingObjectInfo() : GuiBaseObjectInfo(nullptr, L"objectinfo", gui::GuiTypeContainer) {}
     bool UpdateInfo(bool) override
     {
         ++updates;
@@ -46,9 +46,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The bundled layout with a picture for every texture it names (the table may be changed
-    // first by the caller).
-    void WriteObjectInfoLayout(const std::string& table);
     GameObjectPtr Make(std::uint32_t id, std::initializer_list<const char*> flags = {});
     void Focus(std::uint32_t id);
     // The object information screen loaded, focused on the id and shown.

@@ -164,12 +164,14 @@ TEST_F(SelectGameObjectTest, SelectingDeselectsThenFocusesAndShowsTheObjectOnThe
     EXPECT_EQ(info->selectedPage, 0) << "a new object starts on the first page";
 
     // Hiding after a selection keeps the page once; a plain hide turns back to the first.
+    WriteObjectInfoLayout();
+    ASSERT_TRUE(info->Init(false));
     info->selectedPage = 2;
     info->keepPageOnHide = true;
-    info->OnHide();
+    info->Hide();
     EXPECT_EQ(info->selectedPage, 2);
     EXPECT_FALSE(info->keepPageOnHide);
-    info->OnHide();
+    info->Hide();
     EXPECT_EQ(info->selectedPage, 0);
 }
 
