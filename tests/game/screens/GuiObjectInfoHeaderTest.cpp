@@ -296,6 +296,8 @@ TEST_F(GuiObjectInfoHeaderTest, AnIndicationWithoutPicturesIsMarkedAndLoggedOnce
         {L"", L"skipped", L"", 0.0f}, {L"hungry", L"Hungry", L"34%", 0.34f}, {L"thirsty", L"Thirsty", L"", 0.0f}};
     for (int pass = 0; pass < 2; ++pass)
     {
+        // Every refresh starts from the header, which hides the grid.
+        info->HideInfoWidgets();
         info->FillIndications(entries);
     }
     EXPECT_EQ(ConsoleLinesWith(L"Indication for message \"hungry\" not found"), 1u)
