@@ -5,6 +5,7 @@
 #include "base/ai/AISystemImpl.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/AppAI.h"
+#include "game/ai/PlantDecayController.h"
 #include "game/ai/RailHomeController.h"
 #include "game/ai/RailLinks.h"
 #include "game/ai/StaffForAction.h"
@@ -41,4 +42,7 @@ void AddAICommandScreensHooks(ScreensHooks& hooks)
     hooks.canTrackTakeVehicles = [](const GameObjectPtr& ride, const std::vector<bool>& before,
                                     const std::vector<bool>& now, const std::vector<std::uint32_t>& upgradeIds)
     { return RailHomeController::CanTrackTakeVehicles(ride, before, now, upgradeIds); };
+    // The object information screen asks a plant for up to four reasons of decay.
+    hooks.updatePlantStatusMessages = [](const GameObjectPtr& plant)
+    { PlantDecayController::PostStatusReasons(plant, 4); };
 }

@@ -8,4 +8,12 @@ void AddEconomyItemScreensHooks(ScreensHooks& hooks)
 {
     hooks.getSellValue = [](const GameObjectPtr& object) { return ECOSIM()->SellValue(object); };
     hooks.getItemPrice = &Kontor::GetItemPrice;
+    // The object information header's resale sum.
+    hooks.getResaleValue = [](const GameObjectPtr& object, bool& sellable)
+    {
+        bool hasPrice = false;
+        const std::int32_t value = ECOSIM()->SellValue(object, &hasPrice);
+        sellable = hasPrice;
+        return value;
+    };
 }

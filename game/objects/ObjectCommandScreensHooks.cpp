@@ -20,4 +20,14 @@ void AddObjectCommandScreensHooks(ScreensHooks& hooks)
         return object ? object->GetId() : 0u;
     };
     hooks.destroyGameObject = [](std::uint32_t id) { AppGameObject::DestroyObject(id, false, false, false); };
+    // The object information screen's stock of goods.
+    hooks.collectGoodsStock = [](const GameObjectPtr& object, std::vector<std::pair<std::int32_t, float>>& out)
+    {
+        std::vector<int> needs;
+        AppGameObject::CollectNeeds(object, needs);
+        for (int code : needs)
+        {
+            out.emplace_back(code, AppGameObject::GetNeedValue(object, code));
+        }
+    };
 }

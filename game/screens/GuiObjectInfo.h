@@ -1,29 +1,75 @@
 #pragma once
-// The object information screen. So far its place among the screens (the operator's guide hides
-// it when it shows, and ends the guide's length callback at shutdown) and what it shows: an
-// object or a terrain cell, on a page that hiding turns back to the first unless the selection
-// asked to keep it.
-#include "base/GameObject/GameObjectPtr.h"
+// The object information screen: the panel that opens on the selected animal, visitor, staff
+// member, plant, building, ride or terrain cell. Over the shared base it adds its two timer
+// listeners (the whole panel once a second, the fee control four times as often), the pages it
+// fills itself (status messages and stock for objects shown by id, the guest book), the fee
+// line, and the choice of the page filler by the object's kind.
+#include "game/screens/GuiBaseObjectInfo.h"
 #include "game/screens/GuiScreen.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
-class GuiObjectInfo : public GuiScreen<GuiObjectInfo>
+// The stock of one good of a shop or feeder.
+struct StockEntry
+{
+    std::wstring needName;
+    float amount = 0.0f;
+    float maximum = 0.0f;
+};
+
+// Fixed notation with that many decimals: 0.34 with one gives 0.3, 7.6 with none gives 8.
+std::wstring FormatStockAmount(float value, std::int32_t decimals);
+
+class GuiObjectInfo : public GuiScreen<GuiObjectInfo, GuiBaseObjectInfo>
 {
 public:
+    static constexpr const char* kUpdateListener = "GuiObjectInfo::OnUpdateObjectinfoEvent";
+    static constexpr const char* kFeeListener = "GuiBaseObjectInfo::UpdateFee";
+
+    // The kinds whose pages a filler draws, in the order the kinds are tested.
+    enum class PageKind : std::int32_t
+    {
+        Animal,
+        Visitor,
+        Plant,
+        Ride,
+        Service,
+        Building,
+        Count
+    };
+    // A kind's page filler: (object, screen, page, skipPageBody). Until a kind's filler is
+    // plugged in, its objects show the header only.
+    using PageFiller = void (*)(const GameObjectPtr& object, GuiObjectInfo& screen, std::int32_t page,
+                                bool skipPageBody);
+    static std::array<PageFiller, static_cast<std::size_t>(PageKind::Count)> pageFillers;
+
     GuiObjectInfo() : GuiScreen(L"objectinfo") {}
-    // Frees the guide's length callback when one is still installed.
     ~GuiObjectInfo() override;
 
-    // The next hide keeps the page (and clears this flag).
+    void OnShow() override;
     void OnHide() override;
+    bool UpdateInfo(bool skipPageBody) override;
+    // The once-a-second refresh; hides the panel when nothing is left to show. Always false.
+    bool OnUpdateObjectinfoEvent(const EventData& event);
 
-    std::int32_t selectedPage = 0;
+    void CollectMessageIndications(const GameObjectPtr& object, std::vector<IndicationEntry>& entries);
+    void CollectStockIndications(std::vector<IndicationEntry>& entries, const GameObjectPtr& object);
+    void CollectStock(const GameObjectPtr& object, std::vector<StockEntry>& entries);
+    void AddObjectStock(std::map<std::int32_t, std::pair<float, float>>& stock, const GameObjectPtr& object);
+
+    // The next hide keeps the page (and clears this flag).
     bool keepPageOnHide = false;
-    // The terrain cell shown, -1 for none.
-    std::int32_t shownCell = -1;
-    // The pages that draw them (and refresh on a change) come with the screen's layout.
-    GameObjectPtr shownObject;
+
+private:
+    void RemoveListeners();
+    void FillMostUrgentNeedPage(const GameObjectPtr& object);
+    void FillGuestBookPage(const GameObjectPtr& object);
+    void UpdateFeeLine(const GameObjectPtr& object);
 };
 
 GuiObjectInfo* GUIOBJECTINFO();

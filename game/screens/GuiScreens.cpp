@@ -107,6 +107,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
+        {42, &AccessScreen<GuiObjectInfo, &GUIOBJECTINFO>, true, true, L"GUIOBJECTINFO().Init() failed"},
         // Not in the original start-up walk, yet opened by the world's double click and the animal
         // list: the animal status and its two tabs, loaded on their first show.
         {50, &AccessScreen<GuiAnimalStatus, &GUIANIMALSTATUS>, true, true, L"GUIANIMALSTATUS().Init() failed"},

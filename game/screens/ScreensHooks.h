@@ -1,6 +1,7 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
+#include "game/screens/GuiLocalMessage.h"
 #include "game/screens/GuiStatisticMonthData.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/LevelSettingsRecord.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GameObjectPtr;
@@ -291,6 +293,28 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // Whether the animal is younger than its lactation period (still drinks milk). Empty: false.
     bool (*isAnimalSuckling)(const GameObjectPtr& animal) = nullptr;
     // ---- end of the animal status ----
+    // ---- The object information screen (the economy of game/economy, the AI of game/ai, the
+    // message log of game/services, the object layer of game/objects, the developer actions of
+    // game/shell) ----
+    // The economy's resale value and whether the object may be sold. Empty: 0, not sellable.
+    std::int32_t (*getResaleValue)(const GameObjectPtr& object, bool& sellable) = nullptr;
+    // The object's local messages, oldest first, their texts read in the selected language
+    // folder. Empty: none.
+    void (*collectLocalMessages)(std::uint32_t objectId, std::vector<GuiLocalMessage>& out) = nullptr;
+    // The object's controller posts its status messages anew. Empty: nothing.
+    void (*updateStatusMessages)(const GameObjectPtr& object) = nullptr;
+    // The plant's reasons of decay (up to four) or "happy" become its status messages. Empty:
+    // nothing.
+    void (*updatePlantStatusMessages)(const GameObjectPtr& plant) = nullptr;
+    // The goods the object stocks: need code and stock value, for each goods need it carries.
+    // Empty: none.
+    void (*collectGoodsStock)(const GameObjectPtr& object, std::vector<std::pair<std::int32_t, float>>& out) = nullptr;
+    // The developer action that loads a quest for the active user. Empty: nothing.
+    void (*createDeveloperQuest)() = nullptr;
+    // The object's current users over its vehicles, trailers and mount nodes. Empty: its own
+    // INTERACTORCOUNT.
+    std::int32_t (*countInteractors)(const GameObjectPtr& object) = nullptr;
+    // ---- end of the object information screen ----
 };
 
 // Empty entry: false, the style untouched.
@@ -398,3 +422,5 @@ std::uint32_t CreateScreenGameObject(const std::wstring& name, const std::wstrin
 void DestroyScreenGameObject(std::uint32_t id);
 bool CanRailTrackTakeVehicles(const GameObjectPtr& ride, const std::vector<bool>& before, const std::vector<bool>& now,
                               const std::vector<std::uint32_t>& upgradeIds);
+// The object information screen's calls with the empty answers named above.
+std::int32_t ObjectInfoCountInteractors(const GameObjectPtr& object);

@@ -44,8 +44,14 @@ void SetInfoObject(GuiObjectInfo* screen, const GameObjectPtr& object)
         return;
     }
     screen->selectedPage = 0;
-    screen->shownCell = -1;
-    screen->shownObject = object;
+    screen->terrainCell = -1;
+    screen->heldObject = object;
+    // A hidden panel is drawn by its next show; refreshing it now would find it closed and let
+    // the object go.
+    if (screen->IsShown())
+    {
+        screen->Refresh();
+    }
 }
 
 bool SelectGroundCell(float x, float y)
@@ -60,7 +66,7 @@ bool SelectGroundCell(float x, float y)
         if (info)
         {
             info->selectedPage = 0;
-            info->shownCell = -1;
+            info->terrainCell = -1;
         }
         if (SingletonExists<GuiPieMenu>())
         {
@@ -73,10 +79,14 @@ bool SelectGroundCell(float x, float y)
     if (info)
     {
         SetInfoObject(info, GameObjectPtr());
-        info->shownCell = cell;
+        info->terrainCell = cell;
         if (!info->IsShown())
         {
             ShowGuiScreenByName(L"objectinfo");
+        }
+        else
+        {
+            info->Refresh();
         }
     }
     if (SingletonExists<GuiPieMenu>())

@@ -826,6 +826,21 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"visitorlistentry", "level_back", DarkWell()});
     pictures.push_back({"visitorlistentry", "level_full", BarTrack(true)});
     pictures.push_back({"visitorlistentry", "level_empty", BarTrack(false)});
+    // The object information panel: one picture per look, its tabs, bars, icons and scroll bar.
+    pictures.push_back({"objectinfo", "background", GreenPanel()});
+    pictures.push_back({"objectinfo", "table", DarkWell()});
+    pictures.push_back({"objectinfo", "anchor", AttachedBadge()});
+    pictures.push_back({"objectinfo", "close", CloseButton()});
+    pictures.push_back({"objectinfo", "button", GreenButton()});
+    pictures.push_back({"objectinfo", "tab_off", GreenButton()});
+    pictures.push_back({"objectinfo", "tab_on", MessageButton()});
+    pictures.push_back({"objectinfo", "bar_full", BarTrack(true)});
+    pictures.push_back({"objectinfo", "bar_empty", BarTrack(false)});
+    pictures.push_back({"objectinfo", "icon", IconFrame()});
+    pictures.push_back({"objectinfo", "scroll_back", ScrollTrack()});
+    pictures.push_back({"objectinfo", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"objectinfo", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"objectinfo", "scroll_thumb", ScrollThumb()});
     pictures.push_back({"statistic_guestbookentry", "entryback", RowBand()});
     pictures.push_back({"statistic_guestbookentry", "selected", SelectionRing()});
     pictures.push_back({"statistic_guestbookentry", "bar_full", BarTrack(true)});

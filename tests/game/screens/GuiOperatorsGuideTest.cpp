@@ -9,6 +9,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/data/DataImpl.h"
+#include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/gui/controls/Text.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
@@ -368,11 +369,11 @@ TEST_F(GuiOperatorsGuideTest, RailHintsFollowTheRailControllersAnswer)
 
 TEST_F(GuiOperatorsGuideTest, ShowingHidesTheObjectInformationAndAnyShownScreenHidesTheBox)
 {
-    WriteTable("menu/objectinfo.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
-                                      "Picture|back||back|0.1|0.1|0.3|0.3\n");
-    AddPicture("cast/menu/objectinfo/back.tga");
+    WriteObjectInfoLayout();
     GuiObjectInfo* info = GUIOBJECTINFO();
     ASSERT_TRUE(info->Init(false));
+    // With nothing focused the panel shows the object it holds.
+    info->heldObject = Object();
     info->Show();
     ASSERT_TRUE(info->IsShown() || info->IsShowing());
 
@@ -386,14 +387,17 @@ TEST_F(GuiOperatorsGuideTest, ShowingHidesTheObjectInformationAndAnyShownScreenH
     EXPECT_TRUE(guide->visible);
 
     // Another screen shown again under the pointer hides the box; the screen stays shown.
+    info->heldObject = Object();
     info->Show();
-    PointAt(events, 150, 150);
+    PointAt(events, 150, 400);
     guide->UpdateVisibility();
     EXPECT_FALSE(guide->visible);
     EXPECT_TRUE(guide->IsShown() || guide->IsShowing());
     PointAt(events, 700, 500);
     guide->UpdateVisibility();
     EXPECT_TRUE(guide->visible);
+    DeleteSingleton<GuiObjectInfo>();
+    DeleteSingleton<CFocusSystemImpl>();
 }
 
 TEST_F(GuiOperatorsGuideTest, AMissingPartLeavesTheGuideUnloadedAndInert)

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 
 namespace
 {
@@ -144,6 +146,31 @@ void ScreenTest::WriteBuildoptionsLayout()
                                 "scroll_back", "scroll_top", "scroll_bottom", "scroll_thumb"})
     {
         AddPicture(std::string("cast/menu/buildoptions/") + picture + ".tga");
+    }
+}
+
+void ScreenTest::WriteObjectInfoLayout(const std::string& table)
+{
+    WriteTable("menu/objectinfo.txt", table);
+    std::istringstream rows(table);
+    std::string row;
+    std::getline(rows, row);
+    std::set<std::string> textures;
+    while (std::getline(rows, row))
+    {
+        std::istringstream cells(row);
+        std::string cell;
+        for (int column = 0; column < 4 && std::getline(cells, cell, '|'); ++column)
+        {
+        }
+        if (!cell.empty())
+        {
+            textures.insert(cell);
+        }
+    }
+    for (const std::string& texture : textures)
+    {
+        AddPicture("cast/menu/objectinfo/" + texture + ".tga");
     }
 }
 

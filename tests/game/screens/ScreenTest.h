@@ -39,6 +39,9 @@ protected:
     // The layout "frontend_buildoptions": a button and its "_selected" twin for every category, in
     // a row, with their pictures.
     void WriteFrontendBuildoptionsLayout();
+    // A layout table "objectinfo" (the bundled one unless given) with a picture for every texture
+    // it names.
+    void WriteObjectInfoLayout(const std::string& table = BundledMenuTable("objectinfo"));
     // The UTF-8 source of a bundled layout table of data/init/menu.
     static std::string BundledMenuTable(const std::string& layer);
     // The bytes of a bundled file of data/ (a path below it, such as "init/quest/x.qst").

@@ -159,17 +159,19 @@ TEST_F(SelectGameObjectTest, SelectingDeselectsThenFocusesAndShowsTheObjectOnThe
     EXPECT_TRUE(SelectGameObject(animal->GetId(), false));
     EXPECT_EQ(calls, (std::vector<std::string>{"stop", "focus 20"}));
     EXPECT_EQ(GetSelectedObjectId(), 20u);
-    EXPECT_EQ(info->shownObject, animal);
-    EXPECT_EQ(info->shownCell, -1);
+    EXPECT_EQ(info->heldObject, animal);
+    EXPECT_EQ(info->terrainCell, -1);
     EXPECT_EQ(info->selectedPage, 0) << "a new object starts on the first page";
 
     // Hiding after a selection keeps the page once; a plain hide turns back to the first.
+    WriteObjectInfoLayout();
+    ASSERT_TRUE(info->Init(false));
     info->selectedPage = 2;
     info->keepPageOnHide = true;
-    info->OnHide();
+    info->Hide();
     EXPECT_EQ(info->selectedPage, 2);
     EXPECT_FALSE(info->keepPageOnHide);
-    info->OnHide();
+    info->Hide();
     EXPECT_EQ(info->selectedPage, 0);
 }
 
@@ -288,15 +290,15 @@ TEST_F(SelectGameObjectTest, TheCellUnderAWorldPoint)
     EXPECT_EQ(WorldPositionToCell(10.0f, 10.0f, nullptr, true, false), -1) << "no terrain";
 
     GuiObjectInfo* info = GUIOBJECTINFO();
-    info->shownObject = Make("actor", 50);
+    info->heldObject = Make("actor", 50);
     info->selectedPage = 4;
     EXPECT_TRUE(SelectGroundCell(250.0f, 130.0f));
-    EXPECT_EQ(info->shownCell, 2 + 17);
-    EXPECT_FALSE(info->shownObject);
+    EXPECT_EQ(info->terrainCell, 2 + 17);
+    EXPECT_FALSE(info->heldObject);
     EXPECT_EQ(info->selectedPage, 0);
     info->selectedPage = 1;
     EXPECT_FALSE(SelectGroundCell(-5.0f, 130.0f));
-    EXPECT_EQ(info->shownCell, -1);
+    EXPECT_EQ(info->terrainCell, -1);
     EXPECT_EQ(info->selectedPage, 0);
     testsupport::DropFixtureTerrain();
 }

@@ -61,7 +61,9 @@ const char* const kLayers[] = {
     // The pie menu.
     "piemenu",
     // The upgrades and the colour setting.
-    "upgrades", "colorsetting"};
+    "upgrades", "colorsetting",
+    // The object information panel.
+    "objectinfo"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
