@@ -7,9 +7,11 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiGoods.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
+#include "game/screens/GuiSkills.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
@@ -72,8 +74,17 @@ bool DeselectGameObject(bool keepLists)
     {
         GUICOLORSETTING()->SetTargetObject(0);
     }
-    // The trade-shop information, the skills, upgrades and goods screens, and
-    // (unless the lists are kept) the object lists and the help menu close here in this order as
+    // The trade-shop information closes here as it arrives.
+    if (SingletonExists<GuiSkills>() && IsDeselectScreenOpening(*GUISKILLS()))
+    {
+        GUISKILLS()->Hide();
+    }
+    // The upgrades screen closes here as it arrives, between the skills and the goods.
+    if (SingletonExists<GuiGoods>() && IsDeselectScreenOpening(*GUIGOODS()))
+    {
+        GUIGOODS()->Hide();
+    }
+    // Unless the lists are kept, the object lists and the help menu close here in this order as
     // they arrive, before the camera chase.
     if (!keepLists && SingletonExists<GuiAnimalList>())
     {

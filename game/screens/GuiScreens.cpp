@@ -15,6 +15,7 @@
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
+#include "game/screens/GuiGoods.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
@@ -24,6 +25,7 @@
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiSettings.h"
+#include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUserManager.h"
 
@@ -80,6 +82,8 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {13, &AccessScreen<GuiAnimalList, &GUIANIMALLIST>, true, false, L"Init GUIANIMALLIST failed!"},
+        {18, &AccessScreen<GuiGoods, &GUIGOODS>, true, false, L"Init GUIGOODS failed!"},
+        {20, &AccessScreen<GuiSkills, &GUISKILLS>, true, false, L"Init GUISKILLS failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
@@ -145,10 +149,12 @@ void HideAllGuiScreens()
     GUICUSTOMIZE()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
+    GUIGOODS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
+    GUISKILLS()->Hide();
     GUISTATISTICS()->Hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
+#include "game/screens/GuiGoodsItemType.h"
 #include "game/screens/GuiStatisticMonthData.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/LevelSettingsRecord.h"
@@ -271,6 +272,11 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The live object's maintenance as the AI computes it. Empty: 0.
     std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object lists ----
+    // ---- The goods screen (the facility table of game/ai) ----
+    // The item type ("folder\name") as the facility table knows it; false when the table has no
+    // name, running costs or attractiveness for it. Empty: false (no row).
+    bool (*findGoodsItemType)(const std::string& type, GuiGoodsItemType& out) = nullptr;
+    // ---- end of the goods screen ----
 };
 
 // Empty entry: false, the style untouched.
@@ -373,3 +379,5 @@ GameObjectPtr GetScreensCellGameObject(std::int32_t cell);
 // The statistics screen's calls, each with the empty answer named above.
 std::vector<StatisticMonthData> GetStatisticMonths();
 std::vector<std::string> GetStatisticAccountTypes();
+// The goods screen's call, with the empty answer named above.
+bool FindGoodsItemType(const std::string& type, GuiGoodsItemType& out);

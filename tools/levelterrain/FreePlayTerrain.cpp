@@ -508,6 +508,18 @@ bool PlaceRailRide(float cx, float cy, std::string& error)
     }
     return LinkPlaced(station, pieces.front(), error);
 }
+
+// A kiosk at (x, y) on the ground with its doors, as the build system places a building.
+bool PlaceKiosk(float x, float y, std::string& error)
+{
+    const GameObjectPtr kiosk = PlaceObject(L"kiosk", L"building", x, y, 0.0f, error);
+    if (!kiosk)
+    {
+        return false;
+    }
+    SetDown(kiosk);
+    return PlaceLevelDoors(kiosk, error);
+}
 } // namespace
 
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
@@ -589,6 +601,13 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             // road; placed after everything else, so the park's other objects keep their ids.
             if (layout.enclosure && layout.railRide &&
                 !PlaceRailRide(middle + FreePlayRailRideOffsetX, middle + FreePlayRailRideOffsetY, problems))
+            {
+                return false;
+            }
+            // The kiosk, south-west of the middle, after the ride so the objects before keep their
+            // ids.
+            if (layout.enclosure && layout.kiosk &&
+                !PlaceKiosk(middle + FreePlayKioskOffsetX, middle + FreePlayKioskOffsetY, problems))
             {
                 return false;
             }

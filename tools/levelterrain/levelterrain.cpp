@@ -80,6 +80,7 @@ int main(int argc, char** argv)
              meadow.numTiles = 2;
              meadow.exteriorWidth = 2;
              meadow.railRide = false;
+             meadow.kiosk = false;
              return BuildParkLevelText(data, meadow, L"meadow.loc", text, error);
          }},
         {"mission1.loc",
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
              mission.numTiles = 3;
              mission.exteriorWidth = 3;
              mission.railRide = false;
+             mission.kiosk = false;
              return BuildParkLevelText(data, mission, L"mission1.loc", text, error);
          }},
         {"yard.loc", &BuildYardLevelText},

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 
 namespace
 {
@@ -166,6 +168,29 @@ std::size_t ScreenTest::DebugLinesWith(const std::wstring& text) const
 std::string ScreenTest::BundledMenuTable(const std::string& layer)
 {
     return BundledDataFile("init/menu/" + layer + ".txt.utf8");
+}
+
+void ScreenTest::WriteBundledLayout(const std::string& layer)
+{
+    const std::string table = BundledMenuTable(layer);
+    WriteTable("menu/" + layer + ".txt", table);
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    std::set<std::string> textures;
+    while (std::getline(lines, line))
+    {
+        // Type|Name|Parent|Texture|...
+        std::istringstream cells(line);
+        std::string cell;
+        for (int column = 0; column < 4 && std::getline(cells, cell, '|'); ++column)
+        {
+            if (column == 3 && !cell.empty() && textures.insert(cell).second)
+            {
+                AddPicture("cast/menu/" + layer + "/" + cell + ".tga");
+            }
+        }
+    }
 }
 
 std::string ScreenTest::BundledDataFile(const std::string& relative)

@@ -55,7 +55,9 @@ const char* const kLayers[] = {"loadscreen", "messagebox", "modalback", "textedi
                                // The animal list and its rows.
                                "animallist", "animallistentry",
                                // The pie menu.
-                               "piemenu"};
+                               "piemenu",
+                               // The goods price list and the staff skills.
+                               "goods", "skills"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
