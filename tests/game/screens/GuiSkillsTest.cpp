@@ -247,6 +247,8 @@ TEST_F(GuiSkillsTest, ALayoutWithoutAPartLeavesTheScreenUnusableAndADeselectionH
     table.erase(row, table.find('\n', row) + 1 - row);
     WriteTable("menu/skills.txt", table);
     skills = GUISKILLS();
+    skills->showMessage = nullptr;
+    ASSERT_TRUE(skills->Init(true));
     skills->Show();
     EXPECT_FALSE(skills->loaded);
     EXPECT_FALSE(Open());
