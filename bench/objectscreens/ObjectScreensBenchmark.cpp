@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 
 #include "base/Application/EventData.h"
+#include "base/Application/EventSystem.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/gui/components/Manager.h"
@@ -94,7 +95,7 @@ public:
 void BM_PieMenuUpdate(benchmark::State& state)
 {
     ObjectScreensFixture fixture;
-    // An open kiosk with goods and upgrades: eight of the items apply.
+    // An open kiosk with goods and upgrades: five of the items apply.
     GameObjectPtr kiosk;
     GAMEOBJECTMANAGER()->CreateObject(kiosk, L"kiosk", L"building", 0);
     for (const char* flag : {"building", "open", "service", "vendor"})
@@ -157,9 +158,15 @@ void BM_GoodsRowsOfThirtyItems(benchmark::State& state)
         return;
     }
     goods->Show();
+    float time = 0.0f;
     for (auto _ : state)
     {
         goods->Refresh();
+        // The frame's event step drops the listeners of the rows that went, as the game's does.
+        state.PauseTiming();
+        time += 0.001f;
+        EVENTSYSTEM()->Update(time);
+        state.ResumeTiming();
     }
     if (goods->GetRows().size() != kGoodsItems)
     {
