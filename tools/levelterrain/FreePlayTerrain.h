@@ -44,9 +44,9 @@ struct FreePlayLayout
     // The park train's loop with its station south-east of the middle, in a park with its
     // enclosure (the free-play park; the other parks leave it out).
     bool railRide = true;
-    // The kiosk south-west of the middle, in a park with its enclosure (the free-play park; the
-    // smaller parks and the two-year history leave it out).
-    bool kiosk = true;
+    // The kiosk south-west of the middle, in a park with its enclosure: the shipped free-play
+    // park has it; the other parks, the two-year history and the tests' parks leave it out.
+    bool kiosk = false;
 };
 
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.

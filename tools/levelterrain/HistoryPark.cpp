@@ -106,8 +106,6 @@ bool BuildHistoryParkSaveText(const std::filesystem::path& dataFolder, std::stri
 {
     FreePlayLayout layout;
     layout.keepCalendar = true;
-    // Its records were made without the kiosk's running costs.
-    layout.kiosk = false;
     return BuildFurnishedParkLevelText(
         dataFolder, layout, HistoryParkFileName,
         [](std::string& problems) { return WriteHistoryGuestBook(problems) && RunHistory(problems); }, text, error);

@@ -71,8 +71,13 @@ int main(int argc, char** argv)
         bool (*build)(const std::filesystem::path&, std::string&, std::string&);
     };
     const Level levels[] = {
-        {"freeplay.loc", [](const std::filesystem::path& data, std::string& text, std::string& error)
-         { return BuildFreePlayLevelText(data, FreePlayLayout{}, text, error); }},
+        {"freeplay.loc",
+         [](const std::filesystem::path& data, std::string& text, std::string& error)
+         {
+             FreePlayLayout freePlay;
+             freePlay.kiosk = true;
+             return BuildFreePlayLevelText(data, freePlay, text, error);
+         }},
         {"meadow.loc",
          [](const std::filesystem::path& data, std::string& text, std::string& error)
          {
@@ -80,7 +85,6 @@ int main(int argc, char** argv)
              meadow.numTiles = 2;
              meadow.exteriorWidth = 2;
              meadow.railRide = false;
-             meadow.kiosk = false;
              return BuildParkLevelText(data, meadow, L"meadow.loc", text, error);
          }},
         {"mission1.loc",
@@ -90,7 +94,6 @@ int main(int argc, char** argv)
              mission.numTiles = 3;
              mission.exteriorWidth = 3;
              mission.railRide = false;
-             mission.kiosk = false;
              return BuildParkLevelText(data, mission, L"mission1.loc", text, error);
          }},
         {"yard.loc", &BuildYardLevelText},
