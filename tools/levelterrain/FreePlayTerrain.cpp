@@ -518,6 +518,30 @@ bool PlaceKiosk(float x, float y, std::string& error)
         return false;
     }
     SetDown(kiosk);
+    // As a new stand opens: every item at its type's default fee, the first one on sale.
+    const std::vector<std::string>* items =
+        kiosk->HasStringList(PROVIDEITEMLIST) ? kiosk->StringListAt(PROVIDEITEMLIST) : nullptr;
+    std::vector<std::int32_t>* fees =
+        kiosk->HasLongList(PROVIDEITEMFEELIST) ? kiosk->LongListAt(PROVIDEITEMFEELIST) : nullptr;
+    std::vector<bool>* open =
+        kiosk->HasBoolList(PROVIDEITEMOPENLIST) ? kiosk->BoolListAt(PROVIDEITEMOPENLIST) : nullptr;
+    if (!items || !fees || !open || items->empty() || fees->size() != items->size() || open->size() != items->size())
+    {
+        error += "the kiosk has no goods to sell\n";
+        return false;
+    }
+    for (std::size_t i = 0; i < items->size(); ++i)
+    {
+        const std::wstring path = StringToWString((*items)[i]);
+        const std::size_t split = path.find(L'\\');
+        const DataObjectRef type(path.substr(split == std::wstring::npos ? 0 : split + 1),
+                                 split == std::wstring::npos ? std::wstring() : path.substr(0, split));
+        if (type && type->HasLongByName("defaultfee"))
+        {
+            (*fees)[i] = *type->LongAtByName("defaultfee");
+        }
+        (*open)[i] = i == 0;
+    }
     return PlaceLevelDoors(kiosk, error);
 }
 } // namespace

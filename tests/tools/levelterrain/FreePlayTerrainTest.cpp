@@ -417,7 +417,9 @@ TEST(FreePlayTerrain, TheShippedParksKioskSellsGoodsAndItsKeeperHasWholeSkillLis
     const std::size_t items = kiosk->StringListAt(PROVIDEITEMLIST)->size();
     EXPECT_EQ(items, 2u);
     EXPECT_EQ(kiosk->LongListAt(PROVIDEITEMFEELIST)->size(), items);
-    EXPECT_EQ(kiosk->BoolListAt(PROVIDEITEMOPENLIST)->size(), items);
+    // The burger at its default fee and on sale, the cola at its own and not.
+    EXPECT_EQ(*kiosk->LongListAt(PROVIDEITEMFEELIST), (std::vector<std::int32_t>{5, 3}));
+    EXPECT_EQ(*kiosk->BoolListAt(PROVIDEITEMOPENLIST), (std::vector<bool>{true, false}));
     EXPECT_FALSE(kiosk->HasLong(MAXFEE)) << "the pie menu offers goods only without a fee of its own";
     ASSERT_TRUE(keeper->HasStringList(SKILLLIST) && keeper->HasFloatList(SKILLPROGRESSLIST) &&
                 keeper->HasBoolList(SKILLACTIVELIST) && keeper->HasLongList(SKILLSALARYLIST));
