@@ -12,4 +12,21 @@ void AddAIItemScreensHooks(ScreensHooks& hooks)
     { return APPAI()->ComputeMaxAttractiveness(object); };
     hooks.countSkills = &CountSkills;
     hooks.countCompletedSkills = &CountCompletedSkills;
+    hooks.findGoodsItemType = [](const std::string& type, GuiGoodsItemType& out)
+    {
+        const AppAI* ai = APPAI();
+        GuiGoodsItemType found;
+        found.path = ai->GetFacilityPath(type);
+        if (found.path.empty() || !ai->GetMaintenance(type, found.maintenance) ||
+            !ai->GetAttractiveness(type, found.attractiveness))
+        {
+            return false;
+        }
+        if (!ai->GetMaxFee(type, found.maxFee))
+        {
+            found.maxFee = -1;
+        }
+        out = found;
+        return true;
+    };
 }

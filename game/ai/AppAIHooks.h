@@ -62,5 +62,6 @@ void AddAppAIObjectLayerHooks(AppGameObjectHooks& hooks);
 // The direct camera controller's moves of the camera object through the navigation controller
 // (AppAICameraHooks.cpp).
 void AddNavigationCameraHooks(GraphicHooks& hooks);
-// The screens' item buttons: attractiveness and staff skills (AIItemScreensHooks.cpp).
+// The screens' item buttons: attractiveness and staff skills; the goods screen's item types
+// (AIItemScreensHooks.cpp).
 void AddAIItemScreensHooks(ScreensHooks& hooks);

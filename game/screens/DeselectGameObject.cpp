@@ -8,10 +8,12 @@
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFacilityList.h"
+#include "game/screens/GuiGoods.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
+#include "game/screens/GuiSkills.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiVisitorList.h"
 #include "game/screens/ScreensHooks.h"
@@ -77,13 +79,21 @@ bool DeselectGameObject(bool keepLists)
         GUICOLORSETTING()->objectId = 0;
         GUICOLORSETTING()->Reset();
     }
-    // The trade-shop information, the skills, upgrades and goods screens, and
-    // (unless the lists are kept) the object lists and the help menu close here in this order as
-    // they arrive, before the camera chase.
+    // The trade-shop information closes here as it arrives.
+    if (SingletonExists<GuiSkills>() && IsDeselectScreenOpening(*GUISKILLS()))
+    {
+        GUISKILLS()->Hide();
+    }
     if (SingletonExists<GuiUpgrades>())
     {
         GUIUPGRADES()->Hide();
     }
+    if (SingletonExists<GuiGoods>() && IsDeselectScreenOpening(*GUIGOODS()))
+    {
+        GUIGOODS()->Hide();
+    }
+    // Unless the lists are kept, the object lists and the help menu close here in this order as
+    // they arrive, before the camera chase.
     if (!keepLists && SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(0, false);

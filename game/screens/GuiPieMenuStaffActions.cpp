@@ -4,6 +4,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiAppContainer.h"
+#include "game/screens/GuiGoods.h"
 #include "game/screens/GuiPieMenuObjectActions.h"
 #include "game/screens/GuiPieMenuTerms.h"
 #include "game/screens/GuiScreenRegistry.h"
@@ -11,7 +12,7 @@
 
 namespace
 {
-// The goods and upgrades screens come with the pie menu; until then nothing is shown.
+// The upgrades screen comes with the pie menu; until then nothing is shown.
 void ShowPieMenuScreen(const wchar_t* name)
 {
     if (GuiAppContainer* screen = FindGuiScreen(name))
@@ -31,7 +32,7 @@ void GuiPieMenuGoods::Execute()
     const GameObjectPtr target = GetTargetObject();
     if (target && IsApplicable(target))
     {
-        ShowPieMenuScreen(L"goods");
+        GUIGOODS()->Show();
     }
 }
 

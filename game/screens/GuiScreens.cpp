@@ -20,6 +20,7 @@
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
+#include "game/screens/GuiGoods.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
@@ -30,6 +31,7 @@
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiSettings.h"
+#include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiUserManager.h"
@@ -91,7 +93,9 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {14, &AccessScreen<GuiPlantList, &GUIPLANTLIST>, true, false, L"Init GUIPLANTLIST failed!"},
         {15, &AccessScreen<GuiFacilityList, &GUIFACILITYLIST>, true, false, L"Init GUIFACILITYLIST failed!"},
         {16, &AccessScreen<GuiVisitorList, &GUIVISITORLIST>, true, false, L"Init GUIVISITORLIST failed!"},
+        {18, &AccessScreen<GuiGoods, &GUIGOODS>, true, false, L"Init GUIGOODS failed!"},
         {19, &AccessScreen<GuiUpgrades, &GUIUPGRADES>, true, false, L"Init GUIUPGRADES failed!"},
+        {20, &AccessScreen<GuiSkills, &GUISKILLS>, true, false, L"Init GUISKILLS failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
@@ -169,12 +173,14 @@ void HideAllGuiScreens()
     GUIFACILITYLIST()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
+    GUIGOODS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
     GUIPLANTLIST()->Hide();
+    GUISKILLS()->Hide();
     GUISTATISTICS()->Hide();
     GUIUPGRADES()->Hide();
     GUIVISITORLIST()->Hide();

@@ -1,6 +1,7 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
+#include "game/screens/GuiGoodsItemType.h"
 #include "game/screens/GuiLocalMessage.h"
 #include "game/screens/GuiStatisticMonthData.h"
 #include "game/screens/LevelAccessRecords.h"
@@ -315,6 +316,11 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // INTERACTORCOUNT.
     std::int32_t (*countInteractors)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object information screen ----
+    // ---- The goods screen (the facility table of game/ai) ----
+    // The item type ("folder\name") as the facility table knows it; false when the table has no
+    // name, running costs or attractiveness for it. Empty: false (no row).
+    bool (*findGoodsItemType)(const std::string& type, GuiGoodsItemType& out) = nullptr;
+    // ---- end of the goods screen ----
 };
 
 // Empty entry: false, the style untouched.
@@ -424,3 +430,5 @@ bool CanRailTrackTakeVehicles(const GameObjectPtr& ride, const std::vector<bool>
                               const std::vector<std::uint32_t>& upgradeIds);
 // The object information screen's calls with the empty answers named above.
 std::int32_t ObjectInfoCountInteractors(const GameObjectPtr& object);
+// The goods screen's call, with the empty answer named above.
+bool FindGoodsItemType(const std::string& type, GuiGoodsItemType& out);

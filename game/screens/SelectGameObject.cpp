@@ -15,6 +15,7 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFacilityList.h"
+#include "game/screens/GuiGoods.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
@@ -100,7 +101,7 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     focus->SetArrowColor(0.0f, 1.0f, 1.0f, 0.6f);
     focus->SetFocusTexture(L"mselected", UsesRectangularFocus(object));
     // The editor's object browser and way editor, the inventory's colouring mode, the help menu,
-    // the goods and upgrades screens and the object lists take their part here as
+    // the upgrades screen and the object lists take their part here as
     // they arrive, in this order around the steps below.
     if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
         GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
@@ -137,6 +138,11 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
         GUIPIEMENU()->Show();
     }
     ApplyCameraChaseRule();
+    // An open goods screen follows the new object (the upgrades screen joins it as it arrives).
+    if (SingletonExists<GuiGoods>() && IsOpenOrOpening(*GUIGOODS()))
+    {
+        GUIGOODS()->Refresh();
+    }
     return true;
 }
 

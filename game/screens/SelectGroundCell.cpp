@@ -6,6 +6,7 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiSkills.h"
 
 #include <cmath>
 
@@ -74,8 +75,11 @@ bool SelectGroundCell(float x, float y)
         }
         return false;
     }
-    // The skills screen takes its part here as it arrives; the object browser shows the cell's
-    // pseudo object in developer mode.
+    if (SingletonExists<GuiSkills>() && (GUISKILLS()->IsShown() || GUISKILLS()->IsShowing()))
+    {
+        GUISKILLS()->Hide();
+    }
+    // The object browser shows the cell's pseudo object in developer mode.
     if (info)
     {
         SetInfoObject(info, GameObjectPtr());

@@ -508,6 +508,42 @@ bool PlaceRailRide(float cx, float cy, std::string& error)
     }
     return LinkPlaced(station, pieces.front(), error);
 }
+
+// A kiosk at (x, y) on the ground with its doors, as the build system places a building.
+bool PlaceKiosk(float x, float y, std::string& error)
+{
+    const GameObjectPtr kiosk = PlaceObject(L"kiosk", L"building", x, y, 0.0f, error);
+    if (!kiosk)
+    {
+        return false;
+    }
+    SetDown(kiosk);
+    // As a new stand opens: every item at its type's default fee, the first one on sale.
+    const std::vector<std::string>* items =
+        kiosk->HasStringList(PROVIDEITEMLIST) ? kiosk->StringListAt(PROVIDEITEMLIST) : nullptr;
+    std::vector<std::int32_t>* fees =
+        kiosk->HasLongList(PROVIDEITEMFEELIST) ? kiosk->LongListAt(PROVIDEITEMFEELIST) : nullptr;
+    std::vector<bool>* open =
+        kiosk->HasBoolList(PROVIDEITEMOPENLIST) ? kiosk->BoolListAt(PROVIDEITEMOPENLIST) : nullptr;
+    if (!items || !fees || !open || items->empty() || fees->size() != items->size() || open->size() != items->size())
+    {
+        error += "the kiosk has no goods to sell\n";
+        return false;
+    }
+    for (std::size_t i = 0; i < items->size(); ++i)
+    {
+        const std::wstring path = StringToWString((*items)[i]);
+        const std::size_t split = path.find(L'\\');
+        const DataObjectRef type(path.substr(split == std::wstring::npos ? 0 : split + 1),
+                                 split == std::wstring::npos ? std::wstring() : path.substr(0, split));
+        if (type && type->HasLongByName("defaultfee"))
+        {
+            (*fees)[i] = *type->LongAtByName("defaultfee");
+        }
+        (*open)[i] = i == 0;
+    }
+    return PlaceLevelDoors(kiosk, error);
+}
 } // namespace
 
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
@@ -589,6 +625,13 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             // road; placed after everything else, so the park's other objects keep their ids.
             if (layout.enclosure && layout.railRide &&
                 !PlaceRailRide(middle + FreePlayRailRideOffsetX, middle + FreePlayRailRideOffsetY, problems))
+            {
+                return false;
+            }
+            // The kiosk, south-west of the middle, after the ride so the objects before keep their
+            // ids.
+            if (layout.enclosure && layout.kiosk &&
+                !PlaceKiosk(middle + FreePlayKioskOffsetX, middle + FreePlayKioskOffsetY, problems))
             {
                 return false;
             }

@@ -44,6 +44,9 @@ struct FreePlayLayout
     // The park train's loop with its station south-east of the middle, in a park with its
     // enclosure (the free-play park; the other parks leave it out).
     bool railRide = true;
+    // The kiosk south-west of the middle, in a park with its enclosure: the shipped free-play
+    // park has it; the other parks, the two-year history and the tests' parks leave it out.
+    bool kiosk = false;
 };
 
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.
@@ -57,6 +60,10 @@ inline constexpr float FreePlayRailRideOffsetY = -2500.0f;
 inline constexpr int FreePlayRailLoopPieces = 16;
 inline constexpr float FreePlayRailLoopRadius = 1000.0f;
 inline constexpr float FreePlayRailStationOffset = 300.0f;
+// The park's kiosk, selling a burger and a cola, with its doors: its middle as far south-west of
+// the park's middle.
+inline constexpr float FreePlayKioskOffsetX = -2500.0f;
+inline constexpr float FreePlayKioskOffsetY = -2500.0f;
 
 // The level document of the park as the game saves a location ("freeplay.loc"), its terrain block
 // at the document's top level. dataFolder is a

@@ -71,8 +71,13 @@ int main(int argc, char** argv)
         bool (*build)(const std::filesystem::path&, std::string&, std::string&);
     };
     const Level levels[] = {
-        {"freeplay.loc", [](const std::filesystem::path& data, std::string& text, std::string& error)
-         { return BuildFreePlayLevelText(data, FreePlayLayout{}, text, error); }},
+        {"freeplay.loc",
+         [](const std::filesystem::path& data, std::string& text, std::string& error)
+         {
+             FreePlayLayout freePlay;
+             freePlay.kiosk = true;
+             return BuildFreePlayLevelText(data, freePlay, text, error);
+         }},
         {"meadow.loc", &BuildMeadowLevelText},
         {"mission1.loc",
          [](const std::filesystem::path& data, std::string& text, std::string& error)

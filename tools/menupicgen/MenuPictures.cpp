@@ -898,6 +898,28 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"colorsetting", "thumb", ScrollThumb()});
     pictures.push_back({"colorsetting", "arrow", MessageButton()});
     pictures.push_back({"colorsetting", "button", GreenButton()});
+    // The goods price list and the staff skills, with their rows' templates.
+    for (const char* layer : {"goods", "skills"})
+    {
+        pictures.push_back({layer, "background", GreenPanel()});
+        pictures.push_back({layer, "caption", CaptionStrip()});
+        pictures.push_back({layer, "listback", DarkWell()});
+        pictures.push_back({layer, "scroll_back", ScrollTrack()});
+        pictures.push_back({layer, "scroll_top", ScrollArrow(true)});
+        pictures.push_back({layer, "scroll_bottom", ScrollArrow(false)});
+        pictures.push_back({layer, "scroll_thumb", ScrollThumb()});
+        pictures.push_back({layer, "rowback", RowBand()});
+        pictures.push_back({layer, "barempty", BarTrack(false)});
+        pictures.push_back({layer, "barfull", BarTrack(true)});
+        pictures.push_back({layer, "switch_on", MessageButton()});
+        pictures.push_back({layer, "switch_off", GreenButton()});
+        pictures.push_back({layer, "button", GreenButton()});
+    }
+    pictures.push_back({"goods", "plus", GreenButton()});
+    pictures.push_back({"goods", "minus", GreenButton()});
+    pictures.push_back({"goods", "price", AttachedBadge()});
+    pictures.push_back({"goods", "costs", IconFrame()});
+    pictures.push_back({"skills", "barback", DarkWell()});
     // The operator's guide and the category bar of the build options.
     pictures.push_back({"operatorsguide", "background", MessagePanel()});
     pictures.push_back({"frontend_buildoptions", "on", MessageButton()});

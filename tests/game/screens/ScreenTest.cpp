@@ -195,6 +195,29 @@ std::string ScreenTest::BundledMenuTable(const std::string& layer)
     return BundledDataFile("init/menu/" + layer + ".txt.utf8");
 }
 
+void ScreenTest::WriteBundledLayout(const std::string& layer)
+{
+    const std::string table = BundledMenuTable(layer);
+    WriteTable("menu/" + layer + ".txt", table);
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    std::set<std::string> textures;
+    while (std::getline(lines, line))
+    {
+        // Type|Name|Parent|Texture|...
+        std::istringstream cells(line);
+        std::string cell;
+        for (int column = 0; column < 4 && std::getline(cells, cell, '|'); ++column)
+        {
+            if (column == 3 && !cell.empty() && textures.insert(cell).second)
+            {
+                AddPicture("cast/menu/" + layer + "/" + cell + ".tga");
+            }
+        }
+    }
+}
+
 std::string ScreenTest::BundledDataFile(const std::string& relative)
 {
     const char* source = std::getenv("MENAGERIE_TEST_SOURCE");

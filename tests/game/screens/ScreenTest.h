@@ -52,6 +52,9 @@ protected:
     void InitBuildScreens();
     // The bundled English texts ("data/text/en.txt.utf8") as the language "en".
     void LoadBundledEnglish();
+    // A bundled layout of data/init/menu under its layer name, with a picture for every texture it
+    // names (below "cast/menu/<layer>/").
+    void WriteBundledLayout(const std::string& layer);
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 

@@ -421,3 +421,51 @@ TEST(FreePlayTerrain, TheMeadowHoldsOpenFacilitiesWithDoorsAndActivePlants)
     DestroySingletons();
     testsupport::StopBundledData();
 }
+
+// The shipped park's goods and skills: a kiosk south-west of the middle with its door and whole
+// goods lists, and a keeper whose four skill lists are of one length (the skills screen shows
+// nothing otherwise).
+TEST(FreePlayTerrain, TheShippedParksKioskSellsGoodsAndItsKeeperHasWholeSkillLists)
+{
+    FreePlayLayout layout;
+    layout.kiosk = true;
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), layout, text, error)) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    ASSERT_TRUE(testsupport::StartBundledData());
+    ASSERT_TRUE(testsupport::LoadLevelText(text));
+    GameObjectPtr kiosk;
+    GameObjectPtr keeper;
+    std::size_t doors = 0;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        kiosk = object->GetName() == L"kiosk" ? object : kiosk;
+        keeper = object->GetName() == L"keeper" ? object : keeper;
+        doors += object->TestBool(DOOR) ? 1 : 0;
+    }
+    ASSERT_TRUE(kiosk);
+    ASSERT_TRUE(keeper);
+    EXPECT_EQ(doors, 1u);
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    EXPECT_NEAR(kiosk->Vec3At(TRANSLATION)->x, middle + FreePlayKioskOffsetX, 1.0f);
+    EXPECT_NEAR(kiosk->Vec3At(TRANSLATION)->y, middle + FreePlayKioskOffsetY, 1.0f);
+    ASSERT_TRUE(kiosk->HasStringList(PROVIDEITEMLIST) && kiosk->HasLongList(PROVIDEITEMFEELIST) &&
+                kiosk->HasBoolList(PROVIDEITEMOPENLIST));
+    const std::size_t items = kiosk->StringListAt(PROVIDEITEMLIST)->size();
+    EXPECT_EQ(items, 2u);
+    EXPECT_EQ(kiosk->LongListAt(PROVIDEITEMFEELIST)->size(), items);
+    // The burger at its default fee and on sale, the cola at its own and not.
+    EXPECT_EQ(*kiosk->LongListAt(PROVIDEITEMFEELIST), (std::vector<std::int32_t>{5, 3}));
+    EXPECT_EQ(*kiosk->BoolListAt(PROVIDEITEMOPENLIST), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(kiosk->HasLong(MAXFEE)) << "the pie menu offers goods only without a fee of its own";
+    ASSERT_TRUE(keeper->HasStringList(SKILLLIST) && keeper->HasFloatList(SKILLPROGRESSLIST) &&
+                keeper->HasBoolList(SKILLACTIVELIST) && keeper->HasLongList(SKILLSALARYLIST));
+    const std::size_t skills = keeper->StringListAt(SKILLLIST)->size();
+    EXPECT_EQ(skills, 4u);
+    EXPECT_EQ(keeper->FloatListAt(SKILLPROGRESSLIST)->size(), skills);
+    EXPECT_EQ(keeper->BoolListAt(SKILLACTIVELIST)->size(), skills);
+    EXPECT_EQ(keeper->LongListAt(SKILLSALARYLIST)->size(), skills);
+    DestroySingletons();
+    testsupport::StopBundledData();
+}

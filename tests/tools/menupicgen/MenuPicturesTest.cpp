@@ -63,7 +63,9 @@ const char* const kLayers[] = {
     // The upgrades and the colour setting.
     "upgrades", "colorsetting",
     // The object information panel.
-    "objectinfo"};
+    "objectinfo",
+    // The goods price list and the staff skills.
+    "goods", "skills"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
