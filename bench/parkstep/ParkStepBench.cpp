@@ -56,7 +56,8 @@ struct ParkWorld
         NeedCodes::InitializeTables();
         GLOBALDATE()->m_TicksPerDay = 500;
         MTRAND()->Seed(168);
-        collisionbench::BenchWorld& world = collisionbench::World();
+        // The location first: its data store and terrain come before any object.
+        collisionbench::World();
         for (const KeyId flag : {VISITOR, ANIMAL, STAFF, PLANT})
         {
             GAMEOBJECTMANAGER()->AddIndexFlag(flag);

@@ -100,7 +100,8 @@ inline GameObjectPtr MakeVisitor(int i, std::mt19937& random, bool& walking)
     {
         // Walking a planned path to a spot nearby.
         const cPosition target = world.collision->MeshPositionAtFloat(x + step(random), y + step(random));
-        if (target.cell != -1 && NavigationController::GoTo(visitor, target, -1.0f, kAnimStand, GameObjectPtr(), 0, false))
+        if (target.cell != -1 &&
+            NavigationController::GoTo(visitor, target, -1.0f, kAnimStand, GameObjectPtr(), 0, false))
         {
             *visitor->AnimCodeAt(ANIMATION) = kAnimWalk;
             *visitor->LongAt(AISTATE) = 5;
