@@ -268,11 +268,11 @@ TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
     quests->Update(EventData{});
     EXPECT_EQ(HeldQuests().size(), 2u) << "the closed ring without a gate keeps both quests";
 
-    // A gate the tool places on its own outside the enclosure, between posts of its own, joins no
-    // part of the fence.
+    // A gate the tool places on its own outside the enclosure (south-west of the marked corner
+    // post), between posts of its own, joins no part of the fence.
     const Vec3f at = *post->Vec3At(TRANSLATION);
     const Vec3f middle = *rail->Vec3At(TRANSLATION);
-    ASSERT_TRUE(SetGateWithTool(NiPoint3(at.x + 1500.0f, at.y + 1500.0f, middle.z), GameObjectPtr()));
+    ASSERT_TRUE(SetGateWithTool(NiPoint3(at.x - 1500.0f, at.y - 1500.0f, middle.z), GameObjectPtr()));
     ASSERT_EQ(PlacedOfType(L"woodengate_gate").size(), 1u);
     quests->Update(EventData{});
     EXPECT_EQ(HeldQuests().size(), 2u) << "a gate beside the fence counts for neither quest";
