@@ -1,9 +1,10 @@
 // The free-play quests on game objects with the bundled data and the game's quest registry,
 // headless on the bundled park with its systems started as in a run: the gate quest waits until a
 // gate joins the fence of the enclosure whose post the level marks, the fence quest until that
-// fence is also a closed ring again; both pass when the fence tool sets a gate into the ring, and
-// neither before (a gate placed on its own beside the fence does not count). The building quest
-// is fulfilled when the butchery the level marks is selected.
+// fence is also a closed ring again with the gate in it; neither passes before (a gate the fence
+// tool places on its own beside the fence does not count). The tool refuses a gate on the
+// enclosure's own rail pieces, which follow the park's hills, so the test links its gate in.
+// The building quest is fulfilled when the butchery the level marks is selected.
 // The user's quests saved and read back keep their states and address the same objects. No error
 // line is written.
 #include "BundledLevel.h"
@@ -32,6 +33,7 @@
 #include "game/ai/AppAI.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/CBuildToolsImpl.h"
+#include "game/build/PlacementHint.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Statistic.h"
@@ -185,8 +187,8 @@ std::vector<GameObjectPtr> PlacedOfType(const wchar_t* name)
 
 // The catalogue's wooden gate set by the fence tool as a click sets it, the pointer on the
 // ground at the point and the clicked object under it (null for open ground). True when the tool
-// placed it.
-bool SetGateWithTool(const NiPoint3& at, const GameObjectPtr& clicked)
+// placed it; the hint it showed in `hint`.
+bool SetGateWithTool(const NiPoint3& at, const GameObjectPtr& clicked, PlacementHint* hint = nullptr)
 {
     BuildSystemImpl* build = BUILDSYSTEM();
     GRAPHICSYSTEM()->mouseOnGround = true;
@@ -197,6 +199,10 @@ bool SetGateWithTool(const NiPoint3& at, const GameObjectPtr& clicked)
         return false;
     }
     const bool placed = build->PlaceObject(clicked);
+    if (hint)
+    {
+        *hint = build->shownHint;
+    }
     build->StopTool();
     return placed;
 }
@@ -277,10 +283,25 @@ TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
     quests->Update(EventData{});
     EXPECT_EQ(HeldQuests().size(), 2u) << "a gate beside the fence counts for neither quest";
 
-    // The tool sets a gate into the rail piece beside the marked post: the piece makes way for the
-    // gate between two posts, the ring stays closed and now holds a gate.
-    ASSERT_TRUE(SetGateWithTool(NiPoint3(middle.x, middle.y, middle.z), rail));
-    ASSERT_EQ(PlacedOfType(L"woodengate_gate").size(), 2u);
+    // The tool refuses a gate on the rail piece beside the marked post: the enclosure stands on
+    // the park's hills, and no piece of its ring has ends level enough for a gate.
+    PlacementHint hint = PlacementHint::kToolHelp;
+    ASSERT_FALSE(SetGateWithTool(NiPoint3(middle.x, middle.y, middle.z), rail, &hint));
+    ASSERT_EQ(hint, PlacementHint::kBuildOnGround);
+
+    // A gate set into the ring as the tool links one: between the post and the rail piece, first
+    // joined to the post only (the ring open, the gate in the fence), then to the piece (the ring
+    // closed again with the gate in it).
+    RemoveLinkOneWay(rail, post);
+    RemoveLinkOneWay(post, rail);
+    const GameObjectPtr gate =
+        Place(L"woodengate_gate", L"separator", at.x - TERRAIN()->GetTerrainSize() * 0.5f + 100.0f,
+              at.y - TERRAIN()->GetTerrainSize() * 0.5f);
+    ASSERT_TRUE(gate);
+    LinkObjectPtrs(post, gate);
+    quests->Update(EventData{});
+    EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence"})) << "the gate is in, the ring open";
+    LinkObjectPtrs(gate, rail);
     EXPECT_TRUE(IsInLinkedRing(post, GetKeyIdLowerCase("obstacle")));
     quests->Update(EventData{});
     EXPECT_TRUE(HeldQuests().empty());
