@@ -1,7 +1,7 @@
 // staffpark <run folder> <level file>: the bundled free-play park with work for each kind of staff,
 // written through the game's own saver over the staged data. The park is made as the bundled one
 // is (same layout, same objects in the same order); then come a patch of dry lawn, the park clock,
-// a dropped cup, the worn-down train station's doors, the lion's flu and the four members of staff,
+// a dropped cup, a worn-down toilet block with its doors, the lion's flu and the four members of staff,
 // each with its work area (its first link) and wanting work from the start, as staff that have
 // stood idle do. See StaffParkLayout.h for the places.
 #include "StaffParkLayout.h"
@@ -82,15 +82,9 @@ bool Furnish(std::string& problems)
     {
         return false;
     }
-    // The bundled park's train station, worn down, with the doors the mechanic comes through.
-    GameObjectPtr station;
-    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
-    {
-        if (object && object->GetName() == L"trainstation")
-        {
-            station = object;
-        }
-    }
+    // A toilet block worn down, with the doors the mechanic comes through. The bundled rides
+    // carry no wear (their types have no "decayspeed"), so no ride of the park can break down.
+    const GameObjectPtr toilets = Place(L"toiletblock", L"building", kToiletsX, kToiletsY, 0.0f, problems);
     GameObjectPtr lion;
     for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
     {
@@ -99,21 +93,25 @@ bool Furnish(std::string& problems)
             lion = object;
         }
     }
-    if (!station || !station->HasFloat(DECAY) || !lion || !lion->HasString(DISEASE))
+    if (!toilets || !lion)
     {
-        problems += "the bundled park has no train station with wear or no lion that can fall ill\n";
+        problems += "the toilet block cannot be placed or the bundled park has no lion\n";
         return false;
     }
-    *station->FloatAt(DECAY) = kStationWear;
+    if (!toilets->HasFloat(DECAY) || !lion->HasString(DISEASE))
+    {
+        problems += "the toilet block carries no wear or the lion no disease\n";
+        return false;
+    }
+    *toilets->FloatAt(DECAY) = kToiletsWear;
     *lion->StringAt(DISEASE) = kLionDisease;
-    if (!PlaceLevelDoors(station, problems))
+    if (!PlaceLevelDoors(toilets, problems))
     {
         return false;
     }
-    const Vec3f stationAt = *station->Vec3At(TRANSLATION);
     return PlaceMember(L"cleaner", kCupX - 300.0f, kCupY, problems) &&
            PlaceMember(L"gardener", kLawnX - kLawnHalf - 300.0f, kLawnY, problems) &&
-           PlaceMember(L"mechanic", stationAt.x, stationAt.y + kMechanicOffsetY, problems) &&
+           PlaceMember(L"mechanic", kToiletsX, kToiletsY + kMechanicOffsetY, problems) &&
            PlaceMember(L"veterinarian", kEnclosureX, kEnclosureY + 300.0f, problems);
 }
 } // namespace
