@@ -13,7 +13,7 @@
 //   job's own member rating it, once with every member rating it and every work area tested.
 // - IsJobCoveredByColleague: a keeper asks whether one of 100 active colleagues of its kind lists a
 //   job, each with ten jobs of its own; nobody does (the whole index is read).
-#include "bench/collisionsystem/CollisionBenchScene.h"
+#include "bench/staffcontroller/BenchStaff.h"
 
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
@@ -99,11 +99,6 @@ struct StaffWorld
         {
             const float x = place(random);
             const float y = place(random);
-            GameObjectPtr area = world.MakeActor(x, y);
-            *area->BoolAt(KeyOf("actor")) = false;
-            area->AddFloat("influenceradius", 5.0f * kCellSize);
-            area->AddFloat("maxinfluenceradius", 10.0f * kCellSize);
-            area->AddVec3("influenceoffset", Vec3f());
             GameObjectPtr job = world.MakeActor(x + 300.0f, y);
             *job->BoolAt(KeyOf("actor")) = false;
             job->AddBool("interactorfront", true);
@@ -111,53 +106,20 @@ struct StaffWorld
             world.collision->AddGameObject(job);
             world.collision->FixObstacleToGround(job);
 
-            GameObjectPtr member = world.MakeActor(x, y);
-            *member->StringAt(KeyOf("collisiontype")) = "staff";
-            member->AddBool("staff", true);
-            member->AddString("kind", "keeper");
-            member->AddBool("active", true);
-            member->AddFloat("satisfaction", 1.0f);
-            member->AddFloat(NeedCodes::MakeKeyName("need", StaffAIController::kNeedWork).c_str(), 1.0f);
-            member->AddFloat(NeedCodes::MakeKeyName("sat", StaffAIController::kNeedWork).c_str(), 0.3f);
-            std::vector<std::uint32_t> jobs;
-            std::vector<float> values;
+            benchstaff::Member description;
+            description.x = x;
+            description.y = y;
             for (int j = 0; j < kBenchJobsPerMember; ++j)
             {
-                jobs.push_back(job->GetId() + 100000u + static_cast<std::uint32_t>(j));
-                values.push_back(0.5f);
+                description.jobs.push_back(job->GetId() + 100000u + static_cast<std::uint32_t>(j));
+                description.values.push_back(0.5f);
             }
-            jobs.back() = job->GetId();
-            values.back() = 0.2f + 0.005f * static_cast<float>(i);
-            member->AddULongList("listwork", jobs);
-            member->AddFloatList("listworkvalue", values);
-            member->AddULongList("listworkactor", {});
-            member->AddFloatList("listworkactorvalue", {});
-            member->AddFloat("turntolerance", 5.0f);
-            member->AddVec3("movewalk", Vec3f(2.5f, 0.0f, 0.0f));
-            member->AddVec3("moverun", Vec3f(6.0f, 0.0f, 0.0f));
-            member->AddVec3("moveturnleft", Vec3f(0.0f, 0.0f, -0.1f));
-            member->AddVec3("moveturnright", Vec3f(0.0f, 0.0f, 0.1f));
-            member->AddLong("aistate", i % 5 == 0 ? 2 : 16);
-            member->AddLong("aistatetarget", i % 5 == 0 ? 2 : 16);
-            member->AddBool("aistatechange", false);
-            AppGameObject::RegisterVariables(member.Get());
-            *member->AnimCodeAt(TARGETANIM) = i % 5 == 0 ? kBenchStand : kBenchFill;
-            *member->AnimCodeAt(ANIMATION) = i % 5 == 0 ? kBenchStand : kBenchFill;
-            *member->FloatAt(ANIMTIME) = 2.0f;
-            *member->BoolAt(GRAVITYMODE) = true;
-            *member->ULongAt(INTERACTORID) = i % 5 == 0 ? 0u : job->GetId();
-            member->AddULongList("linkedobjects", {});
-            member->AddBoolList("linkeddirections", {});
-            area->AddULongList("linkedobjects", {});
-            area->AddBoolList("linkeddirections", {});
-            LinkObjectPtrs(member, area);
-            member->controllerName = "staffai";
-            world.collision->AddGameObject(member);
-            // Entered again so that the manager's staff index holds it.
-            world.collision->UnregisterObject(member);
-            GAMEOBJECTMANAGER()->RemoveObject(member->GetId());
-            GAMEOBJECTMANAGER()->AddObject(member);
-            world.collision->AddGameObject(member);
+            description.jobs.back() = job->GetId();
+            description.values.back() = 0.2f + 0.005f * static_cast<float>(i);
+            description.working = i % 5 != 0;
+            description.animation = description.working ? kBenchFill : kBenchStand;
+            description.interactor = description.working ? job->GetId() : 0u;
+            GameObjectPtr member = benchstaff::MakeMember(description);
             controller->AddGameObject(member->GetId());
             navigation.AddGameObject(member->GetId());
             members.push_back(member);

@@ -6,19 +6,14 @@
 // ways and the return to its last way cell under the budget of 4), one in ten walks in way mode on
 // a way cell, whose cells the way-cell memory records. The navigation pass carries the decisions
 // out between the measured passes, so that visitors arrive, decide anew and walk on.
-#include "bench/collisionsystem/CollisionBenchScene.h"
+#include "bench/visitorcontroller/BenchVisitors.h"
 
-#include "base/GameObject/AnimCodes.h"
-#include "base/GameObject/GameObject.h"
-#include "base/GameObject/KeyVocabulary.h"
-#include "base/GameObject/NeedCodes.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/LastWayCellListController.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/VisitorAIController.h"
-#include "game/objects/AppGameObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,39 +23,10 @@
 
 namespace
 {
-using namespace collisionbench;
-
 constexpr int kBenchVisitors = 5000;
 constexpr std::int32_t kBenchInterval = 20;
 constexpr std::int32_t kBenchWayInterval = 10;
 constexpr std::uint32_t kBenchWayMemory = 12;
-constexpr NeedCode kBenchDrink = 37;
-constexpr NeedCode kBenchToilet = 35;
-
-// What the satisfaction, the weather items and the hand layer read on every update: a visit
-// planned over days, a wait limit, the diversity and park ratings of the bundled grown-up (some of
-// them lacking, so that the factors apply and the ratings recover), the weather minded and the
-// layered animations.
-void AddSatisfactionVariables(GameObject& visitor)
-{
-    visitor.AddFloat("satisfaction", 1.0f);
-    visitor.AddFloatList("listsatisfaction", {});
-    visitor.AddLong("maxdurationvisit", 4);
-    visitor.AddLong("durationvisit", 2);
-    visitor.AddFloat("maxwaittime", 30.0f);
-    visitor.AddFloat("mindiversity", 0.5f);
-    visitor.AddFloat("satdiversitydrink", 0.6f);
-    visitor.AddFloat("satdiversitycomfort", 1.0f);
-    visitor.AddFloat("satdiversityeat", 0.8f);
-    visitor.AddFloat("satanimaldiversity", 0.7f);
-    visitor.AddFloat("animalworld", 0.4f);
-    visitor.AddFloat("satdecoration", 1.0f);
-    visitor.AddFloat("satplants", 0.9f);
-    visitor.AddFloat("satcleanness", 1.0f);
-    visitor.AddFloat("maxweather", 0.5f);
-    visitor.AddULongList("layeranimtypelist", {});
-    visitor.AddFloatList("layeranimweightlist", {});
-}
 
 struct VisitorWorld
 {
@@ -72,7 +38,6 @@ struct VisitorWorld
         // The wanders' goals are drawn: a seeded generator gives every run the same path searches,
         // so that runs (and instruction counts) compare.
         MTRAND()->Seed(128);
-        BenchWorld& world = World();
         visitors.SetName("visitorai");
         visitors.SetUpdateInterval(kBenchInterval);
         wayCells.SetName("lastwaycelllist");
@@ -81,68 +46,11 @@ struct VisitorWorld
         navigation.SetName("navigation");
         navigation.SetUpdateInterval(1);
         std::mt19937 random(128);
-        std::uniform_real_distribution<float> place(1200.0f, 50000.0f);
-        std::uniform_real_distribution<float> step(-1500.0f, 1500.0f);
         for (int i = 0; i < kBenchVisitors; ++i)
         {
-            float x = place(random);
-            float y = place(random);
-            const int kind = i % 10;
-            if (kind == 1)
-            {
-                // On the way of the location's columns 7, 47, 87 ...
-                x = static_cast<float>((7 + 40 * (i / 10 % 6)) * kCellSize);
-            }
-            GameObjectPtr visitor = world.MakeActor(x, y);
-            *visitor->StringAt(Scene::KeyOf("collisiontype")) = "visitor";
-            visitor->AddBool("visitor", true);
-            visitor->AddLong("defaultage", i % 3 == 0 ? 10 : 35);
-            visitor->AddULongList("inventorylist", {});
-            for (const NeedCode need : {kBenchDrink, kBenchToilet})
-            {
-                visitor->AddFloat(NeedCodes::MakeKeyName("need", need).c_str(), 1.0f);
-                visitor->AddFloat(NeedCodes::MakeKeyName("sat", need).c_str(), 0.9f);
-            }
-            visitor->AddNeedCodeList("needlist", {kBenchDrink, kBenchToilet});
-            visitor->AddFloat("turntolerance", 5.0f);
-            visitor->AddAnimCode("animation", kAnimStand);
-            visitor->AddVec3("movewalk", Vec3f(2.5f, 0.0f, 0.0f));
-            visitor->AddVec3("moverun", Vec3f(6.0f, 0.0f, 0.0f));
-            visitor->AddVec3("moveturnleft", Vec3f(0.0f, 0.0f, -0.1f));
-            visitor->AddVec3("moveturnright", Vec3f(0.0f, 0.0f, 0.1f));
-            visitor->AddLong("aistate", 2);
-            visitor->AddLong("aistatetarget", 2);
-            visitor->AddBool("aistatechange", false);
-            AppGameObject::RegisterVariables(visitor.Get());
-            *visitor->FloatAt(INFLUENCERADIUS) = 2000.0f;
-            *visitor->AnimCodeAt(TARGETANIM) = kAnimStand;
-            *visitor->BoolAt(GRAVITYMODE) = true;
-            const std::int32_t cell = world.collision->CellAtPoint(x, y);
-            visitor->AddInt("cell", cell);
-            // The last way cell comes from the way-cell memory as the visitor walks the ways.
-            visitor->AddInt("lastwaycell", -1);
-            visitor->AddFloat("lastwaycelldirection", -1.0f);
-            visitor->AddInt64("visittime", 0);
-            AddSatisfactionVariables(*visitor);
-            visitor->controllerName = "visitorai";
-            world.collision->AddGameObject(visitor);
-            if (kind != 0)
-            {
-                // Walking a planned path to a spot nearby.
-                const cPosition target = world.collision->MeshPositionAtFloat(x + step(random), y + step(random));
-                if (target.cell != -1 &&
-                    NavigationController::GoTo(visitor, target, -1.0f, kAnimStand, GameObjectPtr(), 0, false))
-                {
-                    *visitor->AnimCodeAt(ANIMATION) = kAnimWalk;
-                    *visitor->LongAt(AISTATE) = 5;
-                    *visitor->LongAt(AISTATETARGET) = 5;
-                    ++walking;
-                }
-            }
-            if (kind == 1)
-            {
-                *visitor->BoolAt(WAYMODE) = true;
-            }
+            bool planned = false;
+            GameObjectPtr visitor = benchvisitors::MakeVisitor(i, random, planned);
+            walking += planned ? 1 : 0;
             objects.push_back(visitor);
             visitors.AddGameObject(visitor->GetId());
             wayCells.AddGameObject(visitor->GetId());

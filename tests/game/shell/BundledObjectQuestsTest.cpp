@@ -1,8 +1,10 @@
 // The free-play quests on game objects with the bundled data and the game's quest registry,
-// headless on the bundled park with its systems started as in a run: the fence quest waits until
-// the ring of the enclosure whose post the level marks is closed and holds a gate, and its post
-// command opens the marked gate, which fulfils the gate quest; the building quest is fulfilled when
-// the butchery the level marks is selected.
+// headless on the bundled park with its systems started as in a run: the gate quest waits until a
+// gate joins the fence of the enclosure whose post the level marks, the fence quest until that
+// fence is also a closed ring again with the gate in it; neither passes before (a gate the fence
+// tool places on its own beside the fence does not count). The tool refuses a gate on the
+// enclosure's own rail pieces, which follow the park's hills, so the test links its gate in.
+// The building quest is fulfilled when the butchery the level marks is selected.
 // The user's quests saved and read back keep their states and address the same objects. No error
 // line is written.
 #include "BundledLevel.h"
@@ -20,6 +22,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectLinks.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/quest/Objective.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
@@ -28,6 +31,10 @@
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/XMLDocument.h"
 #include "game/ai/AppAI.h"
+#include "game/build/BuildSystemImpl.h"
+#include "game/build/CBuildToolsImpl.h"
+#include "game/build/PlacementHint.h"
+#include "game/economy/EcoSimImpl.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
@@ -164,6 +171,42 @@ GameObjectPtr LevelMarked(const wchar_t* marker)
     return object;
 }
 
+// The placed objects of that type.
+std::vector<GameObjectPtr> PlacedOfType(const wchar_t* name)
+{
+    std::vector<GameObjectPtr> placed;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (object && object->GetName() == name && AppGameObject::IsActive(object))
+        {
+            placed.push_back(object);
+        }
+    }
+    return placed;
+}
+
+// The catalogue's wooden gate set by the fence tool as a click sets it, the pointer on the
+// ground at the point and the clicked object under it (null for open ground). True when the tool
+// placed it; the hint it showed in `hint`.
+bool SetGateWithTool(const NiPoint3& at, const GameObjectPtr& clicked, PlacementHint* hint = nullptr)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    GRAPHICSYSTEM()->mouseOnGround = true;
+    GRAPHICSYSTEM()->mouseWorldPosition = at;
+    build->SetTool(L"separator");
+    if (!build->CreateObjectFromData(L"woodengate", 0) || build->toolName != L"fencetool")
+    {
+        return false;
+    }
+    const bool placed = build->PlaceObject(clicked);
+    if (hint)
+    {
+        *hint = build->shownHint;
+    }
+    build->StopTool();
+    return placed;
+}
+
 TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
 {
     GameObjectPtr avatar;
@@ -171,27 +214,19 @@ TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
     ASSERT_TRUE(avatar);
     UserManager* users = USERMANAGER();
     users->SetAvatarId(avatar->GetId());
+    ECOSIM()->SetDeposit(100000);
+    ASSERT_TRUE(BUILDSYSTEM()->Initialize());
+    ASSERT_TRUE(BUILDTOOLS()->Initialize());
 
     // The level marks a post of its enclosure's closed fence ring and the butchery beside it.
     const GameObjectPtr post = LevelMarked(FreePlayFenceMarker);
     const GameObjectPtr butchery = LevelMarked(FreePlayBuildingMarker);
     ASSERT_TRUE(post && butchery);
     ASSERT_EQ(butchery->GetName(), L"butchery");
-    // A gate set into the fence beside the post: the rail piece there makes way for it (the ring
-    // stays open until the gate is linked with the piece). No level can mark a gate with "open"
-    // (gates carry no such variable, and a level keeps only the variables of an object's type):
-    // the test marks its gate itself.
+    ASSERT_TRUE(IsInLinkedRing(post, GetKeyIdLowerCase("obstacle")));
     const GameObjectPtr rail = GAMEOBJECTMANAGER()->ObjectOrNull(GetLinkedObjectIdById(post->GetId(), 0));
     ASSERT_TRUE(rail);
     ASSERT_EQ(rail->GetName(), L"woodfence_f");
-    RemoveLinkOneWay(rail, post);
-    RemoveLinkOneWay(post, rail);
-    const Vec3f at = *post->Vec3At(TRANSLATION);
-    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
-    const GameObjectPtr gate = Place(L"gate", L"fence", at.x - middle + 100.0f, at.y - middle, L"parkgate");
-    ASSERT_TRUE(gate);
-    gate->AddBool("open", false);
-    LinkObjectPtrs(post, gate);
     // The second park level's quest, done, gives the three.
     STATISTIC()->m_parkLevel = 2;
     ASSERT_TRUE(users->AddQuest(L"parklevel2"));
@@ -213,11 +248,12 @@ TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
     EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence", L"freeplay_gate"}));
     FOCUSSYSTEM()->ClearFocus();
 
-    // The user's quests saved and read back: the same quests address the same objects.
+    // The user's quests saved and read back: the same quests address the same objects, the
+    // enclosure's marked post.
     const std::vector<std::uint32_t> fenceObjects = AddressedObjects(L"freeplay_fence");
     const std::vector<std::uint32_t> gateObjects = AddressedObjects(L"freeplay_gate");
     EXPECT_EQ(fenceObjects, (std::vector<std::uint32_t>{post->GetId(), post->GetId()}));
-    EXPECT_EQ(gateObjects, (std::vector<std::uint32_t>{gate->GetId()}));
+    EXPECT_EQ(gateObjects, (std::vector<std::uint32_t>{post->GetId()}));
     const std::wstring path = folder.ProgramPath() + L"\\user.xml";
     {
         XMLDocument document;
@@ -236,14 +272,37 @@ TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
     EXPECT_EQ(AddressedObjects(L"freeplay_fence"), fenceObjects);
     EXPECT_EQ(AddressedObjects(L"freeplay_gate"), gateObjects);
     quests->Update(EventData{});
-    EXPECT_EQ(HeldQuests().size(), 2u) << "the open fence keeps its quests";
-    EXPECT_FALSE(*FindValue<VariableMap::Bool>(*gate, OPEN));
+    EXPECT_EQ(HeldQuests().size(), 2u) << "the closed ring without a gate keeps both quests";
 
-    // The gate linked with the rail piece closes the ring again, now with a gate: the fence quest
-    // is done and its command opens the gate, which the gate quest sees at the next check.
-    LinkObjectPtrs(gate, rail);
+    // A gate the tool places on its own outside the enclosure (south-west of the marked corner
+    // post), between posts of its own, joins no part of the fence.
+    const Vec3f at = *post->Vec3At(TRANSLATION);
+    const Vec3f middle = *rail->Vec3At(TRANSLATION);
+    ASSERT_TRUE(SetGateWithTool(NiPoint3(at.x - 1500.0f, at.y - 1500.0f, middle.z), GameObjectPtr()));
+    ASSERT_EQ(PlacedOfType(L"woodengate_gate").size(), 1u);
     quests->Update(EventData{});
-    EXPECT_TRUE(*FindValue<VariableMap::Bool>(*gate, OPEN));
+    EXPECT_EQ(HeldQuests().size(), 2u) << "a gate beside the fence counts for neither quest";
+
+    // The tool refuses a gate on the rail piece beside the marked post: the enclosure stands on
+    // the park's hills, and no piece of its ring has ends level enough for a gate.
+    PlacementHint hint = PlacementHint::kToolHelp;
+    ASSERT_FALSE(SetGateWithTool(NiPoint3(middle.x, middle.y, middle.z), rail, &hint));
+    ASSERT_EQ(hint, PlacementHint::kBuildOnGround);
+
+    // A gate set into the ring as the tool links one: between the post and the rail piece, first
+    // joined to the post only (the ring open, the gate in the fence), then to the piece (the ring
+    // closed again with the gate in it).
+    RemoveLinkOneWay(rail, post);
+    RemoveLinkOneWay(post, rail);
+    const GameObjectPtr gate =
+        Place(L"woodengate_gate", L"separator", at.x - TERRAIN()->GetTerrainSize() * 0.5f + 100.0f,
+              at.y - TERRAIN()->GetTerrainSize() * 0.5f);
+    ASSERT_TRUE(gate);
+    LinkObjectPtrs(post, gate);
+    quests->Update(EventData{});
+    EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence"})) << "the gate is in, the ring open";
+    LinkObjectPtrs(gate, rail);
+    EXPECT_TRUE(IsInLinkedRing(post, GetKeyIdLowerCase("obstacle")));
     quests->Update(EventData{});
     EXPECT_TRUE(HeldQuests().empty());
     EXPECT_EQ(log->Errors(L""), 0);
