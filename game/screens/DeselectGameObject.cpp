@@ -4,6 +4,8 @@
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAnimalList.h"
+#include "game/screens/GuiHelpMenu.h"
+#include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCustomize.h"
@@ -78,6 +80,14 @@ bool DeselectGameObject(bool keepLists)
     if (!keepLists && SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiStaffList>())
+    {
+        GUISTAFFLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiHelpMenu>() && IsDeselectScreenOpening(*GUIHELPMENU()))
+    {
+        GUIHELPMENU()->Hide();
     }
     if (!keepLists)
     {

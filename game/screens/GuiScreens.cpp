@@ -13,8 +13,10 @@
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
+#include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
@@ -24,6 +26,7 @@
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiSettings.h"
+#include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUserManager.h"
 
@@ -77,9 +80,11 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
         {6, &AccessScreen<GuiPieMenu, &GUIPIEMENU>, true, false, L"Init GUIPIEMENU failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
+        {10, &AccessScreen<GuiFrontMenu, &GUIFRONTMENU>, true, false, L"Init GUIFRONTMENU failed!"},
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {13, &AccessScreen<GuiAnimalList, &GUIANIMALLIST>, true, false, L"Init GUIANIMALLIST failed!"},
+        {17, &AccessScreen<GuiStaffList, &GUISTAFFLIST>, true, false, L"Init GUISTAFFLIST failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
@@ -94,6 +99,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
+        {46, &AccessScreen<GuiHelpMenu, &GUIHELPMENU>, true, true, L"GUIHELPMENU().Init() failed"},
     };
     return rows;
 }
@@ -145,10 +151,13 @@ void HideAllGuiScreens()
     GUICUSTOMIZE()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
+    GUIFRONTMENU()->Hide();
+    GUIHELPMENU()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
+    GUISTAFFLIST()->Hide();
     GUISTATISTICS()->Hide();
 }

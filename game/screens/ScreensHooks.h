@@ -271,6 +271,12 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The live object's maintenance as the AI computes it. Empty: 0.
     std::int32_t (*computeMaintenance)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object lists ----
+    // ---- The front menu (the statistics of game/economy) ----
+    // The highest park level. Empty: 1.
+    std::int32_t (*getHighestParkLevel)() = nullptr;
+    // The park level becomes the value and its change is announced. Empty: nothing.
+    void (*setParkLevel)(std::int32_t level) = nullptr;
+    // ---- end of the front menu ----
 };
 
 // Empty entry: false, the style untouched.

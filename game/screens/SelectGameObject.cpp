@@ -12,6 +12,8 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiAnimalList.h"
+#include "game/screens/GuiHelpMenu.h"
+#include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiObjectInfo.h"
@@ -104,9 +106,21 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     {
         GUICUSTOMIZE()->Refresh();
     }
+    if (SingletonExists<GuiHelpMenu>())
+    {
+        GuiHelpMenu* help = GUIHELPMENU();
+        if (help->showing || help->shown)
+        {
+            help->Refresh();
+        }
+    }
     if (SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(objectId, false);
+    }
+    if (SingletonExists<GuiStaffList>())
+    {
+        GUISTAFFLIST()->SelectObject(objectId, false);
     }
     if (SingletonExists<GuiObjectInfo>())
     {

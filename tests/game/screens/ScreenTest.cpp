@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace
 {
@@ -199,4 +200,32 @@ void ScreenTest::LoadBundledEnglish()
     ASSERT_TRUE(in);
     temp.WriteUtf16("text/en.txt", ToWide(std::string((std::istreambuf_iterator<char>(in)), {})));
     ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+}
+
+void ScreenTest::WriteBundledLayout(const std::string& layer)
+{
+    const std::string table = BundledMenuTable(layer);
+    WriteTable("menu/" + layer + ".txt", table);
+    std::istringstream rows(table);
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row))
+    {
+        // Type|Name|Parent|Texture|...
+        std::size_t at = 0;
+        for (int field = 0; field < 3 && at != std::string::npos; ++field)
+        {
+            at = row.find('|', at);
+            at = at == std::string::npos ? at : at + 1;
+        }
+        if (at == std::string::npos)
+        {
+            continue;
+        }
+        const std::string texture = row.substr(at, row.find('|', at) - at);
+        if (!texture.empty())
+        {
+            AddPicture("cast/menu/" + layer + "/" + texture + ".tga");
+        }
+    }
 }

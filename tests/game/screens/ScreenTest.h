@@ -47,6 +47,8 @@ protected:
     // "inventory" the achievement menu needs, then the build bar, the build options and the
     // achievement menu initialised (a failure fails the test) and the build bar shown.
     void InitBuildScreens();
+    // The bundled layout table of the layer with a picture for every texture it names.
+    void WriteBundledLayout(const std::string& layer);
     // The bundled English texts ("data/text/en.txt.utf8") as the language "en".
     void LoadBundledEnglish();
     // Debug lines holding the text.
