@@ -163,9 +163,9 @@ TEST_F(GuiFrontMenuTest, ScreensInTheSetAreHiddenUntilTheyGo)
     menu->RegisterExclusiveScreen(second);
     menu->RegisterExclusiveScreen(nullptr);
     second->Show();
-    first->Show();
-    menu->HideOtherExclusiveScreens(second);
+    menu->HideOtherExclusiveScreens(first);
     EXPECT_TRUE(Open(second)) << "a screen that is not open hides nothing";
+    first->Show();
     menu->HideOtherExclusiveScreens(first);
     EXPECT_FALSE(Open(second));
     EXPECT_TRUE(Open(first));

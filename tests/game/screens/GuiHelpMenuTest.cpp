@@ -3,6 +3,7 @@
 // set, and the animal and plant pages as a table of objects and the rows they give.
 #include "game/screens/GuiHelpMenu.h"
 #include "ScreenTest.h"
+#include "base/Application/LanguageImpl.h"
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -92,6 +93,12 @@ protected:
         return text;
     }
     static bool Open(const gui::Container* screen) { return screen->showing || screen->shown; }
+    // The unit follows the number directly.
+    static std::wstring Celsius()
+    {
+        LANGUAGE()->SelectFolder(L"global");
+        return LANGUAGE()->GetText(L"Celsius").textual;
+    }
 
     GuiHelpMenu* help = nullptr;
 };
@@ -279,7 +286,7 @@ TEST_F(GuiHelpMenuTest, AnimalPagesAsATable)
         {"only the highest temperature",
          [](GameObject& o) { o.AddFloat("maxtemperature", 25.0f); },
          GuiHelpMenu::kEnvironmentTable,
-         {{L"Plants in the enclosure", L"No"}, {L"Temperature", L"-30 to 25°C"}}},
+         {{L"Plants in the enclosure", L"No"}, {L"Temperature", L"-30 to 25" + Celsius()}}},
         {"ground, plants and swimming",
          [](GameObject& o)
          {
@@ -342,6 +349,15 @@ TEST_F(GuiHelpMenuTest, PlantPagesAndTheFirstBlossom)
     GameObjectPtr early = Object(3, "blossom");
     GameObjectPtr late = Object(4, "blossom");
     late->AddLong("durationgestation", 2);
+    for (const GameObjectPtr& member : {plant, leaf, early, late})
+    {
+        member->AddULong("parentid", 0);
+        member->AddULongList("childidlist", {});
+        if (member != plant)
+        {
+            member->AddString("parentnodename", "");
+        }
+    }
     for (const std::uint32_t child : {2u, 3u, 4u})
     {
         ASSERT_TRUE(OBJECTSUBORDINATOR()->Attach(1, child));
@@ -350,7 +366,7 @@ TEST_F(GuiHelpMenuTest, PlantPagesAndTheFirstBlossom)
     EXPECT_EQ(Rows(GuiHelpMenu::kOfferTable), (HelpRows{{L"Fruit", L"3 kg"}}));
     EXPECT_EQ(Rows(GuiHelpMenu::kGeneralTable), (HelpRows{{L"Water", L"2 litres/day"}, {L"Feeding height", L"40 cm"}}));
     EXPECT_EQ(Rows(GuiHelpMenu::kConditionTable),
-              (HelpRows{{L"Ground hardness", L"10 to 100"}, {L"Temperature", L"4 to 50°C"}}));
+              (HelpRows{{L"Ground hardness", L"10 to 100"}, {L"Temperature", L"4 to 50" + Celsius()}}));
     EXPECT_TRUE(help->GetPagePicture(5)->visible);
     EXPECT_FALSE(help->GetPagePicture(4)->visible);
     EXPECT_FALSE(help->GetTabCaption(1)->visible);

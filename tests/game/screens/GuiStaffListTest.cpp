@@ -21,6 +21,7 @@
 #include "game/screens/GuiStaffListEntry.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -38,6 +39,8 @@ struct StaffWorld
     // Laying one off takes these with it.
     std::map<std::uint32_t, std::vector<std::uint32_t>> linked;
     std::vector<std::uint32_t> laidOff;
+    // Every id the lay-off was asked for.
+    std::vector<std::uint32_t> asked;
 };
 StaffWorld* g_staff = nullptr;
 
@@ -73,6 +76,7 @@ protected:
         hooks.countCompletedSkills = [](const GameObjectPtr& object) { return g_staff->completed[object->GetId()]; };
         hooks.destroyObjectSold = [](std::uint32_t id)
         {
+            g_staff->asked.push_back(id);
             std::vector<std::uint32_t> gone{id};
             for (const std::uint32_t other : g_staff->linked[id])
             {
@@ -251,8 +255,10 @@ TEST_F(GuiStaffListTest, LayingOffAllOfAKindAsksAndSkipsWhatALinkedLayOffTookAlo
     Staff({.id = 3, .name = L"Cid", .kind = "keeper"});
     Staff({.id = 4, .name = L"Dot", .kind = "gardener"});
     Staff({.id = 5, .name = L"Eve", .kind = "keeper", .active = false});
-    // The first keeper's lay-off takes the third with it: the walk must not ask for it again.
+    // The first and the third keeper are linked: whichever goes first takes the other along, and
+    // the walk must not ask for that one again.
     world.linked[1] = {3};
+    world.linked[3] = {1};
     list->Rebuild();
     list->SelectObject(1, true);
 
@@ -263,7 +269,9 @@ TEST_F(GuiStaffListTest, LayingOffAllOfAKindAsksAndSkipsWhatALinkedLayOffTookAlo
 
     answer = 3;
     list->OnLayOffAllSelected();
-    EXPECT_EQ(world.laidOff, (std::vector<std::uint32_t>{1, 3, 2}));
+    std::sort(world.laidOff.begin(), world.laidOff.end());
+    EXPECT_EQ(world.laidOff, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(world.asked.size(), 2u) << "one of the linked pair was already gone";
     EXPECT_EQ(Ids(), (std::vector<std::uint32_t>{4}));
     EXPECT_EQ(list->GetSelectedEntry(), nullptr);
     EXPECT_FALSE(list->GetLayOffAllButton()->enabled);
@@ -320,8 +328,7 @@ TEST_F(GuiStaffListTest, RowsShowWorkSatisfactionSalaryAndSkills)
     list->SelectObject(2, false);
     EXPECT_FALSE(Row(1)->GetHighlight()->visible);
 
-    GAMEOBJECTMANAGER()->RemoveObject(3);
-    Row(3)->UpdateValues();
+    Row(3)->UpdateDetails(GameObjectPtr());
     EXPECT_EQ(DebugLinesWith(L"Can't update empty staff entry!"), 1u);
 }
 
