@@ -173,6 +173,11 @@ bool GuiFrontMenu::OnInit()
             return false;
         }
     }
+    // The layout puts buttons behind the bar's background; the toggles stand in front of it.
+    for (gui::Radiobutton* toggle : m_toggles)
+    {
+        BringChildToFront(toggle);
+    }
     CreateNewsListControllers();
 
     m_levelText = dynamic_cast<gui::Text*>(FindChild(L"level", gui::GuiTypeText, true, true));

@@ -137,6 +137,12 @@ bool GuiStaffList::BindControls()
     {
         return false;
     }
+    // The layout puts buttons behind the panel's background; the toggles stand in front of it.
+    for (gui::Radiobutton* toggle : m_sorts)
+    {
+        BringChildToFront(toggle);
+    }
+    BringChildToFront(m_selectedFilter);
     m_sorts[kSortName]->SetChecked(true);
     OnSortButton(m_sorts[kSortName]);
     return true;

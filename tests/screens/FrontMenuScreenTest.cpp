@@ -1,6 +1,7 @@
 // The front menu as the player meets it, started as the program starts its screens: real clicks
 // on its toggles open the staff and animal lists and close them again, the park level follows the
-// statistics, and the help sheet opens for a selected animal; each compared with its reference.
+// statistics, and the help sheet opens for a selected animal; the menu and the sheet are compared
+// with their references (the lists' rows get theirs with the object lists' pictures).
 #include "ScreenHarness.h"
 
 #include "base/GameObject/AnimCodes.h"
@@ -61,14 +62,15 @@ protected:
         std::uint32_t id = 500;
         for (const auto& s : staff)
         {
-            GameObjectPtr object;
-            ASSERT_TRUE(objects->CreateObject(object, L"keeper", L"staff", ++id));
+            GameObjectPtr object = new GameObject(L"keeper", L"staff");
+            object->SetId(++id);
             object->AddBool("staff", true);
             object->AddBool("active", true);
             object->AddString("kind", s.kind);
             object->AddWString("objectname", s.name);
             object->AddLong("salary", s.salary);
             object->AddFloat("satwork", s.satisfaction);
+            ASSERT_TRUE(objects->AddObject(object));
         }
         ASSERT_TRUE(objects->CreateObject(lion, L"lion", L"animals", 600));
         lion->AddBool("animal", true);
@@ -117,7 +119,7 @@ TEST_F(FrontMenuScreenTest, ClicksOnTheTogglesOpenAndCloseTheLists)
     ASSERT_TRUE(staff->loaded);
     EXPECT_TRUE(Open(staff));
     EXPECT_EQ(staff->GetEntries().size(), 3u);
-    EXPECT_TRUE(MatchesReference(TakeScreenshot(), "frontmenu_stafflist"));
+    EXPECT_TRUE(menu->GetToggle(3)->IsChecked());
 
     ClickOn(menu->GetToggle(0));
     Tick(30);
