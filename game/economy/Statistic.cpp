@@ -7,6 +7,7 @@
 #include "base/data/DataObjectRef.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiNotice.h"
 
 Statistic* STATISTIC()
@@ -67,6 +68,9 @@ void Statistic::NotifyParkLevelChanged()
     {
         GUINOTICE()->Add(GuiNoticeEntry(m_parkLevel >= m_maxParkLevel ? "highestparklevel" : "newparklevel"));
     }
-    // The front menu's park-level box and the build options read the level when they are shown;
-    // neither keeps a copy to refresh yet.
+    if (SingletonExists<GuiFrontMenu>())
+    {
+        GUIFRONTMENU()->ShowParkLevel();
+    }
+    // The build options read the level when they are shown; they keep no copy to refresh yet.
 }

@@ -43,4 +43,11 @@ void AddStatisticScreensHooks(ScreensHooks& hooks)
     hooks.getParkLevel = [] { return STATISTIC()->m_parkLevel; };
     hooks.getStatisticMonths = CopyStatisticMonths;
     hooks.getAccountTypes = StatisticAccountTypes;
+    hooks.getHighestParkLevel = [] { return static_cast<std::int32_t>(STATISTIC()->m_maxParkLevel); };
+    hooks.setParkLevel = [](std::int32_t level)
+    {
+        Statistic* statistic = STATISTIC();
+        statistic->m_parkLevel = level;
+        statistic->NotifyParkLevelChanged();
+    };
 }

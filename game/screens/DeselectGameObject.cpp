@@ -9,11 +9,13 @@
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiGoods.h"
+#include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiSkills.h"
+#include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiVisitorList.h"
 #include "game/screens/ScreensHooks.h"
@@ -109,6 +111,14 @@ bool DeselectGameObject(bool keepLists)
     if (!keepLists && SingletonExists<GuiVisitorList>())
     {
         GUIVISITORLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiStaffList>())
+    {
+        GUISTAFFLIST()->SelectObject(0, false);
+    }
+    if (!keepLists && SingletonExists<GuiHelpMenu>() && IsDeselectScreenOpening(*GUIHELPMENU()))
+    {
+        GUIHELPMENU()->Hide();
     }
     if (!keepLists)
     {

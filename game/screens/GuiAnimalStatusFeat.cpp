@@ -20,6 +20,7 @@
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiScrollBars.h"
+#include "game/screens/GuiSetText.h"
 
 namespace
 {
@@ -31,13 +32,6 @@ template <class T> T* FeatFind(gui::Container* container, const wchar_t* name, g
     return dynamic_cast<T*>(container->FindChild(name, type, false, false));
 }
 
-void FeatSetText(gui::Text* text, const std::wstring& value)
-{
-    if (text && text->text != value)
-    {
-        text->SetText(value, true);
-    }
-}
 } // namespace
 
 GuiAnimalStatusFeat* GUIANIMALSTATUSFEAT()
@@ -233,9 +227,9 @@ void GuiAnimalStatusFeat::ClearSelection()
     {
         LanguageImpl* language = LANGUAGE();
         language->SelectFolder(L"animalstatus_feat");
-        FeatSetText(m_featName, language->GetText(L"noitem").textual);
+        GuiSetTextIfChanged(m_featName, language->GetText(L"noitem").textual);
     }
-    FeatSetText(m_description, std::wstring());
+    GuiSetTextIfChanged(m_description, std::wstring());
     for (GuiAnimalStatusFeatEntry* tile : m_tiles)
     {
         tile->Deselect();
@@ -251,7 +245,7 @@ void GuiAnimalStatusFeat::SelectFeat(GuiAnimalStatusFeatEntry* tile)
     ClearSelection();
     tile->Select();
     SetDescription(tile->GetDescription());
-    FeatSetText(m_featName, tile->GetNameEntry().textual);
+    GuiSetTextIfChanged(m_featName, tile->GetNameEntry().textual);
 }
 
 void GuiAnimalStatusFeat::SetDescription(const std::wstring& text)
@@ -262,7 +256,7 @@ void GuiAnimalStatusFeat::SetDescription(const std::wstring& text)
     }
     m_descriptionPane->ScrollToTop();
     m_description->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
-    FeatSetText(m_description, text);
+    GuiSetTextIfChanged(m_description, text);
     m_descriptionPane->ChildrenChanged();
     m_descriptionPane->ScrollToTop();
 }

@@ -1,5 +1,7 @@
 #include "game/screens/GuiAppContainer.h"
 
+#include "base/utils/Singleton.h"
+#include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
 
 GuiAppContainer::GuiAppContainer(gui::Container* parent, const std::wstring& name, gui::GuiTypeId typeId)
@@ -9,6 +11,12 @@ GuiAppContainer::GuiAppContainer(gui::Container* parent, const std::wstring& nam
 
 GuiAppContainer::~GuiAppContainer()
 {
+    // The front menu's exclusive set holds plain pointers: a screen destroyed before the menu
+    // must not be hidden through it later.
+    if (SingletonExists<GuiFrontMenu>())
+    {
+        GUIFRONTMENU()->UnregisterExclusiveScreen(this);
+    }
     UnregisterGuiScreen(this);
 }
 

@@ -14,6 +14,7 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiBaseObjectInfo.h"
 #include "game/screens/GuiNumberText.h"
+#include "game/screens/GuiSetText.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SpinControlUpdateFee.h"
 
@@ -35,14 +36,6 @@ void ShowPart(gui::Component* component)
     if (component)
     {
         component->SetVisible(true);
-    }
-}
-
-void SetText(gui::Text* text, const std::wstring& value)
-{
-    if (text && text->GetText() != value)
-    {
-        text->SetText(value, true);
     }
 }
 
@@ -89,7 +82,7 @@ void GuiBaseObjectInfo::HideInfoWidgets()
     {
         return;
     }
-    SetText(objectNameText, L"");
+    GuiSetTextIfChanged(objectNameText, L"");
     for (gui::Component* part : std::initializer_list<gui::Component*>{
              editNameButton, salesPicture, salaryPicture, salesValueText, maintenancePicture, maintenanceValueText,
              attractivenessBar, feeSpinControl, satisfactionBar, satisfactionPicture, fillLevelPicture, workloadPicture,
@@ -146,7 +139,7 @@ GameObjectPtr GuiBaseObjectInfo::UpdateCommon()
                 name += L" [ID: " + std::to_wstring(object->GetId()) + L"]";
             }
         }
-        SetText(objectNameText, name);
+        GuiSetTextIfChanged(objectNameText, name);
     }
     for (gui::Component* part : std::initializer_list<gui::Component*>{
              admissionChargePicture, admissionChargeValueText, satisfactionBar, satisfactionPicture, fillLevelPicture,
@@ -166,7 +159,7 @@ GameObjectPtr GuiBaseObjectInfo::UpdateCommon()
     {
         const KeyId key = object->TestBool(STAFF) ? SALARY : PRICE;
         const std::wstring text = object->HasLong(key) ? LongToWString(*object->LongAt(key)) : std::wstring();
-        SetText(admissionChargeValueText, text);
+        GuiSetTextIfChanged(admissionChargeValueText, text);
         if (!text.empty())
         {
             ShowPart(admissionChargeValueText);
@@ -186,7 +179,8 @@ void GuiBaseObjectInfo::DrawHeaderValues(const GameObjectPtr& object)
 {
     if (maintenanceValueText && object->HasLong(MAINTENANCE))
     {
-        SetText(maintenanceValueText, LongToWString(ScreensHooks::Ask(&ScreensHooks::computeMaintenance, 0, object)));
+        GuiSetTextIfChanged(maintenanceValueText,
+                            LongToWString(ScreensHooks::Ask(&ScreensHooks::computeMaintenance, 0, object)));
         ShowPart(maintenanceValueText);
         ShowPart(maintenancePicture);
     }
@@ -234,7 +228,7 @@ void GuiBaseObjectInfo::DrawHeaderValues(const GameObjectPtr& object)
             HidePart(salesPicture);
         }
     }
-    SetText(salesValueText, text);
+    GuiSetTextIfChanged(salesValueText, text);
     if (!text.empty())
     {
         ShowPart(salesValueText);

@@ -12,6 +12,7 @@
 #include "game/screens/GuiBaseObjectInfo.h"
 #include "game/screens/GuiLifeBars.h"
 #include "game/screens/GuiNumberText.h"
+#include "game/screens/GuiSetText.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <cmath>
@@ -23,14 +24,6 @@ void SetShown(gui::Component* component, bool flag)
     if (component)
     {
         component->SetVisible(flag);
-    }
-}
-
-void SetText(gui::Text* text, const std::wstring& value)
-{
-    if (text && text->GetText() != value)
-    {
-        text->SetText(value, true);
     }
 }
 
@@ -124,8 +117,8 @@ bool GuiBaseObjectInfo::SetTextRow(const std::wstring& label, std::uint32_t row,
     SetShown(target.value, true);
     SetShown(target.bar, false);
     SetShown(target.barBackground, false);
-    SetText(target.label, label);
-    SetText(target.value, value);
+    GuiSetTextIfChanged(target.label, label);
+    GuiSetTextIfChanged(target.value, value);
     return true;
 }
 
@@ -144,7 +137,7 @@ void GuiBaseObjectInfo::SetBarRow(std::uint32_t row, const std::wstring& label, 
     {
         target.barBackground->SetToolTip(target.bar->GetToolTip());
     }
-    SetText(target.label, label);
+    GuiSetTextIfChanged(target.label, label);
     if (!target.bar)
     {
         return;
@@ -167,9 +160,9 @@ void GuiBaseObjectInfo::SetColumnRow(std::uint32_t row, const std::wstring& firs
     SetShown(target.first, true);
     SetShown(target.second, true);
     SetShown(target.third, true);
-    SetText(target.first, first);
-    SetText(target.second, second);
-    SetText(target.third, third);
+    GuiSetTextIfChanged(target.first, first);
+    GuiSetTextIfChanged(target.second, second);
+    GuiSetTextIfChanged(target.third, third);
 }
 
 void GuiBaseObjectInfo::FillIndications(const std::vector<IndicationEntry>& entries)
@@ -208,7 +201,7 @@ void GuiBaseObjectInfo::FillIndications(const std::vector<IndicationEntry>& entr
             }
             SetShown(cell.icon, true);
             SetShown(cell.value, true);
-            SetText(cell.value, entry.valueText);
+            GuiSetTextIfChanged(cell.value, entry.valueText);
             cell.bar->SetVisible(true);
             PlaceOver(cell.bar, cell.icon);
             BringChildToFront(cell.bar);
@@ -227,7 +220,7 @@ void GuiBaseObjectInfo::FillIndications(const std::vector<IndicationEntry>& entr
             PlaceOver(cell.bar, cell.icon);
         }
         SetShown(cell.value, true);
-        SetText(cell.value, entry.valueText);
+        GuiSetTextIfChanged(cell.value, entry.valueText);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "base/gui/widgets/LifeBar.h"
 #include "game/screens/GuiGraphicPictures.h"
 
+#include <algorithm>
+
 namespace
 {
 gui::LifeBar* BuildLifeBar(gui::Container* container, gui::Picture* frame, gui::Picture* fill, bool alphaSensitive,
@@ -61,4 +63,18 @@ gui::LifeBar* GuiCreateGraphicLifeBar(const std::wstring& entryName, gui::Contai
     gui::LifeBar* bar = GuiCreateLifeBarFrom(frame, container, fill, 1, gui::LifeBar::kFromBottom);
     fill->SetVisible(true);
     return bar;
+}
+
+void SetLifeBarValue(gui::LifeBar* bar, float value, bool reloadStyle)
+{
+    if (!bar)
+    {
+        return;
+    }
+    bar->fillFraction = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    bar->UpdateBars();
+    if (reloadStyle && bar->valueToolTip)
+    {
+        bar->UpdateToolTip();
+    }
 }

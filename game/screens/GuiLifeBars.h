@@ -27,3 +27,7 @@ gui::LifeBar* GuiCreateLifeBarFrom(gui::Picture* frame, gui::Container* containe
 // from the bottom, the alternative (else a copy of the normal one) is its frame; it states its
 // value as its tool tip. Null without a container, with an empty name or without a picture.
 gui::LifeBar* GuiCreateGraphicLifeBar(const std::wstring& entryName, gui::Container* container);
+// The bar's value cut to 0..1 (0 at or below 0 and for a value that is not a number, 1 at or
+// above 1) and its pictures resized; with reloadStyle a bar that states its value refreshes its
+// tool tip (the toolkit's bars have no colour styles to reload). Null is ignored.
+void SetLifeBarValue(gui::LifeBar* bar, float value, bool reloadStyle);

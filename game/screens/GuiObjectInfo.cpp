@@ -14,6 +14,7 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiPieMenuObjectActions.h"
+#include "game/screens/GuiSetText.h"
 #include "game/screens/GuiStatisticParts.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SpinControlUpdateFee.h"
@@ -30,14 +31,6 @@ void SetShown(gui::Component* component, bool flag)
     if (component)
     {
         component->SetVisible(flag);
-    }
-}
-
-void SetText(gui::Text* text, const std::wstring& value)
-{
-    if (text && text->GetText() != value)
-    {
-        text->SetText(value, true);
     }
 }
 
@@ -294,7 +287,7 @@ void GuiObjectInfo::UpdateFeeLine(const GameObjectPtr& object)
     SetShown(feeSpinControl, hasFee);
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(L"objectinfo");
-    SetText(admissionChargeValueText, language->GetText(L"admissionchargetext").textual);
+    GuiSetTextIfChanged(admissionChargeValueText, language->GetText(L"admissionchargetext").textual);
     if (!hasFee)
     {
         SetShown(equalizePricesButton, false);
@@ -310,7 +303,7 @@ void GuiObjectInfo::UpdateFeeLine(const GameObjectPtr& object)
     {
         admissionChargePicture->SetToolTip(tip);
     }
-    SetText(admissionChargeValueText, LongToWString(*object->LongAt(FEE)));
+    GuiSetTextIfChanged(admissionChargeValueText, LongToWString(*object->LongAt(FEE)));
     SetShown(admissionChargeValueText, true);
     SetShown(admissionChargePicture, true);
     GuiPieMenuEqualizePrices action;

@@ -15,6 +15,7 @@
 #include "base/utils/StringConvert.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiObjectListEntry.h"
@@ -144,7 +145,12 @@ bool GuiObjectList::OnInit()
     {
         LogDebugFormat(LOGSOURCE(), L"Failed to create dummy entry for #", name);
     }
-    return BindControls();
+    if (!BindControls())
+    {
+        return false;
+    }
+    GUIFRONTMENU()->RegisterExclusiveScreen(this);
+    return true;
 }
 
 void GuiObjectList::OnShow()
@@ -173,6 +179,7 @@ void GuiObjectList::OnShow()
     {
         gui::GUIMANAGER()->BringChildToFront(frontMenu);
     }
+    GUIFRONTMENU()->HideOtherExclusiveScreens(this);
 }
 
 void GuiObjectList::FinishShow()
@@ -189,6 +196,10 @@ void GuiObjectList::OnHide()
     if (!loaded)
     {
         return;
+    }
+    if (SingletonExists<GuiFrontMenu>())
+    {
+        GUIFRONTMENU()->UncheckListToggle(this);
     }
     RemoveUpdateListener();
     if (m_selected)

@@ -18,9 +18,11 @@
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFacilityList.h"
+#include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiGoods.h"
+#include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
@@ -32,6 +34,7 @@
 #include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiSettings.h"
 #include "game/screens/GuiSkills.h"
+#include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiStatistics.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiUserManager.h"
@@ -87,12 +90,14 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
         {6, &AccessScreen<GuiPieMenu, &GUIPIEMENU>, true, false, L"Init GUIPIEMENU failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
+        {10, &AccessScreen<GuiFrontMenu, &GUIFRONTMENU>, true, false, L"Init GUIFRONTMENU failed!"},
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
         {12, &AccessScreen<GuiCustomize, &GUICUSTOMIZE>, true, false, L"Init GUICUSTOMIZE failed!"},
         {13, &AccessScreen<GuiAnimalList, &GUIANIMALLIST>, true, false, L"Init GUIANIMALLIST failed!"},
         {14, &AccessScreen<GuiPlantList, &GUIPLANTLIST>, true, false, L"Init GUIPLANTLIST failed!"},
         {15, &AccessScreen<GuiFacilityList, &GUIFACILITYLIST>, true, false, L"Init GUIFACILITYLIST failed!"},
         {16, &AccessScreen<GuiVisitorList, &GUIVISITORLIST>, true, false, L"Init GUIVISITORLIST failed!"},
+        {17, &AccessScreen<GuiStaffList, &GUISTAFFLIST>, true, false, L"Init GUISTAFFLIST failed!"},
         {18, &AccessScreen<GuiGoods, &GUIGOODS>, true, false, L"Init GUIGOODS failed!"},
         {19, &AccessScreen<GuiUpgrades, &GUIUPGRADES>, true, false, L"Init GUIUPGRADES failed!"},
         {20, &AccessScreen<GuiSkills, &GUISKILLS>, true, false, L"Init GUISKILLS failed!"},
@@ -112,6 +117,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
         {42, &AccessScreen<GuiObjectInfo, &GUIOBJECTINFO>, true, true, L"GUIOBJECTINFO().Init() failed"},
+        {46, &AccessScreen<GuiHelpMenu, &GUIHELPMENU>, true, true, L"GUIHELPMENU().Init() failed"},
         // Not in the original start-up walk, yet opened by the world's double click and the animal
         // list: the animal status and its two tabs, loaded on their first show.
         {50, &AccessScreen<GuiAnimalStatus, &GUIANIMALSTATUS>, true, true, L"GUIANIMALSTATUS().Init() failed"},
@@ -173,7 +179,9 @@ void HideAllGuiScreens()
     GUIFACILITYLIST()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
+    GUIFRONTMENU()->Hide();
     GUIGOODS()->Hide();
+    GUIHELPMENU()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();
@@ -181,6 +189,7 @@ void HideAllGuiScreens()
     GUIPIEMENU()->Hide();
     GUIPLANTLIST()->Hide();
     GUISKILLS()->Hide();
+    GUISTAFFLIST()->Hide();
     GUISTATISTICS()->Hide();
     GUIUPGRADES()->Hide();
     GUIVISITORLIST()->Hide();

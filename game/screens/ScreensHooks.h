@@ -321,6 +321,12 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // name, running costs or attractiveness for it. Empty: false (no row).
     bool (*findGoodsItemType)(const std::string& type, GuiGoodsItemType& out) = nullptr;
     // ---- end of the goods screen ----
+    // ---- The front menu (the statistics of game/economy) ----
+    // The highest park level. Empty: 1.
+    std::int32_t (*getHighestParkLevel)() = nullptr;
+    // The park level becomes the value and its change is announced. Empty: nothing.
+    void (*setParkLevel)(std::int32_t level) = nullptr;
+    // ---- end of the front menu ----
 };
 
 // Empty entry: false, the style untouched.

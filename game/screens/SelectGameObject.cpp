@@ -16,10 +16,12 @@
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiGoods.h"
+#include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiVisitorList.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGroundCell.h"
@@ -108,6 +110,14 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     {
         GUICUSTOMIZE()->Refresh();
     }
+    if (SingletonExists<GuiHelpMenu>())
+    {
+        GuiHelpMenu* help = GUIHELPMENU();
+        if (help->showing || help->shown)
+        {
+            help->Refresh();
+        }
+    }
     if (SingletonExists<GuiAnimalList>())
     {
         GUIANIMALLIST()->SelectObject(objectId, false);
@@ -123,6 +133,10 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     if (SingletonExists<GuiVisitorList>())
     {
         GUIVISITORLIST()->SelectObject(objectId, false);
+    }
+    if (SingletonExists<GuiStaffList>())
+    {
+        GUISTAFFLIST()->SelectObject(objectId, false);
     }
     if (SingletonExists<GuiObjectInfo>())
     {

@@ -50,11 +50,10 @@ protected:
     // "inventory" the achievement menu needs, then the build bar, the build options and the
     // achievement menu initialised (a failure fails the test) and the build bar shown.
     void InitBuildScreens();
+    // The bundled layout table of the layer with a picture for every texture it names.
+    void WriteBundledLayout(const std::string& layer);
     // The bundled English texts ("data/text/en.txt.utf8") as the language "en".
     void LoadBundledEnglish();
-    // A bundled layout of data/init/menu under its layer name, with a picture for every texture it
-    // names (below "cast/menu/<layer>/").
-    void WriteBundledLayout(const std::string& layer);
     // Debug lines holding the text.
     std::size_t DebugLinesWith(const std::wstring& text) const;
 
