@@ -15,6 +15,7 @@
 #include "base/gui/controls/Text.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPieMenuObjectActions.h"
@@ -215,7 +216,15 @@ void GuiBaseObjectInfo::Refresh()
     {
         Hide();
     }
-    // The help menu and the glossary follow the shown object once they exist.
+    // An open help sheet follows the shown object (the glossary joins it once it exists).
+    if (object && SingletonExists<GuiHelpMenu>())
+    {
+        GuiHelpMenu* help = GUIHELPMENU();
+        if (help->IsShown() || help->IsShowing())
+        {
+            help->ShowObject(object);
+        }
+    }
 }
 
 bool GuiBaseObjectInfo::UpdateFee(const EventData&)

@@ -18,6 +18,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiGoodsEntry.h"
+#include "game/screens/GuiLevelSteps.h"
 #include "game/screens/GuiLifeBars.h"
 #include "game/screens/GuiRowTemplates.h"
 #include "game/screens/GuiScrollBars.h"
@@ -346,29 +347,25 @@ void GuiGoods::UpdateAvailability()
     for (GuiGoodsEntry* row : m_rows)
     {
         const float level = row->GetAttractiveness();
-        for (float lower = level - 1.0f; lower > 0.0f; lower -= 1.0f)
-        {
-            const auto found = onCount.find(lower);
-            if (found == onCount.end())
-            {
-                continue;
-            }
-            if (found->second > 0)
-            {
-                if (facilityLevel >= level || parkLevel >= level)
-                {
-                    row->SetSwitchEnabled(true);
-                    break;
-                }
-                continue;
-            }
-            // Reached through nothing that is on: rows above count it as off.
-            if (row->IsOn())
-            {
-                --onCount[level];
-            }
-            break;
-        }
+        ForEachWholeStepBelow(onCount, level,
+                              [&](float, std::int32_t on)
+                              {
+                                  if (on > 0)
+                                  {
+                                      if (facilityLevel >= level || parkLevel >= level)
+                                      {
+                                          row->SetSwitchEnabled(true);
+                                          return true;
+                                      }
+                                      return false;
+                                  }
+                                  // Reached through nothing that is on: rows above count it as off.
+                                  if (row->IsOn())
+                                  {
+                                      --onCount[level];
+                                  }
+                                  return true;
+                              });
     }
 }
 

@@ -26,7 +26,7 @@ std::array<GuiObjectInfo::PageFiller, static_cast<std::size_t>(GuiObjectInfo::Pa
 
 namespace
 {
-void SetShown(gui::Component* component, bool flag)
+void ObjectInfoSetShown(gui::Component* component, bool flag)
 {
     if (component)
     {
@@ -62,7 +62,8 @@ void GuiObjectInfo::OnShow()
         return;
     }
     GuiBaseObjectInfo::OnShow();
-    if (!listenersRegistered && SingletonExists<EventSystem>())
+    // The show's refresh hides a panel with nothing to show: the listeners live only while shown.
+    if (!listenersRegistered && (IsShowing() || IsShown()) && SingletonExists<EventSystem>())
     {
         EventSystem* events = EVENTSYSTEM();
         events->AddListener(kUpdateListener,
@@ -128,26 +129,26 @@ bool GuiObjectInfo::UpdateInfo(bool skipPageBody)
     }
     for (gui::Picture* picture : {malePicture, femalePicture, pregnantPicture, pubescentPicture, sterilizedPicture})
     {
-        SetShown(picture, false);
+        ObjectInfoSetShown(picture, false);
     }
     if (object->HasShort(SEX) && !object->TestBool(ENVIRONMENTANIMAL))
     {
         const std::int16_t sex = *object->ShortAt(SEX);
-        SetShown(sex == 0 ? femalePicture : (sex == 1 ? malePicture : nullptr), true);
+        ObjectInfoSetShown(sex == 0 ? femalePicture : (sex == 1 ? malePicture : nullptr), true);
     }
     if (object->TestBool(ANIMAL))
     {
         if (CommandIsAnimalPregnant(object))
         {
-            SetShown(pregnantPicture, true);
+            ObjectInfoSetShown(pregnantPicture, true);
         }
         else if (object->TestBool(STERILE))
         {
-            SetShown(sterilizedPicture, true);
+            ObjectInfoSetShown(sterilizedPicture, true);
         }
         else if (CommandCanAnimalBreed(object))
         {
-            SetShown(pubescentPicture, true);
+            ObjectInfoSetShown(pubescentPicture, true);
         }
     }
     bool ownPage = false;
@@ -284,13 +285,13 @@ void GuiObjectInfo::FillGuestBookPage(const GameObjectPtr& object)
 void GuiObjectInfo::UpdateFeeLine(const GameObjectPtr& object)
 {
     const bool hasFee = object->HasLong(FEE);
-    SetShown(feeSpinControl, hasFee);
+    ObjectInfoSetShown(feeSpinControl, hasFee);
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(L"objectinfo");
     GuiSetTextIfChanged(admissionChargeValueText, language->GetText(L"admissionchargetext").textual);
     if (!hasFee)
     {
-        SetShown(equalizePricesButton, false);
+        ObjectInfoSetShown(equalizePricesButton, false);
         return;
     }
     const bool entrance = object->HasString(ACCOUNTTYPE) && *object->StringAt(ACCOUNTTYPE) == "entrance";
@@ -304,10 +305,10 @@ void GuiObjectInfo::UpdateFeeLine(const GameObjectPtr& object)
         admissionChargePicture->SetToolTip(tip);
     }
     GuiSetTextIfChanged(admissionChargeValueText, LongToWString(*object->LongAt(FEE)));
-    SetShown(admissionChargeValueText, true);
-    SetShown(admissionChargePicture, true);
+    ObjectInfoSetShown(admissionChargeValueText, true);
+    ObjectInfoSetShown(admissionChargePicture, true);
     GuiPieMenuEqualizePrices action;
-    SetShown(equalizePricesButton, action.IsApplicable(object));
+    ObjectInfoSetShown(equalizePricesButton, action.IsApplicable(object));
 }
 
 GuiObjectInfo* GUIOBJECTINFO()

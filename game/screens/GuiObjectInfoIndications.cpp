@@ -11,10 +11,24 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 namespace
 {
+// A parameter as a whole number: cut to a range the conversion can hold (a damaged message may
+// carry "1e30"), a value that is not a number as 0.
+std::wstring IndicationWholeText(float value)
+{
+    constexpr double kLimit = 1.0e15;
+    const double whole = std::isnan(value) ? 0.0 : std::clamp(static_cast<double>(value), -kLimit, kLimit);
+    return std::to_wstring(static_cast<std::int64_t>(whole));
+}
+
 // Written as "0 unless above 0" so that a value that is not a number shows empty.
-float Clamp01(float value)
+float IndicationClamp01(float value)
 {
     if (!(value > 0.0f))
     {
@@ -61,7 +75,7 @@ void GuiObjectInfo::CollectMessageIndications(const GameObjectPtr& object, std::
         {
             if (parameters.size() == 2)
             {
-                entry.value = Clamp01(ParseFloatText(parameters[1]));
+                entry.value = IndicationClamp01(ParseFloatText(parameters[1]));
                 entry.valueText = PercentText(entry.value);
             }
         }
@@ -70,7 +84,7 @@ void GuiObjectInfo::CollectMessageIndications(const GameObjectPtr& object, std::
         }
         else if (parameters.size() == 1)
         {
-            entry.value = Clamp01(ParseFloatText(parameters[0]));
+            entry.value = IndicationClamp01(ParseFloatText(parameters[0]));
             entry.valueText = PercentText(entry.value);
         }
         else if (parameters.size() == 2)
@@ -86,8 +100,7 @@ void GuiObjectInfo::CollectMessageIndications(const GameObjectPtr& object, std::
             {
                 entry.value = b != 0.0f ? a / b : 0.0f;
             }
-            entry.valueText =
-                std::to_wstring(static_cast<std::int64_t>(a)) + L"/" + std::to_wstring(static_cast<std::int64_t>(b));
+            entry.valueText = IndicationWholeText(a) + L"/" + IndicationWholeText(b);
         }
         entries.push_back(std::move(entry));
     }

@@ -283,9 +283,16 @@ void GuiSkills::BuildRows()
         {
             m_remembered[i] = m_rows[i]->IsOn();
         }
+        m_rememberedFor = m_objectId;
     }
     DeleteRows();
     m_objectId = GetCommandFocusedObjectId();
+    // Unconfirmed switches belong to the staff member they were made on: shown to another one with
+    // as many skills, "ok" would switch on a skill it never learned.
+    if (m_rememberedFor != m_objectId)
+    {
+        m_remembered.clear();
+    }
     const GameObjectPtr staff = ResolveStaff(m_objectId);
     if (!staff || !staff->HasStringList(SKILLLIST))
     {

@@ -78,6 +78,8 @@ private:
 
     std::uint32_t m_objectId = 0;
     std::vector<bool> m_remembered;
+    // The object whose rows the remembered switches came from.
+    std::uint32_t m_rememberedFor = 0;
     bool m_subscribed = false;
     std::vector<GuiSkillsEntry*> m_rows;
     gui::Button* m_cancel = nullptr;

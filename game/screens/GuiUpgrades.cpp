@@ -15,6 +15,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/GuiLevelSteps.h"
 #include "game/screens/GuiLifeBars.h"
 #include "game/screens/GuiNumberText.h"
 #include "game/screens/GuiScrollBars.h"
@@ -422,31 +423,24 @@ void GuiUpgrades::UpdateAvailability()
     {
         const float level = row->attractiveness;
         const bool reached = objectAttractiveness >= level || parkLevel >= level;
-        // The levels whole steps below this one, nearest first. Walking the map's keys rather than
-        // counting down keeps a huge or infinite level (a damaged type) from stalling the screen.
-        for (auto it = std::make_reverse_iterator(onByLevel.lower_bound(level));
-             std::isfinite(level) && it != onByLevel.rend() && it->first > 0.0f; ++it)
-        {
-            const float steps = level - it->first;
-            if (steps != std::trunc(steps))
-            {
-                continue;
-            }
-            const auto found = onByLevel.find(it->first);
-            if (found->second > 0 && reached)
-            {
-                row->SetSwitchEnabled(true);
-                break;
-            }
-            if (found->second == 0)
-            {
-                if (row->on)
-                {
-                    --onByLevel[level];
-                }
-                break;
-            }
-        }
+        ForEachWholeStepBelow(onByLevel, level,
+                              [&](float, std::int32_t on)
+                              {
+                                  if (on > 0 && reached)
+                                  {
+                                      row->SetSwitchEnabled(true);
+                                      return true;
+                                  }
+                                  if (on == 0)
+                                  {
+                                      if (row->on)
+                                      {
+                                          --onByLevel[level];
+                                      }
+                                      return true;
+                                  }
+                                  return false;
+                              });
     }
 }
 

@@ -404,6 +404,7 @@ TEST_F(GuiObjectInfoUpdateTest, ThePanelClosesWhenNothingIsLeftToShow)
     Focus(2);
     info->Show();
     EXPECT_FALSE(info->IsShown());
+    EXPECT_FALSE(info->listenersRegistered) << "hidden by its own show: no listener stays behind";
     const GameObjectPtr keeper = Make(3, {"staff"});
     home->AddULongList("linkedobjects", {3});
     info->Show();

@@ -171,6 +171,22 @@ TEST_F(GuiSkillsTest, ASwitchSurvivesTheTimedRebuildAndIsWrittenOnlyByOk)
     EXPECT_EQ(Active(keeper), (std::vector<bool>{true, true, false, false}));
     EXPECT_TRUE(skills->GetRememberedSwitches().empty());
     EXPECT_FALSE(Open());
+
+    // Remembered switches stay with their staff member: another keeper with as many skills shows
+    // its own.
+    skills->Show();
+    skills->GetRows()[2]->disable->FireEvent(gui::GuiEventClicked);
+    skills->OnTimedUpdate(EventData{});
+    ASSERT_TRUE(skills->GetRows()[2]->IsOn());
+    skills->GetCancelButton()->FireEvent(gui::GuiEventClicked);
+    GameObjectPtr other = MakeKeeper(40);
+    world.focusedId = other->GetId();
+    skills->Show();
+    ASSERT_EQ(skills->GetRows().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(skills->GetRows()[i]->IsOn(), Active(other)[i]) << i;
+    }
 }
 
 TEST_F(GuiSkillsTest, AStaffHomeShowsItsStaffMemberAndLayOffDismissesTheHome)
