@@ -415,6 +415,13 @@ void GuiSkills::LayOff()
         }
         return;
     }
+    // Through a staff home the employee goes first: destroying the home alone takes linked
+    // objects only below their least number of links, and the employee would stay.
+    const GameObjectPtr staff = ResolveStaff(m_objectId);
+    if (staff && staff->GetId() != m_objectId)
+    {
+        CommandDestroyObjectSold(staff->GetId());
+    }
     CommandDestroyObjectSold(m_objectId);
     Hide();
 }

@@ -207,7 +207,7 @@ TEST_F(GuiSkillsTest, AStaffHomeShowsItsStaffMemberAndLayOffDismissesTheHome)
 
     skills->Show();
     skills->GetLayOffButton()->FireEvent(gui::GuiEventClicked);
-    EXPECT_EQ(world.destroyed, (std::vector<std::uint32_t>{31})) << "the focused home goes, its staff with it";
+    EXPECT_EQ(world.destroyed, (std::vector<std::uint32_t>{30, 31})) << "the employee, then the focused home";
     EXPECT_FALSE(Open());
 }
 
