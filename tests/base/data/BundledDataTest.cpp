@@ -168,9 +168,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // animalstatus_feat, animalstatus_feat_entry).
     // The plant, facility and visitor lists' six layers' configurations (menucontrollers\plantlist,
     // plantlistentry, facilitylist, facilitylistentry, visitorlist, visitorlistentry).
+    // The configurations of the goods, skills, upgrades and colour-setting screens, the object
+    // information panel, the front menu, the staff list and its rows and the help sheet.
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 432);
+    EXPECT_EQ(objects, 441);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -532,7 +532,10 @@ TEST_F(GuiVisitorListTest, RowsShowSatisfactionMoneyAndTheLevelOfActiveVisitors)
     for (const auto& c : cases)
     {
         const auto* row = Row<GuiVisitorListEntry>(list, c.id);
-        EXPECT_EQ(row->GetSatisfactionText()->text, c.satisfaction) << c.id;
+        // The narrow test layout may wrap a long number.
+        std::wstring shown = row->GetSatisfactionText()->text;
+        std::erase(shown, L'\n');
+        EXPECT_EQ(shown, c.satisfaction) << c.id;
         EXPECT_EQ(row->GetCreditsText()->text, c.money) << c.id;
         EXPECT_FLOAT_EQ(row->GetLevelBar()->fillFraction, c.level) << c.id;
         EXPECT_FLOAT_EQ(row->GetLevelBar()->secondFraction, c.level) << c.id;

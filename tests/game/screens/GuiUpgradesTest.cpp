@@ -318,7 +318,6 @@ TEST_F(GuiUpgradesTest, ShownAgainWhileOpenTheUnconfirmedSwitchesGoBackFirst)
 {
     const GameObjectPtr train = Item(11, L"secondtrain", 20, 1.0f, false, true);
     const GameObjectPtr ride = Ride(10, {train}, true);
-    ride->AddFloat("scaleminspeed", 2.0f);
     screen->Show();
     Switch(0);
     EXPECT_EQ(Open(ride), (std::vector<bool>{true}));
@@ -327,13 +326,14 @@ TEST_F(GuiUpgradesTest, ShownAgainWhileOpenTheUnconfirmedSwitchesGoBackFirst)
     EXPECT_EQ(Open(ride), (std::vector<bool>{false})) << "the first showing's switch was never confirmed";
     ASSERT_EQ(screen->GetRows().size(), 1u);
     EXPECT_FALSE(screen->GetRows()[0]->on);
-    // Switched and confirmed now, the install runs the whole commit: the track asked, the ride reset.
+    // Switched and confirmed now, the install runs the whole commit: the track asked, the guest
+    // book cleared.
     Switch(0);
     screen->Commit();
     EXPECT_TRUE(*train->BoolAt(OPEN));
     ASSERT_FALSE(world.calls.empty());
     EXPECT_EQ(world.calls.front(), "track");
-    EXPECT_FLOAT_EQ(*ride->FloatAt(SCALEMINSPEED), 3.0f);
+    EXPECT_EQ(world.calls.back(), "clear blog 10");
 }
 
 TEST_F(GuiUpgradesTest, AHideKeepsWhatTheGameDidToTheInventoryAndOnlyCancelPutsItBack)

@@ -64,15 +64,9 @@ TEST_F(BundledRailRide, TrainLeavesRunsTheLoopBrakesBackInAndIsTakenOffWhenClose
     ASSERT_EQ(loop.size(), static_cast<std::size_t>(FreePlayRailLoopPieces));
     EXPECT_EQ(RailHomeController::FindOpenTrackEnd(loop.front(), true), 0u);
     ASSERT_TRUE(station->HasULongList(INVENTORYLIST));
-    ASSERT_EQ(station->ULongListAt(INVENTORYLIST)->size(), 2u) << "the station owns its train and its roof";
+    ASSERT_EQ(station->ULongListAt(INVENTORYLIST)->size(), 1u) << "the station owns its train";
     GameObjectPtr train = Of(station->ULongListAt(INVENTORYLIST)->front());
     ASSERT_TRUE(train);
-    // The roof is the upgrade the upgrades screen offers, not yet bought.
-    GameObjectPtr roof = Of(station->ULongListAt(INVENTORYLIST)->back());
-    ASSERT_TRUE(roof);
-    EXPECT_EQ(roof->GetName(), L"stationroof");
-    EXPECT_TRUE(roof->HasLong(MAINTENANCE));
-    EXPECT_EQ(*station->BoolListAt(UPGRADEOPENLIST), std::vector<bool>{false});
 
     // Placed and charged, it departs.
     const bool departed = RunUntilTrue([&] { return AppGameObject::IsActive(train) && State(train) >= 1; }, 200);

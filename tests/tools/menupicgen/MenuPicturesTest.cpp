@@ -65,7 +65,9 @@ const char* const kLayers[] = {
     // The object information panel.
     "objectinfo",
     // The goods price list and the staff skills.
-    "goods", "skills"};
+    "goods", "skills",
+    // The front menu, the staff list and its rows, the help sheet.
+    "frontmenu", "stafflist", "stafflistentry", "help"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
@@ -374,8 +376,9 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
             EXPECT_EQ(image.At(w - 1, 0).a, 0);
             EXPECT_EQ(image.At(0, 0).a, 255) << "open towards the bar";
         }
-        else if (picture.name == "caption")
+        else if (picture.name == "caption" || (picture.layer == "frontmenu" && picture.name == "background"))
         {
+            // The front menu's bar is a caption strip too, standing on the screen's edge.
             EXPECT_EQ(image.At(0, 0).a, 0);
             EXPECT_EQ(image.At(0, h - 1).a, 255) << "square at the bottom, where the panel goes on";
         }

@@ -19,12 +19,14 @@
 #include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/gui/widgets/Slider.h"
+#include "platform/win32/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace gui;
 
@@ -67,14 +69,15 @@ protected:
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {ProgramPathOf("text")}, false));
     }
 
-    // The bundled tables are plain ASCII, so each byte becomes one UTF-16LE unit.
+    // UTF-8 sources into the UTF-16LE files the game reads, as the build converts them (texts
+    // such as a unit's "°C" are not plain ASCII).
     void Convert(const std::string& source, const std::string& target)
     {
         std::ifstream in(BundledDataSources() / source, std::ios::binary);
         ASSERT_TRUE(in) << source;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c > 0; })) << source;
-        temp.Write(target, Utf16LeBytes(text));
+        const std::vector<std::uint8_t> units = win32::WideToUtf16Le(win32::Utf8ToWide(text));
+        temp.Write(target, std::string("\xFF\xFE", 2) + std::string(units.begin(), units.end()));
     }
 };
 } // namespace
