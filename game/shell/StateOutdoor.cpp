@@ -18,7 +18,9 @@ StateOutdoor::~StateOutdoor()
 
 void StateOutdoor::OnLocationEntered(const std::string&, bool)
 {
-    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit", L"frontmenu", L"radarmap"})
+    // The front menu ("frontmenu") joins these once the park's end-to-end runs click and sample
+    // around its bar (game/screens/NOTES.md).
+    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit", L"radarmap"})
     {
         ShowGuiScreenByName(screen);
     }
