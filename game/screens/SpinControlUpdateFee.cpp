@@ -6,6 +6,9 @@
 #include "base/GameObject/ValueText.h"
 #include "base/gui/controls/Text.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace gui
 {
 std::int32_t SpinControlUpdateFee::GetStepSize()
@@ -34,8 +37,11 @@ bool SpinControlUpdateFee::ApplyStep()
     }
     else if (IsIncreasing())
     {
-        const std::int32_t maxFee = *object->GetLong(MAXFEE, nullptr);
-        *fee = *fee + step >= maxFee ? maxFee : *fee + step;
+        // Without a highest fee there is no cap: read as 0, one press would take the fee to 0.
+        const std::int32_t* maxFee = object->HasLong(MAXFEE) ? object->LongAt(MAXFEE) : nullptr;
+        const std::int64_t raised = static_cast<std::int64_t>(*fee) + step;
+        const std::int64_t cap = maxFee ? *maxFee : std::numeric_limits<std::int32_t>::max();
+        *fee = static_cast<std::int32_t>(raised >= cap ? cap : raised);
     }
     if (Text* text = GetValueText())
     {
@@ -64,7 +70,7 @@ void SpinControlUpdateFee::RefreshButtons()
         SetButtonEnabled(GetDecreaseButton(), false);
         ClearDirection(kDecrease);
     }
-    else if (*fee == *object->GetLong(MAXFEE, nullptr))
+    else if (object->HasLong(MAXFEE) && *fee == *object->LongAt(MAXFEE))
     {
         SetButtonEnabled(GetIncreaseButton(), false);
         ClearDirection(kIncrease);

@@ -129,6 +129,16 @@ TEST_F(SpinControlTest, FeeStepsOneThenFiveBetweenZeroAndMaxFee)
     EXPECT_EQ(*facility->LongAt(FEE), 0);
     EXPECT_FALSE(decrease->enabled);
 
+    // Without a highest fee the fee rises without a cap (it never falls to 0 on a press).
+    GameObjectPtr uncapped;
+    GAMEOBJECTMANAGER()->CreateObject(uncapped, L"kiosk", L"building", 0);
+    uncapped->AddLong("fee", 40);
+    spin->SetObjectId(uncapped->GetId());
+    spin->StartIncrease();
+    EXPECT_TRUE(spin->ApplyStep());
+    EXPECT_EQ(*uncapped->LongAt(FEE), 41);
+    EXPECT_TRUE(increase->enabled);
+
     // A new object stops the press; a missing one changes nothing.
     spin->StartIncrease();
     spin->SetObjectId(0);
