@@ -69,8 +69,7 @@ public:
         temp.WriteUtf16("menu/buildoptions.txt", std::wstring(layout.begin(), layout.end()));
         screen.layoutFolders = {Path(temp.Path() / "menu")};
         screen.castFolders = {Path(temp.Path() / "cast")};
-        gui::SetGuiApplication(&screen);
-        gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
+        screen.Install();
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* picture : {"back", "button", "cell", "selected", "rowback", "bar", "scroll"})
         {

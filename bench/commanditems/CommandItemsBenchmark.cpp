@@ -43,8 +43,7 @@ class CommandItemsFixture
 public:
     CommandItemsFixture()
     {
-        gui::SetGuiApplication(&screen);
-        gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
+        screen.Install();
         InstallCommandDoubles();
         owner = new gui::Container(nullptr, gui::GuiTypeContainer);
         gui::GUIMANAGER()->AddChild(owner, true, false);

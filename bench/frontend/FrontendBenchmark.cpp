@@ -48,8 +48,7 @@ public:
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
         screen.layoutFolders = {Path(run / "init" / "menu")};
         screen.castFolders = {Path(run / "cast")};
-        gui::SetGuiApplication(&screen);
-        gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
+        screen.Install();
         LANGUAGE()->SetLanguage(L"en", {Path(run / "text")}, false);
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* layer : {"mainmenu", "usermanager"})

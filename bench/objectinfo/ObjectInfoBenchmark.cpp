@@ -51,8 +51,7 @@ public:
         temp.WriteUtf16("menu/objectinfo.txt", ToWide(table));
         screen.layoutFolders = {temp.ProgramPath() + L"\\menu"};
         screen.castFolders = {temp.ProgramPath() + L"\\cast"};
-        gui::SetGuiApplication(&screen);
-        gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
+        screen.Install();
         renderer = std::make_unique<RecordingRenderer>();
         std::istringstream rows(table);
         std::string row;

@@ -76,8 +76,7 @@ public:
         temp.WriteUtf16("menu/iconsize.txt", Widened(kIconSizes));
         screen.layoutFolders = {Path(temp.Path() / "menu")};
         screen.castFolders = {Path(temp.Path() / "cast")};
-        gui::SetGuiApplication(&screen);
-        gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
+        screen.Install();
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* layer : {"visitorlist", "visitorlistentry", "iconsize"})
         {

@@ -42,8 +42,7 @@ public:
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
         screen.layoutFolders = {Path(run / "init" / "menu")};
         screen.castFolders = {Path(run / "cast"), Path(temp.Path() / "icon")};
-        gui::SetGuiApplication(&screen);
-        gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
+        screen.Install();
         renderer = std::make_unique<RecordingRenderer>();
         for (const std::filesystem::directory_entry& entry :
              std::filesystem::recursive_directory_iterator(run / "cast"))

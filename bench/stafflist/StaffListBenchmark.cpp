@@ -51,8 +51,7 @@ public:
         SetLogFolder(temp.ProgramPath() + L"\\");
         screen.layoutFolders = {Path(temp.Path() / "menu")};
         screen.castFolders = {Path(temp.Path() / "cast")};
-        gui::SetGuiApplication(&screen);
-        gui::GUIMANAGER()->Initialize(screen.GetScreenWidth(), screen.GetScreenHeight());
+        screen.Install();
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* layer : {"iconsize", "stafflist", "stafflistentry", "help"})
         {

@@ -8,6 +8,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiLifeBars.h"
+#include "game/screens/GuiSetText.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
@@ -27,14 +28,6 @@ constexpr double kMaxPercent = 1.0e15;
 float AnimalEntryUnit(float value)
 {
     return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
-}
-
-void AnimalEntrySetText(gui::Text* text, const std::wstring& value)
-{
-    if (text && text->text != value)
-    {
-        text->SetText(value, true);
-    }
 }
 } // namespace
 
@@ -126,7 +119,7 @@ void GuiAnimalListEntry::UpdateDetails(const GameObjectPtr& object)
         std::isfinite(satisfaction)
             ? std::clamp(std::round(static_cast<double>(satisfaction) * 100.0), -kMaxPercent, kMaxPercent)
             : 0.0;
-    AnimalEntrySetText(m_satisfactionValue, std::to_wstring(static_cast<long long>(percent)) + L"%");
+    GuiSetTextIfChanged(m_satisfactionValue, std::to_wstring(static_cast<long long>(percent)) + L"%");
 
     const float base = (object->HasFloat(ATTRACTIVENESS) ? *object->FloatAt(ATTRACTIVENESS) : 0.0f) * 0.2f;
     const float computed = ScreensHooks::Ask(&ScreensHooks::computeAttractiveness, 0.0f, object) * 0.2f;
@@ -137,7 +130,7 @@ void GuiAnimalListEntry::UpdateDetails(const GameObjectPtr& object)
 
     if (m_salePriceValue)
     {
-        AnimalEntrySetText(m_salePriceValue,
-                           std::to_wstring(ScreensHooks::Ask(&ScreensHooks::getSellValue, 0, object)));
+        GuiSetTextIfChanged(m_salePriceValue,
+                            std::to_wstring(ScreensHooks::Ask(&ScreensHooks::getSellValue, 0, object)));
     }
 }

@@ -9,6 +9,7 @@
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiLifeBars.h"
 #include "game/screens/GuiObjectListSort.h"
+#include "game/screens/GuiSetText.h"
 #include "game/screens/ObjectListParts.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -83,7 +84,7 @@ void GuiFacilityListEntry::UpdateDetails(const GameObjectPtr& object)
         return;
     }
     // The 64-bit totals as they are: a large profit would read wrong cut to 32 bits.
-    SetObjectListText(m_profitValue, std::to_wstring(ObjectListProfit(object)));
+    GuiSetTextIfChanged(m_profitValue, std::to_wstring(ObjectListProfit(object)));
 
     m_levelBar->secondFraction =
         ObjectListUnit(ScreensHooks::Ask(&ScreensHooks::computeMaxAttractiveness, 0.0f, object) * 0.2f);
@@ -92,7 +93,7 @@ void GuiFacilityListEntry::UpdateDetails(const GameObjectPtr& object)
     BringChildToFront(m_levelBack);
     BringChildToFront(m_levelBar);
 
-    SetObjectListText(m_priceValue, std::to_wstring(ScreensHooks::Ask(&ScreensHooks::computeMaintenance, 0, object)));
+    GuiSetTextIfChanged(m_priceValue, std::to_wstring(ScreensHooks::Ask(&ScreensHooks::computeMaintenance, 0, object)));
 
     m_closedIcon->SetVisible(!object->TestBool(OPEN));
     BringChildToFront(m_closedIcon);

@@ -8,6 +8,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiLifeBars.h"
+#include "game/screens/GuiSetText.h"
 #include "game/screens/ObjectListParts.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -96,7 +97,7 @@ void GuiPlantListEntry::UpdateDetails(const GameObjectPtr& object)
     m_satisfactionBar->SetFillFraction(satisfaction);
     m_satisfactionRed->SetVisible(unhappy);
 
-    SetObjectListText(m_salePriceValue, std::to_wstring(ScreensHooks::Ask(&ScreensHooks::getSellValue, 0, object)));
+    GuiSetTextIfChanged(m_salePriceValue, std::to_wstring(ScreensHooks::Ask(&ScreensHooks::getSellValue, 0, object)));
 
     UpdateObjectListLevelBar(this, m_levelBack, m_levelBar, object);
 }

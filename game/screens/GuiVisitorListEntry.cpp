@@ -8,6 +8,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "game/screens/GuiLifeBars.h"
+#include "game/screens/GuiSetText.h"
 #include "game/screens/ObjectListParts.h"
 
 #include <string>
@@ -80,7 +81,7 @@ void GuiVisitorListEntry::UpdateDetails(const GameObjectPtr& object)
         LogDebugFormat(LOGSOURCE(), L"Can't update empty visitor entry!");
         return;
     }
-    SetObjectListText(m_satisfactionValue, ObjectListSatisfactionText(object));
+    GuiSetTextIfChanged(m_satisfactionValue, ObjectListSatisfactionText(object));
 
     // A visitor's level is what it thinks of the park, one to five; a fifth of the bar each.
     const float level =
@@ -89,5 +90,5 @@ void GuiVisitorListEntry::UpdateDetails(const GameObjectPtr& object)
     m_levelBar->secondFraction = fill;
     m_levelBar->SetFillFraction(fill);
 
-    SetObjectListText(m_creditsValue, std::to_wstring(object->HasLong(MONEY) ? *object->LongAt(MONEY) : 0));
+    GuiSetTextIfChanged(m_creditsValue, std::to_wstring(object->HasLong(MONEY) ? *object->LongAt(MONEY) : 0));
 }

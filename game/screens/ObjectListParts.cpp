@@ -64,14 +64,6 @@ float ObjectListUnit(float value)
     return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
 }
 
-void SetObjectListText(gui::Text* text, const std::wstring& value)
-{
-    if (text && text->text != value)
-    {
-        text->SetText(value, true);
-    }
-}
-
 std::wstring ObjectListSatisfactionText(const GameObjectPtr& object)
 {
     const float satisfaction = object->HasFloat(SATISFACTION) ? *object->FloatAt(SATISFACTION) : 1.0f;

@@ -47,8 +47,6 @@ bool HasObjectListTogglePair(gui::Container* container, const std::wstring& base
 const std::string* ObjectListKind(const GameObjectPtr& object);
 // 0 unless above 0 (so not-a-number too), at most 1.
 float ObjectListUnit(float value);
-// Replaces the text only when it differs (the renderer may still be drawing the old one).
-void SetObjectListText(gui::Text* text, const std::wstring& value);
 // SATISFACTION in whole per cent with "%", 100% without one.
 std::wstring ObjectListSatisfactionText(const GameObjectPtr& object);
 // The level bar of an animal or plant row: the computed attractiveness over the larger of the
