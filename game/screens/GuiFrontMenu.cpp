@@ -145,7 +145,8 @@ bool GuiFrontMenu::ReadCustomConfig(const DataObjectRef& config)
     const std::int32_t ticks = Config::GetLong("guifrontmenunewslistflashticks", config, &found, 0);
     if (found)
     {
-        m_newsFlashTicks = ticks == 0 ? 1u : static_cast<std::uint32_t>(ticks);
+        // A pulse needs at least one tick; a negative count would wrap to an endless half period.
+        m_newsFlashTicks = ticks <= 0 ? 1u : static_cast<std::uint32_t>(ticks);
     }
     found = false;
     const float size = Config::GetFloat("guifrontmenunewslistflashsize", config, &found, 0.0f);
@@ -308,6 +309,30 @@ void GuiFrontMenu::UncheckListToggle(const GuiAppContainer* screen)
     }
 }
 
+void GuiFrontMenu::CheckTogglesOfOpenScreens()
+{
+    for (std::int32_t i = 0; i < kToggleCount; ++i)
+    {
+        gui::Radiobutton* toggle = m_toggles[i];
+        if (!toggle)
+        {
+            continue;
+        }
+        const GuiAppContainer* screen = FindGuiScreen(kFrontMenuToggles[i].screen);
+        const bool open = screen && FrontMenuScreenOpen(screen);
+        const bool disabled = toggle->state == gui::Radiobutton::kStateDisabledUnchecked ||
+                              toggle->state == gui::Radiobutton::kStateDisabledChecked;
+        if (disabled)
+        {
+            toggle->state = open ? gui::Radiobutton::kStateDisabledChecked : gui::Radiobutton::kStateDisabledUnchecked;
+        }
+        else
+        {
+            toggle->state = open ? gui::Radiobutton::kStateChecked : gui::Radiobutton::kStateUnchecked;
+        }
+    }
+}
+
 void GuiFrontMenu::OnListToggled(gui::Component* sender)
 {
     if (!loaded || !sender)
@@ -330,6 +355,12 @@ void GuiFrontMenu::OnListToggled(gui::Component* sender)
             {
                 screen->Show();
             }
+        }
+        else
+        {
+            // The radio group already moved the check onto a toggle that opens nothing; the
+            // toggles go back to telling which list is open.
+            CheckTogglesOfOpenScreens();
         }
         if (kFrontMenuToggles[i].bringMenuToFront)
         {

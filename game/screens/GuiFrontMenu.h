@@ -68,6 +68,7 @@ public:
 private:
     void CreateNewsListControllers();
     void RemoveUpdateListener();
+    void CheckTogglesOfOpenScreens();
 
     std::shared_ptr<gui::RadiobuttonGroup> m_toggleGroup;
     gui::Radiobutton* m_toggles[kToggleCount] = {};

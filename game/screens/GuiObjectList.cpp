@@ -197,12 +197,16 @@ void GuiObjectList::OnHide()
     {
         return;
     }
+    // Every exclusive screen that opens hides the others, closed ones included; a closed list
+    // still holds the world's selected row, and dropping the selection then would close the
+    // screen that is opening (the help sheet shows the selected animal).
+    const bool wasOpen = IsShown() || IsShowing();
     if (SingletonExists<GuiFrontMenu>())
     {
         GUIFRONTMENU()->UncheckListToggle(this);
     }
     RemoveUpdateListener();
-    if (m_selected)
+    if (m_selected && wasOpen)
     {
         DeselectGameObject(false);
         // The world's deselection reaches the lists only as its steps arrive; this one lets go

@@ -4,8 +4,13 @@
 #include "game/screens/GuiFrontMenu.h"
 #include "ScreenTest.h"
 #include "base/Application/EventData.h"
+#include "base/GameObject/AnimCodes.h"
+#include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/NeedCodes.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataObjectRef.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Radiobutton.h"
 #include "base/gui/controls/Text.h"
@@ -13,6 +18,7 @@
 #include "base/gui/widgets/EditText.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAnimalList.h"
+#include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiNewsList.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiStaffList.h"
@@ -27,11 +33,13 @@ struct FrontMenuWorld
 {
     std::int32_t level = 3;
     std::int32_t highest = 6;
+    std::uint32_t focused = 0;
     std::vector<std::int32_t> stored;
 };
 FrontMenuWorld* g_menu = nullptr;
 
 constexpr std::int32_t kAnimalToggle = 0;
+constexpr std::int32_t kFacilityToggle = 1;
 constexpr std::int32_t kOrderToggle = 2;
 constexpr std::int32_t kStaffToggle = 3;
 constexpr std::int32_t kNewsToggle = 5;
@@ -56,6 +64,7 @@ protected:
         ScreensHooks hooks;
         hooks.getParkLevel = [] { return g_menu->level; };
         hooks.getHighestParkLevel = [] { return g_menu->highest; };
+        hooks.getFocusedObjectId = [] { return g_menu->focused; };
         hooks.setParkLevel = [](std::int32_t level)
         {
             g_menu->stored.push_back(level);
@@ -68,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        DeleteSingleton<GuiHelpMenu>();
         DeleteSingleton<GuiAnimalList>();
         DeleteSingleton<GuiStaffList>();
         DeleteSingleton<GuiNewsList>();
@@ -129,11 +139,64 @@ TEST_F(GuiFrontMenuTest, TogglesOpenAndCloseTheListsAndOneListHidesTheOther)
     EXPECT_FALSE(Open(staff));
     EXPECT_FALSE(menu->GetToggle(kStaffToggle)->IsChecked());
 
+    // A toggle whose list this game does not have opens nothing and leaves the open list's
+    // toggle checked, so the next click on it still closes it.
+    Click(kAnimalToggle);
+    ASSERT_TRUE(Open(animals));
+    Click(kFacilityToggle);
+    EXPECT_TRUE(Open(animals));
+    EXPECT_TRUE(menu->GetToggle(kAnimalToggle)->IsChecked());
+    EXPECT_FALSE(menu->GetToggle(kFacilityToggle)->IsChecked());
+    Click(kAnimalToggle);
+    EXPECT_FALSE(Open(animals));
+
     // A list closed by other means sets its toggle back (a disabled one stays disabled).
     Click(kAnimalToggle);
     menu->GetToggle(kAnimalToggle)->SetEnabled(false);
     animals->Hide();
     EXPECT_EQ(menu->GetToggle(kAnimalToggle)->state, gui::Radiobutton::kStateDisabledUnchecked);
+}
+
+// The world's selection selects its row in every loaded list, closed ones too; opening the help
+// sheet hides the other exclusive screens, closed ones included, and the closed list must not
+// drop the selection the sheet is showing.
+TEST_F(GuiFrontMenuTest, AClosedListHoldingTheSelectedRowLeavesTheOpeningHelpSheetOpen)
+{
+    AnimCodes::InitializeTables();
+    NeedCodes::InitializeTables();
+    WriteBundledLayout("help");
+    LoadBundledEnglish();
+    GameObjectPtr lion = new GameObject(L"lion", L"animals");
+    lion->SetId(7);
+    lion->AddBool("animal", true);
+    lion->AddBool("active", true);
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->AddObject(lion));
+
+    ASSERT_TRUE(GUIANIMALLIST()->Init(true));
+    GuiAnimalList* animals = GUIANIMALLIST();
+    menu->Show();
+    Click(kAnimalToggle);
+    Click(kAnimalToggle);
+    ASSERT_FALSE(Open(animals));
+    animals->SelectObject(lion->GetId(), false);
+    ASSERT_NE(animals->GetSelectedEntry(), nullptr);
+
+    world.focused = lion->GetId();
+    GuiHelpMenu* help = GUIHELPMENU();
+    ASSERT_TRUE(help->Init(false));
+    help->Show();
+    EXPECT_TRUE(Open(help));
+    EXPECT_NE(animals->GetSelectedEntry(), nullptr) << "the selection stands";
+
+    // An open list that is closed still drops the selection with its row.
+    help->Hide();
+    Click(kAnimalToggle);
+    ASSERT_TRUE(Open(animals));
+    animals->SelectObject(lion->GetId(), false);
+    Click(kAnimalToggle);
+    EXPECT_EQ(animals->GetSelectedEntry(), nullptr);
+    NeedCodes::ReleaseTables();
+    AnimCodes::ReleaseTables();
 }
 
 TEST_F(GuiFrontMenuTest, TheOrdersListLeavesTheStackingAlone)
@@ -221,6 +284,40 @@ TEST_F(GuiFrontMenuTest, TheTimerRefreshesTheLevelOnlyWhileTheMenuIsUp)
     world.level = 5;
     menu->UpdateValues({});
     EXPECT_EQ(menu->GetLevelText()->text, L"5");
+}
+
+TEST_F(GuiFrontMenuTest, ThePulseConfigurationKeepsATickAndNoNegativeSize)
+{
+    temp.Write("init/datatypes.ini", "guifrontmenunewslistflashticks = long\nguifrontmenunewslistflashsize = float\n");
+    struct Case
+    {
+        const char* ini;
+        std::uint32_t ticks;
+        float size;
+    } const cases[] = {
+        {"guifrontmenunewslistflashticks = 25\nguifrontmenunewslistflashsize = 1.2\n", 25u, 1.2f},
+        {"guifrontmenunewslistflashticks = 0\nguifrontmenunewslistflashsize = -2\n", 1u, 0.0f},
+        {"guifrontmenunewslistflashticks = -5\nguifrontmenunewslistflashsize = 0.5\n", 1u, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        temp.Write("init/menucontrollers/frontmenu.ini", c.ini);
+        DeleteSingleton<DataImpl>();
+        DataImpl* store = DATA();
+        store->SetProgramFolder(temp.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
+        DeleteSingleton<GuiFrontMenu>();
+        GuiFrontMenu* fresh = GUIFRONTMENU();
+        DataObjectRef config;
+        ASSERT_TRUE(config.Set(L"frontmenu", L"menucontrollers")) << c.ini;
+        fresh->ReadCustomConfig(config);
+        EXPECT_EQ(fresh->GetNewsFlashTicks(), c.ticks) << c.ini;
+        EXPECT_FLOAT_EQ(fresh->GetNewsFlashSize(), c.size) << c.ini;
+    }
+    DeleteSingleton<DataImpl>();
+    menu = nullptr;
 }
 
 TEST_F(GuiFrontMenuTest, NewsEnlargeTheNewsToggleAndTheDefaultPulseKeepsItsSize)
