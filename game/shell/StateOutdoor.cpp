@@ -18,9 +18,7 @@ StateOutdoor::~StateOutdoor()
 
 void StateOutdoor::OnLocationEntered(const std::string&, bool)
 {
-    // The front menu ("frontmenu") joins these once the park's end-to-end runs click and sample
-    // around its bar (game/screens/NOTES.md).
-    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit", L"radarmap"})
+    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit", L"frontmenu", L"radarmap"})
     {
         ShowGuiScreenByName(screen);
     }

@@ -22,12 +22,11 @@
 
 namespace
 {
-// The front end's screens the park replaces, and the park's own. The front menu ("frontmenu")
-// joins them once the park's end-to-end runs click and sample around its bar (game/screens/NOTES.md).
+// The front end's screens the park replaces, and the park's own.
 constexpr const wchar_t* kFrontEndScreens[] = {L"mainmenu", L"mapselection", L"campaignmenu", L"gallery",
                                                L"glossary", L"settings",     L"editormode"};
-constexpr const wchar_t* kParkScreens[] = {L"frontend", L"undoredo", L"frontend_buildoptions",
-                                           L"radarmap", L"deposit",  L"tradeshop"};
+constexpr const wchar_t* kParkScreens[] = {
+    L"frontend", L"undoredo", L"frontend_buildoptions", L"frontmenu", L"radarmap", L"deposit", L"tradeshop"};
 
 bool CanOpen(const std::wstring& path)
 {

@@ -193,11 +193,12 @@ void RunClickRoadInsideDisplay()
     const NiPoint3 seat(bench.x, bench.y, bench.z + 46.0f);
     // The tools' places, apart from those above and all above the catalogue's window: the ground
     // painted with grass from one cell to the next (a grid point's ground is drawn on the cell it
-    // is the lower corner of), a grass cell of the level to compare it with, the second bench and
-    // the way's end that the bulldozer takes in one stroke, the gate and the spot levelled.
+    // is the lower corner of), a grass cell of the level to compare it with (right of the front
+    // menu's bar, away from the tools' strokes), the second bench and the way's end that the
+    // bulldozer takes in one stroke, the gate and the spot levelled.
     const NiPoint3 paintFrom = ground.CellMiddle(middle - 1, middle);
     const NiPoint3 paintTo = ground.CellMiddle(middle, middle);
-    const NiPoint3 grassCell = ground.CellMiddle(middle + 7, middle - 1);
+    const NiPoint3 grassCell = ground.CellMiddle(middle + 5, middle - 5);
     const NiPoint3 secondBench = ground.CellMiddle(middle + 2, middle + 1);
     const NiPoint3 wayEnd = wayTo;
     const NiPoint3 gate = ground.CellMiddle(middle, middle + 2);
@@ -212,6 +213,13 @@ void RunClickRoadInsideDisplay()
     int paintX = 0, paintY = 0, grassX = 0, grassY = 0;
     ASSERT_TRUE(pointer.Pixel(paintFrom, paintX, paintY));
     ASSERT_TRUE(pointer.Pixel(grassCell, grassX, grassY));
+    ASSERT_EQ(ground.SurfaceAt(middle + 5, middle - 5), L"grass");
+    // The park is read at these pixels: none lies under the front menu's bar.
+    for (const auto& [px, py] :
+         {std::pair{wayX, wayY}, {sandX, sandY}, {seatX, seatY}, {paintX, paintY}, {grassX, grassY}})
+    {
+        ASSERT_FALSE(e2e::UnderFrontMenuBar(px, py)) << "pixel " << px << ", " << py;
+    }
     // GUI clicks: the catalogue bar's guidance and decoration buttons, the grid's first cell, the
     // load dialog's first row and its load button.
     std::vector<std::pair<int, int>> guiClicks(5);

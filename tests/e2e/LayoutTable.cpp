@@ -56,4 +56,16 @@ bool LayoutCentre(const std::string& layout, const std::string& name, int& x, in
     y = rect.CentreY();
     return true;
 }
+
+bool UnderFrontMenuBar(int x, int y)
+{
+    constexpr int kReach = 3;
+    static const LayoutRect bar = FindLayoutRect(ReadBundledLayout("frontmenu"), "background", "Picture");
+    if (bar.name.empty())
+    {
+        return true;
+    }
+    return x >= static_cast<int>(bar.x * 1024) - kReach && x <= static_cast<int>((bar.x + bar.width) * 1024) + kReach &&
+           y >= static_cast<int>(bar.y * 768) - kReach && y <= static_cast<int>((bar.y + bar.height) * 768) + kReach;
+}
 } // namespace e2e

@@ -29,4 +29,9 @@ std::vector<LayoutRect> ReadBundledLayout(const std::string& layout);
 LayoutRect FindLayoutRect(const std::vector<LayoutRect>& rects, const std::string& name, const std::string& type = {});
 // The window pixel of the centre of the bundled layout's part; false when there is none.
 bool LayoutCentre(const std::string& layout, const std::string& name, int& x, int& y);
+// Whether the window pixel lies under the park's front menu: its bar (the bundled "frontmenu"
+// layout's "background"), widened by the pixels a 5 x 5 mean around a point reaches. The park is
+// hidden there, so a run neither clicks nor reads the park at such a pixel. True when the layout
+// has no bar, so that a run whose points cannot be checked says so.
+bool UnderFrontMenuBar(int x, int y);
 } // namespace e2e

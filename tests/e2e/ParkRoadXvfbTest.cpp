@@ -94,18 +94,21 @@ constexpr float kReloadSeconds = 4.0f;
 constexpr float kReloadPictureAt = kReloadSeconds + 3.0f;
 
 using e2e::GroundPoint;
-// The road's places in the start camera's view, clear of the catalogue at the window's bottom: the
-// way runs from the cell next to the gate along +x; the ring lies beside it (a post every 400 on
-// grid points), the lion in its middle, the feeder and the keeper's post inside it.
+// The road's places in the start camera's view, clear of the catalogue at the window's bottom and
+// of the front menu's bar at its top (the way's end and the ring's far posts lie well below it):
+// the way runs from the cell next to the gate along +x; the ring lies beside it (a post every 400
+// on grid points), the lion in its middle, the feeder and the keeper's post inside it.
 constexpr GroundPoint kWayFrom{roadpark::kGateX + 200.0f, roadpark::kGateY};
-constexpr GroundPoint kWayTo{roadpark::kGateX + 1400.0f, roadpark::kGateY};
-constexpr GroundPoint kCorners[4] = {{kMiddle + 400.0f, kMiddle - 400.0f},
-                                     {kMiddle + 1200.0f, kMiddle - 400.0f},
-                                     {kMiddle + 1200.0f, kMiddle + 400.0f},
-                                     {kMiddle + 400.0f, kMiddle + 400.0f}};
-constexpr GroundPoint kLion{kMiddle + 800.0f, kMiddle};
-constexpr GroundPoint kFeeder{kMiddle + 600.0f, kMiddle - 200.0f};
-constexpr GroundPoint kKeeper{kMiddle + 1000.0f, kMiddle + 200.0f};
+constexpr GroundPoint kWayTo{roadpark::kGateX + 1000.0f, roadpark::kGateY};
+// The way's tiles lie 200 apart.
+constexpr std::size_t kWayTiles = static_cast<std::size_t>((kWayTo.x - kWayFrom.x) / 200.0f);
+constexpr GroundPoint kCorners[4] = {{kMiddle, kMiddle - 400.0f},
+                                     {kMiddle + 800.0f, kMiddle - 400.0f},
+                                     {kMiddle + 800.0f, kMiddle + 400.0f},
+                                     {kMiddle, kMiddle + 400.0f}};
+constexpr GroundPoint kLion{kMiddle + 400.0f, kMiddle};
+constexpr GroundPoint kFeeder{kMiddle + 200.0f, kMiddle - 200.0f};
+constexpr GroundPoint kKeeper{kMiddle + 600.0f, kMiddle + 200.0f};
 // Where the pointer rests while the right button lets go of a tool: bare ground near the window's
 // middle, away from everything the road builds.
 constexpr GroundPoint kAside{kMiddle - 500.0f, kMiddle - 700.0f};
@@ -245,10 +248,9 @@ NiPoint3 AboveSaved(const SavedObject& object, float above)
 
 // The pixels where nothing moves between the first start's save and the second start's load: the
 // way's tiles and the fence's posts, and a grid over the park above the windows that open at the
-// bottom (the staff list the keeper's placing leaves open), away from the lion, the keeper and
-// the visitors of either save, whose poses and walks go on with the frames. The three kinds are
-// kept apart, so that the grid's many pixels cannot outvote a way or a fence that did not come
-// back.
+// bottom (the staff list the keeper's placing leaves open) and off the front menu's bar, away from
+// the lion, the keeper and the visitors of either save, whose poses and walks go on with the frames. The three kinds
+// are kept apart, so that the grid's many pixels cannot outvote a way or a fence that did not come back.
 struct StillPixelSets
 {
     std::vector<std::pair<int, int>> wayTiles;
@@ -304,7 +306,7 @@ StillPixelSets StillPixels(const e2e::ParkPointer& pointer, const std::map<std::
     {
         for (int px = kStillGrid / 2; px < kWidth; px += kStillGrid)
         {
-            if (still(px, py))
+            if (still(px, py) && !e2e::UnderFrontMenuBar(px, py))
             {
                 pixels.grid.push_back({px, py});
             }
@@ -641,7 +643,7 @@ void RunParkRoadInsideDisplay()
     const std::string events = testsupport::ReadFile(first.EventLog());
     {
         SCOPED_TRACE("what the replay built, in the first save");
-        EXPECT_GE(road.wayTiles.size(), 6u) << "the way from the gate";
+        EXPECT_GE(road.wayTiles.size(), kWayTiles) << "the way from the gate";
         for (const std::uint32_t id : road.wayTiles)
         {
             const SavedObject& tile = firstObjects.at(id);
@@ -710,6 +712,8 @@ void RunParkRoadInsideDisplay()
             int px = 0, py = 0;
             ASSERT_TRUE(pointer.Pixel(AboveSaved(object, above), px, py))
                 << Named(object) << " " << id << " is out of view";
+            EXPECT_FALSE(e2e::UnderFrontMenuBar(px, py))
+                << Named(object) << " " << id << " lies under the front menu's bar at pixel " << px << ", " << py;
             if (px >= gate[0] && px <= gate[2] && py >= gate[1] && py <= gate[3])
             {
                 ++hidden;
