@@ -4,7 +4,8 @@
 // own, driven by its controllers: it walks to a cup dropped in its area and takes it away, and
 // to a full waste bin and empties it. The veterinarian treats a lion ill with flu until it is cured,
 // the mechanic repairs a broken-down toilet block and the gardener waters the dry ground of a bush,
-// a tree and a flower bed.
+// a tree and a flower bed. In a park with painted dry lawn, a gardener finds the lawn by itself and
+// waters it.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
@@ -13,6 +14,7 @@
 #include "game/economy/Inventory.h"
 #include "game/objects/AppGameObject.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -187,3 +189,61 @@ TEST_F(BundledStaffKinds, TheGardenerWatersTheDryGroundUnderABushATreeAndAFlower
     }
 }
 } // namespace bundledstaffkinds
+
+namespace bundledstafflawn
+{
+// Half the side of the patch of dry lawn the level paints east of the park's middle, and how far
+// east its middle lies.
+constexpr float kLawnHalf = 300.0f;
+constexpr float kLawnEast = 900.0f;
+
+// The free-play park with a patch of "lawndry" painted by the level maker, as a park saved with
+// lawn in it loads.
+class BundledDryLawn : public BundledAIPark
+{
+protected:
+    bool BuildLevel(std::string& text, std::string& error) override
+    {
+        return BuildFurnishedParkLevelText(
+            testsupport::BundledDataPath(), Layout(), L"freeplay.loc",
+            [](std::string& problems)
+            {
+                const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+                if (!PaintLevelSurface(L"lawndry", middle + kLawnEast - kLawnHalf, middle - kLawnHalf,
+                                       middle + kLawnEast + kLawnHalf, middle + kLawnHalf))
+                {
+                    problems += "no dry lawn surface\n";
+                    return false;
+                }
+                return true;
+            },
+            text, error);
+    }
+    // The grid point (a cell's lower corner) just west and south of the patch's middle.
+    static std::int32_t LawnMiddleCell()
+    {
+        TerrainImpl* terrain = TERRAIN();
+        const float middle = terrain->GetTerrainSize() * 0.5f;
+        const auto column = static_cast<std::int32_t>(std::floor((middle + kLawnEast) / terrain->GetCellSize()));
+        const auto row = static_cast<std::int32_t>(std::floor(middle / terrain->GetCellSize()));
+        return column + row * terrain->GetNumGridPoints();
+    }
+};
+
+TEST_F(BundledDryLawn, AGardenerFindsTheDryLawnOnItsOwnAndWatersIt)
+{
+    log->Clear();
+    float* water = GardenerAIController::CellIrrigation(LawnMiddleCell());
+    ASSERT_NE(water, nullptr);
+    ASSERT_NEAR(*water, 0.2f, 1e-4f) << "the dry lawn loads with its own irrigation";
+    const GameObjectPtr gardener = Create(L"gardener", L"staff", kLawnEast - kLawnHalf - 300.0f, 0.0f);
+    ASSERT_TRUE(gardener);
+    CreateEmitterTargetObject(gardener);
+    NavigationController::SetGravityMode(gardener, true);
+    Satisfaction(gardener, 53) = 0.0f;
+    EXPECT_TRUE(RunUntilTrue([&] { return *water > 0.5f; }, 6000))
+        << "still dry: state " << *gardener->LongAt(AISTATE) << ", animation " << *gardener->AnimCodeAt(ANIMATION)
+        << ", irrigation " << *water;
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+} // namespace bundledstafflawn
