@@ -25,8 +25,6 @@
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
-#include <deque>
-#include <set>
 
 namespace
 {
@@ -316,53 +314,53 @@ void GuiObjectList::Rebuild()
     const std::uint32_t focusedId = ObjectListFocusedId();
     const GameObjectPtr focused = focusedId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(focusedId) : GameObjectPtr();
 
-    std::set<std::uint32_t> accepted;
+    // The accepted ids in ascending order; the buffers are kept from one rebuild to the next, as
+    // it runs every second while the list shows.
+    m_acceptedIds.clear();
     for (const auto& [id, object] : GetObjectSource())
     {
         if (object && AcceptsObject(object, focused))
         {
-            accepted.insert(id);
+            m_acceptedIds.push_back(id);
         }
     }
+    std::sort(m_acceptedIds.begin(), m_acceptedIds.end());
+    m_acceptedIds.erase(std::unique(m_acceptedIds.begin(), m_acceptedIds.end()), m_acceptedIds.end());
+    m_acceptedTaken.assign(m_acceptedIds.size(), 0);
 
+    // Rows stay in the grid while they are sorted out: when the same rows come back in the same
+    // order, the grid is left as it is and the rows cost only their values.
     std::vector<GuiObjectListEntry*> kept;
-    std::deque<GuiObjectListEntry*> spare;
     kept.reserve(m_entries.size());
-    // All rows leave the grid at once: one by one, each would search the grid's children for itself.
-    m_list->DeleteItems();
+    m_spareEntries.clear();
     for (GuiObjectListEntry* entry : m_entries)
     {
         if (!entry)
         {
             continue;
         }
-        if (entry->parent)
+        const auto found = std::lower_bound(m_acceptedIds.begin(), m_acceptedIds.end(), entry->GetObjectId());
+        const auto index = static_cast<std::size_t>(found - m_acceptedIds.begin());
+        if (found != m_acceptedIds.end() && *found == entry->GetObjectId() && !m_acceptedTaken[index])
         {
-            entry->parent->RemoveChildEntries(entry);
-            entry->parent = nullptr;
-        }
-        if (accepted.erase(entry->GetObjectId()) != 0)
-        {
+            m_acceptedTaken[index] = 1;
             entry->UpdateValues();
             kept.push_back(entry);
         }
         else
         {
-            spare.push_back(entry);
+            m_spareEntries.push_back(entry);
         }
     }
-    for (const std::uint32_t id : accepted)
+    std::size_t nextSpare = 0;
+    for (std::size_t index = 0; index < m_acceptedIds.size(); ++index)
     {
-        GuiObjectListEntry* entry = nullptr;
-        if (!spare.empty())
+        if (m_acceptedTaken[index])
         {
-            entry = spare.front();
-            spare.pop_front();
+            continue;
         }
-        else
-        {
-            entry = MakeEntry();
-        }
+        const std::uint32_t id = m_acceptedIds[index];
+        GuiObjectListEntry* entry = nextSpare < m_spareEntries.size() ? m_spareEntries[nextSpare++] : MakeEntry();
         if (!entry)
         {
             continue;
@@ -380,30 +378,87 @@ void GuiObjectList::Rebuild()
         }
         kept.push_back(entry);
     }
-    for (GuiObjectListEntry* entry : spare)
-    {
-        if (entry == m_selected)
-        {
-            m_selected = nullptr;
-        }
-        delete entry;
-    }
+    m_spareEntries.erase(m_spareEntries.begin(), m_spareEntries.begin() + static_cast<std::ptrdiff_t>(nextSpare));
     m_entries = std::move(kept);
 
-    m_list->DeleteItems();
-    m_list->ResetGrid();
-    if (m_comparator)
+    // A stable sort leaves a sorted sequence as it is: the test costs one comparison per row
+    // where the sort costs many.
+    if (m_comparator && !std::is_sorted(m_entries.begin(), m_entries.end(), m_comparator))
     {
         std::stable_sort(m_entries.begin(), m_entries.end(), m_comparator);
     }
+
+    if (m_spareEntries.empty() && GridHoldsEntries())
+    {
+        m_spareEntries.clear();
+    }
+    else
+    {
+        // All rows leave the grid at once (one by one, each would search the grid's children for
+        // itself), so the rows that go are deleted outside it.
+        m_list->DeleteItems();
+        for (GuiObjectListEntry* entry : m_spareEntries)
+        {
+            if (entry == m_selected)
+            {
+                m_selected = nullptr;
+            }
+            delete entry;
+        }
+        m_spareEntries.clear();
+        PlaceEntries();
+        if (m_list->verticalBar)
+        {
+            m_list->verticalBar->SetPosition(std::clamp(scroll, 0.0f, 1.0f));
+        }
+    }
+    SelectObject(focusedId, false);
+    OnObjectsChanged();
+    const std::wstring caption = m_captionBase + L" (" + std::to_wstring(m_entries.size()) + L")";
+    if (m_caption && m_caption->text != caption)
+    {
+        m_caption->SetText(caption, true);
+    }
+}
+
+bool GuiObjectList::GridHoldsEntries() const
+{
+    auto entry = m_entries.begin();
+    for (const gui::Component* child : m_list->children)
+    {
+        if (!m_list->IsItem(child))
+        {
+            continue;
+        }
+        if (entry == m_entries.end() || child != *entry || child->pixelWidth != m_entryWidth ||
+            child->pixelHeight != m_entryHeight)
+        {
+            return false;
+        }
+        ++entry;
+    }
+    return entry == m_entries.end();
+}
+
+void GuiObjectList::PlaceEntries()
+{
+    m_list->ResetGrid();
+    m_list->children.reserve(m_list->children.size() + m_entries.size());
     for (GuiObjectListEntry* entry : m_entries)
     {
-        m_list->AddToGrid(entry, false, true);
-        // A row that has its size already keeps it without a second layout of its parts.
+        // The grid was emptied just before, so no row needs the search a container's AddChild
+        // makes; the rows are laid out once, when the container places its items below.
+        entry->parent = m_list;
+        m_list->children.push_back(entry);
+        entry->StoreRelRect(false);
+        entry->UpdateInheritedColor();
+        m_list->NextGridCell();
+        entry->SetRelPos(m_list->gridX, m_list->gridY, false);
         if (entry->pixelWidth == m_entryWidth && entry->pixelHeight == m_entryHeight)
         {
             continue;
         }
+        // The row's children keep their pixel layout when the row takes the entry size.
         for (gui::Component* child : entry->children)
         {
             child->keepRelativePosition = false;
@@ -415,17 +470,6 @@ void GuiObjectList::Rebuild()
         }
     }
     m_list->ChildrenChanged();
-    if (m_list->verticalBar)
-    {
-        m_list->verticalBar->SetPosition(std::clamp(scroll, 0.0f, 1.0f));
-    }
-    SelectObject(focusedId, false);
-    OnObjectsChanged();
-    const std::wstring caption = m_captionBase + L" (" + std::to_wstring(m_entries.size()) + L")";
-    if (m_caption && m_caption->text != caption)
-    {
-        m_caption->SetText(caption, true);
-    }
 }
 
 void GuiObjectList::ApplySortButton(bool checked, ObjectListComparator comparator)

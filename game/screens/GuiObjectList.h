@@ -76,6 +76,10 @@ private:
     void RemoveUpdateListener();
     void DeleteRows();
     GuiObjectListEntry* MakeEntry();
+    // Whether the grid's items are the rows, in their order and at the entry size.
+    bool GridHoldsEntries() const;
+    // Places the rows in the emptied grid in their order and lets the container lay them out.
+    void PlaceEntries();
 
     ObjectListComparator m_comparator = &CompareByName;
     gui::ScrollableContainer* m_list = nullptr;
@@ -92,4 +96,7 @@ private:
     GuiObjectListEntry* m_template = nullptr;
     bool m_listening = false;
     std::size_t m_createdEntries = 0;
+    std::vector<std::uint32_t> m_acceptedIds;
+    std::vector<char> m_acceptedTaken;
+    std::vector<GuiObjectListEntry*> m_spareEntries;
 };

@@ -81,14 +81,28 @@ void GuiVisitorListEntry::UpdateDetails(const GameObjectPtr& object)
         LogDebugFormat(LOGSOURCE(), L"Can't update empty visitor entry!");
         return;
     }
-    GuiSetTextIfChanged(m_satisfactionValue, ObjectListSatisfactionText(object));
+    const float satisfaction = object->HasFloat(SATISFACTION) ? *object->FloatAt(SATISFACTION) : 1.0f;
+    if (satisfaction != m_shownSatisfaction)
+    {
+        GuiSetTextIfChanged(m_satisfactionValue, ObjectListSatisfactionText(object));
+        m_shownSatisfaction = satisfaction;
+    }
 
     // A visitor's level is what it thinks of the park, one to five; a fifth of the bar each.
     const float level =
         static_cast<float>(object->HasULong(ATTRACTIVENESSLEVEL) ? *object->ULongAt(ATTRACTIVENESSLEVEL) : 1u) * 0.2f;
     const float fill = ObjectListUnit(level);
-    m_levelBar->secondFraction = fill;
-    m_levelBar->SetFillFraction(fill);
+    if (fill != m_shownLevel)
+    {
+        m_levelBar->secondFraction = fill;
+        m_levelBar->SetFillFraction(fill);
+        m_shownLevel = fill;
+    }
 
-    GuiSetTextIfChanged(m_creditsValue, std::to_wstring(object->HasLong(MONEY) ? *object->LongAt(MONEY) : 0));
+    const std::int32_t money = object->HasLong(MONEY) ? *object->LongAt(MONEY) : 0;
+    if (money != m_shownMoney)
+    {
+        GuiSetTextIfChanged(m_creditsValue, std::to_wstring(money));
+        m_shownMoney = money;
+    }
 }

@@ -3,6 +3,10 @@
 // attractiveness level bar.
 #include "game/screens/GuiObjectListEntry.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 namespace gui
 {
 class LifeBar;
@@ -33,4 +37,9 @@ private:
     gui::Text* m_satisfactionValue = nullptr;
     gui::Text* m_credits = nullptr;
     gui::Text* m_creditsValue = nullptr;
+    // What the row shows, so that a visitor whose values stay costs no text or bar work at the
+    // refresh every second (not a number: nothing shown yet).
+    float m_shownSatisfaction = std::numeric_limits<float>::quiet_NaN();
+    float m_shownLevel = std::numeric_limits<float>::quiet_NaN();
+    std::optional<std::int32_t> m_shownMoney;
 };

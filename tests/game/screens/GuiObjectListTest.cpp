@@ -9,6 +9,7 @@
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Radiobutton.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAnimalList.h"
@@ -334,6 +335,65 @@ TEST_F(GuiObjectListTest, ARowWhoseAnimalVanishedLogsAndGoesAtTheNextRebuild)
     EXPECT_FALSE(first->GetNameText()->text.empty());
     list->Rebuild();
     EXPECT_EQ(list->GetEntries().size(), 1u);
+}
+
+// The grid's items are the rows in display order, one cell below the other; a rebuild that keeps
+// them in place keeps the scroll, and a value that moves a row reorders the grid.
+TEST_F(GuiObjectListTest, TheGridFollowsTheRowOrderAndKeepsItsScroll)
+{
+    GuiAnimalList* list = OpenList();
+    list->SetComparator(&CompareByName);
+    for (std::uint32_t id = 1; id <= 12; ++id)
+    {
+        Animal({.id = id, .name = L"Animal " + std::wstring(1, static_cast<wchar_t>(L'a' + id))});
+    }
+    list->Rebuild();
+    gui::ScrollableContainer* grid = list->GetListContainer();
+    const auto expectGridInRowOrder = [&](const char* step)
+    {
+        SCOPED_TRACE(step);
+        std::vector<const gui::Component*> items;
+        for (const gui::Component* child : grid->children)
+        {
+            if (grid->IsItem(child))
+            {
+                items.push_back(child);
+            }
+        }
+        ASSERT_EQ(items.size(), list->GetEntries().size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            EXPECT_EQ(items[i], list->GetEntries()[i]) << i;
+            if (i > 0)
+            {
+                EXPECT_GT(items[i]->pixelY, items[i - 1]->pixelY) << i;
+            }
+        }
+    };
+    expectGridInRowOrder("first fill");
+    ASSERT_NE(grid->verticalBar, nullptr);
+    ASSERT_TRUE(grid->verticalBar->enabled) << "twelve rows overflow the six cells";
+    grid->SetScrollPosition(0.5f);
+    const std::int32_t scrolledY = list->GetEntries()[0]->pixelY;
+
+    list->Rebuild();
+    expectGridInRowOrder("unchanged");
+    EXPECT_FLOAT_EQ(grid->GetScrollPosition(), 0.5f);
+    EXPECT_EQ(list->GetEntries()[0]->pixelY, scrolledY);
+
+    // The last row's animal is renamed to sort first.
+    GuiObjectListEntry* last = list->GetEntries().back();
+    *GAMEOBJECTMANAGER()->ObjectOrNull(last->GetObjectId())->WStringAt(OBJECTNAME) = L"Aardvark";
+    list->Rebuild();
+    EXPECT_EQ(list->GetEntries().front(), last);
+    expectGridInRowOrder("reordered");
+    EXPECT_FLOAT_EQ(grid->GetScrollPosition(), 0.5f);
+    EXPECT_EQ(last->pixelY, scrolledY);
+
+    GAMEOBJECTMANAGER()->RemoveObject(last->GetObjectId());
+    list->Rebuild();
+    EXPECT_EQ(list->GetEntries().size(), 11u);
+    expectGridInRowOrder("one gone");
 }
 
 TEST_F(GuiObjectListTest, FiltersListOnlyLivingActiveZooAnimalsOfTheirMode)
