@@ -163,6 +163,46 @@ void ShapeGround(const FreePlayLayout& layout)
     grid.ComputeNormals();
 }
 
+// The enclosure's terrace: the ground under its fence ring and a margin round it set to the
+// height at its middle, blending back into the hills over a wide band. A gate goes only into a
+// rail piece whose two ends stand at one height, and on the hills every piece's ends differ by a
+// few units; the margin keeps the ground's smoothing between grid points flat along the fence.
+void LevelEnclosureGround(float cx, float cy, float half)
+{
+    constexpr float kMargin = 400.0f;
+    constexpr float kBlend = 1600.0f;
+    TerrainImpl* terrain = TERRAIN();
+    const std::int32_t n = terrain->GetNumGridPoints();
+    const float cell = terrain->GetCellSize();
+    GroundGrid& grid = terrain->GetGroundGrid();
+    const auto gridIndex = [n](float at, float step)
+    { return std::clamp(static_cast<std::int32_t>(std::lround(at / step)), 0, n - 1); };
+    const float level = grid.Heights()[gridIndex(cx, cell) + gridIndex(cy, cell) * n];
+    const float flat = half + kMargin;
+    std::set<std::int32_t> changed;
+    for (std::int32_t r = 0; r < n; ++r)
+    {
+        for (std::int32_t c = 0; c < n; ++c)
+        {
+            // How far the point lies outside the flat square (its corners rounded).
+            const float ox = std::max(std::fabs(static_cast<float>(c) * cell - cx) - flat, 0.0f);
+            const float oy = std::max(std::fabs(static_cast<float>(r) * cell - cy) - flat, 0.0f);
+            const float t = std::min(std::hypot(ox, oy) / kBlend, 1.0f);
+            if (t >= 1.0f)
+            {
+                continue;
+            }
+            const float blend = t * t * (3.0f - 2.0f * t);
+            const std::int32_t i = c + r * n;
+            grid.Heights()[i] = level + (grid.Heights()[i] - level) * blend;
+            changed.insert(i);
+        }
+    }
+    grid.UpdateHeightRange();
+    grid.ComputeNormals();
+    terrain->InvalidateRefinedHeights(changed);
+}
+
 // The level document of one location made by `shape` (the ground, and the objects it places)
 // over a terrain of `numTiles` tiles, as the game saves it under `fileName`.
 template <class Shape>
@@ -602,12 +642,17 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
         [&layout, &furnish](std::string& problems)
         {
             ShapeGround(layout);
+            const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+            if (layout.enclosure)
+            {
+                LevelEnclosureGround(middle + layout.enclosureOffsetX, middle + layout.enclosureOffsetY,
+                                     layout.enclosureHalfSide);
+            }
             // The park's guest book, which leaving visitors write in and the statistics list.
             if (!PlaceObject(L"guestbook", L"special", 0.0f, 0.0f, 0.0f, problems))
             {
                 return false;
             }
-            const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
             if (layout.enclosure && !PlaceEnclosure(middle + layout.enclosureOffsetX, middle + layout.enclosureOffsetY,
                                                     layout.enclosureHalfSide, problems))
             {

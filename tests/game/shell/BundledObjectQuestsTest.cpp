@@ -2,8 +2,8 @@
 // headless on the bundled park with its systems started as in a run: the gate quest waits until a
 // gate joins the fence of the enclosure whose post the level marks, the fence quest until that
 // fence is also a closed ring again with the gate in it; neither passes before (a gate the fence
-// tool places on its own beside the fence does not count). The tool refuses a gate on the
-// enclosure's own rail pieces, which follow the park's hills, so the test links its gate in.
+// tool places on its own beside the fence does not count). The fence tool sets the gate into a
+// rail piece of the enclosure, which stands on level ground.
 // The building quest is fulfilled when the butchery the level marks is selected.
 // The user's quests saved and read back keep their states and address the same objects. No error
 // line is written.
@@ -47,7 +47,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -283,25 +285,41 @@ TEST_F(BundledObjectQuests, FenceGateAndButcheryQuestsFollowThePark)
     quests->Update(EventData{});
     EXPECT_EQ(HeldQuests().size(), 2u) << "a gate beside the fence counts for neither quest";
 
-    // The tool refuses a gate on the rail piece beside the marked post: the enclosure stands on
-    // the park's hills, and no piece of its ring has ends level enough for a gate.
-    PlacementHint hint = PlacementHint::kToolHelp;
-    ASSERT_FALSE(SetGateWithTool(NiPoint3(middle.x, middle.y, middle.z), rail, &hint));
-    ASSERT_EQ(hint, PlacementHint::kBuildOnGround);
-
-    // A gate set into the ring as the tool links one: between the post and the rail piece, first
-    // joined to the post only (the ring open, the gate in the fence), then to the piece (the ring
-    // closed again with the gate in it).
-    RemoveLinkOneWay(rail, post);
-    RemoveLinkOneWay(post, rail);
-    const GameObjectPtr gate =
-        Place(L"woodengate_gate", L"separator", at.x - TERRAIN()->GetTerrainSize() * 0.5f + 100.0f,
-              at.y - TERRAIN()->GetTerrainSize() * 0.5f);
-    ASSERT_TRUE(gate);
-    LinkObjectPtrs(post, gate);
+    // The ring opened far from the marked post (a rail piece there let go of its first post), then the tool's gate set
+    // into the rail piece beside the marked post: the enclosure stands on level ground, so the piece's ends are level
+    // enough for a gate. The gate replaces the piece and joins the marked post's fence, but the ring is still open.
+    GameObjectPtr far;
+    GameObjectPtr farPost;
+    for (const GameObjectPtr& piece : PlacedOfType(L"woodfence_f"))
+    {
+        if (piece->Vec3At(TRANSLATION)->y > at.y + 1000.0f)
+        {
+            far = piece;
+            farPost = GAMEOBJECTMANAGER()->ObjectOrNull(GetLinkedObjectIdById(piece->GetId(), 0));
+            break;
+        }
+    }
+    ASSERT_TRUE(far && farPost);
+    RemoveLinkOneWay(far, farPost);
+    RemoveLinkOneWay(farPost, far);
+    ASSERT_FALSE(IsInLinkedRing(post, GetKeyIdLowerCase("obstacle")));
+    const std::uint32_t railId = rail->GetId();
+    PlacementHint hint = PlacementHint::kBuildOnGround;
+    ASSERT_TRUE(SetGateWithTool(NiPoint3(middle.x, middle.y, middle.z), rail, &hint))
+        << "hint " << static_cast<int>(hint);
+    EXPECT_FALSE(GAMEOBJECTMANAGER()->ObjectOrNull(railId)) << "the gate replaces the rail piece";
+    const std::vector<GameObjectPtr> gates = PlacedOfType(L"woodengate_gate");
+    ASSERT_EQ(gates.size(), 2u);
+    std::set<std::uint32_t> fence;
+    CollectConnectedObjects(post->GetId(), fence);
+    EXPECT_EQ(std::count_if(gates.begin(), gates.end(),
+                            [&fence](const GameObjectPtr& gate) { return fence.count(gate->GetId()) != 0; }),
+              1);
     quests->Update(EventData{});
     EXPECT_EQ(HeldQuests(), (std::vector<std::wstring>{L"freeplay_fence"})) << "the gate is in, the ring open";
-    LinkObjectPtrs(gate, rail);
+
+    // The last piece joined again closes the ring with the gate in it.
+    LinkObjectPtrs(farPost, far);
     EXPECT_TRUE(IsInLinkedRing(post, GetKeyIdLowerCase("obstacle")));
     quests->Update(EventData{});
     EXPECT_TRUE(HeldQuests().empty());

@@ -117,6 +117,73 @@ TEST(FreePlayTerrain, TheBlockReadsBackAsThePark)
     DestroySingletons();
 }
 
+// The enclosure stands on a terrace: the ground under its fence and a margin of two cells round
+// it lies at one height, and the terrace blends into the hills with no step much steeper than the
+// hills' own; further out the ground is the bare hills of a park without the enclosure.
+TEST(FreePlayTerrain, TheEnclosureStandsOnALevelTerraceThatBlendsIntoTheHills)
+{
+    FreePlayLayout bare;
+    bare.enclosure = false;
+    std::string terracedText;
+    std::string bareText;
+    std::string error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), FreePlayLayout{}, terracedText, error)) << error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), bare, bareText, error)) << error;
+    XMLDocument terracedDocument;
+    XMLDocument bareDocument;
+    ASSERT_TRUE(terracedDocument.Tree().ReadText(terracedText));
+    ASSERT_TRUE(bareDocument.Tree().ReadText(bareText));
+    TerrainBlock terraced;
+    TerrainBlock hills;
+    ASSERT_TRUE(ReadTerrainBlock(terracedDocument, 0, terraced));
+    ASSERT_TRUE(ReadTerrainBlock(bareDocument, 0, hills));
+    const std::int32_t n = terraced.gridPoints;
+    ASSERT_EQ(hills.gridPoints, n);
+    const float cell = terraced.cellSize;
+    const float size = cell * static_cast<float>(n - 1);
+    const auto height = [size, n](const TerrainBlock& block, std::int32_t c, std::int32_t r)
+    { return block.heights.At<float>(static_cast<std::size_t>(c + r * n)) * size; };
+    const float cx = size * 0.5f + FreePlayEnclosureOffsetX;
+    const float cy = size * 0.5f + FreePlayEnclosureOffsetY;
+    const float half = FreePlayLayout{}.enclosureHalfSide;
+    const auto centre = [cell](float at) { return static_cast<std::int32_t>(std::lround(at / cell)); };
+    const float level = height(terraced, centre(cx), centre(cy));
+    EXPECT_EQ(level, height(hills, centre(cx), centre(cy))) << "the terrace lies at the ground's height at its middle";
+    float steepestHills = 0.0f;
+    float steepestTerraced = 0.0f;
+    int flat = 0;
+    int untouched = 0;
+    for (std::int32_t r = 0; r + 1 < n; ++r)
+    {
+        for (std::int32_t c = 0; c + 1 < n; ++c)
+        {
+            for (const auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}})
+            {
+                steepestHills = std::max(steepestHills, std::fabs(height(hills, c + dc, r + dr) - height(hills, c, r)));
+                steepestTerraced =
+                    std::max(steepestTerraced, std::fabs(height(terraced, c + dc, r + dr) - height(terraced, c, r)));
+            }
+            const float dx = std::fabs(static_cast<float>(c) * cell - cx);
+            const float dy = std::fabs(static_cast<float>(r) * cell - cy);
+            if (std::max(dx, dy) <= half + 2.0f * cell)
+            {
+                EXPECT_EQ(height(terraced, c, r), level) << "grid point " << c << ", " << r;
+                ++flat;
+            }
+            else if (std::max(dx, dy) > half + 2.0f * cell + 1600.0f)
+            {
+                EXPECT_EQ(height(terraced, c, r), height(hills, c, r)) << "grid point " << c << ", " << r;
+                ++untouched;
+            }
+        }
+    }
+    EXPECT_EQ(flat, 13 * 13);
+    EXPECT_GT(untouched, n * n / 2);
+    EXPECT_GT(steepestHills, 1.0f);
+    EXPECT_LT(steepestTerraced, 2.0f * steepestHills) << "hills " << steepestHills;
+    DestroySingletons();
+}
+
 TEST(FreePlayTerrain, TheGameLoadsThePark)
 {
     std::string text;
@@ -196,6 +263,8 @@ TEST(FreePlayTerrain, TheParksEnclosureIsAClosedFenceRingWithItsLionFeederAndKee
         const Vec3f back = *part->Vec3At(BACKTRANSLATION);
         const Vec3f front = *part->Vec3At(FRONTTRANSLATION);
         EXPECT_NEAR(std::hypot(front.x - back.x, front.y - back.y), 380.0f, 0.01f);
+        // Level enough for the fence tool to set a gate into it.
+        EXPECT_LE(std::fabs(front.z - back.z), 0.05f) << "rail piece " << part->GetId();
     }
     for (const GameObjectPtr& jamb : jambs)
     {
