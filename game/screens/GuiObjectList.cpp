@@ -138,6 +138,8 @@ bool GuiObjectList::OnInit()
         {
             LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", m_template->layerName);
         }
+        // Rows cloned from it are born at the cell's size.
+        m_template->FitTo(m_entryWidth, m_entryHeight);
     }
     else
     {
@@ -450,19 +452,9 @@ void GuiObjectList::PlaceEntries()
         entry->UpdateInheritedColor();
         m_list->NextGridCell();
         entry->SetRelPos(m_list->gridX, m_list->gridY, false);
-        if (entry->pixelWidth == m_entryWidth && entry->pixelHeight == m_entryHeight)
+        if (entry->pixelWidth != m_entryWidth || entry->pixelHeight != m_entryHeight)
         {
-            continue;
-        }
-        // The row's children keep their pixel layout when the row takes the entry size.
-        for (gui::Component* child : entry->children)
-        {
-            child->keepRelativePosition = false;
-        }
-        entry->SetPixelSize(m_entryWidth, m_entryHeight, true);
-        for (gui::Component* child : entry->children)
-        {
-            child->keepRelativePosition = true;
+            entry->FitTo(m_entryWidth, m_entryHeight);
         }
     }
     m_list->ChildrenChanged();
