@@ -405,7 +405,8 @@ void GuiObjectList::Rebuild()
         }
         m_spareEntries.clear();
         PlaceEntries();
-        if (m_list->verticalBar)
+        // Each position set lays every row out again: not when the bar stands there already.
+        if (m_list->verticalBar && m_list->verticalBar->GetPosition() != std::clamp(scroll, 0.0f, 1.0f))
         {
             m_list->verticalBar->SetPosition(std::clamp(scroll, 0.0f, 1.0f));
         }
