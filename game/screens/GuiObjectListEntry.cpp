@@ -239,7 +239,7 @@ void GuiObjectListEntry::UpdateValues()
         m_name->SetText(text, true);
     }
     UpdateDetails(object);
-    if (m_clickButton)
+    if (m_clickButton && (children.empty() || children.front() != m_clickButton))
     {
         BringChildToFront(m_clickButton);
     }
