@@ -25,6 +25,7 @@ public:
     gui::Text* GetProfitText() const { return m_profitValue; }
     gui::Text* GetMaintenanceText() const { return m_priceValue; }
     gui::LifeBar* GetLevelBar() const { return m_levelBar; }
+    gui::Picture* GetLevelBack() const { return m_levelBack; }
 
 private:
     gui::Picture* m_levelBack = nullptr;

@@ -138,6 +138,8 @@ bool GuiObjectList::OnInit()
         {
             LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", m_template->layerName);
         }
+        // Rows cloned from it are born at the cell's size.
+        m_template->FitTo(m_entryWidth, m_entryHeight);
     }
     else
     {
@@ -407,7 +409,8 @@ void GuiObjectList::Rebuild()
         }
         m_spareEntries.clear();
         PlaceEntries();
-        if (m_list->verticalBar)
+        // Each position set lays every row out again: not when the bar stands there already.
+        if (m_list->verticalBar && m_list->verticalBar->GetPosition() != std::clamp(scroll, 0.0f, 1.0f))
         {
             m_list->verticalBar->SetPosition(std::clamp(scroll, 0.0f, 1.0f));
         }
@@ -454,19 +457,9 @@ void GuiObjectList::PlaceEntries()
         entry->UpdateInheritedColor();
         m_list->NextGridCell();
         entry->SetRelPos(m_list->gridX, m_list->gridY, false);
-        if (entry->pixelWidth == m_entryWidth && entry->pixelHeight == m_entryHeight)
+        if (entry->pixelWidth != m_entryWidth || entry->pixelHeight != m_entryHeight)
         {
-            continue;
-        }
-        // The row's children keep their pixel layout when the row takes the entry size.
-        for (gui::Component* child : entry->children)
-        {
-            child->keepRelativePosition = false;
-        }
-        entry->SetPixelSize(m_entryWidth, m_entryHeight, true);
-        for (gui::Component* child : entry->children)
-        {
-            child->keepRelativePosition = true;
+            entry->FitTo(m_entryWidth, m_entryHeight);
         }
     }
     m_list->ChildrenChanged();

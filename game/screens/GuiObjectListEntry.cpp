@@ -18,6 +18,9 @@
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiObjectList.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 template <class T> T* ObjectListEntryFind(gui::Container* container, const wchar_t* name, gui::GuiTypeId type)
@@ -172,6 +175,30 @@ bool GuiObjectListEntry::CloneFrom(const GuiObjectListEntry* source)
     return loaded;
 }
 
+void GuiObjectListEntry::FitTo(std::int32_t width, std::int32_t height)
+{
+    // The parts that keep their pixel size or place against the row (the background, icon, name and
+    // click button) scale this once, then keep their flags.
+    std::vector<std::pair<bool, bool>> keeps;
+    keeps.reserve(children.size());
+    for (gui::Component* child : children)
+    {
+        keeps.emplace_back(child->keepRelativePosition, child->keepRelativeSize);
+        child->keepRelativePosition = true;
+        child->keepRelativeSize = true;
+    }
+    SetPixelSize(width, height, true);
+    for (std::size_t i = 0; i < children.size() && i < keeps.size(); ++i)
+    {
+        children[i]->keepRelativePosition = keeps[i].first;
+        children[i]->keepRelativeSize = keeps[i].second;
+        if (auto* bar = dynamic_cast<gui::LifeBar*>(children[i]))
+        {
+            bar->SetPixelSize(bar->pixelWidth, bar->pixelHeight, false);
+        }
+    }
+}
+
 void GuiObjectListEntry::OnClicked()
 {
     if (m_owner)
@@ -212,7 +239,7 @@ void GuiObjectListEntry::UpdateValues()
         m_name->SetText(text, true);
     }
     UpdateDetails(object);
-    if (m_clickButton)
+    if (m_clickButton && (children.empty() || children.front() != m_clickButton))
     {
         BringChildToFront(m_clickButton);
     }
