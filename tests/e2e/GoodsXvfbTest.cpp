@@ -39,14 +39,14 @@ constexpr int kRestY = 150;
 // The replay: the park untouched while it first rests, the kiosk clicked, the menu shown while it
 // rests again; "goods", two presses on the first row's "+" and "ok"; the quick save.
 constexpr float kTicksFrom = 1.0f;
-constexpr float kParkFrom = 1.5f, kParkTo = 3.0f;
-constexpr float kKioskClick = 3.0f;
-constexpr float kMenuFrom = 4.5f, kMenuTo = 6.0f;
-constexpr float kGoodsClick = 6.0f;
-constexpr float kFirstRaise = 7.0f;
-constexpr float kOkClick = 8.5f;
-constexpr float kSave = 9.5f;
-constexpr float kReplaySeconds = 12.5f;
+constexpr float kParkFrom = 1.3f, kParkTo = 2.3f;
+constexpr float kKioskClick = 2.3f;
+constexpr float kMenuFrom = 3.0f, kMenuTo = 4.0f;
+constexpr float kGoodsClick = 4.0f;
+constexpr float kFirstRaise = 4.5f;
+constexpr float kOkClick = 5.2f;
+constexpr float kSave = 5.6f;
+constexpr float kReplaySeconds = 8.0f;
 constexpr int kRaises = 2;
 const std::string kSaveName = "goodsprice";
 // A drawn button's middle lies this near its picture's middle in every channel (the picture is
@@ -94,14 +94,14 @@ void RunGoodsInsideDisplay()
     replay.SetTicksFrom(kTicksFrom);
     replay.Move(0.0f, kRestX, kRestY);
     ASSERT_TRUE(pointer.Click(kKioskClick, kioskMiddle));
-    replay.Move(kKioskClick + 0.5f, kRestX, kRestY);
+    replay.Move(kKioskClick + 0.4f, kRestX, kRestY);
     replay.Click(kGoodsClick, goodsX, goodsY);
     for (int i = 0; i < kRaises; ++i)
     {
-        replay.Click(kFirstRaise + 0.5f * static_cast<float>(i), raiseX, raiseY);
+        replay.Click(kFirstRaise + 0.3f * static_cast<float>(i), raiseX, raiseY);
     }
     replay.Click(kOkClick, okX, okY);
-    replay.Move(kOkClick + 0.3f, kRestX, kRestY);
+    replay.Move(kOkClick + 0.2f, kRestX, kRestY);
     replay.QuickSave(kSave, kSaveName);
     const std::filesystem::path home = root.Path() / "home";
     replay.Write(home / "Documents" / "Menagerie" / "log" / "goods.rec", kReplaySeconds);
