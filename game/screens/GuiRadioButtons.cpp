@@ -7,6 +7,10 @@
 #include "base/gui/controls/StandardButtonControllers.h"
 #include "game/screens/GuiBindHandler.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace
 {
 gui::ButtonBase* FindTemplate(gui::Container* container, const std::wstring& name)
@@ -26,6 +30,24 @@ gui::Picture* CopyNormalPicture(const gui::ButtonBase& source, gui::Radiobutton&
     copy->SetParent(&radio, true, true, true, true);
     return copy;
 }
+
+// The radio button takes its templates' place in the container's order. Made at the back of the
+// list it would lie under every picture the layout put before its templates (a screen's
+// background among them): drawn over and its clicks taken by them.
+void TakeTemplatesPlace(gui::Container& container, gui::Radiobutton* radio, const gui::Component* first,
+                        const gui::Component* second)
+{
+    std::vector<gui::Component*>& children = container.children;
+    const auto foremost = std::find_if(children.begin(), children.end(),
+                                       [&](const gui::Component* child) { return child == first || child == second; });
+    if (foremost == children.end())
+    {
+        return;
+    }
+    const std::size_t at = static_cast<std::size_t>(foremost - children.begin());
+    container.RemoveChildEntries(radio);
+    children.insert(children.begin() + static_cast<std::ptrdiff_t>(std::min(at, children.size())), radio);
+}
 } // namespace
 
 gui::Radiobutton* GuiCreateRadioButton(gui::Container* container, const std::wstring& firstName,
@@ -43,6 +65,7 @@ gui::Radiobutton* GuiCreateRadioButton(gui::Container* container, const std::wst
         return nullptr;
     }
     auto* radio = new gui::Radiobutton(container, std::move(group), canUncheck);
+    TakeTemplatesPlace(*container, radio, first, second);
     radio->SetRectFrom(first, false);
     radio->StoreRelRect(false);
     if (gui::Picture* unchecked = CopyNormalPicture(*second, *radio))

@@ -5,6 +5,7 @@
 #include "base/utils/Compression.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -74,8 +75,10 @@ std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const s
     return {};
 }
 
-std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>& leaves, const std::string& name,
-                                                const std::string& folder)
+namespace
+{
+// The saved objects' leaves by the object's element, each by its path below the object.
+std::map<std::string, std::map<std::string, std::string>> SavedObjectLeaves(const std::vector<DocumentLeaf>& leaves)
 {
     std::map<std::string, std::map<std::string, std::string>> objects;
     for (const DocumentLeaf& leaf : leaves)
@@ -90,7 +93,14 @@ std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>&
             objects[leaf.path.substr(0, slash)][leaf.path.substr(slash + 1)] = leaf.value;
         }
     }
-    for (auto& [prefix, object] : objects)
+    return objects;
+}
+} // namespace
+
+std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>& leaves, const std::string& name,
+                                                const std::string& folder)
+{
+    for (auto& [prefix, object] : SavedObjectLeaves(leaves))
     {
         if (object["name.st"] == name && object["folder.st"] == folder)
         {
@@ -98,6 +108,28 @@ std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>&
         }
     }
     return {};
+}
+
+std::map<std::string, std::string> ObjectLeavesNearest(const std::vector<DocumentLeaf>& leaves, const std::string& name,
+                                                       const std::string& folder, float x, float y)
+{
+    std::map<std::string, std::string> nearest;
+    double best = -1.0;
+    for (auto& [prefix, object] : SavedObjectLeaves(leaves))
+    {
+        if (object["name.st"] != name || object["folder.st"] != folder)
+        {
+            continue;
+        }
+        const double distance = std::hypot(std::strtod(object["translation/x.f"].c_str(), nullptr) - x,
+                                           std::strtod(object["translation/y.f"].c_str(), nullptr) - y);
+        if (best < 0.0 || distance < best)
+        {
+            best = distance;
+            nearest = object;
+        }
+    }
+    return nearest;
 }
 
 std::string ReadSavedDocument(const std::filesystem::path& folder, const std::string& name)
@@ -165,6 +197,26 @@ std::vector<std::uint32_t> SavedIds(const std::string& hex)
         ids.push_back(id);
     }
     return ids;
+}
+
+std::vector<std::int32_t> SavedLongs(const std::string& hex)
+{
+    std::vector<std::int32_t> numbers;
+    for (const std::uint32_t word : SavedIds(hex))
+    {
+        numbers.push_back(static_cast<std::int32_t>(word));
+    }
+    return numbers;
+}
+
+std::vector<bool> SavedFlags(const std::string& hex)
+{
+    std::vector<bool> flags;
+    for (std::size_t at = 0; at + 2 <= hex.size(); at += 2)
+    {
+        flags.push_back(std::stoul(hex.substr(at, 2), nullptr, 16) != 0);
+    }
+    return flags;
 }
 
 std::vector<std::string> StateLeaves(const std::vector<DocumentLeaf>& leaves)

@@ -26,6 +26,11 @@ std::vector<DocumentLeaf> ReadDocumentLeaves(const std::string& text);
 std::map<std::string, std::string> ObjectLeaves(const std::vector<DocumentLeaf>& leaves, const std::string& name,
                                                 const std::string& folder);
 
+// The same for the saved object of that name and folder standing nearest the ground point (x, y),
+// when the document holds several.
+std::map<std::string, std::string> ObjectLeavesNearest(const std::vector<DocumentLeaf>& leaves, const std::string& name,
+                                                       const std::string& folder, float x, float y);
+
 // The document of the first saved file of that name below the folder, unpacked; empty when there
 // is none or it cannot be unpacked.
 std::string ReadSavedDocument(const std::filesystem::path& folder, const std::string& name);
@@ -35,6 +40,11 @@ std::filesystem::path FindFileBelow(const std::filesystem::path& folder, const s
 
 // The numbers of a saved number list: 32-bit little-endian numbers written as hexadecimal text.
 std::vector<std::uint32_t> SavedIds(const std::string& hex);
+
+// The numbers of a saved list of 32-bit numbers ("<list>/btag.vl"), likewise.
+std::vector<std::int32_t> SavedLongs(const std::string& hex);
+// The flags of a saved flag list ("<list>/btag.vb"): a byte each, written as hexadecimal text.
+std::vector<bool> SavedFlags(const std::string& hex);
 
 // The leaves that the AI steps decide, as "path=value". Left out are the leaves that follow the
 // frames or the file's name: the level's name, the clock of an object's current move (the

@@ -604,6 +604,11 @@ GameObjectPtr PlaceLevelObject(const wchar_t* name, const wchar_t* folder, float
     return PlaceObject(name, folder, x, y, heading, error);
 }
 
+bool PlaceLevelKiosk(float x, float y, std::string& error)
+{
+    return PlaceKiosk(x, y, error);
+}
+
 bool PaintLevelSurface(const wchar_t* surface, float minX, float minY, float maxX, float maxY)
 {
     GroundSurfaceManager* surfaces = GROUNDSURFACEMANAGER();

@@ -92,6 +92,10 @@ GameObjectPtr PlaceLevelObject(const wchar_t* name, const wchar_t* folder, float
 // with nothing done for anything that is no building; false, with the reason, when a door cannot
 // be placed.
 bool PlaceLevelDoors(const GameObjectPtr& building, std::string& error);
+// While a level is built: a kiosk at (x, y) on the ground, set up as the free-play park's (its
+// goods at their default fees, the first on sale) with its doors; false, with the reason, when it
+// cannot be.
+bool PlaceLevelKiosk(float x, float y, std::string& error);
 // While a level is built: the named ground surface on every cell whose corner lies in the
 // rectangle of world coordinates; false when the data has no such surface.
 bool PaintLevelSurface(const wchar_t* surface, float minX, float minY, float maxX, float maxY);

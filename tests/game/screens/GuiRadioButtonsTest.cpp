@@ -1,11 +1,14 @@
 // Radio buttons from two template buttons: the looks and tool tips per state, the hidden
-// templates, the group, the toggle handler; a missing template makes none.
+// templates, the group, the toggle handler, the place in the container's order; a missing template
+// makes none.
 #include "ScreenTest.h"
 
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/layers/Layer.h"
 #include "game/screens/GuiRadioButtons.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -72,4 +75,36 @@ TEST_F(GuiRadioButtonsTest, TemplatesGiveTheLooksAndStayHidden)
     gui::Radiobutton* missing = reinterpret_cast<gui::Radiobutton*>(1);
     EXPECT_FALSE(GuiBindRadioButtonWithSender(nullptr, L"fast_on", L"fast_off", group, missing, nullptr));
     EXPECT_EQ(missing, nullptr);
+}
+
+TEST_F(GuiRadioButtonsTest, ARadioButtonTakesItsTemplatesPlaceInFrontOfTheBackgroundBeforeThem)
+{
+    WriteTable("menu/panel.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
+                                 "Picture|back||back|0|0|1|1\n"
+                                 "Button|tab_on||on|0.1|0.1|0.1|0.05\n"
+                                 "Button|tab_off||off|0.1|0.1|0.1|0.05\n"
+                                 "Picture|cover||back|0|0|0.05|0.05\n");
+    AddPicture("cast/menu/panel/back.tga");
+    AddPicture("cast/menu/panel/on.tga");
+    AddPicture("cast/menu/panel/off.tga");
+    gui::Layer panel(nullptr, L"panel", gui::GuiTypeContainer);
+    ASSERT_TRUE(panel.Init(false));
+    gui::Radiobutton* tab = nullptr;
+    ASSERT_TRUE(GuiBindRadioButton(&panel, L"tab_on", L"tab_off", std::make_shared<gui::RadiobuttonGroup>(), true, tab,
+                                   nullptr));
+
+    // Front first: the front child is offered input first and drawn last.
+    const auto place = [&](const wchar_t* name, gui::GuiTypeId type)
+    {
+        const gui::Component* child = name ? panel.FindChild(name, type, false, false) : tab;
+        const auto at = std::find(panel.children.begin(), panel.children.end(), child);
+        return at == panel.children.end() ? -1 : static_cast<int>(at - panel.children.begin());
+    };
+    const int radio = place(nullptr, gui::GuiTypeButton);
+    ASSERT_GE(radio, 0);
+    EXPECT_EQ(std::count(panel.children.begin(), panel.children.end(), tab), 1);
+    EXPECT_LT(radio, place(L"back", gui::GuiTypePicture)) << "in front of the background laid out before it";
+    EXPECT_LT(radio, place(L"tab_on", gui::GuiTypeButton));
+    EXPECT_LT(radio, place(L"tab_off", gui::GuiTypeButton));
+    EXPECT_GT(radio, place(L"cover", gui::GuiTypePicture)) << "behind what the layout put in front of its templates";
 }
