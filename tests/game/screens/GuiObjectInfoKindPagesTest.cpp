@@ -11,6 +11,7 @@
 #include "base/GameObject/NeedCodes.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/gui/controls/Picture.h"
+#include "base/gui/controls/Radiobutton.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/LifeBar.h"
 #include "base/gui/widgets/ScrollBar.h"
@@ -677,4 +678,17 @@ TEST_F(GuiObjectInfoKindPagesTest, TheBundledTextsHoldEveryLabelThePagesRead)
     }
     language->SelectFolder(L"animal\\lion");
     EXPECT_EQ(language->GetText(L"lion").textualplural, L"Lions");
+}
+
+TEST_F(GuiObjectInfoKindPagesTest, ThePanelsBackgroundsLieBehindItsTabs)
+{
+    GuiObjectInfo* info = GUIOBJECTINFO();
+    ASSERT_TRUE(info->Init(false));
+    // Front first: the last child is drawn first and offered input last.
+    const auto place = [info](const gui::Component* part)
+    { return std::find(info->children.begin(), info->children.end(), part) - info->children.begin(); };
+    const auto count = static_cast<std::ptrdiff_t>(info->children.size());
+    EXPECT_EQ(place(info->backgrounds[0]), count - 1);
+    EXPECT_EQ(place(info->tableBackgrounds[0]), count - 2);
+    EXPECT_LT(place(info->environmentTab), count - 2);
 }
