@@ -15,7 +15,6 @@
 #include "game/screens/ScreensHooks.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
