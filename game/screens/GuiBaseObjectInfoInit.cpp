@@ -150,6 +150,13 @@ bool GuiBaseObjectInfo::OnInit()
         return false;
     }
     BuildTabTable();
+    // The layout loader puts pictures in front of buttons: the panel's backgrounds would cover
+    // the tabs and take their clicks. They go to the very back, the panel's behind the table's.
+    for (gui::Picture* backdrop : {tableBackgrounds[0], backgrounds[0]})
+    {
+        RemoveChildEntries(backdrop);
+        AddChild(backdrop, false, false);
+    }
     return true;
 }
 

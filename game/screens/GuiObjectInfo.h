@@ -47,6 +47,17 @@ public:
     using PageFiller = void (*)(const GameObjectPtr& object, GuiObjectInfo& screen, std::int32_t page,
                                 bool skipPageBody);
     static std::array<PageFiller, static_cast<std::size_t>(PageKind::Count)> pageFillers;
+    // The animals' pages: the age in the header, environment, social behaviour, motion and
+    // fodder; other pages fall back to the status messages. Environment animals show nothing.
+    static void FillAnimalPages(const GameObjectPtr& animal, GuiObjectInfo& screen, std::int32_t page,
+                                bool skipPageBody);
+    // The visitors' pages: the cash line, services, adrenalin, the species watched, fun and the
+    // park's look; other pages fall back to the status messages.
+    static void FillVisitorPages(const GameObjectPtr& visitor, GuiObjectInfo& screen, std::int32_t page,
+                                 bool skipPageBody);
+    // A terrain cell or held object: what the ground yields in kilograms; a plant: its rest bar.
+    static void FillPlantPages(const GameObjectPtr& object, GuiObjectInfo& screen, std::int32_t page,
+                               bool skipPageBody);
 
     GuiObjectInfo() : GuiScreen(L"objectinfo") {}
     ~GuiObjectInfo() override;

@@ -131,6 +131,13 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
 
 void InitGuiScreens()
 {
+    // The object information panel's page fillers of the animals, visitors and plants.
+    GuiObjectInfo::pageFillers[static_cast<std::size_t>(GuiObjectInfo::PageKind::Animal)] =
+        &GuiObjectInfo::FillAnimalPages;
+    GuiObjectInfo::pageFillers[static_cast<std::size_t>(GuiObjectInfo::PageKind::Visitor)] =
+        &GuiObjectInfo::FillVisitorPages;
+    GuiObjectInfo::pageFillers[static_cast<std::size_t>(GuiObjectInfo::PageKind::Plant)] =
+        &GuiObjectInfo::FillPlantPages;
     if (IsDseditorStart())
     {
         return;

@@ -294,6 +294,19 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // Whether the animal is younger than its lactation period (still drinks milk). Empty: false.
     bool (*isAnimalSuckling)(const GameObjectPtr& animal) = nullptr;
     // ---- end of the animal status ----
+    // ---- The animal information pages (the animal controller of game/ai, the herd of
+    // game/objects) ----
+    // Whole game days until the pregnant animal gives birth. Empty: 0.
+    std::int32_t (*getDaysUntilBirth)(const GameObjectPtr& animal) = nullptr;
+    // Whether the animal is an egg that has not hatched yet, and the whole game days until it
+    // hatches. Empty: false, 0.
+    bool (*isAnimalUnhatched)(const GameObjectPtr& animal) = nullptr;
+    std::int32_t (*getDaysUntilHatch)(const GameObjectPtr& animal) = nullptr;
+    // Whether the animal's kind has a lactation period (its young drink milk). Empty: false.
+    bool (*hasAnimalLactation)(const GameObjectPtr& animal) = nullptr;
+    // The herd the animal lives in, itself included; 0 without a herd list. Empty: 0.
+    std::int32_t (*getHerdSize)(const GameObjectPtr& animal) = nullptr;
+    // ---- end of the animal information pages ----
     // ---- The object information screen (the economy of game/economy, the AI of game/ai, the
     // message log of game/services, the object layer of game/objects, the developer actions of
     // game/shell) ----

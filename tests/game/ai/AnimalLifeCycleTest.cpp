@@ -18,12 +18,14 @@
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
+#include "game/ai/AIObjectInfoScreensHooks.h"
 #include "game/ai/AnimalAIController.h"
 #include "game/ai/AppAI.h"
 #include "game/economy/Statistic.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectNeeds.h"
 #include "game/objects/AttachedGameObject.h"
+#include "game/screens/ScreensHooks.h"
 #include "game/services/MessageSystem.h"
 
 #include <gtest/gtest.h>
@@ -749,3 +751,22 @@ TEST_F(AnimalLifeCycleCrowdTest, AnObstacleOnTheSpotPlacesTheYoungOnItsMotherAnd
     EXPECT_FALSE(IsLive(cub));
 }
 } // namespace
+
+TEST_F(AnimalLifeCycleTest, TheInformationPanelAsksTheControllerAboutBirthHatchingAndTheHerd)
+{
+    ScreensHooks hooks;
+    AddAIObjectInfoScreensHooks(hooks);
+    ScreensHooks::Install(hooks);
+    GameObjectPtr mother = Create(L"lioness");
+    GameObjectPtr egg = Create(L"egg");
+    AnimalAIController::StartPregnancy(Create(L"lion"), mother);
+    EXPECT_EQ(ScreensHooks::Get().getDaysUntilBirth(mother), 90);
+    EXPECT_FALSE(ScreensHooks::Get().isAnimalUnhatched(mother));
+    EXPECT_TRUE(ScreensHooks::Get().isAnimalUnhatched(egg));
+    EXPECT_EQ(ScreensHooks::Get().getDaysUntilHatch(egg), 60);
+    EXPECT_FALSE(ScreensHooks::Get().hasAnimalLactation(mother)) << "no lactation period";
+    EXPECT_EQ(ScreensHooks::Get().getHerdSize(mother), 1) << "alone";
+    *mother->ULongListAt(LISTHERD) = {egg->GetId(), 77};
+    EXPECT_EQ(ScreensHooks::Get().getHerdSize(mother), 3) << "the herd and the animal itself";
+    ScreensHooks::Reset();
+}
