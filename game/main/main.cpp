@@ -30,6 +30,7 @@
 #include "engine/main/scene/NiCamera.h"
 #include "game/ai/AIAnimalStatusScreensHooks.h"
 #include "game/ai/AICommandScreensHooks.h"
+#include "game/ai/AIObjectInfoScreensHooks.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/EmitterController.h"
@@ -178,6 +179,7 @@ void InstallModuleHooks()
     AddObjectCommandScreensHooks(screens);
     AddAICommandScreensHooks(screens);
     AddAIAnimalStatusScreensHooks(screens);
+    AddAIObjectInfoScreensHooks(screens);
     AddServicesCommandScreensHooks(screens);
     screens.cellGameObject = [](std::int32_t cell)
     { return SingletonExists<AppTerrain>() ? APPTERRAIN()->GetCellGameObject(cell) : GameObjectPtr(); };
