@@ -19,6 +19,7 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -329,6 +330,10 @@ TEST_F(GuiObjectInfoFacilityPagesTest, ARefusedRideRowStillTakesItsPlace)
     GuiObjectInfo* info = Loaded();
     Draw(&GuiObjectInfo::FillRidePages, *info, ride, PageRide);
     EXPECT_EQ(TextRows(*info), (std::vector<std::wstring>{L"Peak: 3velocityunit", L"-", L"Wear: bar 50"}));
+    // The bar lies in front of its row's background (the first children are drawn last).
+    const auto place = [info](const gui::Component* part)
+    { return std::find(info->children.begin(), info->children.end(), part) - info->children.begin(); };
+    EXPECT_LT(place(info->textRows[2].bar), place(info->textRows[2].barBackground));
 
     // The ride's finances and visitors; nothing while the body is skipped.
     ride->AddLong("interactorcount", 2);
