@@ -5,6 +5,15 @@ GuiRadarMap* GUIRADARMAP()
     return GuiRadarMap::Access();
 }
 
+bool GuiRadarMap::OnInit()
+{
+    for (gui::Component* child : children)
+    {
+        child->acceptsClicks = false;
+    }
+    return true;
+}
+
 // The layer's show runs through OnShow: a body without the container's show would leave the
 // frame hidden whatever shows it.
 void GuiRadarMap::OnShow()

@@ -50,6 +50,7 @@ TEST_F(GuiRadarMapTest, StartsDeferredShowsByNameAndStaysLoaded)
     EXPECT_TRUE(radar->IsShowing() || radar->IsShown());
     EXPECT_TRUE(radar->IsVisible());
     ASSERT_EQ(radar->children.size(), 1u);
+    EXPECT_FALSE(radar->children.front()->acceptsClicks) << "the park under the frame takes the click";
 
     // An unload leaves the frame as it is.
     radar->Unload();
