@@ -1,6 +1,7 @@
 #include "game/ai/AIObjectInfoScreensHooks.h"
 
 #include "game/ai/AnimalAIController.h"
+#include "game/ai/RailHomeController.h"
 #include "game/objects/AppGameObject.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -14,4 +15,5 @@ void AddAIObjectInfoScreensHooks(ScreensHooks& hooks)
     hooks.hasAnimalLactation = [](const GameObjectPtr& animal) { return AnimalAIController::HasLactation(animal); };
     hooks.getHerdSize = [](const GameObjectPtr& animal)
     { return static_cast<std::int32_t>(AppGameObject::GetHerdSize(animal)); };
+    hooks.railTrackLength = [](std::uint32_t objectId) { return RailHomeController::GetTrackLength(objectId); };
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The animal information pages' calls into the animal controller: pregnancy, eggs, lactation
-// and the herd.
+// The object information panel's calls into the AI: the animal controller's pregnancy, eggs,
+// lactation and herd, and the rail rides' track length.
 struct ScreensHooks;
 
 void AddAIObjectInfoScreensHooks(ScreensHooks& hooks);

@@ -353,6 +353,8 @@ bool GuiBaseObjectInfo::BindTextRows()
             LogConsoleFormat(LOGSOURCE(), kTableTwoMessage);
             return false;
         }
+        // The layout's background picture of the row lies in front of the new bar and hid it.
+        BringChildToFront(row.bar);
     }
     return true;
 }

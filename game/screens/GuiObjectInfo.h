@@ -73,6 +73,14 @@ public:
     void CollectStock(const GameObjectPtr& object, std::vector<StockEntry>& entries);
     void AddObjectStock(std::map<std::int32_t, std::pair<float, float>>& stock, const GameObjectPtr& object);
 
+    // The facilities' page fillers: waste containers, shops and other services; rides and rail
+    // pieces; every other building (entrances count the park's visitors).
+    static void FillServicePages(const GameObjectPtr& object, GuiObjectInfo& screen, std::int32_t page,
+                                 bool skipPageBody);
+    static void FillRidePages(const GameObjectPtr& object, GuiObjectInfo& screen, std::int32_t page, bool skipPageBody);
+    static void FillBuildingPages(const GameObjectPtr& object, GuiObjectInfo& screen, std::int32_t page,
+                                  bool skipPageBody);
+
     // The next hide keeps the page (and clears this flag).
     bool keepPageOnHide = false;
 

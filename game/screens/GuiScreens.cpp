@@ -32,6 +32,7 @@
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
+#include "game/screens/GuiRadarMap.h"
 #include "game/screens/GuiSettings.h"
 #include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStaffList.h"
@@ -125,6 +126,9 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
          L"GUIANIMALSTATUSCARE().Init() failed"},
         {52, &AccessScreen<GuiAnimalStatusFeat, &GUIANIMALSTATUSFEAT>, true, true,
          L"GUIANIMALSTATUSFEAT().Init() failed"},
+        // Not in the original walk either, yet shown by the park's states: the radar map's frame,
+        // loaded on its first show.
+        {53, &AccessScreen<GuiRadarMap, &GUIRADARMAP>, true, true, L"GUIRADARMAP().Init() failed"},
     };
     return rows;
 }
@@ -138,6 +142,12 @@ void InitGuiScreens()
         &GuiObjectInfo::FillVisitorPages;
     GuiObjectInfo::pageFillers[static_cast<std::size_t>(GuiObjectInfo::PageKind::Plant)] =
         &GuiObjectInfo::FillPlantPages;
+    // The object information panel's page fillers of the facilities.
+    GuiObjectInfo::pageFillers[static_cast<std::size_t>(GuiObjectInfo::PageKind::Ride)] = &GuiObjectInfo::FillRidePages;
+    GuiObjectInfo::pageFillers[static_cast<std::size_t>(GuiObjectInfo::PageKind::Service)] =
+        &GuiObjectInfo::FillServicePages;
+    GuiObjectInfo::pageFillers[static_cast<std::size_t>(GuiObjectInfo::PageKind::Building)] =
+        &GuiObjectInfo::FillBuildingPages;
     if (IsDseditorStart())
     {
         return;

@@ -329,6 +329,10 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // INTERACTORCOUNT.
     std::int32_t (*countInteractors)(const GameObjectPtr& object) = nullptr;
     // ---- end of the object information screen ----
+    // ---- The facility pages of the object information screen (the rail rides of game/ai) ----
+    // The length of the rail track that the piece or station belongs to. Empty: 0 (no track).
+    float (*railTrackLength)(std::uint32_t objectId) = nullptr;
+    // ---- end of the facility pages ----
     // ---- The goods screen (the facility table of game/ai) ----
     // The item type ("folder\name") as the facility table knows it; false when the table has no
     // name, running costs or attractiveness for it. Empty: false (no row).
@@ -449,5 +453,7 @@ bool CanRailTrackTakeVehicles(const GameObjectPtr& ride, const std::vector<bool>
                               const std::vector<std::uint32_t>& upgradeIds);
 // The object information screen's calls with the empty answers named above.
 std::int32_t ObjectInfoCountInteractors(const GameObjectPtr& object);
+// The facility pages' calls with the empty answers named above.
+float ObjectInfoRailTrackLength(std::uint32_t objectId);
 // The goods screen's call, with the empty answer named above.
 bool FindGoodsItemType(const std::string& type, GuiGoodsItemType& out);

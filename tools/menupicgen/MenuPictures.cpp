@@ -274,6 +274,21 @@ RgbaImage DarkWell()
                  });
 }
 
+// The radar map's frame: a sand-coloured rim around a dim green field, where the park's small
+// map is drawn.
+RgbaImage RadarFrame()
+{
+    return Paint(128, 128, true,
+                 [](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 128.0f, 128.0f, 12.0f);
+                     const float rim = Coverage(distance + 8.0f);
+                     const Colour field = Mix(kDeepGreen, kMeadow, 0.25f);
+                     const Colour c = Mix(kSandDark, field, rim);
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
 // The scroll bar's track: a narrow dark groove the thumb runs in.
 RgbaImage ScrollTrack()
 {
@@ -584,6 +599,7 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"messagebox", "button", MessageButton()});
     pictures.push_back({"messagebox", "close", CloseButton()});
     pictures.push_back({"modalback", "shade", Veil()});
+    pictures.push_back({"radarmap", "frame", RadarFrame()});
     pictures.push_back({"console", "back", ConsoleBackground(), MenuPictureFormat::Png});
     pictures.push_back({"console", "scroll_top_tsb", ScrollArrow(true)});
     pictures.push_back({"console", "scroll_bottom_tsb", ScrollArrow(false)});

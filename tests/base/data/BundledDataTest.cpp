@@ -170,9 +170,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // plantlistentry, facilitylist, facilitylistentry, visitorlist, visitorlistentry).
     // The configurations of the goods, skills, upgrades and colour-setting screens, the object
     // information panel, the front menu, the staff list and its rows and the help sheet.
+    // The radar map's frame (menucontrollers\radarmap).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 441);
+    EXPECT_EQ(objects, 442);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

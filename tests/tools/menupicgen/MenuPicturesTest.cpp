@@ -67,7 +67,9 @@ const char* const kLayers[] = {
     // The goods price list and the staff skills.
     "goods", "skills",
     // The front menu, the staff list and its rows, the help sheet.
-    "frontmenu", "stafflist", "stafflistentry", "help"};
+    "frontmenu", "stafflist", "stafflistentry", "help",
+    // The radar map's frame.
+    "radarmap"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
