@@ -187,6 +187,12 @@ TEST_F(GuiTradeShopInfoTest, ThePanelStaysOnTheBuildInformationWithoutRenamingAn
     ShowPanelOn(bench);
     ASSERT_TRUE(IsUp(*panel));
     EXPECT_FALSE(panel->editNameButton->IsVisible());
+    // A staff member gets the header only: no build information, not even the rotate help.
+    const GameObjectPtr keeper = Make(5, {"staff"});
+    ShowPanelOn(keeper);
+    EXPECT_FALSE(panel->textContainer->IsVisible());
+    EXPECT_EQ(PageText(), L"(none)");
+    ShowPanelOn(bench);
     // Any other page the panel is asked for leads back to the build information.
     for (const std::int32_t page : {PageStatistic, PageMostUrgentNeed, PageGuestBook})
     {
