@@ -8,7 +8,9 @@
 #include "base/utils/Singleton.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/build/BuildSystemShared.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/build/CFenceBuildController.h"
+#include "game/build/CRailBuildController.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -201,6 +203,12 @@ void AddBuildSystemScreensHooks(ScreensHooks& hooks)
             build->DropBuildObject();
             build->SetTool(std::wstring());
         }
+    };
+    // The trade shop information panel.
+    hooks.getRailTrackState = [](const GameObjectPtr& object, float& trackLength, bool& needsHelp)
+    {
+        return SingletonExists<CBuildToolsImpl>() &&
+               GetRailTrackState(BUILDTOOLS()->GetRailController(), object, trackLength, needsHelp);
     };
 }
 

@@ -23,6 +23,7 @@
 #include "game/build/CBuildToolsImpl.h"
 #include "game/build/CSnapSystemImpl.h"
 #include "game/screens/GuiOperatorsGuide.h"
+#include "game/screens/GuiTradeShopInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,5 +384,12 @@ void BuildSystemImpl::ShowHint(PlacementHint hint, std::int64_t value)
         const auto shown = static_cast<std::int32_t>(value);
         GUIOPERATORSGUIDE()->SetBuildMessage(static_cast<std::int32_t>(hint), shown,
                                              hint == PlacementHint::kCollider ? shown : 0, false);
+    }
+    if (SingletonExists<GuiTradeShopInfo>())
+    {
+        // The panel beside the build options tells why the item cannot stand here.
+        GuiTradeShopInfo* info = GUITRADESHOPINFO();
+        info->buildError = TradeBuildErrorOf(hint);
+        info->collidingObjectId = hint == PlacementHint::kCollider ? static_cast<std::int32_t>(value) : 0;
     }
 }

@@ -22,3 +22,7 @@ enum class PlacementHint : std::int32_t
 
 // The language label of a hint; empty for the tool's help.
 const wchar_t* PlacementHintLabel(PlacementHint hint);
+
+// The trade shop information panel's build error of a hint (its codes 1 to 11); 0 for the tool's
+// help and for the hints the panel has no message of its own for.
+std::int32_t TradeBuildErrorOf(PlacementHint hint);

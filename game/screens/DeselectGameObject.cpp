@@ -16,6 +16,7 @@
 #include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStaffList.h"
+#include "game/screens/GuiTradeShopInfo.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiVisitorList.h"
 #include "game/screens/ScreensHooks.h"
@@ -81,7 +82,12 @@ bool DeselectGameObject(bool keepLists)
         GUICOLORSETTING()->objectId = 0;
         GUICOLORSETTING()->Reset();
     }
-    // The trade-shop information closes here as it arrives.
+    // The trade information beside an open build options grid stays with the grid.
+    if (SingletonExists<GuiTradeShopInfo>() && GUITRADESHOPINFO()->IsShown() &&
+        !(SingletonExists<GuiBuildoptions>() && IsDeselectScreenOpening(*GUIBUILDOPTIONS())))
+    {
+        GUITRADESHOPINFO()->Hide();
+    }
     if (SingletonExists<GuiSkills>() && IsDeselectScreenOpening(*GUISKILLS()))
     {
         GUISKILLS()->Hide();

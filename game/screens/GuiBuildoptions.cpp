@@ -26,6 +26,7 @@
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiRadioButtons.h"
 #include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiTradeShopInfo.h"
 #include "game/screens/GuiWaitCursor.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/ToWideList.h"
@@ -290,6 +291,12 @@ void GuiBuildoptions::UpdateModeWidgets(const std::wstring& category)
     if (m_purchaseDescription)
     {
         m_purchaseDescription->SetVisible(m_mode == kModeTradeShopBuy);
+    }
+    if (SingletonExists<GuiTradeShopInfo>())
+    {
+        GuiTradeShopInfo* info = GUITRADESHOPINFO();
+        info->tradeFlags = static_cast<std::int32_t>(m_mode);
+        info->UpdateInfo(false);
     }
     const bool tradeShop = IsTradeShopMode(m_mode);
     const bool terrainLike = category == L"terrain" || category == L"bulldozer" || category == L"terraform";

@@ -67,6 +67,14 @@ bool GuiFrontendBuildoptions::OnInit()
     return true;
 }
 
+void GuiFrontendBuildoptions::CloseSubScreen()
+{
+    if (SingletonExists<GuiBuildoptions>() && IsBarOrGridUp(GUIBUILDOPTIONS()))
+    {
+        GUIBUILDOPTIONS()->Hide();
+    }
+}
+
 void GuiFrontendBuildoptions::RefreshButtons()
 {
     GuiBuildoptions* grid = SingletonExists<GuiBuildoptions>() ? GUIBUILDOPTIONS() : nullptr;

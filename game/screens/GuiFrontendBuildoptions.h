@@ -47,6 +47,8 @@ public:
     bool OnInit() override;
     // Checks the button of the category the grid shows, if it is up, and no other; no events.
     void RefreshButtons();
+    // Closes the screen the bar has open below it: the build options grid, when it is up.
+    void CloseSubScreen();
 
     const std::vector<std::unique_ptr<GuiFrontendBuildoptionButton>>& GetButtons() const { return m_buttons; }
 

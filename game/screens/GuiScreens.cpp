@@ -37,6 +37,7 @@
 #include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiStatistics.h"
+#include "game/screens/GuiTradeShopInfo.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiUserManager.h"
 #include "game/screens/GuiVisitorList.h"
@@ -118,6 +119,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
         {42, &AccessScreen<GuiObjectInfo, &GUIOBJECTINFO>, true, true, L"GUIOBJECTINFO().Init() failed"},
+        {43, &AccessScreen<GuiTradeShopInfo, &GUITRADESHOPINFO>, true, true, L"GUITRADESHOPINFO().Init() failed"},
         {46, &AccessScreen<GuiHelpMenu, &GUIHELPMENU>, true, true, L"GUIHELPMENU().Init() failed"},
         // Not in the original start-up walk, yet opened by the world's double click and the animal
         // list: the animal status and its two tabs, loaded on their first show.

@@ -333,6 +333,11 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The length of the rail track that the piece or station belongs to. Empty: 0 (no track).
     float (*railTrackLength)(std::uint32_t objectId) = nullptr;
     // ---- end of the facility pages ----
+    // ---- The trade shop information panel (the build tools of game/build) ----
+    // The rail build controller of the build tools: the length of the track it builds for the
+    // object and whether the player needs its help. Empty: false (no rail controller).
+    bool (*getRailTrackState)(const GameObjectPtr& object, float& trackLength, bool& needsHelp) = nullptr;
+    // ---- end of the trade shop information panel ----
     // ---- The goods screen (the facility table of game/ai) ----
     // The item type ("folder\name") as the facility table knows it; false when the table has no
     // name, running costs or attractiveness for it. Empty: false (no row).

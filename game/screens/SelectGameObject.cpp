@@ -20,8 +20,8 @@
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
-#include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiStaffList.h"
+#include "game/screens/GuiTradeShopInfo.h"
 #include "game/screens/GuiVisitorList.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGroundCell.h"
@@ -142,9 +142,14 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     {
         GuiObjectInfo* info = GUIOBJECTINFO();
         SetInfoObject(info, object);
-        if (!info->IsShown())
+        // Directly, not by the layer name: the trade shop information shares it and is entered
+        // last. The panel stays closed while the achievement rewards hold the trade information.
+        const bool rewardsOpen = SingletonExists<GuiTradeShopInfo>() &&
+                                 GUITRADESHOPINFO()->tradeFlags == GuiTradeShopInfo::kAchievementFlags &&
+                                 IsOpenOrOpening(*GUITRADESHOPINFO());
+        if (!info->IsShown() && !rewardsOpen)
         {
-            ShowGuiScreenByName(L"objectinfo");
+            info->Show();
         }
     }
     if (SingletonExists<GuiPieMenu>())

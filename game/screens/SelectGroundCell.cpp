@@ -5,7 +5,6 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
-#include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiSkills.h"
 
 #include <cmath>
@@ -84,9 +83,10 @@ bool SelectGroundCell(float x, float y)
     {
         SetInfoObject(info, GameObjectPtr());
         info->terrainCell = cell;
+        // Directly: the trade shop information shares the layer name.
         if (!info->IsShown())
         {
-            ShowGuiScreenByName(L"objectinfo");
+            info->Show();
         }
         else
         {

@@ -13,6 +13,7 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiObjectInfo.h"
+#include "game/screens/GuiTradeShopInfo.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 #include "game/screens/SelectGroundCell.h"
@@ -301,4 +302,24 @@ TEST_F(SelectGameObjectTest, TheCellUnderAWorldPoint)
     EXPECT_EQ(info->terrainCell, -1);
     EXPECT_EQ(info->selectedPage, 0);
     testsupport::DropFixtureTerrain();
+}
+
+TEST_F(SelectGameObjectTest, TheSelectionOpensTheObjectInformationNotTheTradePanelOfTheSameLayer)
+{
+    Be("outdoor");
+    const GameObjectPtr animal = Make("actor", 30);
+    WriteObjectInfoLayout();
+    GuiObjectInfo* info = GUIOBJECTINFO();
+    ASSERT_TRUE(info->Init(false));
+    // Entered under "objectinfo" after the object information, as at start-up.
+    GuiTradeShopInfo* trade = GUITRADESHOPINFO();
+    ASSERT_TRUE(trade->Init(false));
+    trade->heldObject = animal;
+    trade->Show();
+    ASSERT_TRUE(trade->IsShown());
+
+    EXPECT_TRUE(SelectGameObject(animal->GetId(), false));
+    EXPECT_TRUE(info->IsShown());
+    EXPECT_FALSE(trade->IsShown()) << "no build options open: the deselection closed it";
+    DeleteSingleton<GuiTradeShopInfo>();
 }
