@@ -31,7 +31,6 @@
 #include "game/ai/AIAnimalStatusScreensHooks.h"
 #include "game/ai/AIObjectInfoScreensHooks.h"
 #include "game/ai/AICommandScreensHooks.h"
-#include "game/ai/AIObjectInfoScreensHooks.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/EmitterController.h"
