@@ -61,7 +61,7 @@ bool NeedsNoFurtherCheck(AnimCode animation)
     }
 }
 
-GameObjectPtr ObjectOf(std::uint32_t id)
+GameObjectPtr InteractionObjectOf(std::uint32_t id)
 {
     GameObjectPtr object;
     if (id != 0)
@@ -96,7 +96,7 @@ bool IsPseudoId(std::uint32_t id)
 // could ever reach the food a keeper hung up.
 bool IsFoodOfFeeder(const GameObjectPtr& food, std::uint32_t holderId)
 {
-    const GameObjectPtr holder = ObjectOf(holderId);
+    const GameObjectPtr holder = InteractionObjectOf(holderId);
     return holder && holder->TestBool(FEEDER) && FindLinkedObjectWithFlag(holder, ACTOR, 0) == food->GetId();
 }
 
@@ -183,7 +183,7 @@ bool MountIsFree(const GameObjectPtr& actor, const GameObjectPtr& interactor)
     GameObjectPtr around = interactor;
     if (const std::uint32_t parent = ParentIdOf(*interactor); parent != 0)
     {
-        if (GameObjectPtr owner = ObjectOf(parent))
+        if (GameObjectPtr owner = InteractionObjectOf(parent))
         {
             around = owner;
         }
@@ -192,7 +192,7 @@ bool MountIsFree(const GameObjectPtr& actor, const GameObjectPtr& interactor)
     COLLISIONSYSTEM()->FindOverlappingObjects(around, ids, true, false);
     for (std::uint32_t id : ids)
     {
-        GameObjectPtr other = id == actor->GetId() ? nullptr : ObjectOf(id);
+        GameObjectPtr other = id == actor->GetId() ? nullptr : InteractionObjectOf(id);
         if (other && IsActor(*other) && !other->TestBool(CAMERA) &&
             ReadOr<VariableMap::ULong>(*other, INTERACTORID, 0u) == interactor->GetId())
         {
@@ -406,7 +406,7 @@ bool NavigationController::CanPlayAnimationAt(const GameObjectPtr& actor, const 
         return true;
     }
     // Something the actor carries.
-    if (GameObjectPtr parent = ObjectOf(OBJECTSUBORDINATOR()->GetParentId(interactor->GetId()));
+    if (GameObjectPtr parent = InteractionObjectOf(OBJECTSUBORDINATOR()->GetParentId(interactor->GetId()));
         parent && IsActor(*parent) && parent.Get() == actor.Get())
     {
         return true;
@@ -477,7 +477,7 @@ bool NavigationController::CanReachInteractor(const GameObjectPtr& actor, const 
         const std::uint32_t count = CountLinkedObjectsWithFlag(building, DOOR);
         for (std::uint32_t n = 0; n < count; ++n)
         {
-            if (door(ObjectOf(FindLinkedObjectWithFlag(building, DOOR, n)), outdoor))
+            if (door(InteractionObjectOf(FindLinkedObjectWithFlag(building, DOOR, n)), outdoor))
             {
                 return true;
             }
@@ -489,17 +489,17 @@ bool NavigationController::CanReachInteractor(const GameObjectPtr& actor, const 
     {
         if (interactor->TestBool(FEEDER))
         {
-            GameObjectPtr fence = ObjectOf(FindLinkedObjectWithFlag(interactor, FENCE, 0));
+            GameObjectPtr fence = InteractionObjectOf(FindLinkedObjectWithFlag(interactor, FENCE, 0));
             if (fence && fence->TestBool(CATWALK))
             {
-                if (GameObjectPtr building = ObjectOf(FindLinkedObjectWithFlag(fence, BUILDING, 0));
+                if (GameObjectPtr building = InteractionObjectOf(FindLinkedObjectWithFlag(fence, BUILDING, 0));
                     building && doorsOf(building, false))
                 {
                     return true;
                 }
             }
         }
-        else if (interactor->TestBool(INDOOR) && door(ObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, 0)), false))
+        else if (interactor->TestBool(INDOOR) && door(InteractionObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, 0)), false))
         {
             return true;
         }
@@ -651,7 +651,7 @@ bool NavigationController::GoToInteractor(const GameObjectPtr& object, const Gam
         for (std::uint32_t n = 0; n < count; ++n)
         {
             Candidate candidate;
-            candidate.door = ObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, n));
+            candidate.door = InteractionObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, n));
             bool near = false;
             if (!candidate.door ||
                 !ComputeInteractionPlace(object, candidate.door, !indoorActor, candidate.position, candidate.heading) ||
@@ -665,7 +665,7 @@ bool NavigationController::GoToInteractor(const GameObjectPtr& object, const Gam
     }
     else if (interactor->TestBool(DOOR))
     {
-        const bool full = IsFull(object, ObjectOf(FindLinkedObjectWithFlag(interactor, BUILDING, 0)));
+        const bool full = IsFull(object, InteractionObjectOf(FindLinkedObjectWithFlag(interactor, BUILDING, 0)));
         Candidate candidate;
         bool near = false;
         if (ComputeInteractionPlace(object, interactor, !indoorActor, candidate.position, candidate.heading) &&
