@@ -36,13 +36,13 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr const char* kSaveName = "animalsold";
-// The list's row cells: the first of six rows one above the other (the "listentry" vector of the
-// bundled "animallist" layout).
+// The park's animals, a row each in the list's cells (the "listentry" vector of the bundled
+// "animallist" layout, one row above the other).
 constexpr int kRows = 3;
 // The tiger's sale value at its best: a fifth of its price (6000), scaled by its satisfaction.
 constexpr long long kTigerBestSale = 1200;
-// A row's middle shows the selection's colour within this much in every channel, and another
-// row's middle lies farther from it than this.
+// A row's middle shows its picture's colour (the selection's or the row's own band) within this
+// much in every channel, and the other picture's colour farther than this.
 constexpr double kSameColour = 16.0;
 constexpr double kOtherColour = 30.0;
 
@@ -86,20 +86,21 @@ Pixel Centre(const char* layout, const char* part)
     return pixel;
 }
 
-// The colour the selected row's picture has at its middle, read from the staged picture the row
-// stretches over itself; black when it cannot be read.
-e2e::Colour SelectionColour(const std::filesystem::path& run)
+// The colour at the middle of a picture that a row stretches over itself ("selected" for the
+// selection, "entryback" for its band), read from the staged picture; black when it cannot be read.
+e2e::Colour RowPictureColour(const std::filesystem::path& run, const std::string& name)
 {
     const std::filesystem::path folder = run / "cast" / "menu" / "animallistentry";
-    for (const char* file : {"selected.tga", "selected.png"})
+    for (const char* extension : {".tga", ".png"})
     {
         e2e::RgbPicture picture;
-        if (std::filesystem::exists(folder / file) && e2e::ReadRgbPicture(folder / file, picture))
+        const std::filesystem::path file = folder / (name + extension);
+        if (std::filesystem::exists(file) && e2e::ReadRgbPicture(file, picture))
         {
             return e2e::MeanAround(picture, picture.width / 2, picture.height / 2);
         }
     }
-    ADD_FAILURE() << "the row's selection picture cannot be read in " << folder;
+    ADD_FAILURE() << "the row's picture " << name << " cannot be read in " << folder;
     return {0.0, 0.0, 0.0};
 }
 
@@ -246,14 +247,17 @@ void RunAnimalListInsideDisplay()
         e2e::RgbPicture shown;
         ASSERT_TRUE(e2e::ReadRgbPicture(selectedPng, selected));
         ASSERT_TRUE(e2e::ReadRgbPicture(statusPng, shown));
-        const e2e::Colour selection = SelectionColour(run);
+        const e2e::Colour selection = RowPictureColour(run, "selected");
+        const e2e::Colour band = RowPictureColour(run, "entryback");
         const e2e::Colour first = e2e::MeanAround(selected, firstRow.x, firstRow.y);
         EXPECT_LT(e2e::ColourDistance(first, selection), kSameColour)
             << "the selected row's middle at " << firstRow.x << ", " << firstRow.y << " lacks the selection's colour";
         for (int row = 1; row < kRows; ++row)
         {
             const Pixel middle = RowMiddle(cell, row);
-            EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(selected, middle.x, middle.y), selection), kOtherColour)
+            const e2e::Colour colour = e2e::MeanAround(selected, middle.x, middle.y);
+            EXPECT_LT(e2e::ColourDistance(colour, band), kSameColour) << "row " << row << " is not drawn in its cell";
+            EXPECT_GT(e2e::ColourDistance(colour, selection), kOtherColour)
                 << "row " << row << " shows the selection's colour too";
         }
         // The double click put the status in the list's place.
