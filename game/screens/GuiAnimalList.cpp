@@ -121,6 +121,15 @@ bool GuiAnimalList::BindControls()
             return false;
         }
     }
+    // The layout puts buttons behind the panel's background; the toggles stand in front of it.
+    for (gui::Radiobutton* toggle : m_filters)
+    {
+        BringChildToFront(toggle);
+    }
+    for (gui::Radiobutton* toggle : m_sorts)
+    {
+        BringChildToFront(toggle);
+    }
     m_sorts[kAnimalListStatusSort]->SetChecked(true);
     OnSortButton(m_sorts[kAnimalListStatusSort]);
     return true;

@@ -95,6 +95,12 @@ bool GuiFacilityList::BindControls()
     {
         return false;
     }
+    // The layout puts buttons behind the panel's background; the toggles stand in front of it.
+    for (gui::Radiobutton* toggle : m_sorts)
+    {
+        BringChildToFront(toggle);
+    }
+    BringChildToFront(m_selectedToggle);
     // The list starts on maintenance, the costliest first.
     m_sorts[kSortDecay]->SetChecked(true);
     OnSortButton(m_sorts[kSortDecay]);

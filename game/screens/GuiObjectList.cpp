@@ -235,6 +235,13 @@ void GuiObjectList::OnEntryClicked(GuiObjectListEntry* entry)
     if (loaded && entry)
     {
         SelectObject(entry->GetObjectId(), true);
+        // The world's selection opens its own screens (information, commands) over the list the
+        // player works in: the list and the front menu stay in front, so its buttons stay in reach.
+        gui::GUIMANAGER()->BringChildToFront(this);
+        if (GuiAppContainer* frontMenu = FindGuiScreen(kObjectListFrontMenu))
+        {
+            gui::GUIMANAGER()->BringChildToFront(frontMenu);
+        }
     }
 }
 

@@ -80,6 +80,12 @@ bool GuiPlantList::BindControls()
     {
         return false;
     }
+    // The layout puts buttons behind the panel's background; the toggles stand in front of it.
+    for (gui::Radiobutton* toggle : m_sorts)
+    {
+        BringChildToFront(toggle);
+    }
+    BringChildToFront(m_selectedToggle);
     m_sorts[kSortStatus]->SetChecked(true);
     OnSortButton(m_sorts[kSortStatus]);
     return true;

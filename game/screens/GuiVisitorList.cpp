@@ -74,6 +74,11 @@ bool GuiVisitorList::BindControls()
             return false;
         }
     }
+    // The layout puts buttons behind the panel's background; the toggles stand in front of it.
+    for (gui::Radiobutton* toggle : m_sorts)
+    {
+        BringChildToFront(toggle);
+    }
     m_sendHomeAll->SetEnabled(true);
     m_sorts[kSortStatus]->SetChecked(true);
     OnSortButton(m_sorts[kSortStatus]);

@@ -59,6 +59,14 @@ void EventReplay::Click(float time, int x, int y)
     Release(time);
 }
 
+void EventReplay::DoubleClick(float time, int x, int y, float gap)
+{
+    Click(time, x, y);
+    Press(time + gap);
+    m_input.push_back({evtDoubleClick, kKeyMouseLeft, 0, 0, 0, time + gap});
+    Release(time + gap);
+}
+
 void EventReplay::QuickSave(float time, const std::string& name)
 {
     constexpr std::int32_t kQuickSaveKey = 114; // F3

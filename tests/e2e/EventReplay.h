@@ -34,6 +34,9 @@ public:
     void Release(float time);
     // The pointer moved to the pixel and the left button pressed and let go there.
     void Click(float time, int x, int y);
+    // A double click at the pixel as the window reports one: a click, then `gap` later the second
+    // press with its double-click event, and its release.
+    void DoubleClick(float time, int x, int y, float gap = 0.1f);
     // The quick save (F3) at `time`, the name typed a second later and Return half a second after
     // that: the save window is modal and takes these events while it is open.
     void QuickSave(float time, const std::string& name);

@@ -5,6 +5,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/gui/components/Manager.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Radiobutton.h"
@@ -280,6 +281,37 @@ TEST_F(GuiObjectListTest, TheBundledLayoutsLoadWithTheirTextsAndGrid)
     EXPECT_EQ(first->children.size(), list->GetTemplateEntry()->children.size());
     EXPECT_LT(first->pixelY, second->pixelY);
     EXPECT_EQ(first->pixelX, second->pixelX);
+    // Every part lies inside its row's cell: a part laid out over the whole window drew each row
+    // over the whole list, and the second row's parts over the first's.
+    for (const GuiObjectListEntry* row : {first, second})
+    {
+        for (const gui::Component* part : row->children)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << "row at " << row->pixelY << ", part " << std::string(part->name.begin(), part->name.end()));
+            EXPECT_GE(part->pixelX, row->pixelX);
+            EXPECT_GE(part->pixelY, row->pixelY);
+            EXPECT_LE(part->pixelX + part->pixelWidth, row->pixelX + row->pixelWidth + 1);
+            EXPECT_LE(part->pixelY + part->pixelHeight, row->pixelY + row->pixelHeight + 1);
+        }
+    }
+    EXPECT_LE(first->pixelY + first->pixelHeight, second->pixelY + 1);
+}
+
+TEST_F(GuiObjectListTest, AClickedRowKeepsItsListInFrontOfTheScreensTheSelectionOpens)
+{
+    Animal({.id = 1});
+    GuiAnimalList* list = OpenList();
+    list->Rebuild();
+    ASSERT_EQ(list->GetEntries().size(), 1u);
+    // A screen shown over the list, as the world's selection shows its information and commands.
+    auto* over = new gui::Container(gui::GUIMANAGER(), gui::GuiTypeContainer);
+    gui::GUIMANAGER()->BringChildToFront(over);
+    ASSERT_EQ(gui::GUIMANAGER()->children.front(), over);
+    list->OnEntryClicked(list->GetEntries().front());
+    EXPECT_EQ(list->GetSelectedEntry(), list->GetEntries().front());
+    EXPECT_EQ(gui::GUIMANAGER()->children.front(), list);
+    delete over;
 }
 
 TEST_F(GuiObjectListTest, RowsAreKeptRecycledAndCreatedAndTheCaptionCountsThem)
