@@ -138,8 +138,6 @@ bool GuiObjectList::OnInit()
         {
             LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", m_template->layerName);
         }
-        // Rows cloned from it are born at the cell's size.
-        m_template->FitTo(m_entryWidth, m_entryHeight);
     }
     else
     {
@@ -463,10 +461,23 @@ void GuiObjectList::PlaceEntries()
         entry->StoreRelRect(false);
         entry->UpdateInheritedColor();
         m_list->NextGridCell();
-        entry->SetRelPos(m_list->gridX, m_list->gridY, false);
-        if (entry->pixelWidth != m_entryWidth || entry->pixelHeight != m_entryHeight)
+        const bool sized = entry->pixelWidth == m_entryWidth && entry->pixelHeight == m_entryHeight;
+        // A row that has not had its cell's size yet (a new one) is laid out at its cell first, so
+        // that its parts move with it before they keep their pixel layout through the sizing.
+        entry->SetRelPos(m_list->gridX, m_list->gridY, !sized);
+        if (sized)
         {
-            entry->FitTo(m_entryWidth, m_entryHeight);
+            continue;
+        }
+        // The row's children keep their pixel layout when the row takes the entry size.
+        for (gui::Component* child : entry->children)
+        {
+            child->keepRelativePosition = false;
+        }
+        entry->SetPixelSize(m_entryWidth, m_entryHeight, true);
+        for (gui::Component* child : entry->children)
+        {
+            child->keepRelativePosition = true;
         }
     }
     m_list->ChildrenChanged();

@@ -18,9 +18,6 @@
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiObjectList.h"
 
-#include <utility>
-#include <vector>
-
 namespace
 {
 template <class T> T* ObjectListEntryFind(gui::Container* container, const wchar_t* name, gui::GuiTypeId type)
@@ -173,30 +170,6 @@ bool GuiObjectListEntry::CloneFrom(const GuiObjectListEntry* source)
     Update();
     loaded = PostInit() && loaded;
     return loaded;
-}
-
-void GuiObjectListEntry::FitTo(std::int32_t width, std::int32_t height)
-{
-    // The parts that keep their pixel size or place against the row (the background, icon, name and
-    // click button) scale this once, then keep their flags.
-    std::vector<std::pair<bool, bool>> keeps;
-    keeps.reserve(children.size());
-    for (gui::Component* child : children)
-    {
-        keeps.emplace_back(child->keepRelativePosition, child->keepRelativeSize);
-        child->keepRelativePosition = true;
-        child->keepRelativeSize = true;
-    }
-    SetPixelSize(width, height, true);
-    for (std::size_t i = 0; i < children.size() && i < keeps.size(); ++i)
-    {
-        children[i]->keepRelativePosition = keeps[i].first;
-        children[i]->keepRelativeSize = keeps[i].second;
-        if (auto* bar = dynamic_cast<gui::LifeBar*>(children[i]))
-        {
-            bar->SetPixelSize(bar->pixelWidth, bar->pixelHeight, false);
-        }
-    }
 }
 
 void GuiObjectListEntry::OnClicked()

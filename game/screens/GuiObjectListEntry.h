@@ -45,10 +45,6 @@ public:
     // The icon of the object: its icon path, its TEXTURELIST picture, its name, else the layout's.
     virtual void UpdateIcon();
 
-    // The row layout is drawn in fractions of the row but loaded at the screen's size: the row
-    // takes the grid cell's size and every part scales with it (the bars take their new length).
-    void FitTo(std::int32_t width, std::int32_t height);
-
     // The name (OBJECTNAME, else the name's text of the object's folder), then the row's values.
     void UpdateValues();
     // OBJECTNAME as stored, empty without one (and, logged, without an object).

@@ -404,23 +404,6 @@ TEST_F(GuiObjectListTest, TheGridFollowsTheRowOrderAndKeepsItsScroll)
         }
     };
     expectGridInRowOrder("first fill");
-    // The row layout is drawn in fractions of the row: every part lies in the row's cell, and the
-    // background (the whole row) and the click button over it cover the cell.
-    for (const GuiObjectListEntry* row : {list->GetEntries().front(), list->GetEntries().back()})
-    {
-        ASSERT_EQ(row->pixelHeight, list->GetTemplateEntry()->pixelHeight);
-        EXPECT_LT(row->pixelHeight, grid->pixelHeight / 4);
-        const gui::Button* click = row->GetClickButton();
-        EXPECT_EQ(std::vector<std::int32_t>({click->pixelX, click->pixelY, click->pixelWidth, click->pixelHeight}),
-                  std::vector<std::int32_t>({row->pixelX, row->pixelY, row->pixelWidth, row->pixelHeight}));
-        for (const gui::Component* part : row->children)
-        {
-            EXPECT_GE(part->pixelX, row->pixelX) << ToNarrow(part->name);
-            EXPECT_GE(part->pixelY, row->pixelY) << ToNarrow(part->name);
-            EXPECT_LE(part->pixelX + part->pixelWidth, row->pixelX + row->pixelWidth + 1) << ToNarrow(part->name);
-            EXPECT_LE(part->pixelY + part->pixelHeight, row->pixelY + row->pixelHeight + 1) << ToNarrow(part->name);
-        }
-    }
     ASSERT_NE(grid->verticalBar, nullptr);
     ASSERT_TRUE(grid->verticalBar->enabled) << "twelve rows overflow the six cells";
     grid->SetScrollPosition(0.5f);
