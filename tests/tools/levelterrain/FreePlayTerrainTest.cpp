@@ -157,7 +157,7 @@ TEST(FreePlayTerrain, TheEnclosureStandsOnALevelTerraceThatBlendsIntoTheHills)
     {
         for (std::int32_t c = 0; c + 1 < n; ++c)
         {
-            for (const auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}})
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}})
             {
                 steepestHills = std::max(steepestHills, std::fabs(height(hills, c + dc, r + dr) - height(hills, c, r)));
                 steepestTerraced =
