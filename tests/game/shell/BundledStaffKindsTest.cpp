@@ -5,7 +5,8 @@
 // to a full waste bin and empties it. The veterinarian treats a lion ill with flu until it is cured,
 // the mechanic repairs a broken-down toilet block and the gardener waters the dry ground of a bush,
 // a tree and a flower bed. In a park with painted dry lawn, a gardener finds the lawn by itself and
-// waters it.
+// waters it; in the park as it is shipped, a mechanic finds the broken-down train station through
+// its door and repairs it.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
