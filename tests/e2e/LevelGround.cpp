@@ -66,6 +66,15 @@ NiPoint3 LevelGround::CellMiddle(std::int32_t column, std::int32_t row) const
     {
         ground.surfaces[block.surfaces.firstIndex + j] = block.surfaces.At<std::int32_t>(j);
     }
+    ground.irrigation.clear();
+    if (block.irrigation.Present())
+    {
+        ground.irrigation.assign(cells, 0.0f);
+        for (std::size_t j = 0; j < block.irrigation.count; ++j)
+        {
+            ground.irrigation[block.irrigation.firstIndex + j] = block.irrigation.At<float>(j);
+        }
+    }
     return ::testing::AssertionSuccess();
 }
 

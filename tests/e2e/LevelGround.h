@@ -22,6 +22,8 @@ struct LevelGround
     float cellSize = 0.0f;
     std::vector<float> heights;
     std::vector<std::int32_t> surfaces;
+    // The water in each cell's ground (0 to 1); empty when the file holds none.
+    std::vector<float> irrigation;
 
     float Size() const { return cellSize * static_cast<float>(gridPoints - 1); }
     std::size_t Index(std::int32_t column, std::int32_t row) const

@@ -1,14 +1,13 @@
 // The four working kinds of staff in the real program's window under a virtual display, in the
 // bundled park with work for each (written by the staffpark tool into the test's copy of the run
 // folder): a cleaner beside a dropped cup, a gardener beside a patch of dry lawn, a mechanic at a
-// worn-down toilet block (the bundled rides carry no wear) and a veterinarian beside the lion ill
-// with flu. The event replay gives a stretch of game time sped up, rests for a capture of the
-// window, and then closes the window: the exit question's "save & exit" and the save window's name
-// are answered by the replay too. The saved park holds no cup any more, the toilet block repaired
-// and the lion cured; the gardener has not watered the dry lawn in a run, so the lawn is not
-// checked (see docs/NOTES.md). The capture shows the park clock's hands where the time of the
-// run's own time zone puts them: the pixel under each hand's tip differs from the clock's face.
-// No error-log line is written.
+// worn-down toilet block, another beside the park train's broken-down station and a veterinarian
+// beside the lion ill with flu. The event replay gives a stretch of game time sped up, rests for a
+// capture of the window, and then closes the window: the exit question's "save & exit" and the
+// save window's name are answered by the replay too. The saved park holds no cup any more, the dry
+// lawn watered, the toilet block and the station repaired and the lion cured. The capture shows
+// the park clock's hands where the time of the run's own time zone puts them: the pixel under each
+// hand's tip differs from the clock's face. No error-log line is written.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LevelGround.h"
@@ -151,6 +150,33 @@ double MostDifferentAround(const e2e::RgbPicture& picture, int cx, int cy, const
     return most;
 }
 
+// The cells of the level's dry lawn.
+std::vector<std::size_t> DryLawnCells(const e2e::LevelGround& ground)
+{
+    std::vector<std::size_t> cells;
+    for (std::size_t i = 0; i < ground.surfaces.size(); ++i)
+    {
+        const std::int32_t surface = ground.surfaces[i];
+        if (surface >= 0 && static_cast<std::size_t>(surface) < ground.surfaceNames.size() &&
+            ground.surfaceNames[static_cast<std::size_t>(surface)] == L"lawndry")
+        {
+            cells.push_back(i);
+        }
+    }
+    return cells;
+}
+
+// The highest irrigation of the cells.
+float MostWateredOf(const e2e::LevelGround& ground, const std::vector<std::size_t>& cells)
+{
+    float most = 0.0f;
+    for (const std::size_t cell : cells)
+    {
+        most = cell < ground.irrigation.size() ? std::max(most, ground.irrigation[cell]) : most;
+    }
+    return most;
+}
+
 void RunStaffParkInsideDisplay()
 {
     e2e::XDisplay x;
@@ -169,6 +195,12 @@ void RunStaffParkInsideDisplay()
     ASSERT_FALSE(e2e::ObjectLeaves(before, "colacup", "item").empty()) << "the park holds the cup";
     ASSERT_NEAR(FloatOf(e2e::ObjectLeaves(before, "toiletblock", "building")["decay.f"]), staffpark::kToiletsWear,
                 1e-4f);
+    ASSERT_NEAR(FloatOf(e2e::ObjectLeaves(before, "trainstation", "building")["decay.f"]), staffpark::kStationWear,
+                1e-4f);
+    const std::vector<std::size_t> lawn = DryLawnCells(ground);
+    ASSERT_FALSE(lawn.empty()) << "the park holds the dry lawn";
+    ASSERT_FALSE(ground.irrigation.empty());
+    const float lawnBefore = MostWateredOf(ground, lawn);
     ASSERT_EQ(e2e::ObjectLeaves(before, "lion", "animal")["disease.st"], staffpark::kLionDisease);
     const std::filesystem::path home = root.Path() / "home";
     const std::filesystem::path documents = home / "Documents" / "Menagerie";
@@ -214,7 +246,8 @@ void RunStaffParkInsideDisplay()
     EXPECT_TRUE(e2e::TextHolds(log, "\\" + kSaveName + ".sav' succeed.")) << log;
     EXPECT_EQ(testsupport::ReadFile(program.LogFolder() / "error.log"), "");
 
-    // The saved park: the cup taken away, the toilet block repaired, the lion cured.
+    // The saved park: the cup taken away, the dry lawn watered, the toilet block and the station
+    // repaired, the lion cured.
     const std::string document = e2e::ReadSavedDocument(home, kSaveName + ".sav");
     const std::vector<Leaf> after = e2e::ReadDocumentLeaves(document);
     ASSERT_FALSE(after.empty()) << "the park was saved and unpacks";
@@ -224,6 +257,14 @@ void RunStaffParkInsideDisplay()
     // Repaired from fully worn down to about the mechanic's threshold of work (0.2), where the
     // block stops being a job; it wears on a little after.
     EXPECT_LT(FloatOf(toilets["decay.f"]), 0.5f) << "the mechanic left the toilet block worn";
+    std::map<std::string, std::string> station = e2e::ObjectLeaves(after, "trainstation", "building");
+    ASSERT_FALSE(station.empty());
+    EXPECT_LT(FloatOf(station["decay.f"]), 0.5f) << "the mechanic left the train station broken down";
+    // The gardener waters a block of cells at a time, each up to full.
+    e2e::LevelGround saved;
+    ASSERT_TRUE(e2e::ReadLevelGround(e2e::FindFileBelow(home, kSaveName + ".sav"), saved));
+    ASSERT_EQ(saved.irrigation.size(), ground.irrigation.size());
+    EXPECT_GT(MostWateredOf(saved, lawn), std::max(lawnBefore, 0.5f)) << "the gardener left the lawn dry";
     std::map<std::string, std::string> lion = e2e::ObjectLeaves(after, "lion", "animal");
     ASSERT_FALSE(lion.empty()) << "the lion is gone";
     EXPECT_EQ(lion["disease.st"], "") << "the veterinarian left the lion ill";

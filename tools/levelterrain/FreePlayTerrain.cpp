@@ -549,6 +549,20 @@ bool PlaceRailRide(float cx, float cy, std::string& error)
     return LinkPlaced(station, pieces.front(), error);
 }
 
+// The door of the park's train station, as the build system gives a station it places.
+bool PlaceStationDoor(std::string& error)
+{
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        if (object && object->GetName() == L"trainstation")
+        {
+            return PlaceLevelDoors(object, error);
+        }
+    }
+    error += "the park has no train station\n";
+    return false;
+}
+
 // A kiosk at (x, y) on the ground with its doors, as the build system places a building.
 bool PlaceKiosk(float x, float y, std::string& error)
 {
@@ -685,6 +699,11 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             {
                 return false;
             }
+            // The train station's door, after everything else for the same reason.
+            if (layout.enclosure && layout.railRide && layout.stationDoor && !PlaceStationDoor(problems))
+            {
+                return false;
+            }
             // The park's music, its environment sounds and its sound under water (the level's
             // "audiosys" block).
             AudioSystem* audio = AUDIOSYSTEM();
@@ -789,6 +808,9 @@ bool BuildMeadowLevelText(const std::filesystem::path& dataFolder, std::string& 
             {L"bush", L"plant", middle + 1000.0f, middle - 2000.0f},
             {L"bush", L"plant", middle + 1500.0f, middle - 2300.0f},
             {L"cherrytree", L"plant", middle + 2200.0f, middle - 2200.0f},
+            // A ride with its upgrades in its inventory (last, so that the objects before keep
+            // their ids).
+            {L"swingboat", L"building", middle - 1500.0f, middle - 3300.0f},
         };
         for (const auto& entry : placed)
         {
@@ -798,6 +820,8 @@ bool BuildMeadowLevelText(const std::filesystem::path& dataFolder, std::string& 
                 return false;
             }
             SetDown(object);
+            // What the build system puts into a placed object's inventory (the ride's upgrades).
+            AppGameObject::CreateDefaultInventory(object);
             // What a stand can sell is on sale, as when it is built.
             if (object->HasBoolList(PROVIDEITEMOPENLIST))
             {

@@ -47,6 +47,10 @@ struct FreePlayLayout
     // The kiosk south-west of the middle, in a park with its enclosure: the shipped free-play
     // park has it; the other parks, the two-year history and the tests' parks leave it out.
     bool kiosk = false;
+    // The train station's door, by which a mechanic gets to the station when it has worn down:
+    // the shipped free-play park and the staff park have it; the other parks and the tests' parks
+    // leave it out (placed last, it would still give the objects made in a run other ids).
+    bool stationDoor = false;
 };
 
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.
@@ -103,7 +107,8 @@ bool PaintLevelSurface(const wchar_t* surface, float minX, float minY, float max
 // The meadow ("meadow.loc"), a smaller free map: the free-play park's making on two tiles without
 // the train ride, with a kiosk, a snack bar and a toilet block south-west of the middle (facing
 // east, with their doors) and a few plants south-east of it, all set down and active as the build
-// system leaves them, so the facility and plant lists have rows.
+// system leaves them, so the facility and plant lists have rows; south of the stands a swing boat,
+// a ride whose upgrades (not bought yet) the upgrades screen lists.
 bool BuildMeadowLevelText(const std::filesystem::path& dataFolder, std::string& text, std::string& error);
 
 // The yard ("yard.loc"): a small flat grass location of one tile with a portal back to the park

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
          {
              FreePlayLayout freePlay;
              freePlay.kiosk = true;
+             freePlay.stationDoor = true;
              return BuildFreePlayLevelText(data, freePlay, text, error);
          }},
         {"meadow.loc", &BuildMeadowLevelText},

@@ -171,9 +171,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The configurations of the goods, skills, upgrades and colour-setting screens, the object
     // information panel, the front menu, the staff list and its rows and the help sheet.
     // The radar map's frame (menucontrollers\radarmap).
+    // The meadow's swing boat with its two upgrades (building\swingboat, upgrade\swingboatcanopy,
+    // swingboatlights).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 442);
+    EXPECT_EQ(objects, 445);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

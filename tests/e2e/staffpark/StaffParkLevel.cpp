@@ -1,9 +1,10 @@
 // staffpark <run folder> <level file>: the bundled free-play park with work for each kind of staff,
 // written through the game's own saver over the staged data. The park is made as the bundled one
 // is (same layout, same objects in the same order); then come a patch of dry lawn, the park clock,
-// a dropped cup, a worn-down toilet block with its doors, the lion's flu and the four members of staff,
-// each with its work area (its first link) and wanting work from the start, as staff that have
-// stood idle do. See StaffParkLayout.h for the places.
+// a dropped cup, a worn-down toilet block with its doors, the train station broken down, the
+// lion's flu and the five members of staff (two of them mechanics), each with its work area (its
+// first link) and wanting work from the start, as staff that have stood idle do. See
+// StaffParkLayout.h for the places.
 #include "StaffParkLayout.h"
 
 #include "base/GameObject/GameObject.h"
@@ -82,29 +83,36 @@ bool Furnish(std::string& problems)
     {
         return false;
     }
-    // A toilet block worn down, with the doors the mechanic comes through. The bundled rides
-    // carry no wear (their types have no "decayspeed"), so no ride of the park can break down.
+    // A toilet block worn down, with the doors the mechanic comes through, and the park's own
+    // ride, the train's station, broken down.
     const GameObjectPtr toilets = Place(L"toiletblock", L"building", kToiletsX, kToiletsY, 0.0f, problems);
     GameObjectPtr lion;
+    GameObjectPtr station;
     for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
     {
         if (object && object->GetName() == L"lion")
         {
             lion = object;
         }
+        if (object && object->GetName() == L"trainstation")
+        {
+            station = object;
+        }
     }
-    if (!toilets || !lion)
+    if (!toilets || !lion || !station)
     {
-        problems += "the toilet block cannot be placed or the bundled park has no lion\n";
+        problems += "the toilet block cannot be placed or the bundled park has no lion or train station\n";
         return false;
     }
-    if (!toilets->HasFloat(DECAY) || !lion->HasString(DISEASE))
+    if (!toilets->HasFloat(DECAY) || !station->HasFloat(DECAY) || !lion->HasString(DISEASE))
     {
-        problems += "the toilet block carries no wear or the lion no disease\n";
+        problems += "the toilet block or the train station carries no wear or the lion no disease\n";
         return false;
     }
     *toilets->FloatAt(DECAY) = kToiletsWear;
+    *station->FloatAt(DECAY) = kStationWear;
     *lion->StringAt(DISEASE) = kLionDisease;
+    const Vec3f stationAt = *station->Vec3At(TRANSLATION);
     if (!PlaceLevelDoors(toilets, problems))
     {
         return false;
@@ -112,6 +120,7 @@ bool Furnish(std::string& problems)
     return PlaceMember(L"cleaner", kCupX - 300.0f, kCupY, problems) &&
            PlaceMember(L"gardener", kLawnX - kLawnHalf - 300.0f, kLawnY, problems) &&
            PlaceMember(L"mechanic", kToiletsX, kToiletsY + kMechanicOffsetY, problems) &&
+           PlaceMember(L"mechanic", stationAt.x + kStationMechanicOffsetX, stationAt.y, problems) &&
            PlaceMember(L"veterinarian", kEnclosureX, kEnclosureY + 300.0f, problems);
 }
 } // namespace
@@ -125,7 +134,10 @@ int main(int argc, char** argv)
     }
     std::string text;
     std::string error;
-    if (!BuildFurnishedParkLevelText(argv[1], FreePlayLayout{}, L"freeplay.loc", &Furnish, text, error))
+    // The train station with its door, as the shipped park has it, for the mechanic to come through.
+    FreePlayLayout layout;
+    layout.stationDoor = true;
+    if (!BuildFurnishedParkLevelText(argv[1], layout, L"freeplay.loc", &Furnish, text, error))
     {
         std::fprintf(stderr, "staffpark: %s", error.c_str());
         return 1;

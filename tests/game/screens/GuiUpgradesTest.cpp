@@ -439,6 +439,57 @@ TEST_F(GuiUpgradesTest, ThePieMenuCommandShowsTheScreenForItsObject)
     EXPECT_EQ(screen->GetRows().size(), 1u);
 }
 
+// The bundled swing boat (the meadow's ride) with the upgrades its type installs in its inventory,
+// made as the object layer makes them: the screen lists both, switched off, by their bundled names
+// and running costs, and both can be switched on (the ride is attractive enough for either).
+TEST_F(GuiUpgradesTest, TheBundledSwingBoatListsItsTwoUpgradesByNameAndCosts)
+{
+    DataImpl* store = DATA();
+    store->SetProgramFolder(BundledDataFolder());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    LoadBundledEnglish();
+    world.parkLevel = 0;
+    GameObjectPtr ride;
+    ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(ride, L"swingboat", L"building", 10));
+    ASSERT_TRUE(ride->HasStringList(DEFAULTINVENTORYLIST) && ride->HasStringList(UPGRADELIST) &&
+                ride->HasBoolList(DEFAULTUPGRADEOPENLIST));
+    std::vector<std::uint32_t> inventory;
+    for (const std::string& entry : *ride->StringListAt(DEFAULTINVENTORYLIST))
+    {
+        const std::size_t split = entry.find('\\');
+        ASSERT_NE(split, std::string::npos) << entry;
+        const std::wstring folder(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(split));
+        const std::wstring name(entry.begin() + static_cast<std::ptrdiff_t>(split) + 1, entry.end());
+        GameObjectPtr item;
+        ASSERT_TRUE(
+            GAMEOBJECTMANAGER()->CreateObject(item, name, folder, 11 + static_cast<std::uint32_t>(inventory.size())));
+        inventory.push_back(item->GetId());
+    }
+    EXPECT_EQ(*ride->StringListAt(DEFAULTINVENTORYLIST), *ride->StringListAt(UPGRADELIST))
+        << "each upgrade stands in the inventory, in the upgrade list's order";
+    ride->AddULongList("inventorylist", inventory);
+    ride->AddBoolList("upgradeopenlist", *ride->BoolListAt(DEFAULTUPGRADEOPENLIST));
+    world.focused = 10;
+    screen->Show();
+    ASSERT_EQ(screen->GetRows().size(), 2u);
+    const struct
+    {
+        const wchar_t* name;
+        const wchar_t* costs;
+    } expected[] = {{L"Canopy", L"+3"}, {L"Lights", L"+4"}};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const GuiUpgrades::GuiUpgradesEntry& row = *screen->GetRows()[i];
+        EXPECT_EQ(row.nameText->GetText(), expected[i].name);
+        EXPECT_EQ(row.costsText->GetText(), expected[i].costs);
+        EXPECT_FALSE(row.on);
+        EXPECT_TRUE(row.disableButton->IsVisible());
+        EXPECT_TRUE(row.disableButton->enabled) << testing::PrintToString(std::wstring(expected[i].name));
+    }
+}
+
 TEST_F(GuiUpgradesTest, TheBundledTextsNameTheScreensPartsAndTheRailWarning)
 {
     LoadBundledEnglish();

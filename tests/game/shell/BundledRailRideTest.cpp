@@ -67,6 +67,10 @@ TEST_F(BundledRailRide, TrainLeavesRunsTheLoopBrakesBackInAndIsTakenOffWhenClose
     ASSERT_EQ(station->ULongListAt(INVENTORYLIST)->size(), 1u) << "the station owns its train";
     GameObjectPtr train = Of(station->ULongListAt(INVENTORYLIST)->front());
     ASSERT_TRUE(train);
+    // The station wears by the day, and the headless calendar has one tick a day: it would break
+    // down within a few updates and hold its train.
+    ASSERT_TRUE(station->HasFloat(DECAYSPEED));
+    *station->FloatAt(DECAYSPEED) = 0.0f;
 
     // Placed and charged, it departs.
     const bool departed = RunUntilTrue([&] { return AppGameObject::IsActive(train) && State(train) >= 1; }, 200);

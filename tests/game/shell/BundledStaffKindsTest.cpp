@@ -5,10 +5,12 @@
 // to a full waste bin and empties it. The veterinarian treats a lion ill with flu until it is cured,
 // the mechanic repairs a broken-down toilet block and the gardener waters the dry ground of a bush,
 // a tree and a flower bed. In a park with painted dry lawn, a gardener finds the lawn by itself and
-// waters it.
+// waters it; in the park as it is shipped, a mechanic finds the broken-down train station through
+// its door and repairs it.
 #include "BundledAIParkFixture.h"
 
 #include "base/GameObject/LinkedObjects.h"
+#include "base/GameObject/ObjectLinks.h"
 #include "game/ai/GardenerAIController.h"
 #include "game/ai/StaffWorkArea.h"
 #include "game/economy/Inventory.h"
@@ -247,3 +249,46 @@ TEST_F(BundledDryLawn, AGardenerFindsTheDryLawnOnItsOwnAndWatersIt)
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace bundledstafflawn
+
+namespace bundledstationdoor
+{
+// The free-play park as it is shipped, with its train station's door.
+class BundledStationDoor : public BundledAIPark
+{
+protected:
+    FreePlayLayout Layout() const override
+    {
+        FreePlayLayout layout;
+        layout.stationDoor = true;
+        return layout;
+    }
+};
+
+// The park's train station wears like any ride: broken down, a mechanic beside it finds it through
+// its door on its own (nothing put into its job list) and repairs it.
+TEST_F(BundledStationDoor, AMechanicFindsAndRepairsTheBrokenDownTrainStation)
+{
+    log->Clear();
+    GameObjectPtr station;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        station = object->GetName() == L"trainstation" ? object : station;
+    }
+    ASSERT_TRUE(station);
+    ASSERT_TRUE(station->HasFloat(DECAY)) << "the station carries no wear";
+    ASSERT_TRUE(station->TestBool(RIDE));
+    ASSERT_NE(FindLinkedObjectIdWithFlag(station->GetId(), DOOR), 0u) << "the station has no door";
+    *station->FloatAt(DECAY) = 1.0f;
+    const Vec3f at = *station->Vec3At(TRANSLATION);
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    const GameObjectPtr mechanic = Create(L"mechanic", L"staff", at.x - middle, at.y - middle - 600.0f);
+    ASSERT_TRUE(mechanic);
+    CreateEmitterTargetObject(mechanic);
+    NavigationController::SetGravityMode(mechanic, true);
+    Satisfaction(mechanic, 53) = 0.0f;
+    EXPECT_TRUE(RunUntilTrue([&] { return *station->FloatAt(DECAY) < 0.5f; }, 6000))
+        << "still worn: state " << *mechanic->LongAt(AISTATE) << ", animation " << *mechanic->AnimCodeAt(ANIMATION)
+        << ", wear " << *station->FloatAt(DECAY);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+} // namespace bundledstationdoor

@@ -454,7 +454,8 @@ TEST(FreePlayTerrain, AFurnishedParksKioskHasItsDoorAndItsEnclosureLiesWhereTheL
 }
 
 // The meadow holds what the facility and plant lists show: its stands and toilet block active,
-// open, with their doors, and its plants active.
+// open, with their doors, and its plants active; and a ride whose upgrades, not bought yet, stand
+// in its inventory in the order of its upgrade list, as the upgrades screen lists them.
 TEST(FreePlayTerrain, TheMeadowHoldsOpenFacilitiesWithDoorsAndActivePlants)
 {
     std::string text;
@@ -466,8 +467,10 @@ TEST(FreePlayTerrain, TheMeadowHoldsOpenFacilitiesWithDoorsAndActivePlants)
     std::map<std::wstring, int> facilities;
     int plants = 0;
     int doors = 0;
+    GameObjectPtr ride;
     for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
     {
+        ride = object->GetName() == L"swingboat" ? object : ride;
         if (object->TestBool(DOOR))
         {
             ++doors;
@@ -486,7 +489,24 @@ TEST(FreePlayTerrain, TheMeadowHoldsOpenFacilitiesWithDoorsAndActivePlants)
     }
     EXPECT_EQ(facilities, (std::map<std::wstring, int>{{L"kiosk", 1}, {L"snackbar", 1}, {L"toiletblock", 1}}));
     EXPECT_EQ(plants, 5);
-    EXPECT_GE(doors, 3);
+    EXPECT_GE(doors, 4);
+    ASSERT_TRUE(ride);
+    EXPECT_TRUE(ride->TestBool(RIDE));
+    EXPECT_TRUE(ride->TestBool(ACTIVE));
+    ASSERT_TRUE(ride->HasULongList(INVENTORYLIST) && ride->HasStringList(UPGRADELIST) &&
+                ride->HasBoolList(UPGRADEOPENLIST));
+    std::vector<std::string> installed;
+    for (const std::uint32_t id : *ride->ULongListAt(INVENTORYLIST))
+    {
+        const GameObjectPtr item = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_TRUE(item->HasLong(MAINTENANCE)) << ToNarrow(item->GetName());
+        EXPECT_FALSE(item->HasBool(OPEN) && *item->BoolAt(OPEN)) << ToNarrow(item->GetName()) << " is bought";
+        installed.push_back(ToNarrow(item->GetFolder()) + "\\" + ToNarrow(item->GetName()));
+    }
+    EXPECT_EQ(installed, *ride->StringListAt(UPGRADELIST));
+    EXPECT_EQ(*ride->BoolListAt(UPGRADEOPENLIST), std::vector<bool>(installed.size(), false));
+    EXPECT_EQ(installed.size(), 2u);
     DestroySingletons();
     testsupport::StopBundledData();
 }
