@@ -662,7 +662,7 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
         {
             ShapeGround(layout);
             const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
-            if (layout.enclosure)
+            if (layout.enclosure && layout.enclosureTerrace)
             {
                 LevelEnclosureGround(middle + layout.enclosureOffsetX, middle + layout.enclosureOffsetY,
                                      layout.enclosureHalfSide);

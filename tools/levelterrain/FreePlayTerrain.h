@@ -51,6 +51,10 @@ struct FreePlayLayout
     // the shipped free-play park and the staff park have it; the other parks and the tests' parks
     // leave it out (placed last, it would still give the objects made in a run other ids).
     bool stationDoor = false;
+    // The enclosure's ground levelled into a terrace, so that the fence tool can set a gate into
+    // its rail. A test park that moves the enclosure next to the start camera leaves the hills as
+    // they are: the camera's height follows the ground beneath it.
+    bool enclosureTerrace = true;
 };
 
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.

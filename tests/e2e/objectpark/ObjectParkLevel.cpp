@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     layout.enclosureOffsetX = kEnclosureOffsetX;
     layout.enclosureOffsetY = kEnclosureOffsetY;
     layout.enclosureHalfSide = kEnclosureHalfSide;
+    layout.enclosureTerrace = false;
     const auto furnish = [](std::string& problems) { return PlaceLevelKiosk(kKioskX, kKioskY, problems); };
     std::string text;
     std::string error;
