@@ -499,7 +499,8 @@ bool NavigationController::CanReachInteractor(const GameObjectPtr& actor, const 
                 }
             }
         }
-        else if (interactor->TestBool(INDOOR) && door(InteractionObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, 0)), false))
+        else if (interactor->TestBool(INDOOR) &&
+                 door(InteractionObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, 0)), false))
         {
             return true;
         }
