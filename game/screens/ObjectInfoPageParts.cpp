@@ -16,7 +16,9 @@ constexpr std::int32_t kObjectInfoLastNeedCode = 501;
 
 std::wstring ObjectInfoPercentText(float value)
 {
-    const double scaled = std::isnan(value) ? 0.0 : static_cast<double>(value) * 100.0;
+    // The product is taken in single precision, as the level is stored: 0.9 shows 90%, where the
+    // exact product of the stored 0.8999999762 would cut to 89%, and other pages show 90%.
+    const double scaled = std::isnan(value) ? 0.0 : static_cast<double>(value * 100.0f);
     constexpr double kLimit = 2147483647.0;
     const double whole = scaled > kLimit ? kLimit : (scaled < -kLimit ? -kLimit : scaled);
     return std::to_wstring(static_cast<std::int32_t>(whole)) + L"%";

@@ -21,11 +21,14 @@
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ObjectInfoKindEntries.h"
+#include "game/screens/ObjectInfoPageParts.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -252,6 +255,19 @@ TEST_F(GuiObjectInfoKindPagesTest, AnAgeThatCannotBeToldHidesTheLine)
     info->Refresh();
     EXPECT_FALSE(info->ageText->IsVisible());
     EXPECT_FALSE(SingletonExists<CDateImpl>());
+}
+
+// A level reads as the whole percent of its stored value, the same on every page.
+TEST(ObjectInfoPercentTextTest, LevelsReadAsWholePercents)
+{
+    const std::pair<float, const wchar_t*> cases[] = {
+        {0.9f, L"90%"},    {0.7f, L"70%"},         {0.57f, L"57%"},         {0.999f, L"99%"}, {0.0f, L"0%"},
+        {-0.25f, L"-25%"}, {std::nanf(""), L"0%"}, {1e30f, L"2147483647%"}, {1.0f, L"100%"},  {-1e30f, L"-2147483647%"},
+    };
+    for (const auto& [value, text] : cases)
+    {
+        EXPECT_EQ(ObjectInfoPercentText(value), text) << value;
+    }
 }
 
 TEST_F(GuiObjectInfoKindPagesTest, TheEnvironmentShowsTheTemperatureRange)
