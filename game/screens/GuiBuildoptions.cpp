@@ -347,7 +347,7 @@ void GuiBuildoptions::ShowCategoryGroup(const std::wstring& group, const std::se
     }
 }
 
-void GuiBuildoptions::OpenFolder(const std::wstring& category, bool flagA, bool flagB, bool force)
+void GuiBuildoptions::Open(const std::wstring& category, bool flagA, bool flagB, bool force)
 {
     if (!EnsureLoaded())
     {
@@ -525,7 +525,10 @@ void GuiBuildoptions::OnHide()
     Container::Hide();
     if (IsTradeShopMode(m_mode))
     {
-        // The front-end bar's sub screen of the trade modes comes with the trading screens.
+        if (SingletonExists<GuiFrontendBuildoptions>())
+        {
+            GUIFRONTENDBUILDOPTIONS()->CloseSubScreen();
+        }
     }
     else if (m_mode == kModeInventory && SingletonExists<GuiAchievementMenu>())
     {
@@ -634,7 +637,7 @@ bool GuiBuildoptions::FollowProviderCategory(const std::wstring& before)
     // Left as it was, the grid would go on listing the entries of the old category while the
     // provider builds from the new one: the next choice would take an entry's folder as its tool.
     const std::wstring opened = m_provider->GetCategory();
-    OpenFolder(opened, true, FolderShowsVariants(opened), true);
+    Open(opened, true, FolderShowsVariants(opened), true);
     // The category bar checks the category now shown.
     if (SingletonExists<GuiFrontendBuildoptions>())
     {

@@ -91,7 +91,7 @@ public:
     void SetMode(std::uint32_t mode, bool rebuild);
     // Hands the category and its flags to the provider and shows the screen; a shown screen
     // refills only when the provider reports a change or when forced.
-    void OpenFolder(const std::wstring& category, bool flagA, bool flagB, bool force);
+    void Open(const std::wstring& category, bool flagA, bool flagB, bool force);
     // False for "terrain"; true while an editor dialog is open; otherwise true unless "animal".
     static bool FolderShowsVariants(const std::wstring& folder);
     // Refills the grid and selects the item of the remembered name again.

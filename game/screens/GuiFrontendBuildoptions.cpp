@@ -110,7 +110,7 @@ void GuiFrontendBuildoptionButton::OnToggled()
         return;
     }
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
-    grid->OpenFolder(folder, true, GuiBuildoptions::FolderShowsVariants(folder), false);
+    grid->Open(folder, true, GuiBuildoptions::FolderShowsVariants(folder), false);
     gui::GUIMANAGER()->BringChildToFront(radio->parent);
 }
 

@@ -154,7 +154,7 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     EXPECT_GT(values->itemsShowing, 0);
 
     // The decoration lists its entries by build index and shows the buttons of its categories.
-    grid->OpenFolder(L"decoration", true, true, false);
+    grid->Open(L"decoration", true, true, false);
     ASSERT_FALSE(grid->GetListedItems().empty());
     std::uint32_t previous = 0;
     for (const GuiBuildItem* item : grid->GetListedItems())
@@ -173,7 +173,7 @@ TEST_F(BuildCatalogueBundledTest, TheBuildOptionsScreenOpensOnTheBundledLayoutCo
     // The fences open as the category bar's separator button opens them: the wooden fence is
     // listed, and after the fade-in every cell stands shown and opaque inside the shown grid.
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
-    grid->OpenFolder(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
+    grid->Open(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
     for (int step = 0; step < 4 * std::max<int>(values->itemsShowing, 1); ++step)
     {
         grid->Update();
@@ -245,7 +245,7 @@ TEST_F(BuildCatalogueBundledTest, TheFencesOpenedAsTheFirstCategoryDrawTheirCell
     GuiBuildoptions* grid = GUIBUILDOPTIONS();
     ASSERT_TRUE(grid->Init(false));
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
-    grid->OpenFolder(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
+    grid->Open(L"separator", true, GuiBuildoptions::FolderShowsVariants(L"separator"), false);
     for (int step = 0; step < 4 * std::max<int>(gui::STDVALUES()->itemsShowing, 1); ++step)
     {
         grid->Update();
@@ -312,7 +312,7 @@ TEST_F(BuildCatalogueBundledTest, ChoosingAnEntryOfAllOpensItsCategoryInTheGrid)
     GuiBuildoptions* grid = GUIBUILDOPTIONS();
     ASSERT_TRUE(grid->Init(false));
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
-    grid->OpenFolder(GuiBuildData::kAllCategory, true, false, false);
+    grid->Open(GuiBuildData::kAllCategory, true, false, false);
     const std::vector<GuiBuildItem*>& entries = grid->GetListedItems();
     const auto plant = std::find_if(entries.begin(), entries.end(),
                                     [](const GuiBuildItem* item) { return item->objectName == L"plant"; });

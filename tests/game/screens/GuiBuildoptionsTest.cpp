@@ -3,6 +3,10 @@
 // close-on-select rule.
 #include "ScreenTest.h"
 
+#include "base/Application/EventData.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/gui/controls/Animation.h"
@@ -10,6 +14,7 @@
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
@@ -241,7 +246,7 @@ TEST_F(GuiBuildoptionsTest, MissingRequiredPartsLeaveTheScreenUnloadedAndInert)
         EXPECT_FALSE(screen->Init(false));
         screen->ReplaceProvider(GuiBuildoptions::kModeBuild, &provider);
         provider.records = Records(3);
-        screen->OpenFolder(L"decoration", true, true, false);
+        screen->Open(L"decoration", true, true, false);
         screen->Fill(true);
         screen->Refresh(false);
         EXPECT_FALSE(screen->IsShown() || screen->IsShowing());
@@ -491,7 +496,7 @@ TEST_F(GuiBuildoptionsTest, OpenShowsAHiddenScreenAndRefillsAShownOneOnlyOnChang
     for (const auto& step : steps)
     {
         SCOPED_TRACE(testing::PrintToString(std::wstring(step.category)));
-        screen->OpenFolder(step.category, true, false, step.force);
+        screen->Open(step.category, true, false, step.force);
         EXPECT_TRUE(screen->IsShown());
         EXPECT_EQ(provider.filters.size(), step.fills);
         EXPECT_EQ(screen->GetFolder(), step.category);
@@ -507,7 +512,7 @@ TEST_F(GuiBuildoptionsTest, TheLevelsHiddenCategoriesReachTheProviderOutsideTheI
     GuiBuildoptions* screen = OpenScreen();
     screen->ReplaceProvider(GuiBuildoptions::kModeInventory, &provider);
     g_levelHidden = {"cats"};
-    screen->OpenFolder(L"animal", true, false, false);
+    screen->Open(L"animal", true, false, false);
     ASSERT_FALSE(provider.hidden.empty());
     EXPECT_EQ(provider.hidden.back(), std::vector<std::string>{"cats"});
     screen->SetMode(GuiBuildoptions::kModeInventory, true);
@@ -574,7 +579,7 @@ TEST_F(GuiBuildoptionsTest, ModeChangesResetTheCategoryExceptFromCustomiseBackTo
     RecordingProvider customise;
     screen->ReplaceProvider(GuiBuildoptions::kModeCustomise, &customise);
     screen->ReplaceProvider(GuiBuildoptions::kModeInventory, &customise);
-    screen->OpenFolder(L"animal", true, false, false);
+    screen->Open(L"animal", true, false, false);
     BuildOptionCategory cats{screen, L"cats", nullptr};
     const struct
     {
@@ -613,7 +618,7 @@ TEST_F(GuiBuildoptionsTest, ModeChangesResetTheCategoryExceptFromCustomiseBackTo
 TEST_F(GuiBuildoptionsTest, ClickingTheCurrentCategoryClearsItAndTheFilterFollows)
 {
     GuiBuildoptions* screen = OpenScreen();
-    screen->OpenFolder(L"animal", true, false, false);
+    screen->Open(L"animal", true, false, false);
     BuildOptionCategory cats{screen, L"cats", nullptr};
     screen->OnCategoryToggled(cats);
     EXPECT_EQ(screen->GetCurrentCategory(), L"cats");
@@ -632,7 +637,7 @@ TEST_F(GuiBuildoptionsTest, CloseOnSelectHidesOnLeavingOnlyWithoutATool)
     {
         SCOPED_TRACE(tool);
         g_toolActive = tool;
-        screen->OpenFolder(L"decoration", true, false, false);
+        screen->Open(L"decoration", true, false, false);
         ASSERT_TRUE(screen->IsShown());
         screen->MouseLeave();
         EXPECT_EQ(screen->IsShown(), tool);
@@ -671,14 +676,14 @@ TEST_F(GuiBuildoptionsTest, CategoryButtonsFromWholeTriplesWithTemplatesOnly)
               1);
     // Only the categories that have items show their buttons; a click filters.
     provider.present = {L"birds"};
-    screen->OpenFolder(L"animal", true, false, false);
+    screen->Open(L"animal", true, false, false);
     EXPECT_FALSE(screen->GetCategories()[0]->radio->visible);
     EXPECT_TRUE(screen->GetCategories()[1]->radio->visible);
     screen->GetCategories()[1]->radio->FireEvent(gui::GuiEventRadiobuttonToggled);
     EXPECT_EQ(screen->GetCurrentCategory(), L"birds");
     // Another category hides the group again.
     provider.present.clear();
-    screen->OpenFolder(L"plant", true, false, false);
+    screen->Open(L"plant", true, false, false);
     EXPECT_FALSE(screen->GetCategories()[1]->radio->visible);
 }
 
@@ -706,7 +711,7 @@ TEST_F(GuiBuildoptionsTest, TradeShopsAndTerrainCategoriesSortByBuildIndexFromTh
         SCOPED_TRACE(std::to_string(c.mode) + " " + testing::PrintToString(std::wstring(c.category)));
         GuiBuildoptions* screen = OpenScreen();
         screen->SetMode(c.mode, false);
-        screen->OpenFolder(c.category, true, false, false);
+        screen->Open(c.category, true, false, false);
         EXPECT_EQ(screen->HasBuildIndexOrder(), c.sorted);
         EXPECT_EQ(screen->GetPurchaseDescription()->visible, c.mode == GuiBuildoptions::kModeTradeShopBuy);
         screen->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);
@@ -722,4 +727,123 @@ TEST_F(GuiBuildoptionsTest, TheBundledLayoutAndConfigurationLoad)
     EXPECT_EQ(screen->GetColumnCount(), 8);
     EXPECT_NE(screen->GetFullBackground(), nullptr);
     EXPECT_NE(screen->GetPurchaseDescription(), nullptr);
+}
+
+namespace
+{
+std::uint32_t g_marketId = 0;
+
+std::uint32_t AnswerMarketId()
+{
+    return g_marketId;
+}
+} // namespace
+
+TEST_F(GuiBuildoptionsTest, AMarketChangeRefillsTheTradeGridAndKeepsItsScrollPosition)
+{
+    hooks.getMarketObjectId = &AnswerMarketId;
+    ScreensHooks::Install(hooks);
+    GameObjectPtr market;
+    GAMEOBJECTMANAGER()->CreateObject(market, L"market", L"nowhere", 0);
+    market->AddBool("marketchanged", false);
+    ASSERT_TRUE(market->HasBool(MARKETCHANGED));
+    g_marketId = market->GetId();
+
+    const struct
+    {
+        const char* what;
+        std::uint32_t mode;
+        bool changed;
+        bool marketKnown;
+        bool refilled;
+    } cases[] = {
+        {"sell, changed", GuiBuildoptions::kModeTradeShopSell, true, true, true},
+        {"buy, changed", GuiBuildoptions::kModeTradeShopBuy, true, true, true},
+        {"sell, unchanged", GuiBuildoptions::kModeTradeShopSell, false, true, false},
+        {"build mode ignores the market", GuiBuildoptions::kModeBuild, true, true, false},
+        {"no market object", GuiBuildoptions::kModeTradeShopSell, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GuiBuildoptions* screen = OpenScreen(4, 3);
+        screen->ReplaceProvider(c.mode, &provider);
+        screen->SetMode(c.mode, false);
+        provider.records = Records(40);
+        screen->Open(L"food", true, false, false);
+        ASSERT_TRUE(screen->IsShown());
+        ASSERT_EQ(screen->GetListedItems().size(), 40u);
+        screen->GetGrid()->SetScrollPosition(0.5f);
+        const float position = screen->GetGrid()->GetScrollPosition();
+        ASSERT_GT(position, 0.0f) << "forty items in twelve cells must scroll";
+
+        // The market sold one item: the provider now lists one record fewer.
+        provider.records.pop_back();
+        const std::size_t fills = provider.filters.size();
+        *market->BoolAt(MARKETCHANGED) = c.changed;
+        g_marketId = c.marketKnown ? market->GetId() : 0;
+        EXPECT_FALSE(screen->OnUpdateBuildInfo(EventData{})) << "the listener never takes the event";
+
+        EXPECT_EQ(provider.filters.size(), fills + (c.refilled ? 1 : 0));
+        EXPECT_EQ(screen->GetListedItems().size(), c.refilled ? 39u : 40u);
+        EXPECT_FLOAT_EQ(screen->GetGrid()->GetScrollPosition(), position);
+        EXPECT_EQ(market->TestBool(MARKETCHANGED), c.changed && !c.refilled);
+
+        screen->Hide();
+        screen->ReplaceProvider(c.mode, nullptr);
+        screen->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);
+        DeleteSingleton<GuiBuildoptions>();
+    }
+    // A hidden screen does not look at the market.
+    GuiBuildoptions* screen = OpenScreen();
+    screen->ReplaceProvider(GuiBuildoptions::kModeTradeShopSell, &provider);
+    screen->SetMode(GuiBuildoptions::kModeTradeShopSell, false);
+    *market->BoolAt(MARKETCHANGED) = true;
+    g_marketId = market->GetId();
+    const std::size_t fills = provider.filters.size();
+    screen->OnUpdateBuildInfo(EventData{});
+    EXPECT_EQ(provider.filters.size(), fills);
+    EXPECT_TRUE(market->TestBool(MARKETCHANGED));
+    screen->ReplaceProvider(GuiBuildoptions::kModeTradeShopSell, nullptr);
+    GAMEOBJECTMANAGER()->RemoveObject(market->GetId());
+    g_marketId = 0;
+}
+
+TEST_F(GuiBuildoptionsTest, EscapeClosesTheScreenInEveryModeAndTradeModesLeaveTheBarUnchecked)
+{
+    WriteFrontendBuildoptionsLayout();
+    InitBuildScreens();
+    GuiFrontendBuildoptions* bar = GUIFRONTENDBUILDOPTIONS();
+    bar->FinishShow();
+    GuiBuildoptions* screen = GUIBUILDOPTIONS();
+    for (const std::uint32_t mode :
+         {GuiBuildoptions::kModeBuild, GuiBuildoptions::kModeTradeShopBuy, GuiBuildoptions::kModeTradeShopSell})
+    {
+        SCOPED_TRACE(mode);
+        screen->ReplaceProvider(mode, &provider);
+        provider.records = Records(3);
+        screen->SetMode(mode, true);
+        screen->Open(L"decoration", true, false, false);
+        ASSERT_TRUE(screen->IsShown());
+        ASSERT_FALSE(screen->GetListedItems().empty());
+        screen->SelectItem(screen->GetListedItems().front());
+        ASSERT_FALSE(screen->GetSelectionName().empty());
+        provider.releases = 0;
+
+        PressKey(27);
+        ReleaseKey(27);
+
+        EXPECT_TRUE(screen->IsHidden());
+        EXPECT_FALSE(screen->IsInfoListenerRegistered());
+        EXPECT_EQ(screen->GetSelected(), nullptr);
+        EXPECT_TRUE(screen->GetSelectionName().empty());
+        // Closing the bar's sub screen must not hide the grid a second time.
+        EXPECT_EQ(provider.releases, 1);
+        EXPECT_TRUE(bar->IsShown());
+        for (const auto& button : bar->GetButtons())
+        {
+            EXPECT_FALSE(button->radio && button->radio->IsChecked());
+        }
+        screen->ReplaceProvider(mode, nullptr);
+    }
 }

@@ -267,7 +267,7 @@ TEST_F(GuiTradeShopInfoTest, ClosingAfterBuildingOrTradingClosesTheGridAndUnchec
     {
         GuiBuildoptions* grid = GUIBUILDOPTIONS();
         grid->SetMode(opener, true);
-        grid->OpenFolder(L"decoration", true, false, false);
+        grid->Open(L"decoration", true, false, false);
         ASSERT_TRUE(IsUp(*grid));
         // The grid hands its mode to the panel.
         EXPECT_EQ(panel->tradeFlags, static_cast<std::int32_t>(opener));
