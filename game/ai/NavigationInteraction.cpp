@@ -61,16 +61,6 @@ bool NeedsNoFurtherCheck(AnimCode animation)
     }
 }
 
-GameObjectPtr InteractionObjectOf(std::uint32_t id)
-{
-    GameObjectPtr object;
-    if (id != 0)
-    {
-        GAMEOBJECTMANAGER()->GetObject(id, object);
-    }
-    return object;
-}
-
 std::uint32_t ParentIdOf(GameObject& object)
 {
     return ReadOr<VariableMap::ULong>(object, PARENTID, 0u);
@@ -96,7 +86,7 @@ bool IsPseudoId(std::uint32_t id)
 // could ever reach the food a keeper hung up.
 bool IsFoodOfFeeder(const GameObjectPtr& food, std::uint32_t holderId)
 {
-    const GameObjectPtr holder = InteractionObjectOf(holderId);
+    const GameObjectPtr holder = GAMEOBJECTMANAGER()->ObjectOrNull(holderId);
     return holder && holder->TestBool(FEEDER) && FindLinkedObjectWithFlag(holder, ACTOR, 0) == food->GetId();
 }
 
@@ -183,7 +173,7 @@ bool MountIsFree(const GameObjectPtr& actor, const GameObjectPtr& interactor)
     GameObjectPtr around = interactor;
     if (const std::uint32_t parent = ParentIdOf(*interactor); parent != 0)
     {
-        if (GameObjectPtr owner = InteractionObjectOf(parent))
+        if (GameObjectPtr owner = GAMEOBJECTMANAGER()->ObjectOrNull(parent))
         {
             around = owner;
         }
@@ -192,7 +182,7 @@ bool MountIsFree(const GameObjectPtr& actor, const GameObjectPtr& interactor)
     COLLISIONSYSTEM()->FindOverlappingObjects(around, ids, true, false);
     for (std::uint32_t id : ids)
     {
-        GameObjectPtr other = id == actor->GetId() ? nullptr : InteractionObjectOf(id);
+        GameObjectPtr other = id == actor->GetId() ? nullptr : GAMEOBJECTMANAGER()->ObjectOrNull(id);
         if (other && IsActor(*other) && !other->TestBool(CAMERA) &&
             ReadOr<VariableMap::ULong>(*other, INTERACTORID, 0u) == interactor->GetId())
         {
@@ -406,7 +396,8 @@ bool NavigationController::CanPlayAnimationAt(const GameObjectPtr& actor, const 
         return true;
     }
     // Something the actor carries.
-    if (GameObjectPtr parent = InteractionObjectOf(OBJECTSUBORDINATOR()->GetParentId(interactor->GetId()));
+    if (GameObjectPtr parent =
+            GAMEOBJECTMANAGER()->ObjectOrNull(OBJECTSUBORDINATOR()->GetParentId(interactor->GetId()));
         parent && IsActor(*parent) && parent.Get() == actor.Get())
     {
         return true;
@@ -477,7 +468,7 @@ bool NavigationController::CanReachInteractor(const GameObjectPtr& actor, const 
         const std::uint32_t count = CountLinkedObjectsWithFlag(building, DOOR);
         for (std::uint32_t n = 0; n < count; ++n)
         {
-            if (door(InteractionObjectOf(FindLinkedObjectWithFlag(building, DOOR, n)), outdoor))
+            if (door(GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(building, DOOR, n)), outdoor))
             {
                 return true;
             }
@@ -489,10 +480,11 @@ bool NavigationController::CanReachInteractor(const GameObjectPtr& actor, const 
     {
         if (interactor->TestBool(FEEDER))
         {
-            GameObjectPtr fence = InteractionObjectOf(FindLinkedObjectWithFlag(interactor, FENCE, 0));
+            GameObjectPtr fence = GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(interactor, FENCE, 0));
             if (fence && fence->TestBool(CATWALK))
             {
-                if (GameObjectPtr building = InteractionObjectOf(FindLinkedObjectWithFlag(fence, BUILDING, 0));
+                if (GameObjectPtr building =
+                        GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(fence, BUILDING, 0));
                     building && doorsOf(building, false))
                 {
                     return true;
@@ -500,7 +492,7 @@ bool NavigationController::CanReachInteractor(const GameObjectPtr& actor, const 
             }
         }
         else if (interactor->TestBool(INDOOR) &&
-                 door(InteractionObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, 0)), false))
+                 door(GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(interactor, DOOR, 0)), false))
         {
             return true;
         }
@@ -652,7 +644,7 @@ bool NavigationController::GoToInteractor(const GameObjectPtr& object, const Gam
         for (std::uint32_t n = 0; n < count; ++n)
         {
             Candidate candidate;
-            candidate.door = InteractionObjectOf(FindLinkedObjectWithFlag(interactor, DOOR, n));
+            candidate.door = GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(interactor, DOOR, n));
             bool near = false;
             if (!candidate.door ||
                 !ComputeInteractionPlace(object, candidate.door, !indoorActor, candidate.position, candidate.heading) ||
@@ -666,7 +658,8 @@ bool NavigationController::GoToInteractor(const GameObjectPtr& object, const Gam
     }
     else if (interactor->TestBool(DOOR))
     {
-        const bool full = IsFull(object, InteractionObjectOf(FindLinkedObjectWithFlag(interactor, BUILDING, 0)));
+        const bool full =
+            IsFull(object, GAMEOBJECTMANAGER()->ObjectOrNull(FindLinkedObjectWithFlag(interactor, BUILDING, 0)));
         Candidate candidate;
         bool near = false;
         if (ComputeInteractionPlace(object, interactor, !indoorActor, candidate.position, candidate.heading) &&

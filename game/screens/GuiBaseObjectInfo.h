@@ -83,6 +83,9 @@ public:
     // ---- The header ----
     GameObjectPtr UpdateCommon();
     void HideInfoWidgets();
+    // The sex picture and, for an animal, pregnant, sterilised or ready to breed. The object
+    // information leaves the sex of an environment animal out; the trade panel shows it.
+    void ShowStatePictures(const GameObjectPtr& object, bool sexOfEnvironmentAnimals);
 
     // ---- Rows and tables ----
     void SetTableMode(std::int32_t mode);

@@ -290,3 +290,42 @@ void GuiBaseObjectInfo::DrawHeaderBars(const GameObjectPtr& object)
     attractivenessBar->secondFraction = limit;
     attractivenessBar->UpdateBars();
 }
+
+void GuiBaseObjectInfo::ShowStatePictures(const GameObjectPtr& object, bool sexOfEnvironmentAnimals)
+{
+    const auto show = [](gui::Picture* picture, bool flag)
+    {
+        if (picture)
+        {
+            picture->SetVisible(flag);
+        }
+    };
+    for (gui::Picture* picture : {malePicture, femalePicture, pregnantPicture, pubescentPicture, sterilizedPicture})
+    {
+        show(picture, false);
+    }
+    if (!object)
+    {
+        return;
+    }
+    if (object->HasShort(SEX) && (sexOfEnvironmentAnimals || !object->TestBool(ENVIRONMENTANIMAL)))
+    {
+        const std::int16_t sex = *object->ShortAt(SEX);
+        show(sex == 0 ? femalePicture : (sex == 1 ? malePicture : nullptr), true);
+    }
+    if (object->TestBool(ANIMAL))
+    {
+        if (CommandIsAnimalPregnant(object))
+        {
+            show(pregnantPicture, true);
+        }
+        else if (object->TestBool(STERILE))
+        {
+            show(sterilizedPicture, true);
+        }
+        else if (CommandCanAnimalBreed(object))
+        {
+            show(pubescentPicture, true);
+        }
+    }
+}

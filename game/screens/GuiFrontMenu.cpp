@@ -49,6 +49,21 @@ bool FrontMenuScreenOpen(const gui::Container* screen)
     return screen->showing || screen->shown;
 }
 
+// Checks or unchecks a toggle; a disabled one stays disabled.
+void SetFrontMenuToggleChecked(gui::Radiobutton* toggle, bool checked)
+{
+    const bool disabled = toggle->state == gui::Radiobutton::kStateDisabledUnchecked ||
+                          toggle->state == gui::Radiobutton::kStateDisabledChecked;
+    if (disabled)
+    {
+        toggle->state = checked ? gui::Radiobutton::kStateDisabledChecked : gui::Radiobutton::kStateDisabledUnchecked;
+    }
+    else
+    {
+        toggle->state = checked ? gui::Radiobutton::kStateChecked : gui::Radiobutton::kStateUnchecked;
+    }
+}
+
 // The standard button rows (Part of the house style) with the picture's enlargement also running
 // while there are news, so the toggle stands out until the list is looked at.
 void AddNewsToggleControllers(gui::Component* toggle, const GuiFrontMenu* menu)
@@ -282,9 +297,7 @@ void GuiFrontMenu::CheckNewsListToggle()
     {
         return;
     }
-    const bool disabled = news->state == gui::Radiobutton::kStateDisabledUnchecked ||
-                          news->state == gui::Radiobutton::kStateDisabledChecked;
-    news->state = disabled ? gui::Radiobutton::kStateDisabledChecked : gui::Radiobutton::kStateChecked;
+    SetFrontMenuToggleChecked(news, true);
     if (m_toggleGroup)
     {
         gui::RadiobuttonGroupUncheckOthers(m_toggleGroup.get(), news);
@@ -302,9 +315,7 @@ void GuiFrontMenu::UncheckListToggle(const GuiAppContainer* screen)
         gui::Radiobutton* toggle = m_toggles[i];
         if (toggle && kFrontMenuToggles[i].screen == screen->layerName)
         {
-            const bool disabled = toggle->state == gui::Radiobutton::kStateDisabledUnchecked ||
-                                  toggle->state == gui::Radiobutton::kStateDisabledChecked;
-            toggle->state = disabled ? gui::Radiobutton::kStateDisabledUnchecked : gui::Radiobutton::kStateUnchecked;
+            SetFrontMenuToggleChecked(toggle, false);
         }
     }
 }
@@ -319,17 +330,7 @@ void GuiFrontMenu::CheckTogglesOfOpenScreens()
             continue;
         }
         const GuiAppContainer* screen = FindGuiScreen(kFrontMenuToggles[i].screen);
-        const bool open = screen && FrontMenuScreenOpen(screen);
-        const bool disabled = toggle->state == gui::Radiobutton::kStateDisabledUnchecked ||
-                              toggle->state == gui::Radiobutton::kStateDisabledChecked;
-        if (disabled)
-        {
-            toggle->state = open ? gui::Radiobutton::kStateDisabledChecked : gui::Radiobutton::kStateDisabledUnchecked;
-        }
-        else
-        {
-            toggle->state = open ? gui::Radiobutton::kStateChecked : gui::Radiobutton::kStateUnchecked;
-        }
+        SetFrontMenuToggleChecked(toggle, screen && FrontMenuScreenOpen(screen));
     }
 }
 

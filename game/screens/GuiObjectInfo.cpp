@@ -127,30 +127,7 @@ bool GuiObjectInfo::UpdateInfo(bool skipPageBody)
     {
         SwitchPage(page, false);
     }
-    for (gui::Picture* picture : {malePicture, femalePicture, pregnantPicture, pubescentPicture, sterilizedPicture})
-    {
-        ObjectInfoSetShown(picture, false);
-    }
-    if (object->HasShort(SEX) && !object->TestBool(ENVIRONMENTANIMAL))
-    {
-        const std::int16_t sex = *object->ShortAt(SEX);
-        ObjectInfoSetShown(sex == 0 ? femalePicture : (sex == 1 ? malePicture : nullptr), true);
-    }
-    if (object->TestBool(ANIMAL))
-    {
-        if (CommandIsAnimalPregnant(object))
-        {
-            ObjectInfoSetShown(pregnantPicture, true);
-        }
-        else if (object->TestBool(STERILE))
-        {
-            ObjectInfoSetShown(sterilizedPicture, true);
-        }
-        else if (CommandCanAnimalBreed(object))
-        {
-            ObjectInfoSetShown(pubescentPicture, true);
-        }
-    }
+    ShowStatePictures(object, false);
     bool ownPage = false;
     if (focusedObjectId != 0 && page == PageMostUrgentNeed)
     {

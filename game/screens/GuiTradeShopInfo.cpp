@@ -38,14 +38,6 @@ bool TradeInfoIsUp(const gui::Container& screen)
     return screen.IsShown() || screen.IsShowing();
 }
 
-void TradeInfoSetShown(gui::Component* component, bool flag)
-{
-    if (component)
-    {
-        component->SetVisible(flag);
-    }
-}
-
 std::wstring BuildToolOf(GameObject& object)
 {
     const std::string* tool = FindValue<VariableMap::String>(object, KEYREGISTRY()->GetKeyId("buildtool"));
@@ -218,30 +210,7 @@ bool GuiTradeShopInfo::UpdateInfo(bool skipPageBody)
     {
         return false;
     }
-    for (gui::Picture* picture : {malePicture, femalePicture, pregnantPicture, pubescentPicture, sterilizedPicture})
-    {
-        TradeInfoSetShown(picture, false);
-    }
-    if (object->HasShort(SEX))
-    {
-        const std::int16_t sex = *object->ShortAt(SEX);
-        TradeInfoSetShown(sex == 0 ? femalePicture : (sex == 1 ? malePicture : nullptr), true);
-    }
-    if (object->TestBool(ANIMAL))
-    {
-        if (CommandIsAnimalPregnant(object))
-        {
-            TradeInfoSetShown(pregnantPicture, true);
-        }
-        else if (object->TestBool(STERILE))
-        {
-            TradeInfoSetShown(sterilizedPicture, true);
-        }
-        else if (CommandCanAnimalBreed(object))
-        {
-            TradeInfoSetShown(pubescentPicture, true);
-        }
-    }
+    ShowStatePictures(object, true);
     const std::int32_t page = GetPageToShow();
     if (page != selectedPage)
     {
