@@ -1,8 +1,10 @@
 // The level access itself behind the free-play list and the campaign's start, over the bundled
 // access files and levels: the list shows the bundled free maps and then the player's editor
 // level, a click and "continue" start the free map through the load bar, and the campaign's
-// mission starts the same way.
+// mission starts the same way. An installed content item follows the free maps and is played
+// where it lies; only the editor's open makes the player's copy of it.
 #include "BareAvatarMaker.h"
+#include "ScopedEnv.h"
 #include "ScreenHarness.h"
 
 #include "base/GameObject/GameObject.h"
@@ -22,6 +24,8 @@
 #include "game/services/LevelAccess.h"
 #include "game/services/LevelSettings.h"
 #include "game/services/ServicesHooks.h"
+#include "game/services/UGCSystem.h"
+#include "platform/steam/SteamApi.h"
 #include "platform/win32/PathResolver.h"
 
 #include <algorithm>
@@ -174,4 +178,59 @@ TEST_F(LevelStartScreenTest, TheEditorOpensALevelWithoutTheStartSettingsAndCanKe
     EXPECT_EQ(requests.size(), 4u);
     EXPECT_FALSE(gui::GUIMANAGER()->FindLoadBar()->IsShown());
     DeleteSingleton<GuiFrontend>();
+}
+
+TEST_F(LevelStartScreenTest, AnInstalledItemFollowsTheFreeMapsAndIsPlayedWhereItLies)
+{
+    const std::filesystem::path content = Extra().Path() / "content";
+    testsupport::ScopedEnv root{"MENAGERIE_CONTENT_ROOT", content.string()};
+    std::filesystem::create_directories(content / "4711");
+    std::filesystem::copy_file(win32::ResolvePath(RunFolder("levels\\meadow.loc")), content / "4711" / "island.loc");
+    std::ofstream(content / "4711.item") << "title=Island\nowner=9\n";
+    struct ContentClosed
+    {
+        ~ContentClosed()
+        {
+            UGCSYSTEM()->Shutdown();
+            DeleteSingleton<UGCSystemImpl>();
+            SteamAPI_Shutdown();
+        }
+    } contentClosed;
+    ASSERT_TRUE(SteamAPI_Init());
+    ASSERT_TRUE(UGCSYSTEM()->Initialize());
+    ASSERT_NE(UGCSYSTEM()->GetInterface(), nullptr);
+
+    GuiMapSelection* screen = GUIMAPSELECTION();
+    ASSERT_TRUE(screen->Init(true));
+    screen->Show();
+    Tick(20);
+    const auto& entries = screen->GetEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].name + entries[1].extension, L"meadow.loc");
+    const auto item = entries[2];
+    EXPECT_EQ(item.name + item.extension, L"island.loc");
+    EXPECT_EQ(item.kind, LevelKind::kWorkshop);
+    EXPECT_TRUE(std::filesystem::equivalent(win32::ResolvePath(item.folder), content / "4711"));
+
+    ClickOn(screen->GetRows()[2]);
+    Tick(2);
+    ClickOn(screen->GetContinueButton());
+    Tick(2);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, item.folder + L"\\island.loc");
+    EXPECT_EQ(requests[0].state, "ingame");
+    EXPECT_EQ(QUESTSYSTEM()->GetQuestFolders().back(), item.folder) << "an item's quests lie beside it";
+    const std::wstring copy = LevelAccess::GetLevelEditorFolder() + L"\\island";
+    EXPECT_FALSE(std::filesystem::exists(win32::ResolvePath(copy))) << "free play copies nothing";
+
+    // The editor's open of an item without a copy makes the player's copy and opens that.
+    LevelSettingsRecord settings;
+    EXPECT_EQ(
+        LEVELACCESS()->OpenLevelInEditor(L"island.loc", item.folder, item.kind, item.itemIndex, false, true, settings),
+        LevelStartResult::kStarted);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].path, copy + L"\\island.loc");
+    EXPECT_EQ(requests[1].state, "editor");
+    EXPECT_EQ(std::filesystem::file_size(win32::ResolvePath(copy + L"\\island.loc")),
+              std::filesystem::file_size(content / "4711" / "island.loc"));
 }
