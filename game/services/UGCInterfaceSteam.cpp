@@ -67,14 +67,25 @@ bool ReadUGCItemIdFile(const std::wstring& path, std::wstring& text)
     return true;
 }
 
-// Runs the platform's callbacks until the binding answered.
-template <class Receiver> void WaitForUGCCallResult(const Receiver& receiver)
+// Runs the platform's callbacks until the binding answered. A platform that lost the call would
+// hold the player in the wait for good, so the wait gives up after the limit (logged); the
+// caller's binding then goes with its scope and no late answer reaches the receiver.
+template <class Receiver>
+bool WaitForUGCCallResult(const Receiver& receiver, std::chrono::milliseconds limit, const wchar_t* call)
 {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (!receiver.done)
     {
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            LogConsoleFormat(LOGSOURCE(), L"No answer to # from the platform within # ms", std::wstring(call),
+                             static_cast<std::int64_t>(limit.count()));
+            return false;
+        }
         SteamAPI_RunCallbacks();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return true;
 }
 
 struct UGCNameQueryReceiver
@@ -505,10 +516,10 @@ std::wstring UGCInterfaceSteam::GetLocalCopyItemName(const std::wstring& idText)
         UGCNameQueryReceiver receiver;
         CCallResult<UGCNameQueryReceiver, SteamUGCQueryCompleted_t> binding;
         binding.Set(call, &receiver, &UGCNameQueryReceiver::OnCompleted);
-        WaitForUGCCallResult(receiver);
+        const bool answered = WaitForUGCCallResult(receiver, m_callWaitLimit, L"the item's details query");
         SteamUGCDetails_t details = {};
-        if (receiver.outcome == k_EResultOK && receiver.count == 1 && ugc->GetQueryUGCResult(handle, 0, &details) &&
-            details.m_eResult == k_EResultOK)
+        if (answered && receiver.outcome == k_EResultOK && receiver.count == 1 &&
+            ugc->GetQueryUGCResult(handle, 0, &details) && details.m_eResult == k_EResultOK)
         {
             details.m_rgchTitle[sizeof(details.m_rgchTitle) - 1] = '\0';
             title = UGCText(details.m_rgchTitle);
@@ -532,11 +543,12 @@ UGCSystemImpl::EResult UGCInterfaceSteam::CreateNewItem(const std::wstring& fold
     }
     const SteamAPICall_t call = ugc->CreateItem(UGCAppId(), k_EWorkshopFileTypeCommunity);
     UGCCreateReceiver receiver;
+    bool timedOut = false;
     if (call != k_uAPICallInvalid)
     {
         CCallResult<UGCCreateReceiver, CreateItemResult_t> binding;
         binding.Set(call, &receiver, &UGCCreateReceiver::OnCompleted);
-        WaitForUGCCallResult(receiver);
+        timedOut = !WaitForUGCCallResult(receiver, m_callWaitLimit, L"CreateItem");
     }
     if (receiver.done && receiver.outcome == k_EResultOK)
     {
@@ -552,6 +564,10 @@ UGCSystemImpl::EResult UGCInterfaceSteam::CreateNewItem(const std::wstring& fold
         return UGCSystemImpl::eOK;
     }
     LogConsoleWString(LOGSOURCE(), L"Failed to create UGC item from folder '#'", folder);
+    if (timedOut)
+    {
+        return UGCSystemImpl::eTimeout;
+    }
     return receiver.done ? ToUGCResult(receiver.outcome) : UGCSystemImpl::eError;
 }
 
@@ -607,11 +623,12 @@ UGCSystemImpl::EResult UGCInterfaceSteam::PublishItem(const std::wstring& folder
     }
     const SteamAPICall_t call = ugc->SubmitItemUpdate(update, nullptr);
     UGCSubmitReceiver receiver;
+    bool timedOut = false;
     if (call != k_uAPICallInvalid)
     {
         CCallResult<UGCSubmitReceiver, SubmitItemUpdateResult_t> binding;
         binding.Set(call, &receiver, &UGCSubmitReceiver::OnCompleted);
-        WaitForUGCCallResult(receiver);
+        timedOut = !WaitForUGCCallResult(receiver, m_callWaitLimit, L"SubmitItemUpdate");
     }
     if (receiver.done && receiver.outcome == k_EResultOK)
     {
@@ -619,6 +636,10 @@ UGCSystemImpl::EResult UGCInterfaceSteam::PublishItem(const std::wstring& folder
         return receiver.acceptAgreement ? UGCSystemImpl::eAcceptAgreements : UGCSystemImpl::eOK;
     }
     LogConsoleWString(LOGSOURCE(), L"Failed to upload UGC item from folder '#'", folder);
+    if (timedOut)
+    {
+        return UGCSystemImpl::eTimeout;
+    }
     return receiver.done ? ToUGCResult(receiver.outcome) : UGCSystemImpl::eError;
 }
 

@@ -6,6 +6,7 @@
 #include "game/services/IUGCInterface.h"
 #include "platform/steam/SteamApi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -43,6 +44,11 @@ public:
     // The overlay address of an item's community page, built from the number alone.
     static std::string ItemPageAddress(std::uint64_t id);
 
+    // How long the blocking calls (creating, publishing, the title query) wait for the platform's
+    // answer before they give up with eTimeout or an empty title.
+    static constexpr std::chrono::milliseconds kCallWaitLimit{5000};
+    void SetCallWaitLimit(std::chrono::milliseconds limit) { m_callWaitLimit = limit; }
+
     // For tests: the details queries still waiting and those sent but not answered.
     std::size_t GetPendingCount() const { return m_pending.size(); }
     std::int32_t GetOutstandingQueryCount() const { return m_outstandingQueries; }
@@ -57,6 +63,7 @@ private:
     void OnDetailsQueryCompleted(SteamUGCQueryCompleted_t* result, bool ioFailure);
 
     std::int32_t m_outstandingQueries = 0;
+    std::chrono::milliseconds m_callWaitLimit = kCallWaitLimit;
     // Ordered by local index, so lists of the items come in the order they were found.
     std::map<std::int32_t, UGCItem*> m_items;
     std::unordered_map<std::uint64_t, UGCItem*> m_itemsById;

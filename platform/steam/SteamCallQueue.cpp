@@ -74,6 +74,13 @@ SteamAPICall_t QueueCallResult(int callbackId, std::shared_ptr<void> payload, bo
     return call;
 }
 
+SteamAPICall_t UnansweredCall()
+{
+    CallResultTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    return table.nextCall++;
+}
+
 void QueueNotification(int callbackId, std::shared_ptr<void> payload)
 {
     CallResultTable& table = Table();

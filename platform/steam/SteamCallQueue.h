@@ -15,6 +15,9 @@ template <class P> SteamAPICall_t QueueCallResult(const P& result, bool ioFailur
     return QueueCallResult(P::k_iCallback, std::make_shared<P>(result), ioFailure);
 }
 
+// A handle for a call that the library took and will never answer (a lost call).
+SteamAPICall_t UnansweredCall();
+
 // Queues a notification for every receiver registered for its kind when the run reaches it.
 void QueueNotification(int callbackId, std::shared_ptr<void> payload);
 

@@ -378,6 +378,10 @@ SteamAPICall_t ContentStore::SendQueryUGCRequest(UGCQueryHandle_t handle)
     }
     Query& query = found->second;
     query.sent = true;
+    if (HasFault("noanswer"))
+    {
+        return UnansweredCall();
+    }
     SteamUGCQueryCompleted_t result = {};
     result.m_handle = handle;
     result.m_eResult = FaultResult();
@@ -438,6 +442,10 @@ bool ContentStore::ReleaseQueryUGCRequest(UGCQueryHandle_t handle)
 
 SteamAPICall_t ContentStore::CreateItem(AppId_t consumerAppId, EWorkshopFileType)
 {
+    if (HasFault("noanswer"))
+    {
+        return UnansweredCall();
+    }
     CreateItemResult_t result = {};
     result.m_eResult = FaultResult();
     result.m_bUserNeedsToAcceptWorkshopLegalAgreement = HasFault("agreement");
@@ -569,6 +577,10 @@ SteamAPICall_t ContentStore::SubmitItemUpdate(UGCUpdateHandle_t handle, const ch
     }
     const Update update = found->second;
     m_updates.erase(found);
+    if (HasFault("noanswer"))
+    {
+        return UnansweredCall();
+    }
 
     SubmitItemUpdateResult_t result = {};
     result.m_nPublishedFileId = update.id;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -405,6 +406,35 @@ TEST_F(UGCInterfaceSteamTest, CreateAndPublishAnswerThePlatformsOutcome)
     temp.Write("other/map.loc", "map");
     EXPECT_EQ(ugc.PublishItem(Program("other"), L"Map", UGCSystemImpl::eLevel), UGCSystemImpl::eError);
     EXPECT_EQ(log->Console(L"Failed to open workshop file '" + Program("other") + L"\\workshop.txt'"), 1);
+}
+
+TEST_F(UGCInterfaceSteamTest, ABlockingCallThePlatformNeverAnswersEndsAtItsLimitAsATimeout)
+{
+    AddItem(5, "Five");
+    temp.Write("level/map.loc", "map");
+    const std::wstring folder = Program("level");
+    UGCInterfaceSteam ugc;
+    ASSERT_TRUE(ugc.Initialize());
+    ugc.SetCallWaitLimit(std::chrono::milliseconds(20));
+    {
+        testsupport::ScopedEnv faults("MENAGERIE_STEAM_FAULTS", "noanswer");
+        std::wstring idText;
+        EXPECT_EQ(ugc.CreateNewItem(folder, idText), UGCSystemImpl::eTimeout);
+        EXPECT_TRUE(idText.empty());
+        EXPECT_FALSE(fs::exists(temp.Path() / "level" / "workshop.txt"));
+        EXPECT_EQ(ugc.GetLocalCopyItemName(L"5"), L"");
+        temp.Write("level/workshop.txt", "5");
+        EXPECT_EQ(ugc.PublishItem(folder, L"Map", UGCSystemImpl::eLevel), UGCSystemImpl::eTimeout);
+    }
+    EXPECT_EQ(log->Console(L"No answer to CreateItem from the platform within 20 ms"), 1);
+    EXPECT_EQ(log->Console(L"No answer to SubmitItemUpdate from the platform within 20 ms"), 1);
+    EXPECT_EQ(log->Console(L"No answer to the item's details query from the platform within 20 ms"), 1);
+    EXPECT_EQ(log->Console(L"Failed to create UGC item from folder '" + folder + L"'"), 1);
+    EXPECT_EQ(log->Console(L"Failed to upload UGC item from folder '" + folder + L"'"), 1);
+
+    // The platform answering again, the same calls go through.
+    EXPECT_EQ(ugc.GetLocalCopyItemName(L"5"), L"Five");
+    EXPECT_EQ(ugc.PublishItem(folder, L"Map", UGCSystemImpl::eLevel), UGCSystemImpl::eOK);
 }
 
 TEST_F(UGCInterfaceSteamTest, PublishSendsTitleVisibilityPreviewAndTheLevelTag)
