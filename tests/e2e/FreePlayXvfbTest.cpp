@@ -1,10 +1,13 @@
 // Free play started, in the real program's window under a virtual display, driven only by the
 // program's own event replay: from an empty user folder the first start takes the player's name,
-// the main menu's "freeplay" opens the map selection, the free map's row and "continue" start the
-// park, and the park's ground is drawn. The picture is read at ground points of the bundled level,
-// projected through the camera the program reports with the engine's own projection: each shows
-// its ground surface's colour within a stated tolerance and nearer it than any other surface the
-// level paints, and a point beyond the terrain does not.
+// the main menu's "freeplay" opens the map selection, and a row and "continue" start a park
+// through the load bar. The row is that of a content item installed in the run's own content
+// root, a copy of the bundled park under another name: the list shows it after the two bundled
+// free maps, and it is played from the item's folder, nothing copied into the player's folders.
+// The park's ground is drawn: the picture is read at ground points of the level, projected through
+// the camera the program reports with the engine's own projection: each shows its ground
+// surface's colour within a stated tolerance and nearer it than any other surface the level
+// paints, and a point beyond the terrain does not.
 // A second start goes straight into the bundled park, flies the camera over its enclosure with two
 // held arrow keys before the lion has walked far, and finds the lion's fur where the level places
 // it, in a picture read through the camera the program reports there.
@@ -105,6 +108,22 @@ constexpr double kShareTolerance = 0.03;
 constexpr double kDarkestShare = 0.4;
 constexpr double kBrightestShare = 1.2;
 
+// The installed item and its level.
+constexpr const char* kItemId = "4711";
+constexpr const char* kItemLevel = "isle.loc";
+
+// The rest of the first line that holds the text at or after the position; empty when none does.
+std::string LineAfter(const std::string& log, const std::string& text, std::size_t from = 0)
+{
+    const std::size_t at = from == std::string::npos ? std::string::npos : log.find(text, from);
+    if (at == std::string::npos)
+    {
+        return {};
+    }
+    const std::size_t start = at + text.size();
+    return log.substr(start, log.find('\n', start) - start);
+}
+
 void RunFreePlayInsideDisplay()
 {
     e2e::XDisplay x;
@@ -114,12 +133,24 @@ void RunFreePlayInsideDisplay()
     const std::filesystem::path documents = home / "Documents" / "Menagerie";
     std::filesystem::create_directories(documents / "Settings");
 
+    // One installed content item: the bundled park's file under the item's own name.
+    const std::filesystem::path content = root.Path() / "content";
+    std::filesystem::create_directories(content / kItemId);
+    std::filesystem::copy_file(std::filesystem::path(MENAGERIE_RUN_DIR) / "levels" / "freeplay.loc",
+                               content / kItemId / kItemLevel);
+    std::ofstream(content / (std::string(kItemId) + ".item")) << "title=Isle\nowner=5\n";
+
     int freePlayX = 0, freePlayY = 0, continueX = 0, continueY = 0;
     ASSERT_TRUE(e2e::LayoutCentre("mainmenu", "freeplay", freePlayX, freePlayY));
     ASSERT_TRUE(e2e::LayoutCentre("mapselection", "continue", continueX, continueY));
-    // The map list's first row (the free maps in the order of "Free.ini": the park first).
-    const int rowX = static_cast<int>(0.26 * kWidth);
-    const int rowY = static_cast<int>(0.15 * kHeight);
+    // The map list's third row: the free maps come first in the order of "Free.ini" (the park,
+    // the meadow), then the new player's editor levels (none), then the items.
+    const std::vector<e2e::LayoutRect> selection = e2e::ReadBundledLayout("mapselection");
+    const e2e::LayoutRect list = e2e::FindLayoutRect(selection, "maplist");
+    const e2e::LayoutRect rowBack = e2e::FindLayoutRect(selection, "containerback");
+    ASSERT_GT(rowBack.height, 0.0);
+    const int rowX = static_cast<int>((list.x + list.width / 2) * kWidth);
+    const int rowY = static_cast<int>((list.y + 2.5 * rowBack.height) * kHeight);
 
     // Game time runs only as the replay's ticks are taken, so the steps come in the program's own
     // pace, but when each screen is ready is not known: each step is made again until the next
@@ -147,11 +178,12 @@ void RunFreePlayInsideDisplay()
     std::ofstream(documents / "Settings" / "config.ini") << "replay=freeplay.rec\n";
 
     LevelGround ground;
-    ASSERT_TRUE(ReadLevelGround(std::filesystem::path(MENAGERIE_RUN_DIR) / "levels" / "freeplay.loc", ground));
+    ASSERT_TRUE(ReadLevelGround(content / kItemId / kItemLevel, ground));
 
     e2e::ProgramRun run(home, MENAGERIE_RUN_DIR);
     run.SetEnv("SDL_VIDEODRIVER", "x11");
     run.SetEnv("DISPLAY", std::getenv("DISPLAY"));
+    run.SetEnv("MENAGERIE_CONTENT_ROOT", content.string());
     run.StartAsNewUser();
     ASSERT_TRUE(run.Start());
     const auto console = run.LogFolder() / "console.log";
@@ -159,10 +191,26 @@ void RunFreePlayInsideDisplay()
     { return run.WaitFor([&] { return testsupport::FileContains(console, text); }, e2e::kProgramWait); };
     ASSERT_TRUE(consoleHolds("Main menu shows the user 'anna'")) << testsupport::ReadFile(console);
     ASSERT_TRUE(consoleHolds("Perform state change to state ingame succeed")) << testsupport::ReadFile(console);
-    const std::string log = testsupport::ReadFile(console);
-    EXPECT_TRUE(e2e::TextHolds(log, "LoadSave: load location")) << log;
-    EXPECT_TRUE(e2e::TextHolds(log, "freeplay.loc")) << log;
     ASSERT_TRUE(consoleHolds(kCameraLine)) << testsupport::ReadFile(console);
+    {
+        const std::string log = testsupport::ReadFile(console);
+        EXPECT_TRUE(e2e::TextHolds(log, "Number of installed UGC Items: 1")) << log;
+        // The last location loaded (the first start may load the avatar's place before): the
+        // item's file, which lies nowhere but in the item's folder.
+        const std::string loaded = LineAfter(log, "LoadSave: load location ", log.rfind("LoadSave: load location "));
+        EXPECT_EQ(loaded.substr(0, loaded.find_last_not_of("\"\r ") + 1), kItemLevel) << log;
+        // The level start shows the bar with its one text; the state change counts on and hides it.
+        const std::size_t menuAt = log.find("Main menu shows the user 'anna'");
+        const std::size_t barAt = log.find("Load bar shown for 0 steps", menuAt);
+        ASSERT_NE(barAt, std::string::npos) << log;
+        const std::string hidden = LineAfter(log, "Load bar hidden at step ", barAt);
+        EXPECT_GE(std::atoi(hidden.c_str()), 1) << "the bar advanced: " << hidden;
+        EXPECT_TRUE(e2e::TextHolds(hidden, "('LoadingLocation')")) << hidden;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+    {
+        EXPECT_NE(entry.path().filename(), kItemLevel) << "free play copies nothing: " << entry.path();
+    }
     std::string title;
     const unsigned long window = x.WaitForTitledWindow(title, 10s);
     ASSERT_NE(window, 0u);

@@ -11,6 +11,7 @@
 #include "base/gui/drawing/GuiTexelRectPool.h"
 #include "base/gui/drawing/GuiTexture.h"
 #include "base/gui/manager/LoadBarLayer.h"
+#include "base/utils/LogFormat.h"
 
 #include <algorithm>
 
@@ -71,6 +72,10 @@ LoadBar::~LoadBar() = default;
 
 void LoadBar::Hide()
 {
+    if (loaded && (IsShown() || IsShowing()))
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Load bar hidden at step # of # ('#')", counter, total, label);
+    }
     EventData event;
     event.type = evtMouseMove;
     GUIMANAGER()->MouseMove(event);
@@ -169,6 +174,8 @@ void LoadBar::Begin(std::int32_t steps)
     }
     total = steps;
     counter = 0;
+    label.clear();
+    LogConsoleFormat(LOGSOURCE(), L"Load bar shown for # steps", steps);
     if (loadingText)
     {
         loadingText->SetText(L"", true);
@@ -199,9 +206,9 @@ void LoadBar::Begin(std::int32_t steps)
     load_bar::SetWaitCursor(false);
 }
 
-void LoadBar::Advance(const std::wstring& label, const std::wstring& value)
+void LoadBar::Advance(const std::wstring& text, const std::wstring& value)
 {
-    SetLoadingText(label, value);
+    SetLoadingText(text, value);
     load_bar::SetWaitCursor(true);
     ++counter;
     UpdateBar();
@@ -209,14 +216,15 @@ void LoadBar::Advance(const std::wstring& label, const std::wstring& value)
     RunHooks();
 }
 
-void LoadBar::SetLoadingText(const std::wstring& label, const std::wstring& value)
+void LoadBar::SetLoadingText(const std::wstring& text, const std::wstring& value)
 {
+    label = text;
     load_bar::SetWaitCursor(false);
     if (loadingText)
     {
         LanguageImpl* language = LANGUAGE();
         language->SelectFolder(L"loadscreen");
-        loadingText->SetText(language->GetTextWithValue(label, value), true);
+        loadingText->SetText(language->GetTextWithValue(text, value), true);
     }
     RunHooks();
 }

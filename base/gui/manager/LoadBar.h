@@ -22,13 +22,14 @@ public:
     explicit LoadBar(Container* parent = nullptr);
     ~LoadBar() override;
 
-    // Asks the manager to re-evaluate what the mouse is over, then hides (fading out).
+    // Asks the manager to re-evaluate what the mouse is over, then hides (fading out). A shown bar
+    // logs where it stopped, so that a run can tell the bar ran (nothing else of it reaches a log).
     void Hide() override;
 
     // Builds the screen from the "loadscreen" layer; true at once when loaded. A failed load
     // leaves nothing behind, so it may be tried again.
     bool Load();
-    // Starts a loading of total steps: shows the screen and returns once it has faded in.
+    // Starts a loading of total steps: shows the screen and returns once it has faded in (logged).
     // Nothing before Load succeeded.
     void Begin(std::int32_t total);
     // One step done, with a new loading text.
@@ -54,6 +55,8 @@ public:
     OwnedCallback<Callback<void>> renderHook;
     std::int32_t total = 0;
     std::int32_t counter = 0;
+    // The label of the loading text shown last (empty after Begin).
+    std::wstring label;
 
 private:
     void RunHooks();
