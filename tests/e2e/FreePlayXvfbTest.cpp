@@ -199,12 +199,20 @@ void RunFreePlayInsideDisplay()
         // item's file, which lies nowhere but in the item's folder.
         const std::string loaded = LineAfter(log, "LoadSave: load location ", log.rfind("LoadSave: load location "));
         EXPECT_EQ(loaded.substr(0, loaded.find_last_not_of("\"\r ") + 1), kItemLevel) << log;
-        // The level start shows the bar with its one text; the state change counts on and hides it.
+        // The level start shows the bar with its one text; the state change then begins one count
+        // for its leave and enter halves together, and the bar advances in it with the location's
+        // loading text until it hides.
         const std::size_t menuAt = log.find("Main menu shows the user 'anna'");
-        const std::size_t barAt = log.find("Load bar shown for 0 steps", menuAt);
-        ASSERT_NE(barAt, std::string::npos) << log;
-        const std::string hidden = LineAfter(log, "Load bar hidden at step ", barAt);
-        EXPECT_GE(std::atoi(hidden.c_str()), 1) << "the bar advanced: " << hidden;
+        const std::size_t startAt = log.find("Load bar shown for 0 steps", menuAt);
+        ASSERT_NE(startAt, std::string::npos) << log;
+        const std::string change = LineAfter(log, "Load bar shown for ", startAt + 1);
+        const std::string hidden = LineAfter(log, "Load bar hidden at step ", startAt);
+        const std::size_t of = hidden.find(" of ");
+        ASSERT_NE(of, std::string::npos) << log;
+        EXPECT_GT(std::atoi(change.c_str()), 0) << change;
+        EXPECT_GE(std::atoi(hidden.c_str()), 1) << hidden;
+        EXPECT_EQ(std::atoi(hidden.c_str() + of + 4), std::atoi(change.c_str()))
+            << "one count over the change: " << change << " / " << hidden;
         EXPECT_TRUE(e2e::TextHolds(hidden, "('LoadingLocation')")) << hidden;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home))

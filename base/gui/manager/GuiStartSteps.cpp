@@ -100,7 +100,7 @@ bool HasStateLoadBar()
 bool IsStateLoadBarRunning()
 {
     LoadBar* bar = GUIMANAGER()->FindLoadBar();
-    return bar && bar->IsShowing();
+    return bar && bar->running;
 }
 
 void BeginStateLoadBar(int steps)

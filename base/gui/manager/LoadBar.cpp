@@ -76,6 +76,7 @@ void LoadBar::Hide()
     {
         LogConsoleFormat(LOGSOURCE(), L"Load bar hidden at step # of # ('#')", counter, total, label);
     }
+    running = false;
     EventData event;
     event.type = evtMouseMove;
     GUIMANAGER()->MouseMove(event);
@@ -175,6 +176,7 @@ void LoadBar::Begin(std::int32_t steps)
     total = steps;
     counter = 0;
     label.clear();
+    running = true;
     LogConsoleFormat(LOGSOURCE(), L"Load bar shown for # steps", steps);
     if (loadingText)
     {

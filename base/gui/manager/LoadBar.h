@@ -57,6 +57,9 @@ public:
     std::int32_t counter = 0;
     // The label of the loading text shown last (empty after Begin).
     std::wstring label;
+    // From Begin until Hide: a count is under way. A state change's enter half reads it to keep
+    // the count its leave half began (the fade-in alone ends long before the change does).
+    bool running = false;
 
 private:
     void RunHooks();

@@ -9,6 +9,7 @@
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/drawing/GuiTexelRectPool.h"
+#include "base/gui/manager/GuiStartSteps.h"
 #include "base/gui/manager/LoadBar.h"
 #include "base/gui/manager/LoadBarLayer.h"
 
@@ -240,6 +241,15 @@ TEST_F(LoadBarTest, TheManagersLoadBarIsMadeOnFirstUseAsItsLoadedChild)
     EXPECT_EQ(bar->sortKey, 10000);
     EXPECT_EQ(manager->GetLoadBar(), bar) << "made once";
     EXPECT_EQ(manager->FindLoadBar(), bar);
+
+    // A state change's count runs from Begin until the bar hides, long past its fade-in, so the
+    // enter half of a change keeps the count its leave half began.
+    EXPECT_FALSE(IsStateLoadBarRunning());
+    BeginStateLoadBar(3);
+    EXPECT_TRUE(bar->IsShown());
+    EXPECT_TRUE(IsStateLoadBarRunning());
+    CloseStartLoadBar();
+    EXPECT_FALSE(IsStateLoadBarRunning()) << "hidden, though still fading out";
 
     // Once the manager's children are gone, the next use makes a new one.
     manager->Unload();
