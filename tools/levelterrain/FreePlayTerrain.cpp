@@ -598,6 +598,28 @@ bool PlaceKiosk(float x, float y, std::string& error)
     }
     return PlaceLevelDoors(kiosk, error);
 }
+
+// A waste bin west of (x, y) and the park's gate south of it, set down as the build system leaves
+// them; the gate closed, so that no visitor comes before the player opens it.
+bool PlaceWasteBinAndGate(float x, float y, std::string& error)
+{
+    const GameObjectPtr bin = PlaceObject(L"wastebin", L"decoration", x + FreePlayWasteBinOffsetX, y, 0.0f, error);
+    const GameObjectPtr gate =
+        bin ? PlaceObject(L"entrance", L"special", x, y + FreePlayGateOffsetY, 0.0f, error) : GameObjectPtr();
+    if (!gate)
+    {
+        return false;
+    }
+    if (!gate->HasBool(OPEN))
+    {
+        error += "the park's gate cannot be closed\n";
+        return false;
+    }
+    SetDown(bin);
+    SetDown(gate);
+    *gate->BoolAt(OPEN) = false;
+    return true;
+}
 } // namespace
 
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
@@ -701,6 +723,13 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             }
             // The train station's door, after everything else for the same reason.
             if (layout.enclosure && layout.railRide && layout.stationDoor && !PlaceStationDoor(problems))
+            {
+                return false;
+            }
+            // The waste bin and the closed gate by the kiosk, after everything else for the same
+            // reason.
+            if (layout.enclosure && layout.wasteBinAndGate &&
+                !PlaceWasteBinAndGate(middle + FreePlayKioskOffsetX, middle + FreePlayKioskOffsetY, problems))
             {
                 return false;
             }

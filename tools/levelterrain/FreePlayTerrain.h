@@ -51,6 +51,11 @@ struct FreePlayLayout
     // the shipped free-play park and the staff park have it; the other parks and the tests' parks
     // leave it out (placed last, it would still give the objects made in a run other ids).
     bool stationDoor = false;
+    // A waste bin beside the kiosk and the park's gate south of it, closed (an open gate lets
+    // visitors in from the first day, as the park's first campaign starts with it): the shipped
+    // free-play park has them, placed last so that every object before keeps its id; the other
+    // parks and the tests' parks leave them out.
+    bool wasteBinAndGate = false;
     // The enclosure's ground levelled into a terrace, so that the fence tool can set a gate into
     // its rail. A test park that moves the enclosure next to the start camera leaves the hills as
     // they are: the camera's height follows the ground beneath it.
@@ -72,6 +77,10 @@ inline constexpr float FreePlayRailStationOffset = 300.0f;
 // the park's middle.
 inline constexpr float FreePlayKioskOffsetX = -2500.0f;
 inline constexpr float FreePlayKioskOffsetY = -2500.0f;
+
+// The waste bin lies as far west of the kiosk's middle, the gate as far south of it.
+inline constexpr float FreePlayWasteBinOffsetX = -400.0f;
+inline constexpr float FreePlayGateOffsetY = -800.0f;
 
 // The level document of the park as the game saves a location ("freeplay.loc"), its terrain block
 // at the document's top level. dataFolder is a

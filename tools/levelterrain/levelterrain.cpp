@@ -77,6 +77,7 @@ int main(int argc, char** argv)
              FreePlayLayout freePlay;
              freePlay.kiosk = true;
              freePlay.stationDoor = true;
+             freePlay.wasteBinAndGate = true;
              return BuildFreePlayLevelText(data, freePlay, text, error);
          }},
         {"meadow.loc", &BuildMeadowLevelText},

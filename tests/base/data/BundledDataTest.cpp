@@ -623,7 +623,8 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
                               "colorfortexset1",
                               "colorfortexset2",
                               "colorfortexset3",
-                              "sex"})
+                              "sex",
+                              "watchedspecieslist"})
     {
         EXPECT_EQ(store->GetParameterType(state), "") << state;
     }

@@ -17,6 +17,7 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "game/economy/EcoSimImpl.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
 #include "game/services/LoadSaveImpl.h"
@@ -555,6 +556,79 @@ TEST(FreePlayTerrain, TheShippedParksKioskSellsGoodsAndItsKeeperHasWholeSkillLis
     EXPECT_EQ(keeper->FloatListAt(SKILLPROGRESSLIST)->size(), skills);
     EXPECT_EQ(keeper->BoolListAt(SKILLACTIVELIST)->size(), skills);
     EXPECT_EQ(keeper->LongListAt(SKILLSALARYLIST)->size(), skills);
+    DestroySingletons();
+    testsupport::StopBundledData();
+}
+
+TEST(FreePlayTerrain, TheShippedParksWasteBinAndClosedGateComeLastAndMoveNothingElse)
+{
+    FreePlayLayout layout;
+    layout.kiosk = true;
+    layout.stationDoor = true;
+    const auto load = [&layout](std::map<std::uint32_t, std::wstring>& names)
+    {
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), layout, text, error)) << error;
+        SetLogFolder(testsupport::ProgramLifetimeFolder());
+        ASSERT_TRUE(testsupport::StartBundledData());
+        ASSERT_TRUE(testsupport::LoadLevelText(text));
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+        {
+            names[id] = object->GetFolder() + L"\\" + object->GetName();
+        }
+    };
+    std::map<std::uint32_t, std::wstring> before;
+    load(before);
+    DestroySingletons();
+    testsupport::StopBundledData();
+    ASSERT_FALSE(HasFatalFailure());
+
+    layout.wasteBinAndGate = true;
+    std::map<std::uint32_t, std::wstring> after;
+    load(after);
+    ASSERT_FALSE(HasFatalFailure());
+    GameObjectPtr bin;
+    GameObjectPtr gate;
+    GameObjectPtr station;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        bin = object->GetName() == L"wastebin" ? object : bin;
+        gate = object->GetName() == L"entrance" ? object : gate;
+        station = object->GetName() == L"trainstation" ? object : station;
+    }
+    ASSERT_TRUE(bin);
+    ASSERT_TRUE(gate);
+    ASSERT_TRUE(station);
+    EXPECT_EQ(after.size(), before.size() + 2);
+    // Every object of the level before them keeps its id; what the loader makes after the level's
+    // objects (the master camera) comes two later.
+    EXPECT_EQ(gate->GetId(), bin->GetId() + 1);
+    for (const auto& [id, name] : before)
+    {
+        EXPECT_EQ(after[id < bin->GetId() ? id : id + 2], name) << "#" << id;
+    }
+    // The bin is a service (its page shows how full it is), active and empty.
+    EXPECT_TRUE(bin->TestBool(WASTECONTAINER));
+    EXPECT_TRUE(bin->TestBool(SERVICE));
+    EXPECT_TRUE(bin->TestBool(ACTIVE));
+    ASSERT_TRUE(bin->HasFloat(DECAY));
+    EXPECT_FLOAT_EQ(*bin->FloatAt(DECAY), 1.0f);
+    // The gate stands, closed: visitors come once the player opens it.
+    EXPECT_TRUE(gate->TestBool(ACTIVE));
+    ASSERT_TRUE(gate->HasBool(OPEN));
+    EXPECT_FALSE(*gate->BoolAt(OPEN));
+    ASSERT_TRUE(gate->HasString(ACCOUNTTYPE));
+    EXPECT_EQ(*gate->StringAt(ACCOUNTTYPE), "entrance");
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    EXPECT_NEAR(bin->Vec3At(TRANSLATION)->x, middle + FreePlayKioskOffsetX + FreePlayWasteBinOffsetX, 1.0f);
+    EXPECT_NEAR(gate->Vec3At(TRANSLATION)->y, middle + FreePlayKioskOffsetY + FreePlayGateOffsetY, 1.0f);
+    // The train's station is a rail ride: its information page shows its track's length.
+    EXPECT_TRUE(station->TestBool(RAIL));
+    EXPECT_TRUE(station->TestBool(BUILDING));
+    // Priced by its length as every rail part, it costs what it did before it was one.
+    ASSERT_NE(ECOSIM(), nullptr);
+    EXPECT_EQ(ECOSIM()->PurchasePrice(station), 6000);
     DestroySingletons();
     testsupport::StopBundledData();
 }
