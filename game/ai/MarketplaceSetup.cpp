@@ -25,7 +25,7 @@
 
 namespace
 {
-std::int32_t LongOrZero(const GameObjectPtr& object, KeyId key)
+std::int32_t MarketLongOrZero(const GameObjectPtr& object, KeyId key)
 {
     return object->HasLong(key) ? *object->LongAt(key) : 0;
 }
@@ -35,13 +35,13 @@ std::int32_t LongOrZero(const GameObjectPtr& object, KeyId key)
 // the puberty) gives its lowest age.
 std::int32_t DrawMarketAge(const GameObjectPtr& animal)
 {
-    const std::int64_t puberty = std::max<std::int64_t>(0, std::int64_t{LongOrZero(animal, AGEPUBESCENCE)} * 12);
+    const std::int64_t puberty = std::max<std::int64_t>(0, std::int64_t{MarketLongOrZero(animal, AGEPUBESCENCE)} * 12);
     std::int64_t lo = 0;
     std::int64_t hi = 0;
     if (AnimalAIController::CanBreed(animal))
     {
         lo = puberty;
-        hi = std::max<std::int64_t>(lo, static_cast<std::int64_t>(LongOrZero(animal, AGEDEAD) * 12 * 0.9));
+        hi = std::max<std::int64_t>(lo, static_cast<std::int64_t>(MarketLongOrZero(animal, AGEDEAD) * 12 * 0.9));
     }
     else
     {

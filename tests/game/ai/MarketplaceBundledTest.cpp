@@ -4,6 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/GameObject/ObjectSubordinator.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
@@ -19,6 +20,7 @@
 
 #include <map>
 #include <numeric>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,22 @@ protected:
             }
         }
         return found;
+    }
+
+    static std::vector<GameObjectPtr> Collars(const GameObjectPtr& animal)
+    {
+        std::set<std::uint32_t> children;
+        OBJECTSUBORDINATOR()->CollectChildren(animal->GetId(), children);
+        std::vector<GameObjectPtr> collars;
+        for (const std::uint32_t id : children)
+        {
+            GameObjectPtr child = GAMEOBJECTMANAGER()->ObjectOrNull(id);
+            if (child && child->GetName() == L"biganimal_collar")
+            {
+                collars.push_back(std::move(child));
+            }
+        }
+        return collars;
     }
 
     MarketplaceController* market = nullptr;
@@ -135,6 +153,11 @@ TEST_F(MarketplaceBundledTest, HorsesArriveCheaperAsTheirStockGrowsAndTradeBothW
         for (const GameObjectPtr& horse : horses)
         {
             EXPECT_FALSE(AppGameObject::IsActive(horse));
+            EXPECT_EQ(Collars(horse).size(), 1u) << "the collar fits the big animals' neck";
+            for (const GameObjectPtr& collar : Collars(horse))
+            {
+                EXPECT_FALSE(AppGameObject::IsActive(collar));
+            }
             pricesByStock[horses.size()].push_back(*horse->LongAt(SALEPRICE));
         }
         saleValueByStock[horses.size()] = MarketplaceController::ComputeSaleValue(parkHorse);
@@ -161,6 +184,10 @@ TEST_F(MarketplaceBundledTest, HorsesArriveCheaperAsTheirStockGrowsAndTradeBothW
     ASSERT_TRUE(market->BuyFromMarket(marketObject->GetId(), bought->GetId()));
     EXPECT_EQ(ECOSIM()->GetDeposit(), before - ECOSIM()->PurchasePrice(bought));
     EXPECT_TRUE(AppGameObject::IsActive(bought));
+    for (const GameObjectPtr& collar : Collars(bought))
+    {
+        EXPECT_TRUE(AppGameObject::IsActive(collar));
+    }
     EXPECT_FALSE(market->IsInMarket(bought->GetId()));
 
     // The park horse is offered; the market makes an offer on one of its looks and buys it.

@@ -21,13 +21,13 @@ const char* const kGoat = "animal = 1\nkind = goat\nmaxmarketvolume = 10\nminmar
                           "minprice = 1000\nmaxprice = 5000\nprice = 700\naccounttype = animal\n";
 const char* const kKeeper = "staff = 1\nkind = keeper\nbasesalary = 137\nprice = 300\nmaxmarketvolume = 3\n";
 
-std::int32_t PriceOf(std::uint32_t id)
+std::int32_t StockPrice(std::uint32_t id)
 {
     const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
     return object && object->HasLong(SALEPRICE) ? *object->LongAt(SALEPRICE) : -999;
 }
 
-std::string NeedName(NeedCode code)
+std::string MarketNeedName(NeedCode code)
 {
     return "need" + NeedCodes::GetName(code);
 }
@@ -110,8 +110,8 @@ TEST_F(MarketplaceControllerTest, BadArticleSettingsAreLoggedAndTakenSafely)
     ASSERT_TRUE(market->AddToMarket(L"bad", L"animal", 4, true));
     for (const std::uint32_t id : Stock())
     {
-        EXPECT_GE(PriceOf(id), 0);
-        EXPECT_LE(PriceOf(id), 10000);
+        EXPECT_GE(StockPrice(id), 0);
+        EXPECT_LE(StockPrice(id), 10000);
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(MarketplaceControllerTest, AnAnimalsPriceFallsAsTheStockOfItsTypeGrows)
         ASSERT_EQ(Stock().size(), c.stock);
         for (const std::uint32_t id : Stock())
         {
-            EXPECT_EQ(PriceOf(id), c.price) << int{c.stock};
+            EXPECT_EQ(StockPrice(id), c.price) << int{c.stock};
         }
     }
 }
@@ -168,7 +168,7 @@ TEST_F(MarketplaceControllerTest, TheConditionOfAnAnimalScalesItsPrice)
         {"ill: 0.75 - 0.125", [](GameObject& o) { o.AddString("disease", "flu"); }, 1.0f, 3100},
         {"gravely ill: at most 0.5 off", [](GameObject& o) { o.AddString("disease", "plague"); }, 1.0f, 1200},
         {"an unknown disease", [](GameObject& o) { o.AddString("disease", "cold"); }, 1.0f, 5000},
-        {"half rested", [](GameObject& o) { o.AddFloat(NeedName(10).c_str(), 0.5f); }, 1.0f, 2500},
+        {"half rested", [](GameObject& o) { o.AddFloat(MarketNeedName(10).c_str(), 0.5f); }, 1.0f, 2500},
         {"a negative factor", [](GameObject&) {}, -1.0f, 0},
         {"a factor that is not a number", [](GameObject&) {}, testsupport::kNaN, 0},
     };
@@ -308,8 +308,8 @@ TEST_F(MarketplaceControllerTest, TheUpdateRestocksByVolumeChanceMarketFlagParkL
     Update();
     Update();
     ASSERT_EQ(Stock().size(), 2u);
-    EXPECT_EQ(PriceOf(Stock()[0]), 4500);
-    EXPECT_EQ(PriceOf(Stock()[1]), 4500);
+    EXPECT_EQ(StockPrice(Stock()[0]), 4500);
+    EXPECT_EQ(StockPrice(Stock()[1]), 4500);
 }
 
 TEST_F(MarketplaceControllerTest, TheRandomRemovalSparesMarkedObjectsAndClosedMarkets)
@@ -364,7 +364,8 @@ TEST_F(MarketplaceControllerTest, TheSameSeedGivesTheSameMarket)
             for (const std::uint32_t id : Stock())
             {
                 const GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
-                seen.emplace_back(object->GetName(), object->HasLong(SALARY) ? *object->LongAt(SALARY) : PriceOf(id));
+                seen.emplace_back(object->GetName(),
+                                  object->HasLong(SALARY) ? *object->LongAt(SALARY) : StockPrice(id));
             }
         }
         return seen;
@@ -447,7 +448,7 @@ TEST_F(MarketplaceControllerTest, ANewAnimalGetsAnAgeWithinItsLifeAndFreshNeeds)
             }
             if (c.breeds)
             {
-                animal->AddFloat(NeedName(kNeedCopulate).c_str(), 0.42f);
+                animal->AddFloat(MarketNeedName(kNeedCopulate).c_str(), 0.42f);
             }
             ASSERT_TRUE(MarketplaceController::SetupMarketAnimal(animal));
             const std::int64_t months = *animal->Int64At(LIFECOUNT) / (30 * 1000);
@@ -456,7 +457,7 @@ TEST_F(MarketplaceControllerTest, ANewAnimalGetsAnAgeWithinItsLifeAndFreshNeeds)
             highest = std::max(highest, months);
             if (c.breeds)
             {
-                EXPECT_EQ(*animal->FloatAt(KEYREGISTRY()->GetKeyId(NeedName(kNeedCopulate))), 0.42f) << c.name;
+                EXPECT_EQ(*animal->FloatAt(KEYREGISTRY()->GetKeyId(MarketNeedName(kNeedCopulate))), 0.42f) << c.name;
             }
         }
         EXPECT_GE(lowest, c.lo) << c.name;
@@ -471,10 +472,10 @@ TEST_F(MarketplaceControllerTest, ANewAnimalGetsAnAgeWithinItsLifeAndFreshNeeds)
         animal->AddLong("durationlactation", suckling ? 6 : 0);
         for (const NeedCode code : {kNeedWater, kNeedFlesh, kNeedMilk})
         {
-            animal->AddFloat(NeedName(code).c_str(), 0.0f);
+            animal->AddFloat(MarketNeedName(code).c_str(), 0.0f);
         }
         MarketplaceController::SetupMarketAnimal(animal);
-        auto need = [&](NeedCode code) { return *animal->FloatAt(KEYREGISTRY()->GetKeyId(NeedName(code))); };
+        auto need = [&](NeedCode code) { return *animal->FloatAt(KEYREGISTRY()->GetKeyId(MarketNeedName(code))); };
         EXPECT_GE(need(kNeedWater), 0.3f);
         EXPECT_LT(need(kNeedWater), 1.0f);
         EXPECT_EQ(need(kNeedFlesh) == 1.0f, suckling) << suckling;
@@ -544,7 +545,7 @@ TEST_F(MarketplaceControllerTest, StockIsAddedUpToTheVolumeAndRemovedByTypeOrAlt
     EXPECT_FALSE(AppGameObject::IsActive(parkGoat));
     EXPECT_TRUE(market->IsInMarket(parkGoat->GetId()));
     EXPECT_EQ(market->GetEntries().at(L"animal/goat").count, 6u);
-    EXPECT_EQ(PriceOf(parkGoat->GetId()), 1000) << "six of a volume of two";
+    EXPECT_EQ(StockPrice(parkGoat->GetId()), 1000) << "six of a volume of two";
     EXPECT_FALSE(market->AddObjectToMarket(GameObjectPtr()));
 
     EXPECT_TRUE(market->RemoveFromMarket(L"goat", L"animal"));
