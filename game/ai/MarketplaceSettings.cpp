@@ -3,9 +3,10 @@
 // typed parameter's type. Flows are given per 30-day month and kept per update.
 #include "game/ai/MarketplaceController.h"
 
-#include "base/GameObject/GameObject.h"
+#include "base/GameObject/KeyRegistry.h"
+#include "base/GameObject/VariableMaps.h"
 #include "base/data/DataImpl.h"
-#include "base/data/DataObjectRef.h"
+#include "base/data/ParsedParameters.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
@@ -34,6 +35,18 @@ float SaneChance(float value, const std::wstring& key, const char* setting)
     }
     LogErrorFormat(LOGSOURCE(), false, L"Market type # has # = #: taken as 0", key, ToWide(setting), value);
     return 0.0f;
+}
+// The parsed value of the typed parameter; null when the type does not give it. The key's name is
+// looked up, never registered.
+template <VariableMap M> const VariableValue<M>* ParsedValue(const ParsedParameters& parameters, const char* name)
+{
+    KeyId key = 0;
+    if (!KEYREGISTRY()->FindKeyId(name, key))
+    {
+        return nullptr;
+    }
+    const auto* variable = (parameters.values.*VariableTraits<M>::table).Find(key);
+    return variable ? &variable->value : nullptr;
 }
 } // namespace
 
@@ -68,27 +81,23 @@ bool MarketplaceController::ReadSettings()
 
 void MarketplaceController::ReadEntry(const std::wstring& folder, const std::wstring& name)
 {
-    if (!DataObjectExists(name, folder))
-    {
-        return;
-    }
-    DataObjectRef data;
-    data.Set(name, folder);
-    GameObject* object = data.GetObject().Get();
-    if (!object)
+    // The typed parameters as the store parsed them: making the type's data object would run the
+    // variable schema, whose need offsets draw from the game's random numbers.
+    const ParsedParameters* parameters = DATA()->ParseObjectParameters(name, folder);
+    if (!parameters)
     {
         return;
     }
     MarketEntry entry;
-    if (object->HasBoolByName("animal"))
+    if (const bool* animal = ParsedValue<VariableMap::Bool>(*parameters, "animal"))
     {
-        if (!object->GetBoolByName("animal"))
+        if (!*animal)
         {
             return;
         }
         entry.kind = 1;
     }
-    else if (object->HasBoolByName("staff") && object->GetBoolByName("staff"))
+    else if (const bool* staff = ParsedValue<VariableMap::Bool>(*parameters, "staff"); staff && *staff)
     {
         entry.kind = 2;
     }
@@ -97,57 +106,51 @@ void MarketplaceController::ReadEntry(const std::wstring& folder, const std::wst
         return;
     }
     const std::wstring key = MakeKey(folder, name);
-    if (object->HasULongByName("maxmarketvolume"))
+    if (const std::uint32_t* volume = ParsedValue<VariableMap::ULong>(*parameters, "maxmarketvolume"))
     {
-        entry.maxVolume =
-            static_cast<std::uint8_t>(std::min<std::uint32_t>(*object->ULongAtByName("maxmarketvolume"), 255));
+        entry.maxVolume = static_cast<std::uint8_t>(std::min<std::uint32_t>(*volume, 255));
     }
-    if (object->HasULongByName("minmarketvolume"))
+    if (const std::uint32_t* volume = ParsedValue<VariableMap::ULong>(*parameters, "minmarketvolume"))
     {
-        entry.minVolume =
-            static_cast<std::uint8_t>(std::min<std::uint32_t>(*object->ULongAtByName("minmarketvolume"), 255));
+        entry.minVolume = static_cast<std::uint8_t>(std::min<std::uint32_t>(*volume, 255));
     }
     entry.maxVolume = std::max(entry.maxVolume, entry.minVolume);
-    if (object->HasULongByName("maxamount"))
+    if (const std::uint32_t* amount = ParsedValue<VariableMap::ULong>(*parameters, "maxamount"))
     {
-        entry.maxAmount = static_cast<std::uint16_t>(*object->ULongAtByName("maxamount") & 0xffffu);
+        entry.maxAmount = static_cast<std::uint16_t>(*amount & 0xffffu);
     }
-    if (object->HasStringByName("kind"))
+    if (const std::string* kind = ParsedValue<VariableMap::String>(*parameters, "kind"))
     {
-        entry.kindName = *object->StringAtByName("kind");
+        entry.kindName = *kind;
     }
     // Chances per month become chances per update: a month holds 30 days of AI ticks, the
     // controller looks at the market once every interval ticks.
     const double updatesPerMonth =
         static_cast<double>(30 * GLOBALDATE()->TicksPerDay()) / static_cast<double>(GetUpdateInterval());
-    if (object->HasFloatByName("basemarketinflow"))
+    if (const float* inflow = ParsedValue<VariableMap::Float>(*parameters, "basemarketinflow"))
     {
-        const float monthly = SaneChance(*object->FloatAtByName("basemarketinflow"), key, "basemarketinflow");
-        entry.inflow = static_cast<float>(monthly / updatesPerMonth);
+        entry.inflow = static_cast<float>(SaneChance(*inflow, key, "basemarketinflow") / updatesPerMonth);
     }
-    if (object->HasFloatByName("basemarketoutflow"))
+    if (const float* outflow = ParsedValue<VariableMap::Float>(*parameters, "basemarketoutflow"))
     {
-        const float monthly = SaneChance(*object->FloatAtByName("basemarketoutflow"), key, "basemarketoutflow");
-        entry.outflow = static_cast<float>(monthly / updatesPerMonth);
+        entry.outflow = static_cast<float>(SaneChance(*outflow, key, "basemarketoutflow") / updatesPerMonth);
     }
-    if (object->HasFloatByName("attractiveness"))
+    if (const float* level = ParsedValue<VariableMap::Float>(*parameters, "attractiveness"))
     {
-        const float level = *object->FloatAtByName("attractiveness");
-        entry.attractiveness = std::isfinite(level) ? static_cast<std::int32_t>(std::clamp(level, -1e9f, 1e9f)) : 1;
+        entry.attractiveness = std::isfinite(*level) ? static_cast<std::int32_t>(std::clamp(*level, -1e9f, 1e9f)) : 1;
     }
-    if (object->HasFloatByName("marketpricevariation"))
+    if (const float* variation = ParsedValue<VariableMap::Float>(*parameters, "marketpricevariation"))
     {
-        const float variation = SaneChance(*object->FloatAtByName("marketpricevariation"), key, "marketpricevariation");
         // Beyond 1 the spread would reach below nothing.
-        entry.priceVariation = std::min(variation, 1.0f);
+        entry.priceVariation = std::min(SaneChance(*variation, key, "marketpricevariation"), 1.0f);
     }
-    if (object->HasULongByName("minprice"))
+    if (const std::uint32_t* price = ParsedValue<VariableMap::ULong>(*parameters, "minprice"))
     {
-        entry.minPrice = *object->ULongAtByName("minprice");
+        entry.minPrice = *price;
     }
-    if (object->HasULongByName("maxprice"))
+    if (const std::uint32_t* price = ParsedValue<VariableMap::ULong>(*parameters, "maxprice"))
     {
-        entry.maxPrice = *object->ULongAtByName("maxprice");
+        entry.maxPrice = *price;
     }
     if (entry.minPrice > entry.maxPrice)
     {

@@ -84,6 +84,19 @@ TEST_F(MarketplaceControllerTest, TheTableHoldsTheAnimalAndStaffTypesOfTheMarket
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(MarketplaceControllerTest, ReadingTheTableDrawsNoRandomNumber)
+{
+    // Making a type's data object would give it its needs, and an eating animal's start value a
+    // random offset: the table is read from the parsed parameters instead.
+    WriteArticle("animal", "goat", std::string(kGoat) + "needeat = 0.5\n");
+    MTRAND()->Seed(5);
+    StartMarket(false);
+    ASSERT_EQ(market->GetEntries().size(), 1u);
+    MTRand fresh;
+    fresh.Seed(5);
+    EXPECT_EQ(MTRAND()->Next(), fresh.Next());
+}
+
 TEST_F(MarketplaceControllerTest, BadArticleSettingsAreLoggedAndTakenSafely)
 {
     WriteArticle("animal", "bad",
@@ -653,6 +666,15 @@ TEST_F(MarketplaceControllerTest, OffersAreMadeForTheSellListAndWithdrawn)
     EXPECT_EQ(MarketplaceController::ComputeSaleValue(fresh), 2500);
     market->UpdateSaleOffers(marketObject, {L"animal/goat"});
     EXPECT_EQ(*kept->LongAt(SALEOFFER), 2000);
+
+    // The update renews the offers of the types it restocked, priced as one more on the new stock:
+    // 4555 x 0.8 x 0.5.
+    *kept->LongAt(SALEOFFER) = 300;
+    market->Entry(L"animal/goat").minVolume = 1;
+    Update();
+    ASSERT_EQ(StockOf(L"goat"), 1);
+    EXPECT_EQ(*kept->LongAt(SALEOFFER), 1800);
+    EXPECT_EQ(*fresh->LongAt(SALEOFFER), 1800);
 
     market->Entry(L"animal/goat").outflow = 0.0f;
     *kept->LongAt(SALEOFFER) = -1;

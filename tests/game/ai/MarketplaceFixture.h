@@ -33,15 +33,16 @@ protected:
         AddDataStoreHooks(hooks);
         hooks.registerVariables = &AppGameObject::RegisterVariablesHook;
         GameObjectHooks::Install(hooks);
-        WriteData("datatypes.ini", "controller = string_vector\ninterval = long\nmultiplicator = long\nprice = long\n"
-                                   "animal = bool\nstaff = bool\nkind = string\nmarket = bool\nattractiveness = float\n"
-                                   "maxamount = ulong\nmaxmarketvolume = ulong\nminmarketvolume = ulong\n"
-                                   "basemarketinflow = float\nbasemarketoutflow = float\nmarketpricevariation = float\n"
-                                   "minprice = ulong\nmaxprice = ulong\nchanceremovemarket = float\nbasesalary = long\n"
-                                   "agepubescence = long\nagedead = long\nneedcopulate = float\nneedrest = float\n"
-                                   "needwater = float\nneedflesh = float\nneedmilk = float\ndurationlactation = long\n"
-                                   "texturelist = string_vector\ndefaulttexture = string\nsterile = bool\n"
-                                   "diseasecure = string\nscaleneedrest = float\naccounttype = string\n");
+        WriteData("datatypes.ini",
+                  "controller = string_vector\ninterval = long\nmultiplicator = long\nprice = long\n"
+                  "animal = bool\nstaff = bool\nkind = string\nmarket = bool\nattractiveness = float\n"
+                  "maxamount = ulong\nmaxmarketvolume = ulong\nminmarketvolume = ulong\n"
+                  "basemarketinflow = float\nbasemarketoutflow = float\nmarketpricevariation = float\n"
+                  "minprice = ulong\nmaxprice = ulong\nchanceremovemarket = float\nbasesalary = long\n"
+                  "agepubescence = long\nagedead = long\nneedcopulate = float\nneedrest = float\n"
+                  "needwater = float\nneedeat = float\nneedflesh = float\nneedmilk = float\ndurationlactation = long\n"
+                  "texturelist = string_vector\ndefaulttexture = string\nsterile = bool\n"
+                  "diseasecure = string\nscaleneedrest = float\naccounttype = string\n");
         WriteData("special/market.ini", "market = 1\n");
         WriteData("controller/market.ini", "interval = 100\nchanceremovemarket = 0\n");
         GLOBALDATE()->m_TicksPerDay = 1000;
