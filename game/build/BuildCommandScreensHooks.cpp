@@ -9,12 +9,12 @@ void AddBuildCommandScreensHooks(ScreensHooks& hooks)
     hooks.getFocusedObjectId = &BuildSystemImpl::GetFocusedObject;
     hooks.getBuildObjectId = [] { return SingletonExists<BuildSystemImpl>() ? BUILDSYSTEM()->buildObjectId : 0u; };
     hooks.getMovedObjectId = [] { return SingletonExists<BuildSystemImpl>() ? BUILDSYSTEM()->movedObjectId : 0u; };
-    hooks.dropMovedObject = [] { BUILDSYSTEM()->DropPickedObject(); };
+    hooks.dropPickedObject = [] { BUILDSYSTEM()->DropPickedObject(); };
     hooks.pickUpObject = [](std::uint32_t id) { BUILDSYSTEM()->PickUpObject(id); };
     hooks.canRemoveObject = &CanRemoveObject;
-    hooks.sellFocusedObjects = [] { BUILDSYSTEM()->SellFocusedObjects(); };
-    hooks.sellSelectedObjects = [] { BUILDSYSTEM()->SellSelectedObjects(); };
+    hooks.deleteFocusedObjects = [] { BUILDSYSTEM()->DeleteFocusedObjects(); };
+    hooks.deleteSelectedObjects = [] { BUILDSYSTEM()->DeleteSelectedObjects(); };
     hooks.selectBuildObject = [](const GameObjectPtr& object) { BUILDSYSTEM()->SelectBuildObject(object); };
-    hooks.continueFenceFrom = [](const GameObjectPtr& piece) { return BUILDSYSTEM()->AddFenceFromObject(piece); };
-    hooks.continueRailFrom = [](const GameObjectPtr& railEnd) { return BUILDSYSTEM()->AddRailFromObject(railEnd); };
+    hooks.addFenceFromObject = [](const GameObjectPtr& piece) { return BUILDSYSTEM()->AddFenceFromObject(piece); };
+    hooks.addRailFromObject = [](const GameObjectPtr& railEnd) { return BUILDSYSTEM()->AddRailFromObject(railEnd); };
 }

@@ -139,10 +139,6 @@ public:
     // avatar ends the run.
     void DeleteFocusedObjects();
     void DeleteSelectedObjects();
-    // The pie menu's sale: the delete key's removal of the focused objects, then of the selected
-    // ones.
-    void SellFocusedObjects() { DeleteFocusedObjects(); }
-    void SellSelectedObjects() { DeleteSelectedObjects(); }
     // The add-rail and add-fence commands (BuildSystemRails.cpp): obj's entry becomes current
     // and a path is started at its front end (a rail) or where it stands (a fence); false, and
     // the tool stopped, when nothing could be built from there.

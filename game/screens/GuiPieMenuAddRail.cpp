@@ -89,7 +89,7 @@ void GuiPieMenuAddRail::Execute()
         return;
     }
     // The build tools start at the end's FRONTTRANSLATION rather than under the pointer.
-    if (CommandContinueRailFrom(end) && SingletonExists<GraphicSystemImpl>())
+    if (CommandAddRailFromObject(end) && SingletonExists<GraphicSystemImpl>())
     {
         GRAPHICSYSTEM()->placementOverlayKind = kRailDisplayMode;
     }

@@ -31,7 +31,7 @@ void GuiPieMenuObserve::Execute()
     {
         return;
     }
-    CommandDropMovedObject();
+    CommandDropPickedObject();
     DirectCameraControllerImpl* camera = ObserveCamera();
     if (!camera)
     {

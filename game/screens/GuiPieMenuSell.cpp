@@ -63,6 +63,6 @@ void GuiPieMenuSell::Execute()
     }
     AdvancePolarBearStatistic(target);
     // What is in focus and what is selected is sold; the target only as one of these.
-    CommandSellFocusedObjects();
-    CommandSellSelectedObjects();
+    CommandDeleteFocusedObjects();
+    CommandDeleteSelectedObjects();
 }

@@ -178,7 +178,7 @@ void GuiPieMenuAddFence::Execute()
     {
         return;
     }
-    if (CommandContinueFenceFrom(target))
+    if (CommandAddFenceFromObject(target))
     {
         SetPieceDisplayMode(kFenceDisplayMode);
     }

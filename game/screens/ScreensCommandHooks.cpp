@@ -16,9 +16,9 @@ std::uint32_t GetCommandMovedObjectId()
     return ScreensHooks::Ask(&ScreensHooks::getMovedObjectId, 0u);
 }
 
-void CommandDropMovedObject()
+void CommandDropPickedObject()
 {
-    ScreensHooks::Tell(&ScreensHooks::dropMovedObject);
+    ScreensHooks::Tell(&ScreensHooks::dropPickedObject);
 }
 
 void CommandPickUpObject(std::uint32_t id)
@@ -31,14 +31,14 @@ bool CommandCanRemoveObject(const GameObjectPtr& object)
     return ScreensHooks::Ask(&ScreensHooks::canRemoveObject, false, object);
 }
 
-void CommandSellFocusedObjects()
+void CommandDeleteFocusedObjects()
 {
-    ScreensHooks::Tell(&ScreensHooks::sellFocusedObjects);
+    ScreensHooks::Tell(&ScreensHooks::deleteFocusedObjects);
 }
 
-void CommandSellSelectedObjects()
+void CommandDeleteSelectedObjects()
 {
-    ScreensHooks::Tell(&ScreensHooks::sellSelectedObjects);
+    ScreensHooks::Tell(&ScreensHooks::deleteSelectedObjects);
 }
 
 void CommandSelectBuildObject(const GameObjectPtr& object)
@@ -46,14 +46,14 @@ void CommandSelectBuildObject(const GameObjectPtr& object)
     ScreensHooks::Tell(&ScreensHooks::selectBuildObject, object);
 }
 
-bool CommandContinueFenceFrom(const GameObjectPtr& piece)
+bool CommandAddFenceFromObject(const GameObjectPtr& piece)
 {
-    return ScreensHooks::Ask(&ScreensHooks::continueFenceFrom, false, piece);
+    return ScreensHooks::Ask(&ScreensHooks::addFenceFromObject, false, piece);
 }
 
-bool CommandContinueRailFrom(const GameObjectPtr& railEnd)
+bool CommandAddRailFromObject(const GameObjectPtr& railEnd)
 {
-    return ScreensHooks::Ask(&ScreensHooks::continueRailFrom, false, railEnd);
+    return ScreensHooks::Ask(&ScreensHooks::addRailFromObject, false, railEnd);
 }
 
 bool CommandIsAccountBlocked(const std::string& accountType)

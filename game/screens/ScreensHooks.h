@@ -214,20 +214,20 @@ struct ScreensHooks : HookTable<ScreensHooks>
     std::uint32_t (*getBuildObjectId)() = nullptr;
     std::uint32_t (*getMovedObjectId)() = nullptr;
     // The moved object is put down. Empty: nothing.
-    void (*dropMovedObject)() = nullptr;
+    void (*dropPickedObject)() = nullptr;
     // The placed object becomes the one the player holds. Empty: nothing.
     void (*pickUpObject)(std::uint32_t id) = nullptr;
     // Whether the player may remove the object. Empty: false.
     bool (*canRemoveObject)(const GameObjectPtr& object) = nullptr;
     // The focused objects, then those of the object selection, are sold. Empty: nothing.
-    void (*sellFocusedObjects)() = nullptr;
-    void (*sellSelectedObjects)() = nullptr;
+    void (*deleteFocusedObjects)() = nullptr;
+    void (*deleteSelectedObjects)() = nullptr;
     // The catalogue entry of the object's kind becomes current with a new preview. Empty: nothing.
     void (*selectBuildObject)(const GameObjectPtr& object) = nullptr;
     // A fence from the fence or jamb piece; a rail from the rail end, whose FRONTTRANSLATION the
     // build tools take in place of the point under the pointer. Empty: false (nothing started).
-    bool (*continueFenceFrom)(const GameObjectPtr& piece) = nullptr;
-    bool (*continueRailFrom)(const GameObjectPtr& railEnd) = nullptr;
+    bool (*addFenceFromObject)(const GameObjectPtr& piece) = nullptr;
+    bool (*addRailFromObject)(const GameObjectPtr& railEnd) = nullptr;
     // Whether the account of that type is blocked. Empty: false.
     bool (*isAccountBlocked)(const std::string& accountType) = nullptr;
     // Opens or closes a facility with OPEN. Empty: nothing.
@@ -421,14 +421,14 @@ void SelectAndFocusInWorld(const GameObjectPtr& object);
 std::uint32_t GetCommandFocusedObjectId();
 std::uint32_t GetCommandBuildObjectId();
 std::uint32_t GetCommandMovedObjectId();
-void CommandDropMovedObject();
+void CommandDropPickedObject();
 void CommandPickUpObject(std::uint32_t id);
 bool CommandCanRemoveObject(const GameObjectPtr& object);
-void CommandSellFocusedObjects();
-void CommandSellSelectedObjects();
+void CommandDeleteFocusedObjects();
+void CommandDeleteSelectedObjects();
 void CommandSelectBuildObject(const GameObjectPtr& object);
-bool CommandContinueFenceFrom(const GameObjectPtr& piece);
-bool CommandContinueRailFrom(const GameObjectPtr& railEnd);
+bool CommandAddFenceFromObject(const GameObjectPtr& piece);
+bool CommandAddRailFromObject(const GameObjectPtr& railEnd);
 bool CommandIsAccountBlocked(const std::string& accountType);
 void CommandSetObjectOpen(const GameObjectPtr& object, bool open);
 void CommandDestroyObjectSold(std::uint32_t id);

@@ -6,8 +6,10 @@
 // decoration category's first entry (the park bench) is turned with R and by a drag, placed,
 // selected by a click on it, deleted with Delete and brought back with Ctrl+Z; the ground tool
 // paints grass by a stroke, a wooden gate is set down on its own, the plateau tool levels a spot,
-// a second bench is placed and the bulldozer takes it and the way's end in one stroke; F3 saves
-// the park under a typed name and F2 loads it back through the load dialog, answered by clicks.
+// a second bench is placed and the bulldozer takes it and the way's end in one stroke; the first
+// bench is picked up by the pie menu, refused where the park's own bench stands, turned with R and
+// put down elsewhere, and the kiosk is selected and sold with Delete; F3 saves the park under a typed
+// name and F2 loads it back through the load dialog, answered by clicks.
 // The window is captured while the replay rests between the steps, the program held still
 // meanwhile; the saved park is read for what the tools left and what they booked.
 #include "DocumentLeaves.h"
@@ -18,6 +20,7 @@
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "XDisplay.h"
+#include "clickroadpark/ClickRoadParkLayout.h"
 
 #include "base/Application/EventData.h"
 #include "base/utils/Compression.h"
@@ -164,9 +167,14 @@ void RunClickRoadInsideDisplay()
     ParkFolder folder;
     folder.executable = e2e::CopyRunFolderStartingIn(folder.root.Path(), "ingame", "freeplay");
     ASSERT_FALSE(folder.executable.empty()) << "packdef refused the version file";
+    // The bundled park with a kiosk in view (clickroadpark/), written over the copy's level.
+    const std::filesystem::path levelFile = folder.root.Path() / "run" / "levels" / "freeplay.loc";
+    std::filesystem::remove(levelFile);
+    const std::string make = std::string(MENAGERIE_CLICKROADPARK_TOOL) + " " + (folder.root.Path() / "run").string() +
+                             " " + levelFile.string();
+    ASSERT_EQ(std::system(make.c_str()), 0) << "the park could not be written";
     // The park starts with the money a new game gives (the level itself holds none), so that the
     // tools are paid for without debt, which would block building.
-    const std::filesystem::path levelFile = folder.root.Path() / "run" / "levels" / "freeplay.loc";
     {
         std::string level = testsupport::ReadFile(levelFile);
         const std::string empty = "<deposit.ll>0</deposit.ll>";
@@ -203,6 +211,19 @@ void RunClickRoadInsideDisplay()
     const NiPoint3 wayEnd = wayTo;
     const NiPoint3 gate = ground.CellMiddle(middle, middle + 2);
     const NiPoint3 level = ground.CellMiddle(middle + 1, middle - 4);
+    // The kiosk and the bench the park was written with (the kiosk's body is clicked to select it,
+    // the held bench is refused on the other's spot: a building is no obstacle, a bench is) and the
+    // free cell in front of the kiosk's row where the first bench is put down.
+    const NiPoint3 kiosk(clickroadpark::kKioskX, clickroadpark::kKioskY,
+                         ground.HeightAt(clickroadpark::kKioskX, clickroadpark::kKioskY));
+    const NiPoint3 kioskBody(kiosk.x, kiosk.y, kiosk.z + 175.0f);
+    const NiPoint3 parkBench(clickroadpark::kBenchX, clickroadpark::kBenchY,
+                             ground.HeightAt(clickroadpark::kBenchX, clickroadpark::kBenchY));
+    const NiPoint3 movedBench = ground.CellMiddle(middle + 3, middle - 1);
+    const NiPoint3 movedSeat(movedBench.x, movedBench.y, movedBench.z + 46.0f);
+    const std::vector<SavedPlace> levelPlaces = SavedPlaces(testsupport::ReadFile(levelFile));
+    ASSERT_EQ(CountNear(levelPlaces, "kiosk", "building", kiosk, 1.0f), 1) << "the park has its kiosk";
+    ASSERT_EQ(CountNear(levelPlaces, "parkbench", "decoration", parkBench, 1.0f), 1) << "and its bench";
 
     e2e::EventReplay replay;
     e2e::ParkPointer pointer(replay, camera, kWidth, kHeight);
@@ -213,12 +234,29 @@ void RunClickRoadInsideDisplay()
     int paintX = 0, paintY = 0, grassX = 0, grassY = 0;
     ASSERT_TRUE(pointer.Pixel(paintFrom, paintX, paintY));
     ASSERT_TRUE(pointer.Pixel(grassCell, grassX, grassY));
+    int refuseX = 0, refuseY = 0, kioskBodyX = 0, kioskBodyY = 0, movedX = 0, movedY = 0;
+    ASSERT_TRUE(pointer.Pixel(parkBench, refuseX, refuseY));
+    ASSERT_TRUE(pointer.Pixel(kioskBody, kioskBodyX, kioskBodyY));
+    ASSERT_TRUE(pointer.Pixel(movedSeat, movedX, movedY));
     ASSERT_EQ(ground.SurfaceAt(middle + 5, middle - 5), L"grass");
     // The park is read at these pixels: none lies under the front menu's bar.
-    for (const auto& [px, py] :
-         {std::pair{wayX, wayY}, {sandX, sandY}, {seatX, seatY}, {paintX, paintY}, {grassX, grassY}})
+    for (const auto& [px, py] : {std::pair{wayX, wayY},
+                                 {sandX, sandY},
+                                 {seatX, seatY},
+                                 {paintX, paintY},
+                                 {grassX, grassY},
+                                 {refuseX, refuseY},
+                                 {kioskBodyX, kioskBodyY},
+                                 {movedX, movedY}})
     {
         ASSERT_FALSE(e2e::UnderFrontMenuBar(px, py)) << "pixel " << px << ", " << py;
+    }
+    // Nor do the clicks after the bench's selection lie under the pie menu it opens (the lower right
+    // corner) or the object information (the left side).
+    for (const auto& [px, py] : {std::pair{refuseX, refuseY}, {kioskBodyX, kioskBodyY}, {movedX, movedY}})
+    {
+        ASSERT_FALSE(px > 0.73 * kWidth && py > 0.57 * kHeight) << "under the pie menu: " << px << ", " << py;
+        ASSERT_GT(px, 0.37 * kWidth) << "under the object information: " << px << ", " << py;
     }
     // GUI clicks: the catalogue bar's guidance and decoration buttons, the grid's first cell, the
     // load dialog's first row and its load button.
@@ -228,6 +266,10 @@ void RunClickRoadInsideDisplay()
     ASSERT_TRUE(e2e::LayoutCentre("frontend_buildoptions", "decoration", guiClicks[2].first, guiClicks[2].second));
     guiClicks[3] = {static_cast<int>(0.4 * kWidth), static_cast<int>(0.29 * kHeight)};
     ASSERT_TRUE(e2e::LayoutCentre("loadsavemenu", "loadbutton", guiClicks[4].first, guiClicks[4].second));
+    // The pie menu's "take", in its third slot.
+    int takeX = 0, takeY = 0;
+    ASSERT_TRUE(e2e::LayoutCentre("piemenu", "button3", takeX, takeY));
+    guiClicks.emplace_back(takeX, takeY);
     // The catalogue's buttons of the tools and the grid's cells by their index (eight to a row).
     const e2e::LayoutRect cell = e2e::FindLayoutRect(e2e::ReadBundledLayout("buildoptions"), "item", "Picture_Vector");
     ASSERT_GE(cell.rest.size(), 4u) << "the grid's layout has its cells";
@@ -245,8 +287,8 @@ void RunClickRoadInsideDisplay()
             e2e::LayoutCentre("frontend_buildoptions", category, guiClicks.back().first, guiClicks.back().second))
             << category;
     }
-    const std::pair<int, int> terrainButton = guiClicks[5], bulldozerButton = guiClicks[6],
-                              separatorButton = guiClicks[7];
+    const std::pair<int, int> terrainButton = guiClicks[6], bulldozerButton = guiClicks[7],
+                              separatorButton = guiClicks[8];
     // The terrain grid in name order: grass (3), the plateau (11); the bulldozer that takes
     // everything (0); the separator's wooden gate (2).
     for (int index : {3, 11, 0, 2})
@@ -327,16 +369,29 @@ void RunClickRoadInsideDisplay()
     ASSERT_TRUE(pointer.Drag(27.4f, secondBench, wayEnd, 0.6f));
     ASSERT_TRUE(pointer.MoveTo(28.3f, aside));
     replay.RightClick(28.5f);
-    constexpr float kToolsFrom = 29.1f, kToolsTo = 30.6f;
+    // The first bench, selected by a click on its seat, taken into hand by the pie menu; the click
+    // on the park's bench is refused (the bench stays in hand), R turns it a quarter and the click
+    // on the free cell puts it down. The kiosk, selected by a click, is sold with Delete.
+    ASSERT_TRUE(pointer.Click(29.0f, seat));
+    replay.Click(29.6f, takeX, takeY);
+    ASSERT_TRUE(pointer.MoveTo(30.0f, parkBench));
+    ASSERT_TRUE(pointer.Click(30.3f, parkBench));
+    replay.Key(30.7f, kKeyR);
+    ASSERT_TRUE(pointer.MoveTo(31.0f, movedBench));
+    ASSERT_TRUE(pointer.Click(31.3f, movedBench));
+    ASSERT_TRUE(pointer.Click(31.8f, kioskBody));
+    ASSERT_TRUE(pointer.MoveTo(32.1f, aside));
+    replay.Key(32.4f, kKeyDelete);
+    constexpr float kToolsFrom = 33.0f, kToolsTo = 34.5f;
     // Saved under a typed name (the save window takes the replay's next events while it is open),
     // then loaded back through the load dialog: the only save's row, then its load button.
-    replay.Key(30.6f, kKeyF3);
-    replay.Type(31.6f, kSaveName);
-    replay.Key(31.6f, kKeyReturn);
-    replay.Key(33.6f, kKeyF2);
-    replay.Click(34.6f, guiClicks[3].first, guiClicks[3].second);
-    replay.Click(35.1f, guiClicks[4].first, guiClicks[4].second);
-    constexpr float kReplaySeconds = 37.6f;
+    replay.Key(34.5f, kKeyF3);
+    replay.Type(35.5f, kSaveName);
+    replay.Key(35.5f, kKeyReturn);
+    replay.Key(37.5f, kKeyF2);
+    replay.Click(38.5f, guiClicks[3].first, guiClicks[3].second);
+    replay.Click(39.0f, guiClicks[4].first, guiClicks[4].second);
+    constexpr float kReplaySeconds = 41.5f;
 
     const std::string home = "play";
     replay.Write(folder.Documents(home) / "log" / "clickroad.rec", kReplaySeconds);
@@ -419,9 +474,17 @@ void RunClickRoadInsideDisplay()
     }
     const std::vector<int> sandPicks = pressesAt(sandX, sandY);
     EXPECT_EQ(sandPicks, std::vector<int>{0}) << testsupport::ReadFile(eventLog).substr(0, 2000);
+    // The bench's seat was clicked twice (before Delete and before the pie menu's "take"), the
+    // kiosk once; each picked an object. The clicks while the bench was in hand picked nothing.
     const std::vector<int> benchPicks = pressesAt(seatX, seatY);
-    ASSERT_EQ(benchPicks.size(), 1u) << testsupport::ReadFile(eventLog).substr(0, 2000);
+    ASSERT_EQ(benchPicks.size(), 2u) << testsupport::ReadFile(eventLog).substr(0, 2000);
     EXPECT_GT(benchPicks.front(), 0) << "the click on the bench picked it";
+    EXPECT_EQ(benchPicks.back(), benchPicks.front()) << "the second click picked the bench Ctrl+Z brought back";
+    const std::vector<int> kioskPicks = pressesAt(kioskBodyX, kioskBodyY);
+    ASSERT_EQ(kioskPicks.size(), 1u) << testsupport::ReadFile(eventLog);
+    EXPECT_GT(kioskPicks.front(), 0) << "the click on the kiosk picked it";
+    EXPECT_TRUE(pressesAt(refuseX, refuseY).empty() && pressesAt(movedX, movedY).empty())
+        << "a click while the bench was in hand picked";
 
     // The way shows where it was laid, before the save and after the load; the sand beside it
     // is untouched.
@@ -446,8 +509,18 @@ void RunClickRoadInsideDisplay()
         << "Delete took the bench away";
     EXPECT_LT(e2e::ColourDistance(e2e::MeanAround(pictures[3], seatX, seatY), placed), 12.0)
         << "Ctrl+Z brought the bench back as it stood";
-    EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(afterLoad, seatX, seatY), bareBench), 30.0)
-        << "the load kept the bench";
+    // Put down elsewhere, it shows there after the tools and after the load; the kiosk is gone.
+    EXPECT_GT(
+        e2e::ColourDistance(e2e::MeanAround(pictures[4], movedX, movedY), e2e::MeanAround(before, movedX, movedY)),
+        30.0)
+        << "the bench stands where it was put down";
+    EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(afterLoad, movedX, movedY), e2e::MeanAround(before, movedX, movedY)),
+              30.0)
+        << "the load kept the bench where it was put down";
+    EXPECT_GT(e2e::ColourDistance(e2e::MeanAround(pictures[4], kioskBodyX, kioskBodyY),
+                                  e2e::MeanAround(before, kioskBodyX, kioskBodyY)),
+              30.0)
+        << "the sold kiosk is no longer drawn";
 
     // The saved park holds the way's tiles and the bench.
     const std::filesystem::path saved = e2e::FindFileBelow(folder.Home(home), std::string(kSaveName) + ".sav");
@@ -495,7 +568,25 @@ void RunClickRoadInsideDisplay()
     // of the way.
     const std::vector<SavedPlace> places = SavedPlaces(document);
     EXPECT_EQ(CountNear(places, "parkbench", "decoration", secondBench, 100.0f), 0) << "the bulldozed bench";
-    EXPECT_EQ(CountNear(places, "parkbench", "decoration", bench, 100.0f), 1);
+    // The first bench left its place for the free cell; only the park's own bench stands where the
+    // held one was refused; the kiosk is gone.
+    EXPECT_EQ(CountNear(places, "parkbench", "decoration", bench, 100.0f), 0) << "the bench was picked up";
+    EXPECT_EQ(CountNear(places, "parkbench", "decoration", movedBench, 100.0f), 1) << "and put down on the free cell";
+    EXPECT_EQ(CountNear(places, "parkbench", "decoration", parkBench, 150.0f), 1)
+        << "the drop on the park's bench was refused";
+    EXPECT_EQ(CountNear(places, "kiosk", "building", kiosk, 300.0f), 0) << "the sold kiosk"
+                                                                        << [&]
+    {
+        std::ostringstream near;
+        for (const SavedPlace& place : places)
+        {
+            if (std::hypot(place.x - kiosk.x, place.y - kiosk.y) < 800.0f)
+            {
+                near << "\n" << place.folder << "\\" << place.name << " at " << place.x << ", " << place.y;
+            }
+        }
+        return near.str();
+    }();
     EXPECT_EQ(CountNear(places, "", "waytile", wayEnd, 100.0f), 0) << "the bulldozed way's end";
     EXPECT_EQ(CountNear(places, "", "waytile", wayMiddle, 100.0f), 1);
     // Taken-up way ground turns to bare earth (the way may not have reached that grid point).
@@ -504,14 +595,14 @@ void RunClickRoadInsideDisplay()
         << std::string(wayEndGround.begin(), wayEndGround.end());
     EXPECT_NE(savedGround.SurfaceAt(middle - 1, middle + 3), ground.SurfaceAt(middle - 1, middle + 3));
     // The money: every change of the deposit was booked. The sales are the first bench's on
-    // Delete (its resale value: four fifths of its price of 120, new and unworn) and the second's
-    // by the bulldozer at its full price; taking up the way booked nothing, so no other sale is
-    // there. Ctrl+Z brought the first bench back by an expense of its resale value, so its sale
-    // stays in the income.
+    // Delete (its resale value: four fifths of its price of 120, new and unworn), the second's
+    // by the bulldozer at its full price and the kiosk's on Delete (a building sells for half its
+    // price of 2500; its doors are free); taking up the way and moving the bench booked nothing, so no other sale is
+    // there. Ctrl+Z brought the first bench back by an expense of its resale value, so its sale stays in the income.
     const std::map<std::string, long long> income = e2e::SavedAccounts(document, "incomeaccountlist");
     const std::map<std::string, long long> outgo = e2e::SavedAccounts(document, "outgoaccountlist");
     ASSERT_TRUE(income.contains("facilitysale")) << "the save has its accounts";
-    EXPECT_EQ(income.at("facilitysale"), 96 + 120) << "the bulldozed bench is refunded at its price";
+    EXPECT_EQ(income.at("facilitysale"), 96 + 120 + 1250) << "the bulldozed bench is refunded at its price";
     long long balance = kDeposit;
     for (const auto& [type, sum] : income)
     {

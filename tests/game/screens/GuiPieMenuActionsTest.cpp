@@ -78,18 +78,18 @@ void InstallPieWorld()
     hooks.getFocusedObjectId = [] { return g_pie->focusedId; };
     hooks.getBuildObjectId = [] { return g_pie->buildId; };
     hooks.getMovedObjectId = [] { return g_pie->movedId; };
-    hooks.dropMovedObject = [] { PieCall("drop moved"); };
+    hooks.dropPickedObject = [] { PieCall("drop picked"); };
     hooks.pickUpObject = [](std::uint32_t id) { PieCall("pick up " + std::to_string(id)); };
     hooks.canRemoveObject = [](const GameObjectPtr&) { return g_pie->canRemove; };
-    hooks.sellFocusedObjects = [] { PieCall("sell focused"); };
-    hooks.sellSelectedObjects = [] { PieCall("sell selected"); };
+    hooks.deleteFocusedObjects = [] { PieCall("delete focused"); };
+    hooks.deleteSelectedObjects = [] { PieCall("delete selected"); };
     hooks.selectBuildObject = [](const GameObjectPtr& object) { PieCall("select build " + PieId(object)); };
-    hooks.continueFenceFrom = [](const GameObjectPtr& piece)
+    hooks.addFenceFromObject = [](const GameObjectPtr& piece)
     {
         PieCall("fence from " + PieId(piece));
         return g_pie->continues;
     };
-    hooks.continueRailFrom = [](const GameObjectPtr& end)
+    hooks.addRailFromObject = [](const GameObjectPtr& end)
     {
         PieCall("rail from " + PieId(end));
         return g_pie->continues;
@@ -573,7 +573,7 @@ TEST_F(GuiPieMenuActionsTest, SellingSellsFocusAndSelectionAndCountsYoungHappyPo
         {
             expected = {"get selled_polarbear_babies"};
         }
-        expected.insert(expected.end(), {"sell focused", "sell selected", "refresh"});
+        expected.insert(expected.end(), {"delete focused", "delete selected", "refresh"});
         EXPECT_EQ(world.calls, expected);
     }
 }

@@ -55,7 +55,7 @@ protected:
             return g_menuWorld->cellObject;
         };
         // Selling destroys the focused object, as the build system does.
-        hooks.sellFocusedObjects = [] { GAMEOBJECTMANAGER()->RemoveObject(g_menuWorld->focusedId); };
+        hooks.deleteFocusedObjects = [] { GAMEOBJECTMANAGER()->RemoveObject(g_menuWorld->focusedId); };
         ScreensHooks::Install(hooks);
         WriteTable("menu/piemenu.txt", BundledMenuTable("piemenu"));
         AddPicture("cast/menu/piemenu/panel.tga");
