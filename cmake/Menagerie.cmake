@@ -20,9 +20,12 @@ endfunction()
 set(MENAGERIE_TEST_HOME ${PROJECT_BINARY_DIR}/test-home)
 set(MENAGERIE_TEST_TMP ${PROJECT_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${MENAGERIE_TEST_HOME}/.cache ${MENAGERIE_TEST_TMP})
+# The software GL driver draws with one thread: CTest already runs a test per processor, and its
+# worker threads only spin against each other (a whole-program run took twice the processor time
+# with one thread per core, at the same wall time).
 set(MENAGERIE_TEST_ENV /usr/bin/env HOME=${MENAGERIE_TEST_HOME} XDG_CACHE_HOME=${MENAGERIE_TEST_HOME}/.cache
     MESA_SHADER_CACHE_DIR=${MENAGERIE_TEST_HOME}/.cache/mesa_shader_cache TMPDIR=${MENAGERIE_TEST_TMP}
-    TEST_TMPDIR=${MENAGERIE_TEST_TMP})
+    TEST_TMPDIR=${MENAGERIE_TEST_TMP} LP_NUM_THREADS=1)
 
 # menagerie_test_environment(<test executable>)
 function(menagerie_test_environment target)
