@@ -174,6 +174,8 @@ public:
     // While set, IsExteriorCell reports inside cells as interior and the brushes ignore the
     // exterior and border flags (the level loader and saver set it around their work).
     bool m_ExteriorCheckOff = false;
+    // Whether an editor dialog was open at the pointer's last left press on the park.
+    bool m_EditorDialogOpen = false;
 
 private:
     // The refined height of refined point (c, r) in world units, computed on first use.

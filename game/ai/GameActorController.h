@@ -90,6 +90,12 @@ public:
     // ("skillupgrade") and marked learned. A rising need shows its indication visual.
     void UpdateSkillProgress(const GameObjectPtr& object, NeedCode need, float amount) override;
 
+    // --- Commands ---
+    // The interaction the actor would start with the target when the editor sends it there (0:
+    // none; value then 0). Actors only walk where they are sent; the player's avatar is the
+    // controller that finds interactions.
+    virtual std::int32_t GetCommandInteraction(const GameObjectPtr& object, const GameObjectPtr& target, float& value);
+
     // The location states in which keepers tend their animals: no care indicator there, and the
     // satisfied-need sounds play whether or not the actor is focused.
     static bool IsCareStateName(const std::string& name);

@@ -78,6 +78,21 @@ CPathBuildController* BuildControllerSet::GetController(BuildToolIndex index) co
     return slot < kControllerCount ? m_controllers[slot].get() : nullptr;
 }
 
+void BuildControllerSet::SetController(BuildToolIndex index, std::unique_ptr<CPathBuildController> controller)
+{
+    const auto slot = static_cast<std::size_t>(index);
+    if (slot >= kControllerCount)
+    {
+        return;
+    }
+    if (index == m_current)
+    {
+        // The set's target belongs to the controller going away.
+        Deselect();
+    }
+    m_controllers[slot] = std::move(controller);
+}
+
 CPathBuildController* BuildControllerSet::GetCurrent() const
 {
     return GetController(m_current);
@@ -101,6 +116,17 @@ bool BuildControllerSet::Update()
     if (!controller || !m_target)
     {
         return false;
+    }
+    if (controller->rebuildPending)
+    {
+        controller->rebuildPending = false;
+        // Parts the preview joined may be gone or back; a routing that fails below must not
+        // leave them shown.
+        controller->ClearPreview();
+        if (controller->dragStarted)
+        {
+            controller->UpdateEndPoint(m_target, false);
+        }
     }
     if (!controller->dragStarted)
     {

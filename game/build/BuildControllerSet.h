@@ -48,7 +48,8 @@ public:
     // without a target, or (EndDrag, RefreshCellMarks, OnCursorRest) while it does not drag.
     bool BeginDrag();
     bool EndDrag();
-    // No drag: the hover preview; a drag: a pending refresh cleared, then the drag updated.
+    // No drag: the hover preview; a drag: a pending refresh cleared, then the drag updated. A
+    // pending rebuild is done first (CPathBuildController::rebuildPending).
     bool Update();
     bool RefreshCellMarks();
     bool OnCursorRest();
@@ -57,6 +58,9 @@ public:
     // The current controller; null when none is current or its slot is empty.
     CPathBuildController* GetCurrent() const;
     CPathBuildController* GetController(BuildToolIndex index) const;
+    // Puts a controller into the slot of its tool (the one there before is destroyed, cancelled
+    // first when it was current); an index past the slots is ignored.
+    void SetController(BuildToolIndex index, std::unique_ptr<CPathBuildController> controller);
     const GameObjectPtr& GetTarget() const { return m_target; }
 
 private:

@@ -110,6 +110,10 @@ public:
     std::int32_t shapeSource = kShapeNone;
     std::string shapeName;
     NiPoint3 lastEndPoint = NoEndPoint();
+    // The park changed under the preview (an undo or redo): the set's next update drops what the
+    // preview shows and routes a running drag again at lastEndPoint, also when the cursor has no
+    // point on the ground.
+    bool rebuildPending = false;
 
 protected:
     // The shape name the segment queries use.

@@ -11,7 +11,11 @@
 #include "base/gui/manager/LoadBar.h"
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "base/time/AITime.h"
+#include "base/utils/Singleton.h"
+#include "game/build/BuildControllerSet.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/CBuildToolsImpl.h"
+#include "game/build/CPathBuildController.h"
 #include "game/location/CUndoSystemImpl.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/DialogSystem.h"
@@ -64,6 +68,20 @@ constexpr std::array<TestImplNudge, 8> kTestImplNudges{{
     {104, 0.0f, 0.0f, 0.0f, 1.0f},
     {96, 0.0f, 0.0f, 0.0f, -1.0f},
 }};
+
+// What was undone or redone may be what the path preview joins or runs through.
+void RebuildPathPreview()
+{
+    if (!SingletonExists<CBuildToolsImpl>())
+    {
+        return;
+    }
+    const BuildControllerSet* set = BUILDTOOLS()->GetControllerSet();
+    if (CPathBuildController* current = set ? set->GetCurrent() : nullptr)
+    {
+        current->rebuildPending = true;
+    }
+}
 } // namespace
 
 bool TestImpl::Escape(const EventData& event)
@@ -198,13 +216,19 @@ bool TestImpl::SaveSav(const EventData&)
 
 bool TestImpl::Undo(const EventData&)
 {
-    UNDOSYSTEM()->Undo();
+    if (UNDOSYSTEM()->Undo())
+    {
+        RebuildPathPreview();
+    }
     return false;
 }
 
 bool TestImpl::Redo(const EventData&)
 {
-    UNDOSYSTEM()->Redo();
+    if (UNDOSYSTEM()->Redo())
+    {
+        RebuildPathPreview();
+    }
     return false;
 }
 

@@ -10,7 +10,10 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/gui/components/Manager.h"
+#include "base/utils/Singleton.h"
+#include "game/build/BuildControllerSet.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerraformSystem.h"
 #include "game/shell/TestImpl.h"
@@ -51,6 +54,19 @@ float GripOffset(std::uint32_t buildObjectId)
         return 0.0f;
     }
     return -*obj->FloatAt(GRIPHEIGHT);
+}
+
+// A held rail or bridge-way press goes on building from where the tools' drag stands, when
+// that drag runs and its controller can go on from its target.
+bool CanContinuePathBuild()
+{
+    if (!SingletonExists<CBuildToolsImpl>())
+    {
+        return false;
+    }
+    const CBuildToolsImpl* tools = BUILDTOOLS();
+    BuildControllerSet* set = tools->GetControllerSet();
+    return set && (tools->IsDragging(L"railtool") || tools->IsDragging(L"bridgewaytool")) && set->OnCursorRest();
 }
 
 void MoveFocusedInfluenceArea(const NiPoint3& point)
@@ -134,9 +150,11 @@ bool TestImpl::OnMouseMove(const EventData& event)
         terraform->m_MouseY = events->GetMouseY();
         break;
     }
+    case 3:
+        build->RefreshRailMarks();
+        break;
     default:
-        // 1: the rotation follows the mouse's own moves. 3: the path controllers that build
-        // continuously (rail, bridge way) are not made yet, so no drag reaches it.
+        // 1: the rotation follows the mouse's own moves.
         break;
     }
     return false;
@@ -210,8 +228,12 @@ void TestImpl::DragTest(const EventData& event)
     ClearDragTracker();
     if (IsRailLikeTool(tool))
     {
-        // Continuous building needs a rail or bridge-way controller that can go on from its
-        // target; neither controller exists yet, so the press stays a plain click.
+        // Without a controller that can go on, the press stays a plain click and the release
+        // places.
+        if (build->dragMode != 3 && CanContinuePathBuild())
+        {
+            build->dragMode = 3;
+        }
         return;
     }
     if (build->dragMode == 0)

@@ -8,16 +8,18 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/LinkedObjects.h"
-#include "base/ai/ActorController.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/terrain/TerrainImpl.h"
+#include "game/ai/ActorCommand.h"
 #include "game/ai/NavigationController.h"
 #include "game/build/BuildSystemImpl.h"
 #include "game/location/TerraformSystem.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/SelectGameObject.h"
+#include "game/screens/SelectGroundCell.h"
+#include "game/services/ObjectAction.h"
 #include "game/shell/Game.h"
 #include "game/shell/TestImpl.h"
 #include "game/shell/TestImplPointerShared.h"
@@ -79,7 +81,9 @@ void ClickGround()
         return;
     }
     DeselectGameObject(false);
-    BuildSystemImpl::SelectCellAt(graphic->mouseWorldPosition.x, graphic->mouseWorldPosition.y);
+    const NiPoint3& point = graphic->mouseWorldPosition;
+    BuildSystemImpl::SelectCellAt(point.x, point.y);
+    SelectGroundCell(point.x, point.y);
 }
 
 void StartStroke()
@@ -129,6 +133,7 @@ bool TestImpl::OnMouseLPress(const EventData& event)
     {
         return false;
     }
+    TERRAIN()->m_EditorDialogOpen = testimplpointer::IsEditorDialogShown();
     FOCUSSYSTEM()->ClearSelectedCell();
     if (!toolSelected)
     {
@@ -166,27 +171,31 @@ bool TestImpl::ActorCommand(const EventData&)
     {
         return false;
     }
-    const std::uint32_t picked = testimplpointer::PickUnderMouse();
+    const std::uint32_t pickedId = testimplpointer::PickUnderMouse();
     const GameObjectPtr actor = GAMEOBJECTMANAGER()->ObjectOrNull(FOCUSSYSTEM()->GetFirstFocusObject());
     if (!actor || !actor->TestBool(ACTOR) || actor->TestBool(INDOOR))
     {
         return false;
     }
-    if (picked != 0 && NavigationController::IsMountedAnimation(actor))
-    {
-        return false;
-    }
-    // No actor has interactions with what it is sent to yet (they come with the avatar's
-    // decisions), so a command never starts an action: the actor walks to the ground point and
-    // the click goes on to the multiple selection.
     const GraphicSystemImpl* graphic = GRAPHICSYSTEM();
+    const GameObjectPtr picked = pickedId != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(pickedId) : GameObjectPtr();
+    if (pickedId != 0)
+    {
+        // A seated or mounted actor is not sent anywhere by clicking an object.
+        if (!picked || NavigationController::IsMountedAnimation(actor))
+        {
+            return false;
+        }
+        float value = 0.0f;
+        if (const std::int32_t interaction = GetActorInteraction(actor, picked, value); interaction != 0)
+        {
+            // The started action takes the click: it does not go on to the multiple selection.
+            return StartActorAction(actor, picked, interaction);
+        }
+    }
     if (graphic->mouseOnGround)
     {
-        if (ActorController* controller = ActorControllerOf(*actor))
-        {
-            const float target[2] = {graphic->mouseWorldPosition.x, graphic->mouseWorldPosition.y};
-            controller->GoToPoint(actor, target, kAnimStand, -1.0f);
-        }
+        MoveActorToPoint(actor, graphic->mouseWorldPosition, kAnimStand, -1.0f);
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/ai/ObjectMeshPath.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/TerraformBrush.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/build/BuildControllerSet.h"
@@ -21,7 +22,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -501,4 +504,38 @@ TEST_F(PathBuildControllerTest, TheSetChoosesTheControllerByTheBuildToolAndForwa
     EXPECT_FALSE(BUILDSYSTEM()->pathBuilding);
     EXPECT_EQ(set.GetCurrentIndex(), BuildToolIndex::kNone);
     EXPECT_FALSE(set.GetTarget());
+}
+
+// After an undo or redo the set routes a running drag again at its last end, also with the
+// pointer off the ground, and only once.
+TEST_F(PathBuildControllerTest, APendingRebuildRoutesTheDragAgainAtItsLastEnd)
+{
+    MakeWalker(NiPoint3(200.0f, 200.0f, 0.0f));
+    walker->AddVariable<VariableMap::String>("buildtool", std::string("waytool"));
+    BuildControllerSet set;
+    auto owned = std::make_unique<ScriptedController>();
+    ScriptedController* controller = owned.get();
+    set.SetController(BuildToolIndex::kWay, std::move(owned));
+    set.SelectForObject(walker);
+    ASSERT_EQ(set.GetCurrent(), controller);
+    ASSERT_TRUE(set.BeginDrag());
+    PointAt(NiPoint3(600.0f, 200.0f, 0.0f));
+    ASSERT_TRUE(set.Update());
+    ASSERT_EQ(controller->tried.size(), 1u);
+
+    GRAPHICSYSTEM()->mouseOnGround = false;
+    set.Update();
+    EXPECT_EQ(controller->tried.size(), 1u) << "off the ground nothing is routed";
+    controller->rebuildPending = true;
+    set.Update();
+    EXPECT_EQ(controller->tried.size(), 2u);
+    EXPECT_FALSE(controller->rebuildPending);
+    EXPECT_EQ(controller->lastEndPoint.x, 600.0f);
+    set.Update();
+    EXPECT_EQ(controller->tried.size(), 2u) << "once";
+
+    // Taking the current controller out of its slot leaves none current.
+    set.SetController(BuildToolIndex::kWay, nullptr);
+    EXPECT_EQ(set.GetCurrentIndex(), BuildToolIndex::kNone);
+    EXPECT_FALSE(set.Update());
 }

@@ -20,6 +20,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/MultiSelection.h"
 #include "base/GameObject/ObjectInfluence.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/cursor/CursorSystemImpl.h"
@@ -30,17 +31,25 @@
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/GeometryHelpers.h"
+#include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "base/utils/UtilsHooks.h"
+#include "game/ai/GameActorController.h"
+#include "game/build/BuildControllerSet.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/CBuildToolsImpl.h"
+#include "game/build/CPathBuildController.h"
 #include "game/build/CSnapSystemImpl.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/UserManager.h"
 #include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/screens/DialogSystem.h"
+#include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
+#include "game/screens/SelectGroundCell.h"
 #include "game/shell/Game.h"
 #include "game/shell/TestImplPointerShared.h"
 #include "tools/cursorgen/CursorFileWriter.h"
@@ -87,6 +96,26 @@ EventData LeftPress(std::int32_t modifier = 0)
     event.modifier = modifier;
     return event;
 }
+
+// A rail or bridge-way controller in the tools' slot: whether it can go on from its target is
+// the test's, and it counts the cell marks a continuous build refreshes.
+class ContinuingController : public CPathBuildController
+{
+public:
+    ContinuingController(bool goesOn, bool dragging) : m_goesOn(goesOn) { dragStarted = dragging; }
+    bool OnCursorRest(GameObjectPtr) override { return m_goesOn; }
+    bool BuildPath(GameObjectPtr, std::int32_t) override { return true; }
+    bool Cancel() override { return true; }
+    bool Commit(GameObjectPtr) override { return false; }
+    bool CanBuild(GameObjectPtr) override { return true; }
+    void MarkCellsFree(GameObjectPtr) override { ++marks; }
+    void MarkCellsLocked(GameObjectPtr) override { ++marks; }
+
+    int marks = 0;
+
+private:
+    bool m_goesOn;
+};
 
 class PointerActions : public ::testing::Test
 {
@@ -174,6 +203,32 @@ public:
         return build->buildObjectId;
     }
 
+    // The rail or bridge-way tool in hand with its controller in the tools' slot, current for
+    // the preview.
+    ContinuingController* HoldPathTool(const wchar_t* tool, bool goesOn, bool dragging)
+    {
+        const GameObjectPtr preview = GAMEOBJECTMANAGER()->ObjectOrNull(HoldBench());
+        build->toolName = tool;
+        preview->AddVariable<VariableMap::String>("buildtool", ToNarrow(tool));
+        CBuildToolsImpl* tools = BUILDTOOLS();
+        tools->currentTool = tool;
+        auto controller = std::make_unique<ContinuingController>(goesOn, dragging);
+        ContinuingController* held = controller.get();
+        tools->GetControllerSet()->SetController(BuildControllerSet::IndexOfTool(tool), std::move(controller));
+        tools->GetControllerSet()->SelectForObject(preview);
+        return held;
+    }
+
+    void DropPathTools()
+    {
+        CBuildToolsImpl* tools = BUILDTOOLS();
+        tools->currentTool.clear();
+        for (const BuildToolIndex slot : {BuildToolIndex::kRail, BuildToolIndex::kBridgeway})
+        {
+            tools->GetControllerSet()->SetController(slot, nullptr);
+        }
+    }
+
     std::size_t CountBenches() const
     {
         std::size_t count = 0;
@@ -190,6 +245,7 @@ public:
     TestImpl input;
     std::uint32_t underMouse = 0;
     int picks = 0;
+    ContinuingController* continuing = nullptr;
     std::function<std::uint32_t(std::int32_t, std::int32_t)> savedPicker;
 };
 
@@ -274,12 +330,17 @@ TEST_F(PointerActions, PressChecksComeFirstAndTheGroundClickWorksOnlyInThePark)
     EXPECT_FALSE(input.MultiSelect(LeftPress(0x11)));
     EXPECT_EQ(picks, 0);
 
-    // Nothing under the mouse in the park: the cell under the ground point is marked.
+    // Nothing under the mouse in the park: the cell under the ground point is marked and the
+    // information screen shows it.
+    GuiObjectInfo* info = GUIOBJECTINFO();
     underMouse = 0;
     input.OnMouseLPress(LeftPress());
     EXPECT_EQ(picks, 1);
     EXPECT_TRUE(FOCUSSYSTEM()->IsCellSelected());
+    EXPECT_EQ(info->terrainCell, WorldPositionToCell(kGround.x, kGround.y, TERRAIN(), true, false));
+    EXPECT_GE(info->terrainCell, 0);
     input.OnMouseLRelease(LeftPress());
+    info->terrainCell = -1;
 
     // A picked id whose object is gone counts as nothing; in the main menu nothing happens.
     Be("mainmenu");
@@ -287,7 +348,9 @@ TEST_F(PointerActions, PressChecksComeFirstAndTheGroundClickWorksOnlyInThePark)
     input.OnMouseLPress(LeftPress());
     EXPECT_EQ(picks, 2);
     EXPECT_FALSE(FOCUSSYSTEM()->IsCellSelected());
+    EXPECT_EQ(info->terrainCell, -1);
     EXPECT_EQ(GetSelectedObjectId(), 0u);
+    DeleteSingleton<GuiObjectInfo>();
 }
 
 // Tools on the press: the plateau level tool starts a terrain stroke state, the stroke tools
@@ -363,7 +426,9 @@ struct DragCase
 
 // The drag test: a held press that moved mouse-move-threshold pixels (counted from the press
 // point, steps of one pixel not counted) for longer than the special delay of ticks turns into
-// rotation; strokes and laid paths never do, a fence only with a gate in hand.
+// rotation; strokes and laid paths never do, a fence only with a gate in hand. The rail and
+// bridge-way tools build on continuously instead, only while their drag runs and their
+// controller can go on from its target.
 TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
 {
     const auto bench = [](PointerActions& t) { t.HoldBench(); };
@@ -387,6 +452,8 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
             }
         };
     };
+    const auto pathTool = [](const wchar_t* name, bool goesOn, bool dragging)
+    { return [=](PointerActions& t) { t.continuing = t.HoldPathTool(name, goesOn, dragging); }; };
     const DragCase cases[] = {
         {"a bench dragged", bench, 6, 1.0f, 1},
         {"steps of one pixel count nothing", bench, 1, 1.0f, 0},
@@ -397,6 +464,11 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
         {"a fence part is not turned", fenceWith(false), 6, 1.0f, 0},
         {"a gate is", fenceWith(true), 6, 1.0f, 1},
         {"a rail has no controller to go on with", tool(L"railtool"), 6, 1.0f, 0},
+        {"a rail whose controller goes on", pathTool(L"railtool", true, true), 6, 1.0f, 3},
+        {"a bridge way whose controller goes on", pathTool(L"bridgewaytool", true, true), 6, 1.0f, 3},
+        {"a rail whose end is caught", pathTool(L"railtool", false, true), 6, 1.0f, 0},
+        {"a rail whose drag has not begun", pathTool(L"railtool", true, false), 6, 1.0f, 0},
+        {"a rail held still", pathTool(L"railtool", true, true), 1, 1.0f, 0},
         {"a press held across a focus loss", bench, 6, 1.0f, 0, true},
     };
     for (const DragCase& c : cases)
@@ -419,17 +491,26 @@ TEST_F(PointerActions, HeldPressTurnsIntoRotationPastThresholdAndDelay)
             input.OnMouseMove(Timer(time));
         }
         EXPECT_EQ(build->dragMode, c.expectedState) << c.what;
+        if (c.expectedState == 3)
+        {
+            // Building on refreshes the drag's cell marks on every move.
+            const int marks = continuing->marks;
+            input.OnMouseMove(Timer(time + 0.02f));
+            EXPECT_EQ(continuing->marks, marks + 1) << c.what;
+        }
         const std::size_t before = CountBenches();
         EventData release = LeftPress();
         release.type = evtKeyRelease;
         Deliver(release, time);
         input.OnMouseLRelease(release);
         EXPECT_EQ(build->dragMode, 0) << c.what;
-        if (c.expectedState == 1)
+        if (c.expectedState != 0)
         {
-            EXPECT_EQ(CountBenches(), before) << c.what << ": the release after a rotation places nothing";
+            EXPECT_EQ(CountBenches(), before) << c.what << ": the release after the drag places nothing";
         }
         build->StopTool();
+        DropPathTools();
+        continuing = nullptr;
     }
     game->SetTimeScale(1.0f);
 }
@@ -870,6 +951,150 @@ TEST_F(PointerActions, CtrlClickInTheEditorCommandsTheFocusedActor)
     build->StopTool();
     FOCUSSYSTEM()->ClearFocus();
     DIALOGSYSTEM()->CloseDialog(0);
+}
+
+// The editor's commands to an actor as the test's controller answers them: the interaction it
+// would start with the clicked object, what it was told to approach and where it was sent.
+class CommandedController : public GameActorController
+{
+public:
+    std::int32_t GetCommandInteraction(const GameObjectPtr&, const GameObjectPtr&, float& value) override
+    {
+        value = 0.0f;
+        return seen.interaction;
+    }
+    bool ApproachInteractor(const GameObjectPtr&, const GameObjectPtr& interactor, AnimCode animation) override
+    {
+        seen.approached = interactor ? interactor->GetId() : 0;
+        seen.approachAction = animation;
+        return true;
+    }
+    bool GoToPoint(const GameObjectPtr&, const float point[2], AnimCode animation, float direction) override
+    {
+        ++seen.walks;
+        seen.walkTo[0] = point[0];
+        seen.walkTo[1] = point[1];
+        seen.walkAction = animation;
+        seen.walkDirection = direction;
+        return true;
+    }
+
+    struct Seen
+    {
+        std::int32_t interaction = 0;
+        std::uint32_t approached = 0;
+        AnimCode approachAction = 0;
+        int walks = 0;
+        float walkTo[2] = {0.0f, 0.0f};
+        AnimCode walkAction = 0;
+        float walkDirection = 0.0f;
+    } seen;
+};
+
+// Ctrl+click delivered by the event system with an editor dialog open: an action the focused
+// actor starts with the clicked object takes the click, which then never reaches the multiple
+// selection; without one the actor walks to the ground point (to stand there, any heading) and
+// the click goes on. A plain press notes whether an editor dialog was open.
+TEST_F(PointerActions, CtrlClickThatStartsAnActionNeverReachesTheMultipleSelection)
+{
+    ASSERT_TRUE(DIALOGSYSTEM()->OpenDialog(0, std::make_unique<AnyDialog>()));
+    auto* commanded = dynamic_cast<CommandedController*>(AISYSTEM()->GetController("commandedtestai"));
+    if (!commanded)
+    {
+        commanded = new CommandedController;
+        AISYSTEM()->RegisterController("commandedtestai", commanded, 0);
+    }
+    const GameObjectPtr keeper = Make(L"keeper", L"test", kGround);
+    Flag(keeper, ACTOR);
+    keeper->controllerName = "commandedtestai";
+    const GameObjectPtr bench = Make(L"parkbench", L"decoration", kGround);
+    ASSERT_TRUE(input.InitializeAfterGUI());
+    for (const TestImpl::Row& row : TestImpl::Rows())
+    {
+        if (row.type == evtTimer)
+        {
+            EVENTSYSTEM()->RemoveListener(evtTimer, std::string("TestImpl::") + row.name);
+        }
+    }
+    const struct
+    {
+        const char* what;
+        std::uint32_t picked;
+        std::int32_t interaction;
+        bool started;
+        bool multiSelected;
+    } cases[] = {
+        {"an object the actor acts on", bench->GetId(), 7, true, false},
+        {"an object without an action", bench->GetId(), 0, false, true},
+        {"nothing under the mouse", 0, 0, false, false},
+    };
+    float time = 1.0f;
+    for (const auto& c : cases)
+    {
+        FOCUSSYSTEM()->AddFocusObject(keeper->GetId(), CFocusSystemImpl::kMainList, 0);
+        commanded->seen = {};
+        commanded->seen.interaction = c.interaction;
+        underMouse = c.picked;
+        MultiSelectClear();
+        EventData ctrl;
+        ctrl.type = evtKeyPress;
+        ctrl.key = 17;
+        Deliver(ctrl, time += 0.1f);
+        Deliver(LeftPress(), time += 0.1f);
+        EventData release = LeftPress();
+        release.type = evtKeyRelease;
+        Deliver(release, time += 0.1f);
+        ctrl.type = evtKeyRelease;
+        Deliver(ctrl, time += 0.1f);
+        EXPECT_EQ(commanded->seen.approached, c.started ? bench->GetId() : 0u) << c.what;
+        EXPECT_EQ(commanded->seen.approachAction, c.started ? c.interaction : 0) << c.what;
+        EXPECT_EQ(commanded->seen.walks, c.started ? 0 : 1) << c.what;
+        if (!c.started)
+        {
+            EXPECT_EQ(commanded->seen.walkTo[0], kGround.x) << c.what;
+            EXPECT_EQ(commanded->seen.walkTo[1], kGround.y) << c.what;
+            EXPECT_EQ(commanded->seen.walkAction, 110) << c.what;
+            EXPECT_EQ(commanded->seen.walkDirection, -1.0f) << c.what;
+        }
+        EXPECT_EQ(IsMultiSelected(bench->GetId()), c.multiSelected) << c.what;
+        EXPECT_FALSE(input.IsLeftButtonHeld()) << c.what;
+    }
+    EXPECT_FALSE(TERRAIN()->m_EditorDialogOpen) << "no plain press yet";
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_TRUE(TERRAIN()->m_EditorDialogOpen);
+    DIALOGSYSTEM()->CloseDialog(0);
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    EXPECT_FALSE(TERRAIN()->m_EditorDialogOpen);
+    input.Shutdown();
+    keeper->controllerName.clear();
+    MultiSelectClear();
+    FOCUSSYSTEM()->ClearFocus();
+}
+
+// What Ctrl+Z or Ctrl+Y changed may lie under the path preview: the current path controller is
+// told to route again; an undo or redo that changed nothing leaves it alone.
+TEST_F(PointerActions, UndoAndRedoHaveThePathPreviewRoutedAgain)
+{
+    HoldBench();
+    input.OnMouseLPress(LeftPress());
+    input.OnMouseLRelease(LeftPress());
+    build->StopTool();
+    ASSERT_EQ(CountBenches(), 1u);
+    ContinuingController* rail = HoldPathTool(L"railtool", true, true);
+    EXPECT_FALSE(input.Undo(EventData{}));
+    EXPECT_EQ(CountBenches(), 0u);
+    EXPECT_TRUE(rail->rebuildPending) << "undone";
+    rail->rebuildPending = false;
+    input.Redo(EventData{});
+    EXPECT_EQ(CountBenches(), 1u);
+    EXPECT_TRUE(rail->rebuildPending) << "redone";
+    rail->rebuildPending = false;
+    input.Redo(EventData{});
+    EXPECT_FALSE(rail->rebuildPending) << "nothing left to redo";
+    build->StopTool();
+    DropPathTools();
 }
 
 // With an editor dialog open Ctrl+click toggles an object in the multiple selection and a right
