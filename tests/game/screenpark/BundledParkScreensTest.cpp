@@ -89,8 +89,9 @@ protected:
         Tick(50);
         ASSERT_TRUE(GUIBUILDOPTIONS()->IsShown());
     }
-    // The grid's entry of the object, hovered, then double-clicked, while the scene's pick puts
-    // the pointer on the park's ground (the view is not drawn here): the build object is made there.
+    // The grid's entry of the object (the grid compared with its reference first, when a name is
+    // given), hovered, then double-clicked, while the scene's pick puts the pointer on the park's
+    // ground (the view is not drawn here): the build object is made there.
     void TakeFromGrid(const std::wstring& name, const char* screenshot = nullptr)
     {
         GRAPHICSYSTEM()->mouseOnGround = true;
@@ -98,12 +99,13 @@ protected:
         GuiBuildoptions* grid = GUIBUILDOPTIONS();
         GuiBuildItem* item = grid->FindItemByName(name);
         ASSERT_NE(item, nullptr) << testing::PrintToString(name);
-        MoveMouse(item->pixelX + item->pixelWidth / 2, item->pixelY + item->pixelHeight / 2);
-        Tick(20);
         if (screenshot)
         {
             EXPECT_TRUE(MatchesReference(TakeScreenshot(), screenshot));
         }
+        MoveMouse(item->pixelX + item->pixelWidth / 2, item->pixelY + item->pixelHeight / 2);
+        Tick(20);
+        EXPECT_TRUE(item->IsMouseOver());
         DoubleClickOn(item);
         Tick(2);
     }
