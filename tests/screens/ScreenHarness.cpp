@@ -66,12 +66,34 @@ struct ScreenHarness::Devices
     HarnessScreen screen;
 };
 
+// What a suite's kept harness holds between its tests.
+struct ScreenHarness::Kept
+{
+    std::unique_ptr<Devices> devices;
+    std::unique_ptr<MinimalApplication> application;
+    std::unique_ptr<testsupport::TempFolder> extra;
+    std::unique_ptr<testsupport::TemporaryHome> home;
+    float time = 0.0f;
+};
+
+std::unique_ptr<ScreenHarness::Kept> ScreenHarness::s_kept;
+
 ScreenHarness::ScreenHarness() = default;
 
 ScreenHarness::~ScreenHarness() = default;
 
 void ScreenHarness::SetUp()
 {
+    if (s_kept)
+    {
+        m_devices = std::move(s_kept->devices);
+        application = std::move(s_kept->application);
+        m_extra = std::move(s_kept->extra);
+        m_home = std::move(s_kept->home);
+        m_time = s_kept->time;
+        s_kept.reset();
+        return;
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const char* reason = "";
     if (!d3d9::CanCreateDevice(&reason))
@@ -127,16 +149,43 @@ void ScreenHarness::SetUp()
 
 void ScreenHarness::TearDown()
 {
+    if (KeptForTheSuite() && m_devices && !HasFatalFailure())
+    {
+        s_kept = std::make_unique<Kept>();
+        s_kept->devices = std::move(m_devices);
+        s_kept->application = std::move(application);
+        s_kept->extra = std::move(m_extra);
+        s_kept->home = std::move(m_home);
+        s_kept->time = m_time;
+        return;
+    }
+    Stop(m_devices, application);
+    m_home.reset();
+    m_extra.reset();
+}
+
+void ScreenHarness::TearDownTestSuite()
+{
+    if (!s_kept)
+    {
+        return;
+    }
+    Stop(s_kept->devices, s_kept->application);
+    s_kept.reset();
+}
+
+void ScreenHarness::Stop(std::unique_ptr<Devices>& devices, std::unique_ptr<MinimalApplication>& application)
+{
     // Screens, the manager's pictures and the texture pool hold device textures: they go before
     // the renderers and the device.
     DestroySingletons();
-    if (m_devices)
+    if (devices)
     {
         gui::SetGuiRenderer(nullptr);
         gui::SetGuiApplication(nullptr);
-        delete m_devices->guiRenderer;
-        m_devices->guiRenderer = nullptr;
-        m_devices.reset();
+        delete devices->guiRenderer;
+        devices->guiRenderer = nullptr;
+        devices.reset();
     }
     if (application && application->GetWindowHandle())
     {
@@ -144,8 +193,6 @@ void ScreenHarness::TearDown()
     }
     application.reset();
     win32::ClearMessageQueue();
-    m_home.reset();
-    m_extra.reset();
 }
 
 std::wstring ScreenHarness::RunFolder(const std::string& relative)
@@ -170,7 +217,7 @@ void ScreenHarness::MoveMouse(std::int32_t x, std::int32_t y)
     Pump();
 }
 
-void ScreenHarness::PushButton(std::uint32_t type, std::int32_t x, std::int32_t y)
+void ScreenHarness::PushButton(std::uint32_t type, std::int32_t x, std::int32_t y, std::uint8_t clicks)
 {
     MoveMouse(x, y);
     SDL_Event event{};
@@ -178,7 +225,7 @@ void ScreenHarness::PushButton(std::uint32_t type, std::int32_t x, std::int32_t 
     event.button.windowID = SDL_GetWindowID(application->GetWindowHandle()->sdlWindow);
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
+    event.button.clicks = clicks;
     event.button.x = x;
     event.button.y = y;
     SDL_PushEvent(&event);
@@ -201,6 +248,13 @@ void ScreenHarness::Click(std::int32_t x, std::int32_t y)
     ReleaseMouse(x, y);
 }
 
+void ScreenHarness::DoubleClick(std::int32_t x, std::int32_t y)
+{
+    Click(x, y);
+    PushButton(SDL_MOUSEBUTTONDOWN, x, y, 2);
+    PushButton(SDL_MOUSEBUTTONUP, x, y, 2);
+}
+
 void ScreenHarness::Centre(const gui::Component* component, std::int32_t& x, std::int32_t& y)
 {
     x = component->pixelX + component->pixelWidth / 2;
@@ -213,6 +267,14 @@ void ScreenHarness::ClickOn(const gui::Component* component)
     std::int32_t y = 0;
     Centre(component, x, y);
     Click(x, y);
+}
+
+void ScreenHarness::DoubleClickOn(const gui::Component* component)
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    Centre(component, x, y);
+    DoubleClick(x, y);
 }
 
 void ScreenHarness::PressOn(const gui::Component* component)

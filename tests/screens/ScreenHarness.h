@@ -50,6 +50,14 @@ protected:
     ~ScreenHarness() override;
     void SetUp() override;
     void TearDown() override;
+    // Stops the harness a suite kept running (see KeptForTheSuite); a fixture that hides it calls
+    // it after its own end.
+    static void TearDownTestSuite();
+
+    // True when the suite's tests share one start: the first test starts the harness, the others
+    // find it running as the test before left it, and the suite's end stops it. For fixtures whose
+    // own start costs more than a test (a whole park).
+    virtual bool KeptForTheSuite() const { return false; }
 
     // Input through SDL. The pointer moves before every button event, as a real mouse does.
     void MoveMouse(std::int32_t x, std::int32_t y);
@@ -57,8 +65,11 @@ protected:
     void ReleaseMouse(std::int32_t x, std::int32_t y);
     // Press and release with no tick between them.
     void Click(std::int32_t x, std::int32_t y);
+    // Two clicks, the second one counted as the double click, as SDL reports them.
+    void DoubleClick(std::int32_t x, std::int32_t y);
     // The centre of a component on the screen.
     void ClickOn(const gui::Component* component);
+    void DoubleClickOn(const gui::Component* component);
     void PressOn(const gui::Component* component);
     void ReleaseOn(const gui::Component* component);
     void PressKey(SDL_Keycode key, SDL_Scancode scancode);
@@ -91,11 +102,14 @@ protected:
     std::unique_ptr<MinimalApplication> application;
 
 private:
-    void PushButton(std::uint32_t type, std::int32_t x, std::int32_t y);
+    void PushButton(std::uint32_t type, std::int32_t x, std::int32_t y, std::uint8_t clicks = 1);
     void PushKey(std::uint32_t type, SDL_Keycode key, SDL_Scancode scancode);
     static void Centre(const gui::Component* component, std::int32_t& x, std::int32_t& y);
 
     struct Devices;
+    struct Kept;
+    static std::unique_ptr<Kept> s_kept;
+    static void Stop(std::unique_ptr<Devices>& devices, std::unique_ptr<MinimalApplication>& application);
     std::unique_ptr<Devices> m_devices;
     std::unique_ptr<testsupport::TempFolder> m_extra;
     std::unique_ptr<testsupport::TemporaryHome> m_home;

@@ -1,0 +1,197 @@
+// The screens over the bundled free-play park, as the player meets them: the park's lion and a
+// visitor let in at the gate are selected by clicks on the front menu's lists and their pages
+// compared with references; the category bar opens the build options grid by a click, a hovered
+// and double-clicked entry reaches the build system; and a toilet block placed from the grid while the park's
+// deposit is too low shows the trade panel's lack of money.
+#include "BundledParkScreens.h"
+
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/KeyVocabulary.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/gui/controls/Radiobutton.h"
+#include "base/gui/controls/Text.h"
+#include "base/gui/widgets/ScrollableContainer.h"
+#include "base/terrain/TerrainImpl.h"
+#include "game/build/BuildSystemImpl.h"
+#include "game/build/PlacementHint.h"
+#include "game/economy/EcoSimImpl.h"
+#include "game/screens/GuiAnimalList.h"
+#include "game/screens/GuiBuildItem.h"
+#include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiFrontMenu.h"
+#include "game/screens/GuiFrontendBuildoptions.h"
+#include "game/screens/GuiObjectInfo.h"
+#include "game/screens/GuiObjectListEntry.h"
+#include "game/screens/GuiTradeShopInfo.h"
+#include "game/screens/GuiVisitorList.h"
+#include "game/screens/SelectGameObject.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+bool Up(const gui::Container* screen)
+{
+    return screen->IsShowing() || screen->IsShown();
+}
+
+class ParkScreens : public BundledParkScreens
+{
+protected:
+    // Opens the list by its toggle and clicks the object's row; the list stays open, since closing
+    // it lets go of its object and the panel with it.
+    void SelectFromList(std::int32_t toggle, GuiObjectList* list, std::uint32_t id)
+    {
+        GuiFrontMenu* menu = GUIFRONTMENU();
+        if (!Up(list))
+        {
+            ClickOn(menu->GetToggle(toggle));
+            Tick(30);
+        }
+        ASSERT_TRUE(Up(list));
+        GuiObjectListEntry* row = nullptr;
+        for (GuiObjectListEntry* entry : list->GetEntries())
+        {
+            row = entry->GetObjectId() == id ? entry : row;
+        }
+        ASSERT_NE(row, nullptr) << "no row for object " << id;
+        ClickOn(row);
+        Tick(30);
+        EXPECT_EQ(GetSelectedObjectId(), id);
+    }
+    void ClickTab(gui::Radiobutton* tab)
+    {
+        ASSERT_NE(tab, nullptr);
+        ASSERT_TRUE(tab->IsVisible());
+        ClickOn(tab);
+        // One refresh of the panel's own listener after the click.
+        Tick(60);
+    }
+    // The category bar's button of the folder, opened by a click unless the grid shows it.
+    void OpenCategory(const std::wstring& folder)
+    {
+        GuiFrontendBuildoptions* bar = GUIFRONTENDBUILDOPTIONS();
+        if (!Up(bar))
+        {
+            bar->Show();
+            Tick(30);
+        }
+        ASSERT_TRUE(bar->loaded);
+        const auto& buttons = bar->GetButtons();
+        const auto button =
+            std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b->folder == folder; });
+        ASSERT_NE(button, buttons.end());
+        ASSERT_NE((*button)->radio, nullptr);
+        ClickOn((*button)->radio);
+        // The grid's fade-in.
+        Tick(50);
+        ASSERT_TRUE(GUIBUILDOPTIONS()->IsShown());
+    }
+    // The grid's entry of the object (the grid compared with its reference first, when a name is
+    // given), hovered, then double-clicked, while the scene's pick puts the pointer on the park's
+    // ground (the view is not drawn here): the build object is made there.
+    void TakeFromGrid(const std::wstring& name, const char* screenshot = nullptr)
+    {
+        GRAPHICSYSTEM()->mouseOnGround = true;
+        GRAPHICSYSTEM()->mouseWorldPosition = Ground();
+        GuiBuildoptions* grid = GUIBUILDOPTIONS();
+        GuiBuildItem* item = grid->FindItemByName(name);
+        ASSERT_NE(item, nullptr) << testing::PrintToString(name);
+        if (screenshot)
+        {
+            EXPECT_TRUE(MatchesReference(TakeScreenshot(), screenshot));
+        }
+        MoveMouse(item->pixelX + item->pixelWidth / 2, item->pixelY + item->pixelHeight / 2);
+        Tick(20);
+        EXPECT_TRUE(item->IsMouseOver());
+        DoubleClickOn(item);
+        Tick(2);
+    }
+    static NiPoint3 Ground()
+    {
+        const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+        return NiPoint3(middle, middle, 0.0f);
+    }
+    static GameObjectPtr Preview() { return GAMEOBJECTMANAGER()->ObjectOrNull(BUILDSYSTEM()->buildObjectId); }
+};
+} // namespace
+
+TEST_F(ParkScreens, TheParksLionAndANewVisitorAreSelectedByClicksAndShowTheirPages)
+{
+    const GameObjectPtr lion = Find(L"lion");
+    ASSERT_TRUE(lion);
+    const GameObjectPtr visitor = LetVisitorIn();
+    ASSERT_TRUE(visitor) << "nobody came through the opened gate";
+    GuiFrontMenu* menu = GUIFRONTMENU();
+    menu->Show();
+    Tick(30);
+    ASSERT_TRUE(menu->loaded);
+
+    SelectFromList(0, GUIANIMALLIST(), lion->GetId());
+    GuiObjectInfo* info = GUIOBJECTINFO();
+    ASSERT_TRUE(Up(info));
+    EXPECT_EQ(info->focusedObjectId, lion->GetId());
+    EXPECT_EQ(info->objectNameText->GetText(), *lion->WStringAt(OBJECTNAME));
+    ClickTab(info->environmentTab);
+    EXPECT_EQ(info->selectedPage, PageEnvironment);
+    EXPECT_EQ(info->indicationCells[2].messageName, L"temperature");
+    EXPECT_TRUE(MatchesReference(TakeScreenshot(), "park_lion_environment"));
+
+    SelectFromList(4, GUIVISITORLIST(), visitor->GetId());
+    ASSERT_TRUE(Up(info));
+    EXPECT_EQ(info->focusedObjectId, visitor->GetId());
+    EXPECT_EQ(info->objectNameText->GetText(), *visitor->WStringAt(OBJECTNAME));
+    EXPECT_EQ(info->cashValueText->GetText(), std::to_wstring(*visitor->LongAt(MONEY)));
+    EXPECT_TRUE(MatchesReference(TakeScreenshot(), "park_visitor"));
+
+    ClickOn(menu->GetToggle(4));
+    Tick(30);
+    menu->Hide();
+    Tick(30);
+}
+
+TEST_F(ParkScreens, TheCategoryBarOpensTheGridAndADoubleClickedBenchReachesTheBuildSystem)
+{
+    OpenCategory(L"decoration");
+    TakeFromGrid(L"parkbench", "park_buildoptions_decoration");
+    const GameObjectPtr preview = Preview();
+    ASSERT_TRUE(preview) << "the activation did not reach the build system";
+    EXPECT_EQ(preview->GetName(), L"parkbench");
+    EXPECT_EQ(BUILDSYSTEM()->buildFolder, L"decoration");
+    BUILDSYSTEM()->StopTool();
+    EXPECT_TRUE(BUILDSYSTEM()->IsIdle());
+}
+
+TEST_F(ParkScreens, AToiletBlockPlacedWithTooLittleMoneyShowsTheTradePanel)
+{
+    OpenCategory(L"service");
+    TakeFromGrid(L"toilet");
+    const GameObjectPtr toilet = Preview();
+    ASSERT_TRUE(toilet);
+    ASSERT_EQ(toilet->GetName(), L"toilet");
+    ECOSIM()->SetDeposit(-20000);
+    ASSERT_TRUE(ECOSIM()->IsAccountBlocked("construction"));
+    // Beside the grid, as the front menu's build bar opens it, on the object in the build.
+    GuiTradeShopInfo* panel = GUITRADESHOPINFO();
+    panel->heldObject = toilet;
+    panel->Show();
+    ASSERT_TRUE(Up(panel));
+
+    BuildSystemImpl* build = BUILDSYSTEM();
+    build->OnMouseMove(Ground());
+    EXPECT_FALSE(build->PlaceObject(GameObjectPtr()));
+    EXPECT_EQ(build->shownHint, PlacementHint::kBlockedAcquirement);
+    EXPECT_EQ(panel->buildError, 4);
+    Tick(60);
+    ASSERT_EQ(panel->selectedPage, PageBuildInfo);
+    ASSERT_FALSE(panel->textContainer->children.empty());
+    const auto* text = dynamic_cast<const gui::Text*>(panel->textContainer->children.front());
+    ASSERT_NE(text, nullptr);
+    std::wstring shown = text->GetText();
+    std::replace(shown.begin(), shown.end(), L'\n', L' ');
+    EXPECT_EQ(shown, L"There is not enough money to build this. ");
+    EXPECT_TRUE(MatchesReference(TakeScreenshot(), "park_tradeshopinfo_lessmoney"));
+    build->StopTool();
+}
