@@ -8,7 +8,6 @@
 #include "base/data/DataObjectRef.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
-#include "base/utils/StringConvert.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/objects/AppGameObject.h"
 
@@ -59,7 +58,7 @@ bool MarketplaceController::AddToMarket(const std::wstring& name, const std::wst
     {
         return false;
     }
-    if (!DataObjectExists(LowerCase(name), LowerCase(folder)))
+    if (!DataObjectExists(TypeName(name), TypeName(folder)))
     {
         LogErrorFormat(LOGSOURCE(), false, L"Market: there is no article type #\\#", folder, name);
         return false;
