@@ -9,6 +9,7 @@
 #include "base/data/DataStart.h"
 #include "base/utils/Singleton.h"
 #include "game/economy/Achievement.h"
+#include "game/economy/CompareStringVariable.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
@@ -188,6 +189,44 @@ TEST_F(AchievementChecks, ObjectIdsByKindKeepToTheFolderAndTheKind)
     CollectObjectIdsByKind(ids, L"", "gazelle");
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{gazelle->GetId(), stray->GetId()}));
+}
+
+TEST(CompareStringVariableTest, ComparesInByteOrderAndRefusesWhatItCannotCompare)
+{
+    const GameObjectPtr keeper(new GameObject(L"keeper", L"staff"));
+    keeper->AddString("kind", "keeper");
+    keeper->AddString("accounttype", "\xc3\xa9tal");
+    const struct
+    {
+        KeyId key;
+        std::int32_t comparison;
+        const char* text;
+        bool result;
+    } kCases[] = {
+        {KIND, kStringEqual, "keeper", true},
+        {KIND, kStringLessOrEqual, "keeper", true},
+        {KIND, kStringGreaterOrEqual, "keeper", true},
+        {KIND, kStringLess, "keeper", false},
+        {KIND, kStringGreater, "keeper", false},
+        // A text before every longer text it begins.
+        {KIND, kStringGreater, "keep", true},
+        {KIND, kStringLess, "keepers", true},
+        {KIND, kStringLess, "kiwi", true},
+        {KIND, kStringGreater, "Keeper", true},
+        // Bytes above 127 come after every ASCII byte.
+        {ACCOUNTTYPE, kStringGreater, "zoo", true},
+        {KIND, kStringEqual, "", false},
+        // No such operator, and no such variable.
+        {KIND, 0, "keeper", false},
+        {KIND, 6, "keeper", false},
+        {KIND, -3, "keeper", false},
+        {SOURCENODENAME, kStringEqual, "", false},
+    };
+    for (const auto& c : kCases)
+    {
+        EXPECT_EQ(CompareStringVariable(*keeper, c.key, c.comparison, c.text), c.result)
+            << c.key << " " << c.comparison << " " << c.text;
+    }
 }
 
 TEST_F(AchievementChecks, LeaderboardsOnlyRiseAndStopAtTheIntegerEnds)
