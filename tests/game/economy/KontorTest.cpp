@@ -29,6 +29,7 @@
 #include "game/economy/Inventory.h"
 #include "game/economy/Kontor.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/ScreensHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -480,9 +481,13 @@ TEST_F(KontorTest, PricesComeFromTheDataObject)
         {L"tiara", L"shop\\hats", 0},
         {L"cap", L"shop\\nothing", 0},
     };
+    // The item buttons ask the same through their hook.
+    ScreensHooks hooks;
+    AddEconomyItemScreensHooks(hooks);
     for (const auto& entry : kPrices)
     {
         EXPECT_EQ(Kontor::GetPrice(entry.name, entry.folder), entry.price) << entry.name;
+        EXPECT_EQ(hooks.getItemPrice(entry.name, entry.folder), entry.price) << entry.name;
     }
     EXPECT_FALSE(DataObjectExists(L"tiara", L"shop\\hats"));
     DataObjectRef visor(L"visor", L"shop\\hats");
