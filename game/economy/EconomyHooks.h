@@ -49,8 +49,9 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The object layer deactivates an object (with its children): an item taken off, a user's
     // object leaving the park. Empty: it stays as it is.
     void (*deactivateObject)(const GameObjectPtr& object) = nullptr;
-    // The object layer: a replacement item made active from the type (name, folder) at the origin;
-    // null when it cannot be made. Empty: nothing is made.
+    // The object layer: an object made active from the type (name, folder) at the origin, heading
+    // -1 (a replacement item, a bought unit, the default shop); null when it cannot be made.
+    // Empty: nothing is made.
     void (*createItem)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
     // The object layer destroys the object with its linked objects; with sell its value is booked
     // as a sale. Empty: it stays.
