@@ -1,6 +1,8 @@
 // The park statistics inside the AI step's budget: the daily evaluation of a park of 50,000
 // objects (5,000 visitors, 500 animals, 100 staff, 2,000 open facilities, the rest scenery), the
-// month's close, and the saved history of ten years with twelve accounts written and read back.
+// day's achievement checks over the same park with 600 animals and plants of the kinds the checks
+// look for, the month's close, and the saved history of ten years with twelve accounts written and
+// read back.
 #include "base/GameObject/AnimCodes.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -10,6 +12,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
+#include "game/economy/Achievement.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/Statistic.h"
 
@@ -25,6 +28,7 @@ constexpr int kAnimals = 500;
 constexpr int kStaff = 100;
 constexpr int kFacilities = 2'000;
 constexpr int kAccountTypes = 12;
+constexpr int kKindMembers = 100;
 
 void MakeEconomy()
 {
@@ -55,7 +59,8 @@ void Add(std::uint32_t id, const char* flag, void (*fill)(GameObject&, std::uint
     GAMEOBJECTMANAGER()->AddObject(object);
 }
 
-void MakePark()
+// reserved: ids left at the end of the 50,000 for the caller's own objects.
+void MakePark(std::uint32_t reserved = 0)
 {
     MakeEconomy();
     AnimCodes::InitializeTables();
@@ -103,7 +108,7 @@ void MakePark()
                 o.AddBool(n % 2 ? "service" : "decoration", true);
             });
     }
-    for (; id <= kObjects; ++id)
+    for (; id <= kObjects - reserved; ++id)
     {
         Add(id, id % 4 ? "plant" : nullptr, nullptr);
     }
@@ -130,6 +135,66 @@ void BM_EvaluateMonth(benchmark::State& state)
     TearDown();
 }
 BENCHMARK(BM_EvaluateMonth)->Unit(benchmark::kMillisecond);
+
+// 100 members of each kind the checks count, in the folders they are counted in; a third of them
+// happy, a gorilla family among them.
+void AddKindMembers(std::uint32_t firstId)
+{
+    static const struct
+    {
+        const wchar_t* folder;
+        const char* kind;
+        const char* flag;
+    } kKinds[] = {
+        {L"animal\\gazelle", "gazelle", "animal"},         {L"animal\\cougar", "cougar", "animal"},
+        {L"animal\\gorilla", "gorilla", "animal"},         {L"animal\\hippo", "hippo", "animal"},
+        {L"animal\\kingpenguin", "kingpenguin", "animal"}, {L"plant\\raintree", "raintree", "plant"},
+    };
+    std::uint32_t id = firstId;
+    for (const auto& kind : kKinds)
+    {
+        for (int i = 0; i < kKindMembers; ++i, ++id)
+        {
+            GameObjectPtr object(new GameObject(L"member", kind.folder));
+            object->SetId(id);
+            object->AddBool("active", true);
+            object->AddBool(kind.flag, true);
+            object->AddString("kind", kind.kind);
+            object->AddFloat("satisfaction", i % 3 == 0 ? 1.0f : 0.5f);
+            object->AddShort("sex", static_cast<std::int16_t>(i % 2));
+            GAMEOBJECTMANAGER()->AddObject(object);
+        }
+    }
+}
+
+// The 22 checks of a game day with every name registered. The achievements the park reaches
+// unlock in the first round and are skipped after it, as in play; the counts and scans they rest
+// on run every round.
+void BM_AchievementChecks(benchmark::State& state)
+{
+    constexpr std::uint32_t kMembers = 6 * kKindMembers;
+    MakePark(kMembers);
+    AddKindMembers(kObjects - kMembers + 1);
+    ACHIEVEMENT()->ApplyNames(
+        {{"production", "happy_gazelle", "happy_cougar", "gorilla_family", "tiger_breeder", "hippo_breeder",
+          "kingpenguin_preserver", "rainforest", "entranceincome", "serviceprofit", "profit", "parkvalue",
+          "millionaire", "happy_visitors", "happyanimals", "happyspecies", "baby_boomer"},
+         {"breeded_tigers", "happy_kingpenguins", "happy_raintrees", "happyanimals", "happyspecies", "breeded_animals"},
+         {"happy_animals", "happy_visitors", "visitors", "parkvalue", "bank_balance"}});
+    Statistic* statistic = STATISTIC();
+    statistic->EvaluateMonth();
+    statistic->CollectMonth(true);
+    if (GAMEOBJECTMANAGER()->GetObjects().size() != static_cast<std::size_t>(kObjects))
+    {
+        state.SkipWithError("the park is not 50,000 objects");
+    }
+    for (auto _ : state)
+    {
+        statistic->AdvanceAchievements();
+    }
+    TearDown();
+}
+BENCHMARK(BM_AchievementChecks)->Unit(benchmark::kMillisecond);
 
 void BM_CollectMonth(benchmark::State& state)
 {

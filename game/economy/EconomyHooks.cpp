@@ -64,6 +64,11 @@ bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::
     return static_cast<bool>(out);
 }
 
+void EconomyDestroyObject(std::uint32_t id, bool sell)
+{
+    EconomyHooks::Tell(&EconomyHooks::destroyObject, id, sell);
+}
+
 bool EconomyIsDead(const GameObjectPtr& object)
 {
     return EconomyHooks::Ask(&EconomyHooks::isDead, false, object);

@@ -49,9 +49,13 @@ struct EconomyHooks : HookTable<EconomyHooks>
     // The object layer deactivates an object (with its children): an item taken off, a user's
     // object leaving the park. Empty: it stays as it is.
     void (*deactivateObject)(const GameObjectPtr& object) = nullptr;
-    // The object layer: a replacement item made active from the type (name, folder) at the origin;
-    // null when it cannot be made. Empty: nothing is made.
+    // The object layer: an object made active from the type (name, folder) at the origin, heading
+    // -1 (a replacement item, a bought unit, the default shop); null when it cannot be made.
+    // Empty: nothing is made.
     void (*createItem)(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The object layer destroys the object with its linked objects; with sell its value is booked
+    // as a sale. Empty: it stays.
+    void (*destroyObject)(std::uint32_t id, bool sell) = nullptr;
     // The object layer: whether the object is a dead actor. Empty: nobody is dead.
     bool (*isDead)(const GameObjectPtr& object) = nullptr;
     // The AI hub: an object's monthly maintenance with that of its open items and upgrades.
@@ -97,6 +101,7 @@ void ActivateEquippedObject(const GameObjectPtr& object);
 void DeactivateEconomyObject(const GameObjectPtr& object);
 // Empty entry: false, out untouched.
 bool EconomyCreateItem(GameObjectPtr& out, const std::wstring& name, const std::wstring& folder);
+void EconomyDestroyObject(std::uint32_t id, bool sell);
 bool EconomyIsDead(const GameObjectPtr& object);
 std::int32_t EconomyComputeMaintenance(const GameObjectPtr& object);
 float EconomyFoodProduction();

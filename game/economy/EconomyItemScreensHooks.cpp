@@ -7,7 +7,7 @@
 void AddEconomyItemScreensHooks(ScreensHooks& hooks)
 {
     hooks.getSellValue = [](const GameObjectPtr& object) { return ECOSIM()->SellValue(object); };
-    hooks.getItemPrice = &Kontor::GetItemPrice;
+    hooks.getItemPrice = &Kontor::GetPrice;
     // The object information header's resale sum.
     hooks.getResaleValue = [](const GameObjectPtr& object, bool& sellable)
     {

@@ -35,6 +35,9 @@ public:
     void Reset();
     // The daily evaluation (once per game day).
     void EvaluateMonth();
+    // Its step that advances the platform achievements, stats and leaderboards from the park's
+    // state (StatisticAchievements.cpp).
+    void AdvanceAchievements() const;
     // After the park level changed: the notice "newparklevel" or "highestparklevel" (none while
     // the park is edited).
     void NotifyParkLevelChanged();
@@ -110,8 +113,6 @@ public:
 private:
     void UpdateDefaultCampaign() const;
     void BookMaintenance() const;
-    // The platform achievements, stats and leaderboards of the park (StatisticAchievements.cpp).
-    void AdvanceAchievements() const;
     void FillLastRecord();
     void TurnOverMonthlyFigures() const;
     void SetCollectionDate();

@@ -130,6 +130,7 @@ void InstallModuleHooks()
     AddAppTerrainObjectHooks(objectLayer);
     AddWayManagerHooks(objectLayer);
     AddReturnPortalHooks(objectLayer);
+    objectLayer.shopObjectDestroyed = &Kontor::OnShopObjectDestroyed;
     AppGameObjectHooks::Install(objectLayer);
 
     AppAIHooks aiHub;

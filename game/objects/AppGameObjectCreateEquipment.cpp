@@ -213,6 +213,8 @@ void AddAppGameObjectEconomyHooks(EconomyHooks& hooks)
     hooks.deactivateObject = [](const GameObjectPtr& object) { AppGameObject::Deactivate(object, true); };
     hooks.createItem = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder)
     { AppGameObject::CreateObject(out, name, folder, NiPoint3(0.0f, 0.0f, 0.0f), -1.0f, true, 0, 0, 0); };
+    hooks.destroyObject = [](std::uint32_t id, bool sell)
+    { AppGameObject::DestroyObjectRecursive(id, nullptr, nullptr, sell, false, false); };
     hooks.isDead = [](const GameObjectPtr& object) { return AppGameObject::GetAIState(object); };
     hooks.foodProduction = &AppGameObject::GetTotalFoodProduction;
     hooks.createAvatar = [](GameObjectPtr& out, const std::wstring& name, const std::wstring& folder, float x, float y)

@@ -296,6 +296,19 @@ bool FakeAudioBackend::ListSoundFolder(const std::wstring& folder, std::vector<s
     return true;
 }
 
+std::uint32_t FakeAudioDevice::CountPlays(const std::wstring& path) const
+{
+    std::uint32_t plays = 0;
+    for (const auto& [handle, sound] : m_sounds)
+    {
+        if (sound.path == path)
+        {
+            plays += sound.plays;
+        }
+    }
+    return plays;
+}
+
 FakeAudio::FakeAudio(std::unique_ptr<AudioBackendDevice> openedDevice) : m_audio(AUDIOSYSTEM())
 {
     auto backend = std::make_unique<FakeAudioBackend>();

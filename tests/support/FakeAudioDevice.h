@@ -106,6 +106,8 @@ public:
     const Sound* Find(std::uint32_t handle) const;
     Sound* Find(std::uint32_t handle);
     std::size_t SoundCount() const { return m_sounds.size(); }
+    // Starts of every sound made from the path (one-shot sounds are made anew each time).
+    std::uint32_t CountPlays(const std::wstring& path) const;
     // The handle on a pool slot (0: free); 0 outside the pool.
     std::uint32_t SlotHandle(std::size_t slot) const { return slot < m_pool.size() ? m_pool[slot] : 0; }
 

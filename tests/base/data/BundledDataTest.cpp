@@ -173,9 +173,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The radar map's frame (menucontrollers\radarmap).
     // The meadow's swing boat with its two upgrades (building\swingboat, upgrade\swingboatcanopy,
     // swingboatlights).
+    // The shop: the default shop (special\defaultkontor) and the gift shop's catalogue, the keeper's
+    // clothes (shop\clothes\strawhat, raincape), the stable's goods (shop\stable\saddle, whistle,
+    // haynet) and a garden gnome (shop\garden\gnome).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 445);
+    EXPECT_EQ(objects, 452);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
@@ -566,6 +569,17 @@ TEST_F(BundledDataTest, TheTypesTheCodeReadsAreDeclared)
         {"portal", "bool"},
         {"multitargetportal", "bool"},
         {"locationentrance", "bool"},
+        // The shop catalogue: a shop's folders and filter, the item kinds it keeps lists of.
+        {"kontor", "string_vector"},
+        {"kontorfilter", "string_vector"},
+        {"clothes", "bool"},
+        {"fodder", "bool"},
+        {"horseaccessory", "bool"},
+        {"humanaccessory", "bool"},
+        {"decoration", "bool"},
+        {"tack", "bool"},
+        {"traintool", "bool"},
+        {"actor", "bool"},
     };
     for (const auto& [name, type] : read)
     {

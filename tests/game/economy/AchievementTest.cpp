@@ -8,7 +8,9 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/XMLDocument.h"
 #include "game/economy/Achievement.h"
+#include "game/economy/CompareStringVariable.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
@@ -190,6 +192,44 @@ TEST_F(AchievementChecks, ObjectIdsByKindKeepToTheFolderAndTheKind)
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{gazelle->GetId(), stray->GetId()}));
 }
 
+TEST(CompareStringVariableTest, ComparesInByteOrderAndRefusesWhatItCannotCompare)
+{
+    const GameObjectPtr keeper(new GameObject(L"keeper", L"staff"));
+    keeper->AddString("kind", "keeper");
+    keeper->AddString("accounttype", "\xc3\xa9tal");
+    const struct
+    {
+        KeyId key;
+        std::int32_t comparison;
+        const char* text;
+        bool result;
+    } kCases[] = {
+        {KIND, kStringEqual, "keeper", true},
+        {KIND, kStringLessOrEqual, "keeper", true},
+        {KIND, kStringGreaterOrEqual, "keeper", true},
+        {KIND, kStringLess, "keeper", false},
+        {KIND, kStringGreater, "keeper", false},
+        // A text before every longer text it begins.
+        {KIND, kStringGreater, "keep", true},
+        {KIND, kStringLess, "keepers", true},
+        {KIND, kStringLess, "kiwi", true},
+        {KIND, kStringGreater, "Keeper", true},
+        // Bytes above 127 come after every ASCII byte.
+        {ACCOUNTTYPE, kStringGreater, "zoo", true},
+        {KIND, kStringEqual, "", false},
+        // No such operator, and no such variable.
+        {KIND, 0, "keeper", false},
+        {KIND, 6, "keeper", false},
+        {KIND, -3, "keeper", false},
+        {SOURCENODENAME, kStringEqual, "", false},
+    };
+    for (const auto& c : kCases)
+    {
+        EXPECT_EQ(CompareStringVariable(*keeper, c.key, c.comparison, c.text), c.result)
+            << c.key << " " << c.comparison << " " << c.text;
+    }
+}
+
 TEST_F(AchievementChecks, LeaderboardsOnlyRiseAndStopAtTheIntegerEnds)
 {
     Statistic* statistic = STATISTIC();
@@ -311,6 +351,65 @@ TEST_F(AchievementChecks, MonthRecordsUnlockIncomeAndProfitAchievements)
     statistic->EvaluateMonth();
     EXPECT_TRUE(Unlocked("serviceprofit"));
     EXPECT_EQ(statistic->GetMonthCount(), 3u);
+}
+
+namespace
+{
+// A saved game's month with the "service" income 2600 and the outgo map given: a game saved
+// with an account type that the data no longer has keeps its entries as they were saved.
+std::string ServiceMonthText(const std::string& outgoKeys, const std::string& outgoValues, int outgoCount)
+{
+    std::string text = "<monthdata><monthdatasize.ul>1</monthdatasize.ul><0>";
+    for (const char* name :
+         {"animalsatisfaction", "visitorsatisfaction", "visitoradrenalin", "staffsatisfaction", "plantsatisfaction"})
+    {
+        text += std::string("<") + name + ".f>0</" + name + ".f>";
+    }
+    for (const char* name :
+         {"visitors", "staffs", "animals", "animaldevices", "services", "plants", "decorations", "newvisitors"})
+    {
+        text += std::string("<") + name + ".ul>0</" + name + ".ul>";
+    }
+    text += "<parklevel.i>1</parklevel.i><moneyaccount.ll>0</moneyaccount.ll><totalincome.ll>2600</totalincome.ll>"
+            "<totaloutgo.ll>0</totaloutgo.ll><monthcounter.us>0</monthcounter.us><year.us>1</year.us>"
+            "<month.us>1</month.us>";
+    text += "<incomeaccounts><size.ui>1</size.ui><keys><0.st>service</0.st></keys><values><0.l>2600</0.l></values>"
+            "</incomeaccounts>";
+    text += "<outgoaccounts><size.ui>" + std::to_string(outgoCount) + "</size.ui><keys>" + outgoKeys +
+            "</keys><values>" + outgoValues + "</values></outgoaccounts>";
+    return text + "</0></monthdata>";
+}
+} // namespace
+
+TEST_F(AchievementChecks, AServiceIncomeWithoutAnOutgoEntryIsNoServiceProfit)
+{
+    // The data's account types no longer include "service": the loaded record keeps what it held.
+    economy->ApplySettings({{"entrancefee", "food"}, {}, {}, 0.0f});
+    const struct
+    {
+        const char* label;
+        std::string outgoKeys;
+        std::string outgoValues;
+        int outgoCount;
+        bool unlocked;
+    } kCases[] = {
+        {"no outgo entry", "", "", 0, false},
+        {"an outgo entry of 0", "<0.st>service</0.st>", "<0.l>0</0.l>", 1, true},
+        {"an outgo of 101", "<0.st>service</0.st>", "<0.l>101</0.l>", 1, false},
+        {"an outgo of 100", "<0.st>service</0.st>", "<0.l>100</0.l>", 1, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.label);
+        ACHIEVEMENT()->ApplyNames(ParkNames());
+        Statistic* statistic = STATISTIC();
+        XMLDocument document;
+        ASSERT_TRUE(document.OpenText(ServiceMonthText(c.outgoKeys, c.outgoValues, c.outgoCount)));
+        ASSERT_TRUE(statistic->Load(document, 27));
+        ASSERT_EQ(statistic->GetMonthCount(), 1u);
+        statistic->AdvanceAchievements();
+        EXPECT_EQ(Unlocked("serviceprofit"), c.unlocked);
+    }
 }
 
 TEST_F(AchievementChecks, KindsInTheirFoldersUnlockAndRaiseTheirStats)
