@@ -251,6 +251,12 @@ bool GuiAvatarStatusQuestlist::OnInit()
     {
         LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", m_template->layerName);
     }
+    // The layout loader puts buttons behind the pictures listed before them.
+    BringChildToFront(m_exit);
+    for (gui::Button* button : m_editorButtons)
+    {
+        BringChildToFront(button);
+    }
     GUIFRONTMENU()->RegisterExclusiveScreen(this);
     return true;
 }

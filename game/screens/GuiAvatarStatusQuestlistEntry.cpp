@@ -104,6 +104,8 @@ bool GuiAvatarStatusQuestlistEntry::OnInit()
     {
         return false;
     }
+    // The layout loader puts buttons behind the pictures listed before them.
+    BringChildToFront(m_readMore);
     // The row button lies over the whole row, in front, so a press anywhere on it reaches the row.
     m_rowButton = new GuiDebugBtn(this);
     m_rowButton->name = kRowButtonName;

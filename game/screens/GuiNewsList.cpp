@@ -199,6 +199,11 @@ bool GuiNewsList::OnInit()
     {
         LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", m_template->layerName);
     }
+    // The layout loader puts buttons behind the pictures listed before them.
+    for (gui::Button* button : {m_cancel, m_delete, m_deleteAll})
+    {
+        BringChildToFront(button);
+    }
     GUIFRONTMENU()->RegisterExclusiveScreen(this);
     return true;
 }
