@@ -1,8 +1,8 @@
 // Taking quests from the user: by id, by name, all of them, or those of one location.
 #include "base/quest/Quest.h"
-#include "base/quest/QuestHooks.h"
 #include "base/quest/QuestSystem.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiAvatarStatusQuestlist.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ void UserManager::RemoveQuestById(std::int32_t id, bool alsoFromQuestSystem)
     {
         QUESTSYSTEM()->RemoveQuest(id);
     }
-    RefreshQuestList();
+    RefreshAvatarQuestList();
 }
 
 void UserManager::RemoveQuestByName(const std::wstring& name)

@@ -4,13 +4,13 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/quest/Quest.h"
-#include "base/quest/QuestHooks.h"
 #include "base/quest/QuestSystem.h"
 #include "base/time/AITime.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/economy/UserQuestAnnouncement.h"
+#include "game/screens/GuiAvatarStatusQuestlist.h"
 
 #include <algorithm>
 
@@ -78,7 +78,7 @@ bool UserManager::AddQuestEx(const std::wstring& name, std::int32_t& id, bool ru
     }
     id = loaded;
     LogConsoleFormat(LOGSOURCE(), L"Usermanager: Created Quest [#]!", name);
-    RefreshQuestList();
+    RefreshAvatarQuestList();
     QuestHandle quest;
     if (quests->FindQuest(loaded, quest))
     {
@@ -111,7 +111,7 @@ bool UserManager::AttachQuest(std::int32_t id)
         return true;
     }
     list->push_back(id);
-    RefreshQuestList();
+    RefreshAvatarQuestList();
     return true;
 }
 

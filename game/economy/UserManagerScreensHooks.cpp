@@ -1,5 +1,6 @@
 // What the front end's screens ask of the users.
 #include "base/GameObject/GameObjectPtr.h"
+#include "base/quest/QuestHandle.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -22,4 +23,6 @@ void AddUserManagerScreensHooks(ScreensHooks& hooks)
     hooks.readUserPlace = [](std::uint32_t id, std::wstring& location, std::string& state)
     { return USERMANAGER()->ReadUserPlace(id, location, state); };
     hooks.getMaxUserNameLength = [] { return USERMANAGER()->maxUserNameLength; };
+    // The quest list.
+    hooks.getUserQuests = [](std::vector<QuestHandle>& out) { return USERMANAGER()->GetQuests(out); };
 }

@@ -57,6 +57,7 @@
 #include "game/objects/Customization.h"
 #include "game/objects/ObjectCommandScreensHooks.h"
 #include "game/quests/QuestObjectiveHooks.h"
+#include "game/screens/GuiAvatarStatusQuestlist.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelAccess.h"
@@ -65,6 +66,7 @@
 #include "game/services/NoticeSystem.h"
 #include "game/services/ServicesCommandScreensHooks.h"
 #include "game/services/ServicesHooks.h"
+#include "game/services/ServicesNewsScreensHooks.h"
 #include "game/shell/Game.h"
 #include "game/shell/SetLocationState.h"
 #include "game/shell/StateEditor.h"
@@ -182,6 +184,7 @@ void InstallModuleHooks()
     AddAIAnimalStatusScreensHooks(screens);
     AddAIObjectInfoScreensHooks(screens);
     AddServicesCommandScreensHooks(screens);
+    AddServicesNewsScreensHooks(screens);
     screens.cellGameObject = [](std::int32_t cell)
     { return SingletonExists<AppTerrain>() ? APPTERRAIN()->GetCellGameObject(cell) : GameObjectPtr(); };
     ScreensHooks::Install(screens);
@@ -225,6 +228,11 @@ void InstallModuleHooks()
     // The objectives' kind and name choices come from the level editor's catalogue.
     AddStateEditorQuestHooks(questObjectives);
     QuestObjectiveHooks::Install(questObjectives);
+
+    QuestHooks quest;
+    // An objective whose shown figure changed brings the quest list's rows up to date.
+    quest.refreshQuestList = &UpdateAvatarQuestListEntries;
+    QuestHooks::Install(quest);
 
     AIHooks ai;
     // Actors' AI state requests reach the online peers.

@@ -7,10 +7,10 @@
 #include "base/quest/Objective.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
-#include "base/quest/QuestHooks.h"
 #include "base/quest/QuestSystem.h"
 #include "game/economy/UserManager.h"
 #include "game/quests/GuiObjectives.h"
+#include "game/screens/GuiAvatarStatusQuestlist.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/services/MessageSystem.h"
 
@@ -43,7 +43,7 @@ bool OnQuestProgress(QuestHandle quest)
     {
         return false;
     }
-    RefreshQuestList();
+    UpdateAvatarQuestListEntries();
     return true;
 }
 

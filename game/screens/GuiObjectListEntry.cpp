@@ -8,7 +8,6 @@
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
-#include "base/gui/widgets/LifeBar.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
@@ -16,6 +15,7 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiLayerClone.h"
 #include "game/screens/GuiObjectList.h"
 
 namespace
@@ -102,74 +102,8 @@ bool GuiObjectListEntry::CloneFrom(const GuiObjectListEntry* source)
     {
         return true;
     }
-    textColor = source->textColor;
-    textShadowColor = source->textShadowColor;
-    fontName = source->fontName;
-    fontSize = source->fontSize;
-    alignmentHorizontal = source->alignmentHorizontal;
-    alignmentVertical = source->alignmentVertical;
-    alignmentFit = source->alignmentFit;
-    startPosMovingIn = source->startPosMovingIn;
-    timeMovingIn = source->timeMovingIn;
-    timeMovingOut = source->timeMovingOut;
-    timeTurningOnLight = source->timeTurningOnLight;
-    timeTurningOffLight = source->timeTurningOffLight;
-    buttonsAlphaSensitive = source->buttonsAlphaSensitive;
-    alphaSensitiveExceptions = source->alphaSensitiveExceptions;
-    SetPixelRect(source->pixelX, source->pixelY, source->pixelWidth, source->pixelHeight, false);
-    // The template's children from the back to the front, so the copies keep their order. Its
-    // click button is its own: the row makes one in OnInit.
-    for (auto child = source->children.rbegin(); child != source->children.rend(); ++child)
-    {
-        gui::Component* copy = nullptr;
-        if ((*child)->name == L"entryclick")
-        {
-            continue;
-        }
-        if (const auto* bar = dynamic_cast<const gui::LifeBar*>(*child))
-        {
-            // A bar was built from two pictures of the layout; the row builds its own from
-            // copies of them, both at the bar's full rectangle.
-            for (const gui::Picture* part : {bar->fillPicture, bar->fullPicture})
-            {
-                if (part)
-                {
-                    gui::Picture* partCopy = gui::ClonePicture(*part);
-                    partCopy->SetPixelRect(bar->pixelX, bar->pixelY, bar->pixelWidth, bar->pixelHeight, false);
-                    AddChild(partCopy, true, true);
-                }
-            }
-            continue;
-        }
-        if (const auto* button = dynamic_cast<const gui::Button*>(*child))
-        {
-            copy = button->Clone();
-        }
-        else if (const auto* text = dynamic_cast<const gui::Text*>(*child))
-        {
-            copy = text->Clone();
-        }
-        else if (const auto* picture = dynamic_cast<const gui::Picture*>(*child);
-                 picture && (*child)->typeId == gui::GuiTypePicture)
-        {
-            copy = gui::ClonePicture(*picture);
-        }
-        if (copy)
-        {
-            copy->visible = (*child)->visible;
-            AddChild(copy, true, true);
-        }
-    }
-    SetAlphaSensitive(buttonsAlphaSensitive);
-    loaded = OnInit();
-    CreateDefaultControllers();
-    SetTextColors(textColor, textShadowColor);
-    SetFont(fontName, fontSize);
-    SetTextAlignment(alignmentHorizontal, alignmentVertical, alignmentFit);
-    UpdateLayout();
-    Update();
-    loaded = PostInit() && loaded;
-    return loaded;
+    // Its click button is its own: the row makes one in OnInit.
+    return GuiCloneLayerFrom(*this, *source, L"entryclick");
 }
 
 void GuiObjectListEntry::OnClicked()

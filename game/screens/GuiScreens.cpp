@@ -11,6 +11,7 @@
 #include "game/screens/GuiAnimalStatusFeat.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiAvatarCreate.h"
+#include "game/screens/GuiAvatarStatusQuestlist.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiColorSetting.h"
@@ -27,6 +28,8 @@
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiMapSelection.h"
+#include "game/screens/GuiNewsList.h"
+#include "game/screens/GuiNewsMenu.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
@@ -103,6 +106,8 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {18, &AccessScreen<GuiGoods, &GUIGOODS>, true, false, L"Init GUIGOODS failed!"},
         {19, &AccessScreen<GuiUpgrades, &GUIUPGRADES>, true, false, L"Init GUIUPGRADES failed!"},
         {20, &AccessScreen<GuiSkills, &GUISKILLS>, true, false, L"Init GUISKILLS failed!"},
+        {21, &AccessScreen<GuiAvatarStatusQuestlist, &GUIAVATARSTATUSQUESTLIST>, true, false,
+         L"Init GUIAVATARSTATUSQUESTLIST failed!"},
         {22, &AccessScreen<GuiInstructionPanel, &GUIINSTRUCTIONPANEL>, false, false,
          L"Init GUIINSTRUCTIONPANEL failed!"},
         {24, &AccessScreen<GuiOperatorsGuide, &GUIOPERATORSGUIDE>, false, false, L"Init GUIOPERATORSGUIDE failed!"},
@@ -120,6 +125,8 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
         {42, &AccessScreen<GuiObjectInfo, &GUIOBJECTINFO>, true, true, L"GUIOBJECTINFO().Init() failed"},
         {43, &AccessScreen<GuiTradeShopInfo, &GUITRADESHOPINFO>, true, true, L"GUITRADESHOPINFO().Init() failed"},
+        {44, &AccessScreen<GuiNewsMenu, &GUINEWSMENU>, true, true, L"GUINEWSMENU().Init() failed"},
+        {45, &AccessScreen<GuiNewsList, &GUINEWSLIST>, true, true, L"GUINEWSLIST().Init() failed"},
         {46, &AccessScreen<GuiHelpMenu, &GUIHELPMENU>, true, true, L"GUIHELPMENU().Init() failed"},
         // Not in the original start-up walk, yet opened by the world's double click and the animal
         // list: the animal status and its two tabs, loaded on their first show.
@@ -191,6 +198,7 @@ void HideAllGuiScreens()
     GUIACHIEVEMENTMENU()->Hide();
     GUIANIMALLIST()->Hide();
     GUIANIMALSTATUS()->Hide();
+    GUIAVATARSTATUSQUESTLIST()->Hide();
     GUIBUILDOPTIONS()->Hide();
     GUICOLORSETTING()->Hide();
     GUICOMMAND()->Hide();
@@ -202,6 +210,8 @@ void HideAllGuiScreens()
     GUIGOODS()->Hide();
     GUIHELPMENU()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
+    GUINEWSLIST()->Hide();
+    GUINEWSMENU()->Hide();
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();
     GUIOPERATORSGUIDE()->Hide();

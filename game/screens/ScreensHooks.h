@@ -3,6 +3,7 @@
 // An empty entry answers as a game without that system would: no notice style is known.
 #include "game/screens/GuiGoodsItemType.h"
 #include "game/screens/GuiLocalMessage.h"
+#include "game/screens/GuiNewsMessage.h"
 #include "game/screens/GuiStatisticMonthData.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/LevelSettingsRecord.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class GameObjectPtr;
+class QuestHandle;
 class XMLDocument;
 
 // How a notice is shown: its text's font and colour and how long it stays.
@@ -349,6 +351,24 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The park level becomes the value and its change is announced. Empty: nothing.
     void (*setParkLevel)(std::int32_t level) = nullptr;
     // ---- end of the front menu ----
+    // ---- The quest list, the news list and the news ticker (the user's quests of game/economy,
+    // the message log and the level settings of game/services) ----
+    // The avatar's quests in list order. Empty: false (no avatar).
+    bool (*getUserQuests)(std::vector<QuestHandle>& out) = nullptr;
+    // The current level's "locationsource". Empty: empty.
+    std::wstring (*getLocationSource)() = nullptr;
+    // The number of messages in the player's log. Empty: 0.
+    std::size_t (*getMessageLogSize)() = nullptr;
+    // The log message at the position (0: the newest), its text read in the selected language
+    // folder. Empty: false.
+    bool (*readLogMessage)(std::size_t index, GuiNewsMessage& out) = nullptr;
+    // The log message of that running number (its text left empty). Empty: false.
+    bool (*findLogMessage)(std::int32_t number, GuiNewsMessage& out) = nullptr;
+    // Erases the log message at the position; nothing for a position beyond. Empty: nothing.
+    void (*removeLogMessage)(std::size_t index) = nullptr;
+    // Empties the log (the objects' own messages stay). Empty: nothing.
+    void (*clearMessageLog)() = nullptr;
+    // ---- end of the quest list and the news ----
 };
 
 // Empty entry: false, the style untouched.
@@ -462,3 +482,11 @@ std::int32_t ObjectInfoCountInteractors(const GameObjectPtr& object);
 float ObjectInfoRailTrackLength(std::uint32_t objectId);
 // The goods screen's call, with the empty answer named above.
 bool FindGoodsItemType(const std::string& type, GuiGoodsItemType& out);
+// The quest list's and the news screens' calls, each with the empty answer named above.
+bool GetScreenUserQuests(std::vector<QuestHandle>& out);
+std::wstring GetLevelLocationSource();
+std::size_t GetMessageLogSize();
+bool ReadLogMessage(std::size_t index, GuiNewsMessage& out);
+bool FindLogMessage(std::int32_t number, GuiNewsMessage& out);
+void RemoveLogMessage(std::size_t index);
+void ClearMessageLog();

@@ -11,6 +11,7 @@
 #include "base/utils/StringConvert.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
+#include "game/screens/GuiNewsMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
 #include "game/services/LevelAccess.h"
@@ -186,6 +187,8 @@ void StateTest::Enter(const std::string& previousStateName)
         StartParkLevelQuest();
     }
     SelectMasterCamera(L"master");
+    // The ticker watches the log from here on; what the park brought along is not news.
+    GUINEWSMENU()->StartMessageCheck();
     OnLocationEntered(previousStateName, IsLocationChange(GetName(), previousStateName));
     AUDIOSYSTEM()->SetMusicList(musicList);
 }
@@ -193,7 +196,10 @@ void StateTest::Enter(const std::string& previousStateName)
 void StateTest::Leave(const std::string& nextStateName, bool)
 {
     game::TakeStateLoadBar();
+    GUINEWSMENU()->StopMessageCheck();
     HideAllGuiScreens();
+    // Hiding the ticker starts its check again; outside the park it stays stopped.
+    GUINEWSMENU()->StopMessageCheck();
     // Every leave, also for a state of the same location: the park is the user's to keep.
     if (!SaveCurrentUser())
     {

@@ -889,6 +889,32 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"help", "offer", FishIcon()});
     pictures.push_back({"help", "socialbehaviour", MedalIcon()});
     pictures.push_back({"help", "condition", WarningIcon()});
+    // The quest list, the news list and the news ticker, with their rows, and the quests' default
+    // icon (below "icon/quest").
+    for (const char* layer : {"objectivelist", "newslist"})
+    {
+        pictures.push_back({layer, "background", GreenPanel()});
+        pictures.push_back({layer, "caption", CaptionStrip()});
+        pictures.push_back({layer, "close", CloseButton()});
+        pictures.push_back({layer, "listback", DarkWell()});
+        pictures.push_back({layer, "scroll_back", ScrollTrack()});
+        pictures.push_back({layer, "scroll_top", ScrollArrow(true)});
+        pictures.push_back({layer, "scroll_bottom", ScrollArrow(false)});
+        pictures.push_back({layer, "scroll_thumb", ScrollThumb()});
+        pictures.push_back({layer, "button", GreenButton()});
+    }
+    pictures.push_back({"objectivelistentry", "entryback", RowBand()});
+    pictures.push_back({"objectivelistentry", "selected", SelectionRing()});
+    pictures.push_back({"objectivelistentry", "icon", IconFrame()});
+    pictures.push_back({"objectivelistentry", "readmore", MessageButton()});
+    pictures.push_back({"objectivelistentry", "solved", MedalIcon()});
+    pictures.push_back({"objectivelistentry", "unsolved", WarningIcon()});
+    pictures.push_back({"newslistentry", "entryback", RowBand()});
+    pictures.push_back({"newslistentry", "selected", SelectionRing()});
+    pictures.push_back({"newslistentry", "icon", IconFrame()});
+    pictures.push_back({"news", "background", MessagePanel()});
+    pictures.push_back({"news", "newslist", MessageButton()});
+    pictures.push_back({"icon/quest", "default", IconFrame()});
     pictures.push_back({"statistic_guestbookentry", "entryback", RowBand()});
     pictures.push_back({"statistic_guestbookentry", "selected", SelectionRing()});
     pictures.push_back({"statistic_guestbookentry", "bar_full", BarTrack(true)});

@@ -69,7 +69,9 @@ const char* const kLayers[] = {
     // The front menu, the staff list and its rows, the help sheet.
     "frontmenu", "stafflist", "stafflistentry", "help",
     // The radar map's frame.
-    "radarmap"};
+    "radarmap",
+    // The quest list, the news list, their rows and the news ticker.
+    "objectivelist", "objectivelistentry", "newslist", "newslistentry", "news"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
@@ -361,7 +363,8 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
         }
         if (picture.name == "selected" &&
             (picture.layer == "customize" || picture.layer == "buildoptions" ||
-             picture.layer == "statistic_guestbookentry" || picture.layer == "animalstatus_feat_entry"))
+             picture.layer == "statistic_guestbookentry" || picture.layer == "animalstatus_feat_entry" ||
+             picture.layer == "objectivelistentry" || picture.layer == "newslistentry"))
         {
             EXPECT_EQ(image.At(w / 2, h / 2).a, 0) << "the ring leaves the cell's icon visible";
             EXPECT_EQ(image.At(w / 2, 2).a, 255) << "the ring itself is solid";
