@@ -11,12 +11,15 @@
 #include "game/screens/GuiAnimalStatusFeat.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiAvatarCreate.h"
+#include "game/screens/GuiAvatarStatus.h"
+#include "game/screens/GuiAvatarStatusExperience.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiDeposit.h"
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontend.h"
@@ -24,6 +27,7 @@
 #include "game/screens/GuiGoods.h"
 #include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiIngameOptions.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiMapSelection.h"
@@ -91,6 +95,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
         {6, &AccessScreen<GuiPieMenu, &GUIPIEMENU>, true, false, L"Init GUIPIEMENU failed!"},
+        {7, &AccessScreen<GuiDeposit, &GUIDEPOSIT>, true, false, L"Init GUIDEPOSIT failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
         {10, &AccessScreen<GuiFrontMenu, &GUIFRONTMENU>, true, false, L"Init GUIFRONTMENU failed!"},
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
@@ -116,6 +121,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {34, &AccessScreen<GuiFrontendBuildoptions, &GUIFRONTENDBUILDOPTIONS>, true, true,
          L"GUIFRONTENDBUILDOPTIONS().Init() failed"},
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
+        {38, &AccessScreen<GuiIngameOptions, &GUIINGAMEOPTIONS>, true, true, L"GUIINGAMEOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
         {42, &AccessScreen<GuiObjectInfo, &GUIOBJECTINFO>, true, true, L"GUIOBJECTINFO().Init() failed"},
@@ -131,6 +137,11 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         // Not in the original walk either, yet shown by the park's states: the radar map's frame,
         // loaded on its first show.
         {53, &AccessScreen<GuiRadarMap, &GUIRADARMAP>, true, true, L"GUIRADARMAP().Init() failed"},
+        // Not in the original walk either, yet shown, hidden and raised by the quest list and the
+        // state change: the avatar status and its experience tab, loaded on their first show.
+        {54, &AccessScreen<GuiAvatarStatus, &GUIAVATARSTATUS>, true, true, L"GUIAVATARSTATUS().Init() failed"},
+        {55, &AccessScreen<GuiAvatarStatusExperience, &GUIAVATARSTATUSEXPERIENCE>, true, true,
+         L"GUIAVATARSTATUSEXPERIENCE().Init() failed"},
     };
     return rows;
 }
@@ -191,16 +202,19 @@ void HideAllGuiScreens()
     GUIACHIEVEMENTMENU()->Hide();
     GUIANIMALLIST()->Hide();
     GUIANIMALSTATUS()->Hide();
+    GUIAVATARSTATUS()->Hide();
     GUIBUILDOPTIONS()->Hide();
     GUICOLORSETTING()->Hide();
     GUICOMMAND()->Hide();
     GUICUSTOMIZE()->Hide();
+    GUIDEPOSIT()->Hide();
     GUIFACILITYLIST()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
     GUIFRONTMENU()->Hide();
     GUIGOODS()->Hide();
     GUIHELPMENU()->Hide();
+    GUIINGAMEOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINOTICE()->Hide();
     GUIOBJECTINFO()->Hide();

@@ -349,6 +349,21 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The park level becomes the value and its change is announced. Empty: nothing.
     void (*setParkLevel)(std::int32_t level) = nullptr;
     // ---- end of the front menu ----
+    // ---- The deposit panel and the in-game options (the bank of game/economy, the level
+    // access and settings of game/services, the editor's publish of game/shell) ----
+    // The deposit becomes the value, the difference booked. Empty: nothing.
+    void (*setDeposit)(std::int64_t value) = nullptr;
+    // The running level's name, whether it is a mission or a free map, and its start settings.
+    // Empty: false (no level), not a mission, not a map, the default settings.
+    bool (*getCurrentLevelName)(std::wstring& out) = nullptr;
+    bool (*isMissionLevel)() = nullptr;
+    bool (*isMapLevel)() = nullptr;
+    LevelSettingsRecord (*getCurrentLevelSettings)() = nullptr;
+    // The user's level-editor folder. Empty: empty (no user folder).
+    std::wstring (*getLevelEditorFolder)() = nullptr;
+    // Publishes a level folder as user-made content. Empty: nothing.
+    void (*publishLevelFolder)(const std::wstring& folder) = nullptr;
+    // ---- end of the deposit panel and the in-game options ----
 };
 
 // Empty entry: false, the style untouched.
@@ -462,3 +477,11 @@ std::int32_t ObjectInfoCountInteractors(const GameObjectPtr& object);
 float ObjectInfoRailTrackLength(std::uint32_t objectId);
 // The goods screen's call, with the empty answer named above.
 bool FindGoodsItemType(const std::string& type, GuiGoodsItemType& out);
+// The deposit panel's and the in-game options' calls, with the empty answers named above.
+void SetScreenDeposit(std::int64_t value);
+bool GetScreenCurrentLevelName(std::wstring& out);
+bool IsScreenMissionLevel();
+bool IsScreenMapLevel();
+LevelSettingsRecord GetScreenCurrentLevelSettings();
+std::wstring GetScreenLevelEditorFolder();
+void PublishScreenLevelFolder(const std::wstring& folder);
