@@ -163,12 +163,10 @@ TEST_F(GuiDepositTest, TheWeatherPictureFollowsTheBandsWithTheRawTemperatureAndT
         const wchar_t* picture;
         std::wstring text;
     } cases[] = {
-        {0.0f, 21.4f, L"sun", L"21"},        {0.2499f, 21.5f, L"sun", L"22"},
-        {0.25f, 10.0f, L"cloudysun", L"10"}, {0.5f, 10.0f, L"clouds", L"10"},
-        {0.75f, 5.0f, L"lightrain", L"5"},   {0.85f, 5.0f, L"rain", L"5"},
-        {0.9f, 5.0f, L"storm", L"5"},        {0.8f, 0.0f, L"lightrain", L"0"},
-        {0.87f, 0.0f, L"rain", L"0"},        {0.8f, -0.4f, L"lightsnow", L"0"},
-        {0.87f, -0.4f, L"snow", L"0"},       {0.95f, -0.4f, L"storm", L"0"},
+        {0.0f, 21.4f, L"sun", L"21"},       {0.2499f, 21.5f, L"sun", L"22"},   {0.25f, 10.0f, L"cloudysun", L"10"},
+        {0.5f, 10.0f, L"clouds", L"10"},    {0.75f, 5.0f, L"lightrain", L"5"}, {0.85f, 5.0f, L"rain", L"5"},
+        {0.9f, 5.0f, L"storm", L"5"},       {0.8f, 0.0f, L"lightrain", L"0"},  {0.87f, 0.0f, L"rain", L"0"},
+        {0.8f, -0.4f, L"lightsnow", L"0"},  {0.87f, -0.4f, L"snow", L"0"},     {0.95f, -0.4f, L"storm", L"0"},
         {0.8f, -0.6f, L"lightsnow", L"-1"},
     };
     for (const auto& c : cases)
@@ -268,8 +266,17 @@ TEST_F(GuiDepositTest, TheBankRedrawsTheAmountAndTheEditorEditsIt)
         std::vector<std::int64_t> set;
         const wchar_t* after;
     } cases[] = {
-        {L"-500", {-500}, L"-500"}, {L"-", {}, L"1000"}, {L"5-", {}, L"1000"},   {L"--5", {}, L"1000"},
-        {L"1000", {}, L"1000"},     {L"", {}, L""},      {L"0042", {42}, L"42"}, {L"-0", {0}, L"0"},
+        {L"-500", {-500}, L"-500"},
+        {L"-", {}, L"1000"},
+        {L"5-", {}, L"1000"},
+        {L"--5", {}, L"1000"},
+        {L"1000", {}, L"1000"},
+        {L"", {}, L""},
+        {L"0042", {42}, L"42"},
+        {L"-0", {0}, L"0"},
+        // Not numbers, which typing cannot give: restored as well.
+        {L"12a", {}, L"1000"},
+        {L"1 2", {}, L"1000"},
     };
     for (const auto& c : cases)
     {
@@ -281,6 +288,7 @@ TEST_F(GuiDepositTest, TheBankRedrawsTheAmountAndTheEditorEditsIt)
         EXPECT_EQ(depositsSet, c.set);
         EXPECT_EQ(edit->GetText(), c.after);
     }
+    EXPECT_EQ(DebugLinesWith(L"is not a deposit"), 5u) << "every restored text is logged";
 }
 
 TEST_F(GuiDepositTest, TheSpeedButtonsSetTheTickStepAndFollowItOnShow)
