@@ -50,4 +50,6 @@ void AddStatisticScreensHooks(ScreensHooks& hooks)
         statistic->m_parkLevel = level;
         statistic->NotifyParkLevelChanged();
     };
+    // The deposit typed into the editor's deposit panel.
+    hooks.setDeposit = [](std::int64_t value) { ECOSIM()->SetDeposit(value); };
 }

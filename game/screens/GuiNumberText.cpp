@@ -36,3 +36,24 @@ std::wstring WStringFromDouble(double value)
 {
     return StreamText(value);
 }
+
+std::int64_t WStringToInt64(const std::wstring& text)
+{
+    std::wistringstream stream(text);
+    std::int64_t value = 0;
+    stream >> value;
+    return stream.fail() ? 0 : value;
+}
+
+bool WStringToInt64(const std::wstring& text, std::int64_t& value)
+{
+    std::wistringstream stream(text);
+    std::int64_t read = 0;
+    stream >> read;
+    if (stream.fail() || !stream.eof())
+    {
+        return false;
+    }
+    value = read;
+    return true;
+}

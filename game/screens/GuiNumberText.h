@@ -9,3 +9,8 @@ std::wstring WStringFromInt64(std::int64_t value);
 std::wstring WStringFromUInt(std::uint32_t value);
 std::wstring WStringFromFloat(float value);
 std::wstring WStringFromDouble(double value);
+
+// The number a wide stream reads from the text (0 when it reads none).
+std::int64_t WStringToInt64(const std::wstring& text);
+// The same, false (value untouched) unless the whole text is one number.
+bool WStringToInt64(const std::wstring& text, std::int64_t& value);

@@ -11,6 +11,8 @@
 #include "game/screens/GuiAnimalStatusFeat.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiAvatarCreate.h"
+#include "game/screens/GuiAvatarStatus.h"
+#include "game/screens/GuiAvatarStatusExperience.h"
 #include "game/screens/GuiAvatarStatusQuestlist.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiCampaignMenu.h"
@@ -18,6 +20,7 @@
 #include "game/screens/GuiCommand.h"
 #include "game/screens/GuiCredits.h"
 #include "game/screens/GuiCustomize.h"
+#include "game/screens/GuiDeposit.h"
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontend.h"
@@ -25,6 +28,7 @@
 #include "game/screens/GuiGoods.h"
 #include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiIngameOptions.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiMapSelection.h"
@@ -94,6 +98,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
         {6, &AccessScreen<GuiPieMenu, &GUIPIEMENU>, true, false, L"Init GUIPIEMENU failed!"},
+        {7, &AccessScreen<GuiDeposit, &GUIDEPOSIT>, true, false, L"Init GUIDEPOSIT failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
         {10, &AccessScreen<GuiFrontMenu, &GUIFRONTMENU>, true, false, L"Init GUIFRONTMENU failed!"},
         {11, &AccessScreen<GuiAchievementMenu, &GUIACHIEVEMENTMENU>, true, false, L"Init GUIACHIEVEMENTMENU failed!"},
@@ -121,6 +126,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {34, &AccessScreen<GuiFrontendBuildoptions, &GUIFRONTENDBUILDOPTIONS>, true, true,
          L"GUIFRONTENDBUILDOPTIONS().Init() failed"},
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
+        {38, &AccessScreen<GuiIngameOptions, &GUIINGAMEOPTIONS>, true, true, L"GUIINGAMEOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},
         {42, &AccessScreen<GuiObjectInfo, &GUIOBJECTINFO>, true, true, L"GUIOBJECTINFO().Init() failed"},
@@ -138,6 +144,11 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         // Not in the original walk either, yet shown by the park's states: the radar map's frame,
         // loaded on its first show.
         {53, &AccessScreen<GuiRadarMap, &GUIRADARMAP>, true, true, L"GUIRADARMAP().Init() failed"},
+        // Not in the original walk either, yet shown, hidden and raised by the quest list and the
+        // state change: the avatar status and its experience tab, loaded on their first show.
+        {54, &AccessScreen<GuiAvatarStatus, &GUIAVATARSTATUS>, true, true, L"GUIAVATARSTATUS().Init() failed"},
+        {55, &AccessScreen<GuiAvatarStatusExperience, &GUIAVATARSTATUSEXPERIENCE>, true, true,
+         L"GUIAVATARSTATUSEXPERIENCE().Init() failed"},
     };
     return rows;
 }
@@ -198,17 +209,20 @@ void HideAllGuiScreens()
     GUIACHIEVEMENTMENU()->Hide();
     GUIANIMALLIST()->Hide();
     GUIANIMALSTATUS()->Hide();
+    GUIAVATARSTATUS()->Hide();
     GUIAVATARSTATUSQUESTLIST()->Hide();
     GUIBUILDOPTIONS()->Hide();
     GUICOLORSETTING()->Hide();
     GUICOMMAND()->Hide();
     GUICUSTOMIZE()->Hide();
+    GUIDEPOSIT()->Hide();
     GUIFACILITYLIST()->Hide();
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
     GUIFRONTMENU()->Hide();
     GUIGOODS()->Hide();
     GUIHELPMENU()->Hide();
+    GUIINGAMEOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUINEWSLIST()->Hide();
     GUINEWSMENU()->Hide();

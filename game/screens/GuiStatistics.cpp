@@ -7,6 +7,7 @@
 #include "base/gui/controls/Radiobutton.h"
 #include "base/utils/Callback.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/GuiDeposit.h"
 #include "game/screens/GuiRadioButtons.h"
 #include "game/screens/GuiStatisticGraph.h"
 #include "game/screens/GuiStatisticGuestBook.h"
@@ -118,7 +119,10 @@ void GuiStatistics::OnHide()
     {
         m_guestBookPage->Hide();
     }
-    // The deposit panel's statistics button comes back with that panel.
+    if (SingletonExists<GuiDeposit>())
+    {
+        GUIDEPOSIT()->OnStatisticsHidden();
+    }
     RemoveListener();
     Container::Hide();
 }

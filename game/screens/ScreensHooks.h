@@ -369,6 +369,21 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // Empties the log (the objects' own messages stay). Empty: nothing.
     void (*clearMessageLog)() = nullptr;
     // ---- end of the quest list and the news ----
+    // ---- The deposit panel and the in-game options (the bank of game/economy, the level
+    // access and settings of game/services, the editor's publish of game/shell) ----
+    // The deposit becomes the value, the difference booked. Empty: nothing.
+    void (*setDeposit)(std::int64_t value) = nullptr;
+    // The running level's name, whether it is a mission or a free map, and its start settings.
+    // Empty: false (no level), not a mission, not a map, the default settings.
+    bool (*getCurrentLevelName)(std::wstring& out) = nullptr;
+    bool (*isMissionLevel)() = nullptr;
+    bool (*isMapLevel)() = nullptr;
+    LevelSettingsRecord (*getCurrentLevelSettings)() = nullptr;
+    // The user's level-editor folder. Empty: empty (no user folder).
+    std::wstring (*getLevelEditorFolder)() = nullptr;
+    // Publishes a level folder as user-made content. Empty: nothing.
+    void (*publishLevelFolder)(const std::wstring& folder) = nullptr;
+    // ---- end of the deposit panel and the in-game options ----
 };
 
 // Empty entry: false, the style untouched.
@@ -490,3 +505,11 @@ bool ReadLogMessage(std::size_t index, GuiNewsMessage& out);
 bool FindLogMessage(std::int32_t number, GuiNewsMessage& out);
 void RemoveLogMessage(std::size_t index);
 void ClearMessageLog();
+// The deposit panel's and the in-game options' calls, with the empty answers named above.
+void SetScreenDeposit(std::int64_t value);
+bool GetScreenCurrentLevelName(std::wstring& out);
+bool IsScreenMissionLevel();
+bool IsScreenMapLevel();
+LevelSettingsRecord GetScreenCurrentLevelSettings();
+std::wstring GetScreenLevelEditorFolder();
+void PublishScreenLevelFolder(const std::wstring& folder);

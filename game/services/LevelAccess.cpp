@@ -523,6 +523,20 @@ void AddLevelAccessScreensHooks(ScreensHooks& hooks)
     hooks.readLevelSettings = &LevelSettings::ReadFlags;
     hooks.clearLevelAccess = [] { LEVELACCESS()->ClearTables(); };
     hooks.hasContentBackEnd = [] { return LevelAccess::ContentBackEnd() != nullptr; };
+    // The in-game options: restarting the running level and the editor's level folder.
+    hooks.getCurrentLevelName = [](std::wstring& out)
+    {
+        std::string name;
+        if (!LevelAccess::GetCurrentLevelName(name))
+        {
+            return false;
+        }
+        out = ToWide(name);
+        return true;
+    };
+    hooks.isMissionLevel = [] { return LEVELACCESS()->IsMissionLevel(); };
+    hooks.isMapLevel = [] { return LEVELACCESS()->IsMapLevel(); };
+    hooks.getLevelEditorFolder = &LevelAccess::GetLevelEditorFolder;
     hooks.findContentItem = [](std::int32_t index, std::wstring& title, std::wstring& description)
     {
         IUGCInterface* content = LevelAccess::ContentBackEnd();

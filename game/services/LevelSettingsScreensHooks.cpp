@@ -6,4 +6,6 @@ void AddLevelSettingsScreensHooks(ScreensHooks& hooks)
 {
     hooks.levelUnlocksFacilities = [] { return LEVELSETTINGS()->unlockedFacilities; };
     hooks.getHiddenBuildCategories = [] { return LEVELSETTINGS()->hiddenBuildCategories; };
+    // The in-game options start the running level again with its settings.
+    hooks.getCurrentLevelSettings = [] { return LEVELSETTINGS()->GetCurrent(LevelSettingsRecord{}); };
 }

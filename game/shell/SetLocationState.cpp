@@ -14,6 +14,7 @@
 #include "game/screens/ScreensHooks.h"
 #include "game/shell/Game.h"
 #include "game/shell/StateMainMenu.h"
+#include "game/shell/TestImpl.h"
 
 #include <vector>
 
@@ -137,4 +138,5 @@ void AddGameScreensHooks(ScreensHooks& hooks)
         const auto* game = dynamic_cast<const Game*>(GetApplication());
         return game && game->stressTestActive;
     };
+    hooks.publishLevelFolder = [](const std::wstring& folder) { TEST()->PublishLevelFolder(folder); };
 }

@@ -1,5 +1,6 @@
 #include "tools/menupicgen/MenuPictures.h"
 #include "tools/menupicgen/FeatIcons.h"
+#include "tools/menupicgen/WeatherIcons.h"
 #include "tools/scenegen/ImageFiles.h"
 #include "tools/scenegen/TgaFile.h"
 
@@ -785,6 +786,24 @@ std::vector<MenuPicture> BuildMenuPictures()
     {
         pictures.push_back({"icon/item/train", name, std::move(image), MenuPictureFormat::Png});
     }
+    // The deposit panel, the in-game options and the avatar status with its experience tab.
+    pictures.push_back({"deposit", "background", GreenPanel()});
+    for (auto& [name, image] : BuildDepositPictures())
+    {
+        pictures.push_back({"deposit", name, std::move(image)});
+    }
+    pictures.push_back({"ingameoptions", "background", GreenPanel()});
+    pictures.push_back({"ingameoptions", "caption", CaptionStrip()});
+    pictures.push_back({"ingameoptions", "button", GreenButton()});
+    pictures.push_back({"ingameoptions", "editormode", SaveIcon()});
+    pictures.push_back({"avatarstatus", "background", GreenPanel()});
+    pictures.push_back({"avatarstatus", "caption", CaptionStrip()});
+    pictures.push_back({"avatarstatus", "close", CloseButton()});
+    pictures.push_back({"avatarstatus", "tab", GreenButton()});
+    pictures.push_back({"avatarstatus_experience", "background", GreenPanel()});
+    pictures.push_back({"avatarstatus_experience", "close", CloseButton()});
+    pictures.push_back({"avatarstatus_experience", "bar_full", BarTrack(true)});
+    pictures.push_back({"avatarstatus_experience", "bar_empty", BarTrack(false)});
     // The plant list and its rows.
     pictures.push_back({"plantlist", "background", GreenPanel()});
     pictures.push_back({"plantlist", "caption", CaptionStrip()});

@@ -58,6 +58,8 @@ const char* const kLayers[] = {
     "plantlist", "plantlistentry", "facilitylist", "facilitylistentry", "visitorlist", "visitorlistentry",
     // The animal status with its care and feats tabs and the feat tiles.
     "animalstatus", "animalstatus_care", "animalstatus_feat", "animalstatus_feat_entry",
+    // The deposit panel, the in-game options and the avatar status with its experience tab.
+    "deposit", "ingameoptions", "avatarstatus", "avatarstatus_experience",
     // The pie menu.
     "piemenu",
     // The upgrades and the colour setting.
