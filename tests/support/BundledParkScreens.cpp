@@ -9,6 +9,7 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
+#include "base/gui/manager/GuiStartSteps.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/MTRand.h"
 #include "game/ai/AIAnimalStatusScreensHooks.h"
@@ -179,6 +180,9 @@ bool BundledParkScreens::StartPark(MinimalApplication& application, std::string&
     }
     BUILDSYSTEM()->Initialize();
     BUILDTOOLS()->Initialize();
+    // The GUI's standard values are read before any screen is made, as the program's start does:
+    // every layer copies them when it is made (the item grids' hover and press scales among them).
+    gui::StartGuiStandardValues(application);
     // The screens start in a running park, as the program starts them.
     application.RequestState("ingame", true);
     application.StringStateMachine::Update();

@@ -89,9 +89,10 @@ protected:
         Tick(50);
         ASSERT_TRUE(GUIBUILDOPTIONS()->IsShown());
     }
-    // The grid's entry of the object (the grid compared with its reference first, when a name is
-    // given), hovered, then double-clicked, while the scene's pick puts the pointer on the park's
-    // ground (the view is not drawn here): the build object is made there.
+    // The grid's entry of the object (the grid compared with its references before and while the
+    // entry is hovered, when a name is given), hovered, then double-clicked, while the scene's
+    // pick puts the pointer on the park's ground (the view is not drawn here): the build object is
+    // made there.
     void TakeFromGrid(const std::wstring& name, const char* screenshot = nullptr)
     {
         GRAPHICSYSTEM()->mouseOnGround = true;
@@ -106,6 +107,13 @@ protected:
         MoveMouse(item->pixelX + item->pixelWidth / 2, item->pixelY + item->pixelHeight / 2);
         Tick(20);
         EXPECT_TRUE(item->IsMouseOver());
+        // Its picture grows under the pointer instead of vanishing.
+        ASSERT_NE(item->background, nullptr);
+        EXPECT_GT(item->background->relWidth, 1.0f);
+        if (screenshot)
+        {
+            EXPECT_TRUE(MatchesReference(TakeScreenshot(), std::string(screenshot) + "_hovered"));
+        }
         DoubleClickOn(item);
         Tick(2);
     }

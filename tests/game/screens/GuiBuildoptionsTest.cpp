@@ -393,6 +393,57 @@ TEST_F(GuiBuildoptionsTest, RefillsLeaveOneSetOfControllersOnThePooledPictures)
     EXPECT_EQ(counts(), first);
 }
 
+// A hovered entry's icon and frame grow about their centre by the layer's hover scale, shrink by
+// its pressed scale and come back to the whole item when the pointer leaves; a refill plays the
+// same on the reused items.
+TEST_F(GuiBuildoptionsTest, AHoveredEntryGrowsItsPicturesAndGivesThemBackOnLeaving)
+{
+    GuiBuildoptions* screen = OpenScreen();
+    screen->itemsResizeOver = 1.2f;
+    screen->itemsResizePressed = 0.9f;
+    screen->itemsResizeTime = 4;
+    screen->itemsShowing = 5;
+    provider.records = Records(3);
+    screen->Show();
+    for (int fill = 0; fill < 2; ++fill)
+    {
+        SCOPED_TRACE(fill);
+        ASSERT_EQ(screen->GetListedItems().size(), 3u);
+        GuiBuildItem* item = screen->GetListedItems()[1];
+        const auto steps = [item](int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                item->Update();
+            }
+        };
+        ASSERT_NE(item->background, nullptr);
+        const auto expectRect = [item](const char* what, float scale)
+        {
+            SCOPED_TRACE(what);
+            const gui::Component* icon = item->background;
+            EXPECT_NEAR(icon->relWidth, scale, 1e-4f);
+            EXPECT_NEAR(icon->relHeight, scale, 1e-4f);
+            EXPECT_NEAR(icon->relX + icon->relWidth / 2.0f, 0.5f, 1e-4f);
+            EXPECT_NEAR(icon->relY + icon->relHeight / 2.0f, 0.5f, 1e-4f);
+        };
+        steps(10);
+        ASSERT_TRUE(item->IsStepDone());
+        expectRect("at rest", 1.0f);
+        item->mouseOver = true;
+        steps(6);
+        expectRect("hovered", 1.2f);
+        item->pressedLeft = true;
+        steps(6);
+        expectRect("pressed", 0.9f);
+        item->pressedLeft = false;
+        item->mouseOver = false;
+        steps(2);
+        expectRect("left", 1.0f);
+        screen->Refresh(true);
+    }
+}
+
 TEST_F(GuiBuildoptionsTest, AnEmptyProviderLeavesAnEmptyGridAndHidesTheFullBackground)
 {
     GuiBuildoptions* screen = OpenScreen();
