@@ -1,0 +1,136 @@
+#pragma once
+// The detail panel of the build options grid: the small box beside the hovered item with the
+// object's name, costs, gender, its variants and indication cells. The grid opens it on hover
+// (ShowForItem, then Show) and pins it when an item with variants is chosen, so that the mouse can
+// move into it; an unpinned panel never takes the mouse. Every opening rebuilds its contents from
+// a template object of the item's type, never placed or registered, released at the end of each
+// update. Main thread only; a panel whose layout failed does nothing and stays hidden.
+#include "base/GameObject/GameObjectPtr.h"
+#include "base/gui/components/ComponentPool.h"
+#include "base/gui/controls/Animation.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/controls/Text.h"
+#include "game/screens/GuiBuildItem.h"
+#include "game/screens/GuiCustomizeBuildData.h"
+#include "game/screens/GuiScreen.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gui
+{
+class Container;
+class GuiTexture;
+class LifeBar;
+} // namespace gui
+
+class GuiItem;
+
+class GuiBuildoptionsSub : public GuiScreen<GuiBuildoptionsSub>
+{
+public:
+    static constexpr std::size_t kPoolBlock = 50;
+
+    GuiBuildoptionsSub();
+    ~GuiBuildoptionsSub() override;
+
+    // Hover states follow the mouse either way; the move counts as taken only while pinned.
+    bool MouseMove(std::int32_t x, std::int32_t y, bool handled) override;
+    // Unpinned: not taken and not passed on.
+    bool MousePressL(std::int32_t x, std::int32_t y, bool handled) override;
+    // Back onto the shown grid item keeps the panel; otherwise the grid's pending selection goes
+    // and the panel (and an automatically hiding grid the mouse left too) hides.
+    void MouseLeave() override;
+    // Fails, leaving the panel unloaded, when a child cannot be had or a vector is missing or
+    // disagrees with the indication grid.
+    bool OnInit() override;
+    void OnShow() override;
+    void OnHide() override;
+    // The panel shows and hides at once.
+    void CreateDefaultControllers() override {}
+
+    // Opens the panel for a grid item at the pixel position: unpinned, the item's folder as the
+    // provider's category, the variants and details rebuilt. The caller shows it.
+    void ShowForItem(GuiItem* item, std::int32_t x, std::int32_t y);
+    // Name, costs and indications of the hovered variant, else of the shown item.
+    void UpdateDetails();
+    // Both backgrounds, the name, the two unused text pairs, the costs, maintenance and gender.
+    void HideDetailChildren();
+    // Gender, maintenance and the price, salary or cost per cell; whether anything was shown.
+    bool ShowCostRows(const GameObjectPtr& object);
+
+    bool pinned = false;
+
+    GuiItem* GetShownItem() const { return m_shownItem; }
+    GuiBuildItem* GetHoveredVariant() const { return m_hoveredVariant; }
+    void SetHoveredVariant(GuiBuildItem* variant) { m_hoveredVariant = variant; }
+    std::int32_t GetVariantColumns() const { return m_variantColumns; }
+    std::int32_t GetVariantRows() const { return m_variantRows; }
+    std::int32_t GetIndicationColumns() const { return m_indicationColumns; }
+    std::int32_t GetIndicationLines() const { return m_indicationLines; }
+    std::int32_t GetVariantCount() const { return m_variantCount; }
+    float GetRowSpacing() const { return m_rowSpacing; }
+    float GetContentTop() const { return m_contentTop; }
+    GuiCustomizeBuildData& GetProvider() { return m_provider; }
+    gui::Picture* GetFullBackground() const { return m_fullBackground; }
+    gui::Picture* GetCaptionBackground() const { return m_captionBackground; }
+    gui::Text* GetNameText() const { return m_nameText; }
+    gui::Text* GetCostsText() const { return m_costsText; }
+    gui::Text* GetMaintenanceText() const { return m_maintenanceText; }
+    gui::Picture* GetMalePicture() const { return m_malePicture; }
+    gui::Picture* GetFemalePicture() const { return m_femalePicture; }
+
+private:
+    // The named child of the type, made empty (with the toolkit's warning) when the layout lacks
+    // it.
+    gui::Picture* FindPicture(const std::wstring& name);
+    gui::Text* FindText(const std::wstring& name);
+    bool InitVariantCells();
+    bool InitIndicationCells();
+    void ClearTables();
+
+    GuiItem* m_shownItem = nullptr;
+    GuiBuildItem* m_hoveredVariant = nullptr;
+    GuiCustomizeBuildData m_provider;
+
+    gui::ComponentPool<GuiBuildItem> m_buttonPool{kPoolBlock};
+    gui::ComponentPool<gui::Picture> m_picturePool{kPoolBlock};
+    gui::ComponentPool<gui::Animation> m_animationPool{kPoolBlock};
+    gui::ComponentPool<gui::Text> m_textPool{kPoolBlock};
+
+    gui::Picture* m_fullBackground = nullptr;
+    gui::Picture* m_captionBackground = nullptr;
+    gui::Text* m_nameText = nullptr;
+    // Required by the layout, never filled.
+    gui::Text* m_unusedTexts[4] = {nullptr, nullptr, nullptr, nullptr};
+    gui::Text* m_costsText = nullptr;
+    gui::Text* m_maintenanceText = nullptr;
+    gui::Picture* m_costsPicture = nullptr;
+    gui::Picture* m_maintenancePicture = nullptr;
+    gui::Picture* m_malePicture = nullptr;
+    gui::Picture* m_femalePicture = nullptr;
+
+    // The variant grid.
+    std::int32_t m_variantColumns = -1;
+    std::int32_t m_variantRows = -1;
+    gui::GuiTexture* m_fallbackTexture = nullptr;
+    gui::GuiTexture* m_selectionTexture = nullptr;
+    // [column][row]; a cell without a bar template stays null.
+    std::vector<std::vector<gui::Picture*>> m_barBackgrounds;
+    std::vector<std::vector<gui::LifeBar*>> m_bars;
+    float m_rowSpacing = 0.0f;
+    float m_contentTop = 0.0f;
+    gui::Container* m_variantContainer = nullptr;
+    std::int32_t m_variantCount = 0;
+
+    // The indication grid: cells and values by line × columns + column, backgrounds by line.
+    gui::Container* m_indicationContainer = nullptr;
+    std::int32_t m_indicationColumns = 0;
+    std::int32_t m_indicationLines = 0;
+    std::vector<gui::Picture*> m_indicationCells;
+    std::vector<gui::Text*> m_indicationValues;
+    std::vector<gui::Picture*> m_lineBackgrounds;
+};
+
+GuiBuildoptionsSub* GUIBUILDOPTIONSSUB();

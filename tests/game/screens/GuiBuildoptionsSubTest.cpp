@@ -1,0 +1,276 @@
+// The build option detail panel on its bundled layout: what its layout must hold, the name,
+// costs and background of the details, the template objects it reads them from, and how it
+// shares the mouse with the grid.
+#include "ScreenTest.h"
+
+#include "base/Application/LanguageImpl.h"
+#include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectManager.h"
+#include "base/data/DataImpl.h"
+#include "base/gui/controls/Picture.h"
+#include "base/gui/controls/Text.h"
+#include "base/utils/Singleton.h"
+#include "game/screens/GuiBuildItem.h"
+#include "game/screens/GuiBuildoptionsSub.h"
+#include "game/screens/ScreensHooks.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The templates the panel asked for, each kept here too so that a test sees whether the panel
+// still holds its own reference.
+std::vector<GameObjectPtr> g_templates;
+
+class GuiBuildoptionsSubTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        g_templates.clear();
+        temp.Write("init/datatypes.ini", "staff = bool\nsalary = long\nprice = long\nmaintenance = long\n"
+                                         "sex = short\nkind = string\nbuildtool = string\n");
+        temp.Write("init/staff/keeper.ini", "staff = 1\nkind = keeper\nsalary = 900\nprice = 50\n");
+        temp.Write("init/staff/trainee.ini", "staff = 1\nkind = trainee\nprice = 50\n");
+        temp.Write("init/staff/nobody.ini", "staff = 1\n");
+        temp.Write("init/animal/lioness.ini", "price = 4000\nmaintenance = 12\nsex = 0\n");
+        temp.Write("init/animal/lion.ini", "price = 4000\nsex = 1\n");
+        temp.Write("init/animal/odd.ini", "sex = 2\nstaff = 1\n");
+        temp.Write("init/decoration/stone.ini", "price = 30\n");
+        temp.Write("init/path/gravel.ini", "price = 70\nbuildtool = waytool\n");
+        temp.Write("init/path/cobble.ini", "price = 70\nbuildtool = waytool\n");
+        temp.Write("init/path/fence.ini", "price = 70\nbuildtool = fencetool\n");
+        DataImpl* store = DATA();
+        store->SetProgramFolder(temp.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
+        temp.WriteUtf16("text/en.txt", L"label\tfolder\ttextual\n"
+                                       L"lion\tanimal\tLion\n"
+                                       L"keeper\tstaff\tKeeper\n");
+        ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
+
+        ScreensHooks hooks;
+        hooks.createTemplateObject = [](const std::wstring& name, const std::wstring& folder)
+        {
+            GameObjectPtr object(new GameObject(name, folder));
+            g_templates.push_back(object);
+            return object;
+        };
+        hooks.buildToolCellCost = [](const std::wstring& type) { return type == L"gravel" ? 3 : 0; };
+        ScreensHooks::Install(hooks);
+    }
+    void TearDown() override
+    {
+        g_templates.clear();
+        GAMEOBJECTMANAGER()->Clear();
+        ScreensHooks::Reset();
+        ScreenTest::TearDown();
+    }
+
+    // The bundled layout with its rows changed: each pair replaces the row beginning with its
+    // first text ("Type|Name|") by its second (nothing: the row goes).
+    void WriteLayout(const std::vector<std::pair<std::string, std::string>>& changes = {})
+    {
+        WriteBundledLayout("buildoptionssub");
+        std::istringstream lines(BundledMenuTable("buildoptionssub"));
+        std::string table;
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            const auto change = std::find_if(changes.begin(), changes.end(),
+                                             [&line](const auto& entry) { return line.rfind(entry.first, 0) == 0; });
+            if (change == changes.end())
+            {
+                table += line + "\n";
+            }
+            else if (!change->second.empty())
+            {
+                table += change->second + "\n";
+            }
+        }
+        WriteTable("menu/buildoptionssub.txt", table);
+    }
+
+    GuiBuildoptionsSub* OpenPanel()
+    {
+        WriteLayout();
+        GuiBuildoptionsSub* panel = GUIBUILDOPTIONSSUB();
+        EXPECT_TRUE(panel->Init(false));
+        return panel;
+    }
+
+    static GuiBuildItem& Item(GuiBuildItem& item, const wchar_t* folder, const wchar_t* name)
+    {
+        item.folder = folder;
+        item.objectName = name;
+        return item;
+    }
+};
+
+bool Shown(const gui::Component* part)
+{
+    return part && part->visible;
+}
+} // namespace
+
+TEST_F(GuiBuildoptionsSubTest, TheLayoutGivesTheGridsTheirShapes)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    ASSERT_TRUE(panel->loaded);
+    EXPECT_EQ(panel->GetVariantColumns(), 3);
+    EXPECT_EQ(panel->GetVariantRows(), 2);
+    EXPECT_EQ(panel->GetIndicationColumns(), 4);
+    EXPECT_EQ(panel->GetIndicationLines(), 4);
+    EXPECT_GT(panel->GetRowSpacing(), 0.0f);
+    EXPECT_EQ(ConsoleLinesWith(L"buildoptionssubback vector size x should be 1"), 0u);
+}
+
+TEST_F(GuiBuildoptionsSubTest, MissingOrDisagreeingVectorsFailTheLayout)
+{
+    const struct
+    {
+        const char* what;
+        std::string row;
+        std::string replacement;
+    } cases[] = {
+        {"no variant cells", "Picture_Vector|item|", ""},
+        {"variant cell without a vector", "Picture_Vector|item|", "Picture|item_0_0||cell|0.01|0.08|0.05|0.05"},
+        {"no background strips", "Picture_Vector|buildoptionssubback|", ""},
+        {"no indication cells", "Picture_Vector|indication|", ""},
+        {"line backgrounds for fewer lines", "Picture_Vector|indicationback|",
+         "Picture_Vector|indicationback||line|0.004|0|0.212|0.05|1|3|0|0.052"},
+        {"two columns of line backgrounds", "Picture_Vector|indicationback|",
+         "Picture_Vector|indicationback||line|0.004|0|0.1|0.05|2|4|0.1|0.052"},
+        {"values of another shape", "Text_Vector|indicationvalue|",
+         "Text_Vector|indicationvalue|||0.008|0.034|0.046|0.014|3|4|0.052|0.052"},
+    };
+    for (const auto& entry : cases)
+    {
+        WriteLayout({{entry.row, entry.replacement}});
+        GuiBuildoptionsSub* panel = GUIBUILDOPTIONSSUB();
+        EXPECT_FALSE(panel->Init(false)) << entry.what;
+        EXPECT_FALSE(panel->loaded) << entry.what;
+        // Opening the unusable panel changes nothing and never reaches its empty tables.
+        GuiBuildItem item;
+        panel->ShowForItem(&Item(item, L"animal", L"lion"), 10, 20);
+        EXPECT_EQ(panel->GetShownItem(), nullptr) << entry.what;
+        EXPECT_TRUE(g_templates.empty()) << entry.what;
+        delete panel;
+    }
+}
+
+TEST_F(GuiBuildoptionsSubTest, BackgroundStripsOfTwoColumnsAreOnlyLogged)
+{
+    WriteLayout({{"Picture_Vector|buildoptionssubback|",
+                  "Picture_Vector|buildoptionssubback||strip|0.004|0.075|0.1|0.06|2|2|0.1|0.062"}});
+    EXPECT_TRUE(GUIBUILDOPTIONSSUB()->Init(false));
+    EXPECT_EQ(ConsoleLinesWith(L"buildoptionssubback vector size x should be 1"), 1u);
+}
+
+TEST_F(GuiBuildoptionsSubTest, DetailsShowNameCostsGenderAndOneBackground)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    const struct
+    {
+        const wchar_t* folder;
+        const wchar_t* name;
+        const wchar_t* shownName;
+        const wchar_t* costs; // null: hidden
+        const wchar_t* maintenance;
+        int gender; // -1 none, 0 female, 1 male
+        bool full;
+    } cases[] = {
+        // A staff member's salary wins over its price, and it has no price of its own. Without
+        // its own text the name is its kind's text (the kind itself when that has none).
+        {L"staff", L"keeper", L"Keeper", L"900", nullptr, -1, true},
+        {L"staff", L"trainee", L"trainee", nullptr, nullptr, -1, true},
+        // Nothing to show and no kind: the caption alone.
+        {L"staff", L"nobody", L"", nullptr, nullptr, -1, false},
+        {L"animal", L"lioness", L"", L"4000", L"12", 0, true},
+        {L"animal", L"lion", L"Lion", L"4000", nullptr, 1, true},
+        // Gender 2 shows no sign and alone does not make the background full.
+        {L"animal", L"odd", L"", nullptr, nullptr, -1, false},
+        {L"decoration", L"stone", L"", L"30", nullptr, -1, true},
+        // Ways are paid per cell, 0 without tool settings; other tools keep the price.
+        {L"path", L"gravel", L"", L"3", nullptr, -1, true},
+        {L"path", L"cobble", L"", L"0", nullptr, -1, true},
+        {L"path", L"fence", L"", L"70", nullptr, -1, true},
+    };
+    for (const auto& entry : cases)
+    {
+        GuiBuildItem item;
+        panel->ShowForItem(&Item(item, entry.folder, entry.name), 40, 50);
+        const std::wstring what = std::wstring(entry.folder) + L"\\" + entry.name;
+        EXPECT_TRUE(Shown(panel->GetNameText())) << what;
+        EXPECT_EQ(panel->GetNameText()->GetText(), entry.shownName) << what;
+        EXPECT_EQ(Shown(panel->GetCostsText()), entry.costs != nullptr) << what;
+        if (entry.costs)
+        {
+            EXPECT_EQ(panel->GetCostsText()->GetText(), entry.costs) << what;
+        }
+        EXPECT_EQ(Shown(panel->GetMaintenanceText()), entry.maintenance != nullptr) << what;
+        if (entry.maintenance)
+        {
+            EXPECT_EQ(panel->GetMaintenanceText()->GetText(), entry.maintenance) << what;
+        }
+        EXPECT_EQ(Shown(panel->GetFemalePicture()), entry.gender == 0) << what;
+        EXPECT_EQ(Shown(panel->GetMalePicture()), entry.gender == 1) << what;
+        EXPECT_EQ(Shown(panel->GetFullBackground()), entry.full) << what;
+        EXPECT_EQ(Shown(panel->GetCaptionBackground()), !entry.full) << what;
+        EXPECT_EQ(panel->pixelX, 40) << what;
+        EXPECT_EQ(panel->pixelY, 50) << what;
+    }
+}
+
+TEST_F(GuiBuildoptionsSubTest, TemplateObjectsGoWithEveryUpdate)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem lion;
+    GuiBuildItem missing;
+    GuiBuildItem stone;
+    panel->ShowForItem(&Item(lion, L"animal", L"lion"), 0, 0);
+    panel->ShowForItem(&Item(missing, L"animal", L"ghost"), 0, 0);
+    panel->ShowForItem(&Item(stone, L"decoration", L"stone"), 0, 0);
+    panel->SetHoveredVariant(&lion);
+    panel->UpdateDetails();
+    ASSERT_EQ(g_templates.size(), 3u) << "the missing object is never made";
+    for (const GameObjectPtr& object : g_templates)
+    {
+        EXPECT_EQ(object->GetRefCount(), 1) << "the panel kept its template of " << object->GetName();
+        EXPECT_EQ(object->GetId(), 0u);
+    }
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), 0u);
+    // The missing object leaves every detail hidden.
+    panel->ShowForItem(&missing, 0, 0);
+    EXPECT_FALSE(Shown(panel->GetNameText()));
+    EXPECT_FALSE(Shown(panel->GetFullBackground()));
+    EXPECT_FALSE(Shown(panel->GetCaptionBackground()));
+}
+
+TEST_F(GuiBuildoptionsSubTest, OnlyAPinnedPanelTakesTheMouse)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem lion;
+    panel->ShowForItem(&Item(lion, L"animal", L"lion"), 100, 100);
+    panel->Show();
+    const std::int32_t x = panel->pixelX + 10;
+    const std::int32_t y = panel->pixelY + 10;
+    EXPECT_FALSE(panel->MousePressL(x, y, false));
+    EXPECT_FALSE(panel->MouseMove(x, y, true));
+    panel->pinned = true;
+    EXPECT_TRUE(panel->MousePressL(x, y, true));
+    EXPECT_TRUE(panel->MouseMove(x, y, true));
+    // A new item unpins, and so does hiding.
+    panel->ShowForItem(&lion, 100, 100);
+    EXPECT_FALSE(panel->pinned);
+    panel->pinned = true;
+    panel->Hide();
+    EXPECT_FALSE(panel->pinned);
+    EXPECT_EQ(panel->GetShownItem(), nullptr);
+    EXPECT_EQ(panel->GetHoveredVariant(), nullptr);
+}
