@@ -67,10 +67,11 @@ GuiBuildoptionsSub::~GuiBuildoptionsSub()
             button.attractivenessBar = nullptr;
             button.attractivenessBackground = nullptr;
         });
-    // Detached before the layer's children go: the pools free them.
+    // The strips go; the pooled buttons are only let go, before the layer's children go: the
+    // pools free them.
     if (m_variantContainer)
     {
-        m_variantContainer->children.clear();
+        m_variantContainer->DeleteChildren();
     }
 }
 
@@ -274,8 +275,7 @@ void GuiBuildoptionsSub::ShowForItem(GuiItem* item, std::int32_t x, std::int32_t
     m_shownItem = item;
     m_hoveredVariant = nullptr;
     m_provider.SetCategory(item ? item->folder : std::wstring(), false, false);
-    m_variantCount = 0;
-    m_contentTop = m_captionBackground ? m_captionBackground->relY : 0.0f;
+    BuildVariantList();
     UpdateDetails();
     SetPixelPos(x, y, true);
 }

@@ -10,19 +10,21 @@
 #include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/widgets/LifeBar.h"
 #include "game/screens/GuiBuildItem.h"
 #include "game/screens/GuiCustomizeBuildData.h"
 #include "game/screens/GuiScreen.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace gui
 {
 class Container;
 class GuiTexture;
-class LifeBar;
 } // namespace gui
 
 class GuiItem;
@@ -57,6 +59,15 @@ public:
     void UpdateDetails();
     // Both backgrounds, the name, the two unused text pairs, the costs, maintenance and gender.
     void HideDetailChildren();
+    // The variant buttons of the shown item (only for a folder and an item that show variants),
+    // by build index, laid out in the grid.
+    void BuildVariantList();
+    // The strips go, the pools rewind and the buttons let go of their parts.
+    void ResetVariantGrid();
+    void LayoutVariantGrid(const std::vector<GuiBuildItem*>& variants);
+    void OnVariantClicked(gui::Component* sender);
+    void OnVariantEnter(gui::Component* sender);
+    void OnVariantLeave(gui::Component* sender);
     // Gender, maintenance and the price, salary or cost per cell; whether anything was shown.
     bool ShowCostRows(const GameObjectPtr& object);
 
@@ -73,6 +84,9 @@ public:
     float GetRowSpacing() const { return m_rowSpacing; }
     float GetContentTop() const { return m_contentTop; }
     GuiCustomizeBuildData& GetProvider() { return m_provider; }
+    gui::Container* GetVariantContainer() const { return m_variantContainer; }
+    const gui::ObjectPool<GuiBuildItem>& GetButtonPool() const { return m_buttonPool; }
+    std::size_t GetBarCopyCount() const { return m_barCopies.size(); }
     gui::Picture* GetFullBackground() const { return m_fullBackground; }
     gui::Picture* GetCaptionBackground() const { return m_captionBackground; }
     gui::Text* GetNameText() const { return m_nameText; }
@@ -94,10 +108,19 @@ private:
     GuiBuildItem* m_hoveredVariant = nullptr;
     GuiCustomizeBuildData m_provider;
 
-    gui::ComponentPool<GuiBuildItem> m_buttonPool{kPoolBlock};
-    gui::ComponentPool<gui::Picture> m_picturePool{kPoolBlock};
-    gui::ComponentPool<gui::Animation> m_animationPool{kPoolBlock};
-    gui::ComponentPool<gui::Text> m_textPool{kPoolBlock};
+    gui::ObjectPool<GuiBuildItem> m_buttonPool{kPoolBlock};
+    gui::ObjectPool<gui::Picture> m_picturePool{kPoolBlock};
+    gui::ObjectPool<gui::Animation> m_animationPool{kPoolBlock};
+    gui::ObjectPool<gui::Text> m_textPool{kPoolBlock};
+    // One attractiveness bar and background per pooled button, made on its first need and
+    // reused at every opening: the copies leave the buttons at each rewind, and made anew each
+    // time they would pile up with every hover.
+    struct BarCopies
+    {
+        std::unique_ptr<gui::Picture> background;
+        std::unique_ptr<gui::LifeBar> bar;
+    };
+    std::unordered_map<const GuiBuildItem*, BarCopies> m_barCopies;
 
     gui::Picture* m_fullBackground = nullptr;
     gui::Picture* m_captionBackground = nullptr;

@@ -33,7 +33,18 @@ protected:
         ScreenTest::SetUp();
         g_templates.clear();
         temp.Write("init/datatypes.ini", "staff = bool\nsalary = long\nprice = long\nmaintenance = long\n"
-                                         "sex = short\nkind = string\nbuildtool = string\n");
+                                         "sex = short\nkind = string\nbuildtool = string\n"
+                                         "buildindex = ulong\nattractiveness = float\n");
+        // Seven benches listed out of their build order; the fourth has no attractiveness.
+        const int order[] = {5, 1, 7, 3, 2, 6, 4};
+        for (int i = 0; i < 7; ++i)
+        {
+            temp.Write("init/bench/bench" + std::to_string(i) + ".ini",
+                       "price = " + std::to_string(100 + i) + "\nbuildindex = " + std::to_string(order[i]) +
+                           (i == 3 ? std::string("\n") : std::string("\nattractiveness = 2\n")));
+        }
+        temp.Write("init/terrain/grass.ini", "price = 1\n");
+        temp.Write("init/terrain/sand.ini", "price = 1\n");
         temp.Write("init/staff/keeper.ini", "staff = 1\nkind = keeper\nsalary = 900\nprice = 50\n");
         temp.Write("init/staff/trainee.ini", "staff = 1\nkind = trainee\nprice = 50\n");
         temp.Write("init/staff/nobody.ini", "staff = 1\n");
@@ -273,4 +284,111 @@ TEST_F(GuiBuildoptionsSubTest, OnlyAPinnedPanelTakesTheMouse)
     EXPECT_FALSE(panel->pinned);
     EXPECT_EQ(panel->GetShownItem(), nullptr);
     EXPECT_EQ(panel->GetHoveredVariant(), nullptr);
+}
+
+namespace
+{
+// The bundled layout with a variant grid of 3 x 3 cells and three strips.
+const std::vector<std::pair<std::string, std::string>> kThreeRows = {
+    {"Picture_Vector|buildoptionssubback|",
+     "Picture_Vector|buildoptionssubback||strip|0.004|0.075|0.212|0.06|1|3|0|0.062"},
+    {"Picture_Vector|item|", "Picture_Vector|item||cell|0.012|0.078|0.055|0.052|3|3|0.07|0.062"},
+    {"Picture_Vector|selecteditem|", "Picture_Vector|selecteditem||selected|0.01|0.076|0.059|0.056|3|3|0.07|0.062"},
+    {"Picture_Vector|attractivenesslevelback|",
+     "Picture_Vector|attractivenesslevelback||barback|0.012|0.124|0.055|0.008|3|3|0.07|0.062"},
+    {"Picture_Vector|attractivenesslevel_full|",
+     "Picture_Vector|attractivenesslevel_full||barfull|0.012|0.124|0.055|0.008|3|3|0.07|0.062"},
+    {"Picture_Vector|attractivenesslevel_empty|",
+     "Picture_Vector|attractivenesslevel_empty||barempty|0.012|0.124|0.055|0.008|3|3|0.07|0.062"},
+};
+
+std::vector<GuiBuildItem*> VariantButtons(const GuiBuildoptionsSub* panel)
+{
+    std::vector<GuiBuildItem*> buttons;
+    for (gui::Component* child : panel->GetVariantContainer()->children)
+    {
+        if (auto* button = dynamic_cast<GuiBuildItem*>(child))
+        {
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
+}
+} // namespace
+
+TEST_F(GuiBuildoptionsSubTest, VariantsFillTheGridByBuildIndex)
+{
+    WriteLayout(kThreeRows);
+    GuiBuildoptionsSub* panel = GUIBUILDOPTIONSSUB();
+    ASSERT_TRUE(panel->Init(false));
+    GuiBuildItem item;
+    item.hasVariants = true;
+    panel->ShowForItem(&Item(item, L"bench", L"bench0"), 0, 0);
+    EXPECT_EQ(panel->GetVariantCount(), 7);
+    const std::vector<GuiBuildItem*> buttons = VariantButtons(panel);
+    ASSERT_EQ(buttons.size(), 7u);
+    const wchar_t* expected[] = {L"bench1", L"bench4", L"bench3", L"bench6", L"bench0", L"bench5", L"bench2"};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+    {
+        EXPECT_EQ(buttons[i]->objectName, expected[i]) << i;
+        EXPECT_EQ(buttons[i]->folder, L"bench");
+        EXPECT_FALSE(buttons[i]->hasVariants);
+        EXPECT_EQ(buttons[i]->attractivenessBar != nullptr, buttons[i]->objectName != L"bench3") << i;
+    }
+    // Three rows of 3, 3 and 1 buttons, each row with its strip.
+    std::vector<std::int32_t> tops;
+    for (GuiBuildItem* button : buttons)
+    {
+        if (std::find(tops.begin(), tops.end(), button->pixelY) == tops.end())
+        {
+            tops.push_back(button->pixelY);
+        }
+    }
+    EXPECT_EQ(tops.size(), 3u);
+    EXPECT_EQ(panel->GetVariantContainer()->children.size(), 7u + 3u) << "seven buttons and three strips";
+    EXPECT_GE(panel->GetContentTop(), 3.0f * panel->GetRowSpacing() - 1e-6f);
+
+    // Hovering a variant shows its details, leaving it those of the item again.
+    EXPECT_EQ(panel->GetCostsText()->GetText(), L"100");
+    panel->OnVariantEnter(buttons[1]);
+    EXPECT_EQ(panel->GetCostsText()->GetText(), L"104");
+    panel->OnVariantLeave(buttons[2]);
+    EXPECT_EQ(panel->GetCostsText()->GetText(), L"104") << "another button leaves nothing";
+    panel->OnVariantLeave(buttons[1]);
+    EXPECT_EQ(panel->GetCostsText()->GetText(), L"100");
+
+    // Hover after hover reuses the buttons, their parts and their bars.
+    for (int i = 0; i < 20; ++i)
+    {
+        panel->ShowForItem(&item, 0, 0);
+    }
+    EXPECT_EQ(panel->GetButtonPool().GetBlockCount(), 1u);
+    EXPECT_EQ(panel->GetBarCopyCount(), 6u);
+    EXPECT_EQ(panel->GetVariantContainer()->children.size(), 10u);
+}
+
+TEST_F(GuiBuildoptionsSubTest, OnlyFoldersAndItemsWithVariantsListThem)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    const struct
+    {
+        const wchar_t* folder;
+        const wchar_t* name;
+        bool hasVariants;
+        std::int32_t count;
+    } cases[] = {
+        {L"bench", L"bench0", true, 7},
+        {L"bench", L"bench0", false, 0},
+        {L"terrain", L"grass", true, 0},
+        {L"animal", L"lion", true, 0},
+    };
+    for (const auto& entry : cases)
+    {
+        GuiBuildItem item;
+        item.hasVariants = entry.hasVariants;
+        panel->ShowForItem(&Item(item, entry.folder, entry.name), 0, 0);
+        EXPECT_EQ(panel->GetVariantCount(), entry.count) << entry.folder << L" " << entry.hasVariants;
+        // The 2 x 3 grid shows six of seven.
+        EXPECT_EQ(VariantButtons(panel).size(), static_cast<std::size_t>(std::min(entry.count, 6))) << entry.folder;
+    }
 }
