@@ -67,6 +67,10 @@ GuiBuildoptionsSub::~GuiBuildoptionsSub()
             button.attractivenessBar = nullptr;
             button.attractivenessBackground = nullptr;
         });
+    if (m_indicationContainer)
+    {
+        m_indicationContainer->DeleteChildren();
+    }
     // The strips go; the pooled buttons are only let go, before the layer's children go: the
     // pools free them.
     if (m_variantContainer)
@@ -334,13 +338,7 @@ void GuiBuildoptionsSub::UpdateDetails()
     {
         content = true;
     }
-    // Every kind of object has its indication groups, even empty ones, but a staff member
-    // without a kind.
-    const bool* staff = FindValue<VariableMap::Bool>(*object, STAFF);
-    const bool* animal = FindValue<VariableMap::Bool>(*object, ANIMAL);
-    const bool* plant = FindValue<VariableMap::Bool>(*object, PLANT);
-    const bool indications = (animal && *animal) || (plant && *plant) || !(staff && *staff) ||
-                             FindValue<VariableMap::String>(*object, KIND) != nullptr;
+    const bool indications = ShowIndications(object);
     (indications || content ? m_fullBackground : m_captionBackground)->SetVisible(true);
 }
 

@@ -16,6 +16,7 @@
 #include "game/screens/GuiScreen.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,42 @@ class Container;
 class GuiTexture;
 } // namespace gui
 
+class GameObject;
 class GuiItem;
+
+// One cell of the indication grid: a fact's icon (its graphic entry's picture, or an icon file),
+// its text as tool tip and an optional value.
+struct IndicationRow
+{
+    std::wstring name;
+    std::wstring label;
+    std::wstring value;
+    bool alternativeIcon = false;
+    bool useIconFile = false;
+    std::wstring iconSubfolder;
+
+    static IndicationRow Plain(const std::wstring& value, const std::wstring& name, const std::wstring& label,
+                               bool alternativeIcon)
+    {
+        return {name, label, value, alternativeIcon, false, std::wstring()};
+    }
+    static IndicationRow IconFile(const std::wstring& subfolder, const std::wstring& name, const std::wstring& label,
+                                  const std::wstring& value)
+    {
+        return {name, label, value, false, true, subfolder};
+    }
+};
+// Each group begins on a new line of the grid.
+using IndicationGroups = std::vector<std::vector<IndicationRow>>;
+
+// One thing an object offers, summed over the object and its default attachments.
+struct OfferRecord
+{
+    std::wstring name;
+    float amount = 0.0f;
+    bool showAmount = false;
+    std::wstring unit;
+};
 
 class GuiBuildoptionsSub : public GuiScreen<GuiBuildoptionsSub>
 {
@@ -68,6 +104,20 @@ public:
     void OnVariantClicked(gui::Component* sender);
     void OnVariantEnter(gui::Component* sender);
     void OnVariantLeave(gui::Component* sender);
+    // The cells of the object's rows; false when its builder gave no group (a staff member
+    // without a kind).
+    bool ShowIndications(const GameObjectPtr& object);
+    // Food, herd, abilities and environment of an animal.
+    static void AddAnimalRows(GameObject& object, IndicationGroups& groups);
+    // A plant's offers, then its environment.
+    static void AddPlantRows(GameObject& object, IndicationGroups& groups);
+    // The jobs of a staff member's kind; nothing without a kind.
+    static void AddStaffRows(GameObject& object, IndicationGroups& groups);
+    static void AddOfferRows(GameObject& object, IndicationGroups& groups);
+    static void CollectOfferRecords(GameObject& object, std::vector<OfferRecord>& records);
+    // Non-zero offers of the object added to the totals by need code (a plant's "toilet" left
+    // out).
+    static void AddObjectOffers(std::map<int, float>& totals, GameObject& object, bool isPlant);
     // Gender, maintenance and the price, salary or cost per cell; whether anything was shown.
     bool ShowCostRows(const GameObjectPtr& object);
 
@@ -85,6 +135,7 @@ public:
     float GetContentTop() const { return m_contentTop; }
     GuiCustomizeBuildData& GetProvider() { return m_provider; }
     gui::Container* GetVariantContainer() const { return m_variantContainer; }
+    gui::Container* GetIndicationContainer() const { return m_indicationContainer; }
     const gui::ObjectPool<GuiBuildItem>& GetButtonPool() const { return m_buttonPool; }
     std::size_t GetBarCopyCount() const { return m_barCopies.size(); }
     gui::Picture* GetFullBackground() const { return m_fullBackground; }

@@ -6,6 +6,7 @@
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
+#include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
@@ -34,7 +35,11 @@ protected:
         g_templates.clear();
         temp.Write("init/datatypes.ini", "staff = bool\nsalary = long\nprice = long\nmaintenance = long\n"
                                          "sex = short\nkind = string\nbuildtool = string\n"
-                                         "buildindex = ulong\nattractiveness = float\n");
+                                         "buildindex = ulong\nattractiveness = float\n"
+                                         "offerdrink = float\nofferwater = float\n"
+                                         "plant = bool\nofferflesh = float\nofferfish = float\n"
+                                         "mintemperature = float\n"
+                                         "defaultattachmentlist = string_vector\n");
         // Seven benches listed out of their build order; the fourth has no attractiveness.
         const int order[] = {5, 1, 7, 3, 2, 6, 4};
         for (int i = 0; i < 7; ++i)
@@ -44,6 +49,11 @@ protected:
                            (i == 3 ? std::string("\n") : std::string("\nattractiveness = 2\n")));
         }
         temp.Write("init/terrain/grass.ini", "price = 1\n");
+        temp.Write("init/item/cup.ini", "offerdrink = 0.25\n");
+        temp.Write("init/plant/fern.ini", "plant = 1\nofferwater = 1\nofferdrink = 1\nofferflesh = 1\n"
+                                          "offerfish = 1\nmintemperature = 4\n");
+        temp.Write("init/shop/kiosk.ini", "offerdrink = 0.5\nofferwater = 2\n"
+                                          "defaultattachmentlist = item\\cup, item\\ghost, nowhere\\cup\n");
         temp.Write("init/terrain/sand.ini", "price = 1\n");
         temp.Write("init/staff/keeper.ini", "staff = 1\nkind = keeper\nsalary = 900\nprice = 50\n");
         temp.Write("init/staff/trainee.ini", "staff = 1\nkind = trainee\nprice = 50\n");
@@ -62,9 +72,19 @@ protected:
         ASSERT_TRUE(store->Init());
         temp.WriteUtf16("text/en.txt", L"label\tfolder\ttextual\n"
                                        L"lion\tanimal\tLion\n"
-                                       L"keeper\tstaff\tKeeper\n");
+                                       L"keeper\tstaff\tKeeper\n"
+                                       L"to\tglobal\tto\n"
+                                       L"min\tglobal\tfrom\n"
+                                       L"max\tglobal\tup to\n"
+                                       L"celsius\tglobal\t°C\n"
+                                       L"kg\tglobal\tkg\n"
+                                       L"liter\tglobal\tl\n"
+                                       L"water\tneed\tWater\n"
+                                       L"drink\tneed\tDrinking\n"
+                                       L"grass\tterrain\tGrass\n");
         ASSERT_TRUE(LANGUAGE()->SetLanguage(L"en", {temp.ProgramPath() + L"\\text"}, false));
 
+        NeedCodes::InitializeTables();
         ScreensHooks hooks;
         hooks.createTemplateObject = [](const std::wstring& name, const std::wstring& folder)
         {
@@ -80,6 +100,7 @@ protected:
         g_templates.clear();
         GAMEOBJECTMANAGER()->Clear();
         ScreensHooks::Reset();
+        NeedCodes::ReleaseTables();
         ScreenTest::TearDown();
     }
 
@@ -391,4 +412,200 @@ TEST_F(GuiBuildoptionsSubTest, OnlyFoldersAndItemsWithVariantsListThem)
         // The 2 x 3 grid shows six of seven.
         EXPECT_EQ(VariantButtons(panel).size(), static_cast<std::size_t>(std::min(entry.count, 6))) << entry.folder;
     }
+}
+
+namespace
+{
+std::vector<std::wstring> Describe(const IndicationGroups& groups)
+{
+    std::vector<std::wstring> lines;
+    for (const auto& group : groups)
+    {
+        std::wstring line;
+        for (const IndicationRow& row : group)
+        {
+            line += L"[" + row.name + L"|" + row.label + L"|" + row.value + (row.useIconFile ? L"|file]" : L"]");
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+GameObjectPtr Bare(const wchar_t* folder)
+{
+    return GameObjectPtr(new GameObject(L"made", folder));
+}
+} // namespace
+
+TEST_F(GuiBuildoptionsSubTest, AnimalRowsListFoodHerdAbilitiesAndEnvironment)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> floats;
+        std::vector<std::pair<const char*, std::int32_t>> longs;
+        const char* ground;
+        std::vector<std::wstring> expected;
+    } cases[] = {
+        {"food with and without amounts; preen is not flagged",
+         {{"satwater", 1},
+          {"usewater", 3.5f},
+          {"satflesh", 1},
+          {"useflesh", 2},
+          {"satmilk", 1},
+          {"satpreen", 1},
+          {"satscrape", 1}},
+         {},
+         nullptr,
+         {L"[water|Water|3.5 l][flesh|flesh|2 kg]", L"", L"[scrape|scrape|]", L""}},
+        {"a suckling drinks water and milk only",
+         {{"satwater", 1}, {"satflesh", 1}, {"satmilk", 1}, {"usemilk", 0.25f}},
+         {{"durationlactation", 30}},
+         nullptr,
+         {L"[water|Water|][milk|milk|0.25 l]", L"", L"", L""}},
+        {"herd of 1 to 6",
+         {{"satsympathy", 1}},
+         {{"minherdsize", 1}, {"maxherdsize", 6}},
+         nullptr,
+         {L"", L"[sympathy|sympathy|][herdsize|herdsize|up to 6]", L"", L""}},
+        {"herd of 1 and 1", {}, {{"minherdsize", 1}, {"maxherdsize", 1}}, nullptr, {L"", L"", L"", L""}},
+        {"herd of 2 to 8",
+         {},
+         {{"minherdsize", 2}, {"maxherdsize", 8}},
+         nullptr,
+         {L"", L"[herdsize|herdsize|2 to 8]", L"", L""}},
+        {"temperatures, cleanness and a known ground",
+         {{"mintemperature", 5}, {"maxtemperature", 25.5f}, {"mincleanness", 0.5f}},
+         {},
+         "grass",
+         {L"", L"", L"", L"[temperature|temperature|5 to 25.5°C][cleanness|cleanness|][grass|Grass|Grass|file]"}},
+        {"only a lowest temperature and an unknown ground",
+         {{"mintemperature", -3}},
+         {},
+         "lava",
+         {L"", L"", L"", L"[temperature|temperature|from -3°C][lava|||file]"}},
+    };
+    for (const auto& entry : cases)
+    {
+        GameObjectPtr animal = Bare(L"animal");
+        for (const auto& [key, value] : entry.floats)
+        {
+            animal->AddFloat(key, value);
+        }
+        for (const auto& [key, value] : entry.longs)
+        {
+            animal->AddLong(key, value);
+        }
+        if (entry.ground)
+        {
+            animal->AddString("preferedground", entry.ground);
+        }
+        IndicationGroups groups;
+        GuiBuildoptionsSub::AddAnimalRows(*animal, groups);
+        EXPECT_EQ(Describe(groups), entry.expected) << entry.what;
+    }
+}
+
+TEST_F(GuiBuildoptionsSubTest, OfferAndStaffRowsSumAttachmentsAndFollowTheKind)
+{
+    // The kiosk's cup adds its drink; the attachments naming missing data are skipped.
+    GameObjectPtr kiosk = Bare(L"shop");
+    kiosk->AddFloat("offerdrink", 0.5f);
+    kiosk->AddFloat("offerwater", 2.0f);
+    kiosk->AddStringList("defaultattachmentlist", {"item\\cup", "item\\ghost", "nowhere\\cup"});
+    IndicationGroups groups;
+    GuiBuildoptionsSub::AddOfferRows(*kiosk, groups);
+    EXPECT_EQ(Describe(groups), std::vector<std::wstring>{L"[water|Water|2 l][drink|Drinking|0.75 kg]"});
+    EXPECT_EQ(g_templates.size(), 1u);
+    EXPECT_EQ(g_templates.front()->GetRefCount(), 1) << "the attachment's template went with the rows";
+
+    kiosk->AddBool("service", true);
+    kiosk->AddBool("decoration", true);
+    groups.clear();
+    GuiBuildoptionsSub::AddOfferRows(*kiosk, groups);
+    EXPECT_EQ(Describe(groups),
+              std::vector<std::wstring>{L"[satdecoration|satdecoration|][water|Water|][drink|Drinking|]"});
+
+    // A plant offers no toilet, and its own record comes first.
+    GameObjectPtr plant = Bare(L"plant");
+    plant->AddBool("plant", true);
+    plant->AddFloat("offertoilet", 1.0f);
+    plant->AddFloat("offerwater", 1.0f);
+    groups.clear();
+    GuiBuildoptionsSub::AddPlantRows(*plant, groups);
+    EXPECT_EQ(Describe(groups), (std::vector<std::wstring>{L"[satplants|satplants|][water|Water|1 l]", L""}));
+
+    const struct
+    {
+        const char* kind; // null: none
+        std::vector<std::wstring> expected;
+    } staff[] = {
+        {"keeper", {L"[sympathy|sympathy|][cleanshit|cleanness|][fillfeeder||]"}},
+        {"gardener", {L"[waterplant|Water|]"}},
+        {"juggler", {L""}},
+        {nullptr, {}},
+    };
+    for (const auto& entry : staff)
+    {
+        GameObjectPtr member = Bare(L"staff");
+        if (entry.kind)
+        {
+            member->AddString("kind", entry.kind);
+        }
+        groups.clear();
+        GuiBuildoptionsSub::AddStaffRows(*member, groups);
+        EXPECT_EQ(Describe(groups), entry.expected) << (entry.kind ? entry.kind : "no kind");
+    }
+}
+
+TEST_F(GuiBuildoptionsSubTest, IndicationGroupsStartOnNewLines)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem kiosk;
+    panel->ShowForItem(&Item(kiosk, L"shop", L"kiosk"), 0, 0);
+    ASSERT_TRUE(Shown(panel->GetFullBackground()));
+    // One line: its background, two cells and their two values (no icons in this folder).
+    std::size_t values = 0;
+    std::size_t pictures = 0;
+    for (gui::Component* child : panel->GetIndicationContainer()->children)
+    {
+        if (auto* text = dynamic_cast<gui::Text*>(child))
+        {
+            ++values;
+            EXPECT_TRUE(text->GetText() == L"2 l" || text->GetText() == L"0.75 kg") << text->GetText();
+        }
+        else if (dynamic_cast<gui::Picture*>(child))
+        {
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(values, 2u);
+    EXPECT_EQ(pictures, 3u);
+    EXPECT_FLOAT_EQ(panel->GetIndicationContainer()->relY, panel->GetContentTop());
+}
+
+TEST_F(GuiBuildoptionsSubTest, AGroupOfFiveFillsALineAndOneCellBeforeTheNextGroup)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem fern;
+    panel->ShowForItem(&Item(fern, L"plant", L"fern"), 0, 0);
+    // Five offers (the plant's own record first) on four columns, then the temperature.
+    std::vector<std::wstring> names;
+    for (gui::Component* child : panel->GetIndicationContainer()->children)
+    {
+        names.push_back(child->name);
+    }
+    const auto count = [&names](const wchar_t* name) { return std::count(names.begin(), names.end(), name); };
+    for (const wchar_t* line : {L"indicationback_0_0", L"indicationback_0_1", L"indicationback_0_2"})
+    {
+        EXPECT_EQ(count(line), 1) << line;
+    }
+    EXPECT_EQ(count(L"indicationback_0_3"), 0);
+    for (const wchar_t* cell : {L"indication_3_0", L"indication_0_1", L"indication_0_2"})
+    {
+        EXPECT_EQ(count(cell), 1) << cell;
+    }
+    EXPECT_EQ(count(L"indication_1_1"), 0);
+    EXPECT_EQ(count(L"indicationvalue_0_2"), 1) << "the temperature's value";
+    EXPECT_EQ(count(L"indicationvalue_0_0"), 0) << "the plant's own record has no value";
 }
