@@ -1,7 +1,9 @@
 #include "game/build/BuildCommandScreensHooks.h"
 
+#include "base/terrain/TerraformBrush.h"
 #include "base/utils/Singleton.h"
 #include "game/build/BuildSystemImpl.h"
+#include "game/build/CBuildToolsImpl.h"
 #include "game/screens/ScreensHooks.h"
 
 void AddBuildCommandScreensHooks(ScreensHooks& hooks)
@@ -17,4 +19,15 @@ void AddBuildCommandScreensHooks(ScreensHooks& hooks)
     hooks.selectBuildObject = [](const GameObjectPtr& object) { BUILDSYSTEM()->SelectBuildObject(object); };
     hooks.addFenceFromObject = [](const GameObjectPtr& piece) { return BUILDSYSTEM()->AddFenceFromObject(piece); };
     hooks.addRailFromObject = [](const GameObjectPtr& railEnd) { return BUILDSYSTEM()->AddRailFromObject(railEnd); };
+    // The tool table holds one settings record per ground and way type; its price is per cell.
+    hooks.buildToolCellCost = [](const std::wstring& typeName) -> std::int32_t
+    {
+        if (!SingletonExists<CBuildToolsImpl>())
+        {
+            return 0;
+        }
+        const CBuildToolsImpl::ToolTable& tools = BUILDTOOLS()->GetToolTable();
+        const auto found = tools.find(typeName);
+        return found != tools.end() && found->second ? found->second->m_Price : 0;
+    };
 }

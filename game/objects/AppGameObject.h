@@ -28,6 +28,12 @@ GameObjectPtr& CreateObject(GameObjectPtr& out, const std::wstring& name, const 
                             const NiPoint3& position, float heading, bool activate, std::int64_t lifeCount,
                             std::uint32_t id, std::uint32_t childId);
 
+// A template of the data-store type (name, folder): the type's variables and no more. It has no
+// id and is not in the manager, the world or any system, so it never reaches a save; the caller
+// holds the one reference and the object goes with it. Screens read from it what an object of
+// that type would be. Null when the data store has no such folder or object.
+GameObjectPtr CreateGameObject(const std::wstring& name, const std::wstring& folder);
+
 // DestroyObjectRecursive without substitute link lists; always true.
 bool DestroyObject(std::uint32_t id, bool sell, bool useSellValue, bool recordUndo);
 // Destroys the object of the id (an unknown id does nothing). With sell its value is booked as

@@ -20,6 +20,8 @@ void AddObjectCommandScreensHooks(ScreensHooks& hooks)
         return object ? object->GetId() : 0u;
     };
     hooks.destroyGameObject = [](std::uint32_t id) { AppGameObject::DestroyObject(id, false, false, false); };
+    // The build option detail panel reads what an object of the item's type would be.
+    hooks.createTemplateObject = &AppGameObject::CreateGameObject;
     // The object information screen's stock of goods.
     hooks.collectGoodsStock = [](const GameObjectPtr& object, std::vector<std::pair<std::int32_t, float>>& out)
     {

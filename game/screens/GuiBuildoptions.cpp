@@ -21,6 +21,7 @@
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiOperatorsGuide.h"
@@ -622,7 +623,14 @@ void GuiBuildoptions::SelectItem(gui::Component* component)
     }
     m_selectionText->name = item->name;
     m_selectionFolder = item->folder;
-    // The detail panel (pinned for items with variants) comes with its own screen.
+    // An item with variants pins the detail panel, so that the mouse can move into it.
+    if (item->IsHighlighted())
+    {
+        if (auto* panel = dynamic_cast<GuiBuildoptionsSub*>(FindGuiScreen(kDetailPanelLayer)))
+        {
+            panel->pinned = true;
+        }
+    }
     const std::wstring before = m_provider->GetCategory();
     m_provider->OnItemSelected(RecordOf(*item, static_cast<std::int32_t>(item->objectId)));
     FollowProviderCategory(before);
@@ -715,8 +723,16 @@ void GuiBuildoptions::OnItemDoubleClicked(gui::Component* sender)
 void GuiBuildoptions::OnItemMouseEnter(gui::Component* sender)
 {
     auto* item = dynamic_cast<GuiBuildItem*>(sender);
+    GuiBuildItem* const enteredLast = m_hovered;
     m_hovered = item;
     if (!loaded || m_mode != kModeBuild || m_listed.empty() || !item)
+    {
+        return;
+    }
+    GuiAppContainer* panel = FindGuiScreen(kDetailPanelLayer);
+    auto* details = dynamic_cast<GuiBuildoptionsSub*>(panel);
+    // A pinned panel stays as it is for its own item: the mouse comes back from it.
+    if (details && details->pinned && item == enteredLast)
     {
         return;
     }
@@ -724,9 +740,18 @@ void GuiBuildoptions::OnItemMouseEnter(gui::Component* sender)
     {
         ClearSelection();
     }
-    if (GuiAppContainer* panel = FindGuiScreen(kDetailPanelLayer))
+    if (panel)
     {
-        panel->SetPixelPos(item->pixelX + m_detailOffset[0], item->pixelY + m_detailOffset[1], true);
+        const std::int32_t x = item->pixelX + m_detailOffset[0];
+        const std::int32_t y = item->pixelY + m_detailOffset[1];
+        if (details)
+        {
+            details->ShowForItem(item, x, y);
+        }
+        else
+        {
+            panel->SetPixelPos(x, y, true);
+        }
         panel->Show();
     }
 }
@@ -734,6 +759,12 @@ void GuiBuildoptions::OnItemMouseEnter(gui::Component* sender)
 void GuiBuildoptions::OnItemMouseLeave(gui::Component* sender)
 {
     if (!loaded || sender != m_hovered)
+    {
+        return;
+    }
+    // Into a pinned panel: it stays for the choice of a variant.
+    if (auto* details = dynamic_cast<GuiBuildoptionsSub*>(FindGuiScreen(kDetailPanelLayer));
+        details && details->pinned && details->IsMouseOver())
     {
         return;
     }

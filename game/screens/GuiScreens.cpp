@@ -15,6 +15,7 @@
 #include "game/screens/GuiAvatarStatusExperience.h"
 #include "game/screens/GuiAvatarStatusQuestlist.h"
 #include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/GuiCampaignMenu.h"
 #include "game/screens/GuiColorSetting.h"
 #include "game/screens/GuiCommand.h"
@@ -126,6 +127,8 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {34, &AccessScreen<GuiFrontendBuildoptions, &GUIFRONTENDBUILDOPTIONS>, true, true,
          L"GUIFRONTENDBUILDOPTIONS().Init() failed"},
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
+        {37, &AccessScreen<GuiBuildoptionsSub, &GUIBUILDOPTIONSSUB>, true, true,
+         L"GUIBUILDOPTIONSSUB().Init() failed!"},
         {38, &AccessScreen<GuiIngameOptions, &GUIINGAMEOPTIONS>, true, true, L"GUIINGAMEOPTIONS().Init() failed"},
         {39, &AccessScreen<GuiMapSelection, &GUIMAPSELECTION>, true, true, L"GUIMAPSELECTION().Init() failed"},
         {40, &AccessScreen<GuiCampaignMenu, &GUICAMPAIGNMENU>, true, true, L"GUICAMPAIGNMENU().Init() failed"},

@@ -185,6 +185,15 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The market object attached to the marketplace controller. Empty: 0 (none).
     std::uint32_t (*getMarketObjectId)() = nullptr;
     // ---- end of the build options screen ----
+    // ---- The build option detail panel (the object layer of game/objects, the build tools of
+    // game/build) ----
+    // A template of the data-store type: not placed, registered or activated, held by the caller
+    // alone. Empty: null (no details).
+    GameObjectPtr (*createTemplateObject)(const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The price of one cell of the build tool of that type name; 0 when the tools have no
+    // settings for it. Empty: 0.
+    std::int32_t (*buildToolCellCost)(const std::wstring& typeName) = nullptr;
+    // ---- end of the build option detail panel ----
     // ---- The item buttons (the economy's resale values and shop catalogue of game/economy,
     // the attractiveness and staff skills of game/ai) ----
     // The live object's resale value. Empty: 0.

@@ -1036,6 +1036,22 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"buildoptions", "scroll_top", ScrollArrow(true)});
     pictures.push_back({"buildoptions", "scroll_bottom", ScrollArrow(false)});
     pictures.push_back({"buildoptions", "scroll_thumb", ScrollThumb()});
+    // The detail panel beside the hovered item: its two backgrounds, the cells of its variant and
+    // indication grids and the small signs of costs, maintenance and gender.
+    pictures.push_back({"buildoptionssub", "background", MessagePanel()});
+    pictures.push_back({"buildoptionssub", "caption", CaptionStrip()});
+    pictures.push_back({"buildoptionssub", "strip", RowBand()});
+    pictures.push_back({"buildoptionssub", "cell", IconFrame()});
+    pictures.push_back({"buildoptionssub", "selected", SelectionRing()});
+    pictures.push_back({"buildoptionssub", "barback", BarTrack(false)});
+    pictures.push_back({"buildoptionssub", "barempty", BarTrack(false)});
+    pictures.push_back({"buildoptionssub", "barfull", BarTrack(true)});
+    pictures.push_back({"buildoptionssub", "line", RowBand()});
+    pictures.push_back({"buildoptionssub", "indicationcell", IconFrame()});
+    pictures.push_back({"buildoptionssub", "coin", AttachedBadge()});
+    pictures.push_back({"buildoptionssub", "wrench", AttachedBadge()});
+    pictures.push_back({"buildoptionssub", "male", MedalIcon()});
+    pictures.push_back({"buildoptionssub", "female", MedalIcon()});
     pictures.push_back({"icon/plant/flowers", "rose", FlowerIcon(kRust), MenuPictureFormat::Png});
     pictures.push_back({"icon/plant/flowers", "tulip", FlowerIcon(kSandLight), MenuPictureFormat::Png});
     pictures.push_back({"icon/decoration", "parkbench", BenchIcon(), MenuPictureFormat::Png});

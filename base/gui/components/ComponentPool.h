@@ -42,6 +42,8 @@ public:
         ++m_next;
         return components[slot].get();
     }
+    // The same under the name the detail panels use.
+    T* Get() { return Allocate(); }
     void Rewind() { m_next = 0; }
 
     // Handed out since the last rewind.
@@ -66,4 +68,7 @@ private:
     // Each block reserves its size up front, so filling it never reallocates.
     std::vector<std::vector<std::unique_ptr<T>>> m_blocks;
 };
+
+// The pool as the build option detail panel names it.
+template <class T> using ObjectPool = ComponentPool<T>;
 } // namespace gui

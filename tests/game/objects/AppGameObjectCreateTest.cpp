@@ -463,3 +463,29 @@ TEST_F(AppGameObjectCreateTest, ClearingLinksForgetsOtherObjectsAndPlacesByKind)
     AppGameObject::DestroyDoors(GameObjectPtr());
     EXPECT_FALSE(AppGameObject::IsFacing(GameObjectPtr(), thing));
 }
+
+TEST_F(AppGameObjectCreateTest, TemplateObjectsStayOutOfThePark)
+{
+    const std::size_t before = GAMEOBJECTMANAGER()->GetObjectCount();
+    GameObjectPtr keeper = AppGameObject::CreateGameObject(L"Keeper", L"TEST");
+    ASSERT_TRUE(keeper);
+    // The type's own values, none of what creation in the park would add (money, skills).
+    EXPECT_EQ(*keeper->LongAt(BASESALARY), 100);
+    EXPECT_EQ(*keeper->LongAt(MONEY), 0);
+    EXPECT_EQ(keeper->GetId(), 0u);
+    EXPECT_EQ(keeper->GetName(), L"keeper");
+    EXPECT_EQ(keeper->GetFolder(), L"test");
+    EXPECT_EQ(keeper->GetRefCount(), 1) << "the caller's handle is the only reference";
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+
+    // A default child or attachment is not made for a template.
+    EXPECT_TRUE(AppGameObject::CreateGameObject(L"parent", L"test"));
+    EXPECT_TRUE(AppGameObject::CreateGameObject(L"rider", L"test"));
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjectCount(), before);
+
+    for (const auto& [name, folder] :
+         {std::pair<const wchar_t*, const wchar_t*>{L"ghost", L"test"}, {L"keeper", L"nofolder"}, {L"", L""}})
+    {
+        EXPECT_FALSE(AppGameObject::CreateGameObject(name, folder)) << name << L" in " << folder;
+    }
+}
