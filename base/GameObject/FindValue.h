@@ -14,3 +14,10 @@ template <VariableMap M> VariableValue<M>* FindValue(GameObject& object, KeyId k
     auto* variable = (object.Maps().*VariableTraits<M>::table).Find(key);
     return variable ? &variable->value : nullptr;
 }
+
+// Whether the object's flag of the key is there and on (absent reads as off).
+inline bool FlagIsSet(GameObject& object, KeyId key)
+{
+    const bool* value = FindValue<VariableMap::Bool>(object, key);
+    return value && *value;
+}

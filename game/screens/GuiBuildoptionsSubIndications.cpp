@@ -11,12 +11,6 @@
 
 namespace
 {
-bool IsSet(GameObject& object, KeyId key)
-{
-    const bool* value = FindValue<VariableMap::Bool>(object, key);
-    return value && *value;
-}
-
 // The cell's icon in the container: an icon file, or the picture of the name's graphic entry.
 gui::Picture* MakeIcon(const IndicationRow& row, gui::Container* container)
 {
@@ -47,15 +41,15 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
     m_indicationContainer->SetRectFrom(this, true);
 
     IndicationGroups groups;
-    if (IsSet(*object, ANIMAL))
+    if (FlagIsSet(*object, ANIMAL))
     {
         AddAnimalRows(*object, groups);
     }
-    else if (IsSet(*object, PLANT))
+    else if (FlagIsSet(*object, PLANT))
     {
         AddPlantRows(*object, groups);
     }
-    else if (IsSet(*object, STAFF))
+    else if (FlagIsSet(*object, STAFF))
     {
         AddStaffRows(*object, groups);
     }

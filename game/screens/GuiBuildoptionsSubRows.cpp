@@ -32,12 +32,6 @@ bool IsAbilityCode(int code)
     return (code >= 1 && code <= 8) || (code >= 11 && code <= 15);
 }
 
-bool IsSet(GameObject& object, KeyId key)
-{
-    const bool* value = FindValue<VariableMap::Bool>(object, key);
-    return value && *value;
-}
-
 // Up to six significant digits, no trailing zeros.
 std::wstring FloatText(float value)
 {
@@ -242,7 +236,7 @@ void GuiBuildoptionsSub::AddObjectOffers(std::map<int, float>& totals, GameObjec
 
 void GuiBuildoptionsSub::CollectOfferRecords(GameObject& object, std::vector<OfferRecord>& records)
 {
-    const bool isPlant = IsSet(object, PLANT);
+    const bool isPlant = FlagIsSet(object, PLANT);
     std::map<int, float> totals;
     AddObjectOffers(totals, object, isPlant);
     if (const auto* attachments = FindValue<VariableMap::StringList>(object, DEFAULTATTACHMENTLIST))
@@ -276,12 +270,12 @@ void GuiBuildoptionsSub::CollectOfferRecords(GameObject& object, std::vector<Off
                                                       {PLANT, L"satplants"}};
     for (const auto& [key, name] : fixed)
     {
-        if (IsSet(object, key))
+        if (FlagIsSet(object, key))
         {
             records.push_back({name, 0.0f, false, std::wstring()});
         }
     }
-    const bool service = IsSet(object, SERVICE);
+    const bool service = FlagIsSet(object, SERVICE);
     for (const auto& [code, amount] : totals)
     {
         OfferRecord record{NeedName(code), amount, false, std::wstring()};

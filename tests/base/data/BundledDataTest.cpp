@@ -178,7 +178,7 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // haynet) and a garden gnome (shop\garden\gnome).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 452);
+    EXPECT_EQ(objects, 462);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
