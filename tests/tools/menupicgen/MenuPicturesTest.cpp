@@ -48,8 +48,8 @@ const char* const kLayers[] = {
     // The credits, avatar creation and selection, the instruction panel.
     "credits", "avatarcreate", "avatarselection", "instructionpanel",
     // The customisation screen, the operator's guide, the build options'
-    // category bar and the build options screen.
-    "customize", "operatorsguide", "frontend_buildoptions", "buildoptions",
+    // category bar, the build options screen and its detail panel.
+    "customize", "operatorsguide", "frontend_buildoptions", "buildoptions", "buildoptionssub",
     // The statistics screen and its table, chart and guest-book pages.
     "statistic", "statistic_tabmode", "statistic_chartmode", "statistic_guestbook", "statistic_guestbookentry",
     // The animal list and its rows.
@@ -366,7 +366,8 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
         if (picture.name == "selected" &&
             (picture.layer == "customize" || picture.layer == "buildoptions" ||
              picture.layer == "statistic_guestbookentry" || picture.layer == "animalstatus_feat_entry" ||
-             picture.layer == "objectivelistentry" || picture.layer == "newslistentry"))
+             picture.layer == "objectivelistentry" || picture.layer == "newslistentry" ||
+             picture.layer == "buildoptionssub"))
         {
             EXPECT_EQ(image.At(w / 2, h / 2).a, 0) << "the ring leaves the cell's icon visible";
             EXPECT_EQ(image.At(w / 2, 2).a, 255) << "the ring itself is solid";
