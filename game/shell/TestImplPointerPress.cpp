@@ -18,7 +18,6 @@
 #include "game/location/TerraformSystem.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/SelectGameObject.h"
-#include "game/screens/SelectGroundCell.h"
 #include "game/services/ObjectAction.h"
 #include "game/shell/Game.h"
 #include "game/shell/TestImpl.h"
@@ -81,9 +80,7 @@ void ClickGround()
         return;
     }
     DeselectGameObject(false);
-    const NiPoint3& point = graphic->mouseWorldPosition;
-    BuildSystemImpl::SelectCellAt(point.x, point.y);
-    SelectGroundCell(point.x, point.y);
+    BuildSystemImpl::SelectCellAt(graphic->mouseWorldPosition.x, graphic->mouseWorldPosition.y);
 }
 
 void StartStroke()

@@ -46,10 +46,8 @@
 #include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/screens/DialogSystem.h"
-#include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
-#include "game/screens/SelectGroundCell.h"
 #include "game/shell/Game.h"
 #include "game/shell/TestImplPointerShared.h"
 #include "tools/cursorgen/CursorFileWriter.h"
@@ -330,17 +328,12 @@ TEST_F(PointerActions, PressChecksComeFirstAndTheGroundClickWorksOnlyInThePark)
     EXPECT_FALSE(input.MultiSelect(LeftPress(0x11)));
     EXPECT_EQ(picks, 0);
 
-    // Nothing under the mouse in the park: the cell under the ground point is marked and the
-    // information screen shows it.
-    GuiObjectInfo* info = GUIOBJECTINFO();
+    // Nothing under the mouse in the park: the cell under the ground point is marked.
     underMouse = 0;
     input.OnMouseLPress(LeftPress());
     EXPECT_EQ(picks, 1);
     EXPECT_TRUE(FOCUSSYSTEM()->IsCellSelected());
-    EXPECT_EQ(info->terrainCell, WorldPositionToCell(kGround.x, kGround.y, TERRAIN(), true, false));
-    EXPECT_GE(info->terrainCell, 0);
     input.OnMouseLRelease(LeftPress());
-    info->terrainCell = -1;
 
     // A picked id whose object is gone counts as nothing; in the main menu nothing happens.
     Be("mainmenu");
@@ -348,9 +341,7 @@ TEST_F(PointerActions, PressChecksComeFirstAndTheGroundClickWorksOnlyInThePark)
     input.OnMouseLPress(LeftPress());
     EXPECT_EQ(picks, 2);
     EXPECT_FALSE(FOCUSSYSTEM()->IsCellSelected());
-    EXPECT_EQ(info->terrainCell, -1);
     EXPECT_EQ(GetSelectedObjectId(), 0u);
-    DeleteSingleton<GuiObjectInfo>();
 }
 
 // Tools on the press: the plateau level tool starts a terrain stroke state, the stroke tools
