@@ -79,17 +79,9 @@ void MarketplaceController::SetMarketChanged() const
     }
 }
 
-std::wstring MarketplaceController::TypeName(const std::wstring& text)
-{
-    // Game objects keep their folders with backslashes; a quest may write "animal/birds".
-    std::wstring normal = LowerCase(text);
-    std::replace(normal.begin(), normal.end(), L'/', L'\\');
-    return normal;
-}
-
 std::wstring MarketplaceController::MakeKey(const std::wstring& folder, const std::wstring& name)
 {
-    return TypeName(folder) + L"/" + TypeName(name);
+    return LowerCase(folder) + L"/" + LowerCase(name);
 }
 
 std::wstring MarketplaceController::KeyOf(const GameObjectPtr& object)
