@@ -102,7 +102,7 @@ void AnimalAIController::UpdateObject(const GameObjectPtr& object)
     UpdateTrainLevel(object);
     if (std::int32_t* offer = FindValue<VariableMap::Long>(*object, SALEOFFER))
     {
-        *offer = MarketplaceController::ComputeSaleValue(object);
+        *offer = MarketplaceController::GetTradeSaleValue(object);
     }
     GameActorController::UpdateObject(object);
 }
