@@ -16,6 +16,7 @@
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAvatarStatusQuestlist.h"
 #include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiDeleteRows.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiLayerClone.h"
@@ -96,18 +97,7 @@ GuiNewsList::~GuiNewsList()
 void GuiNewsList::DeleteEntries()
 {
     m_selected = nullptr;
-    // The rows stand in the list container without belonging to it: each leaves it before it is
-    // deleted, so the container never holds a freed row and nothing is deleted twice.
-    for (GuiNewsListEntry* entry : m_entries)
-    {
-        if (entry->parent)
-        {
-            entry->parent->RemoveChildEntries(entry);
-            entry->parent = nullptr;
-        }
-        delete entry;
-    }
-    m_entries.clear();
+    GuiDeleteRows(m_entries);
 }
 
 void GuiNewsList::Unload()

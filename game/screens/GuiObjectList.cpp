@@ -15,6 +15,7 @@
 #include "base/utils/StringConvert.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/GuiBindButtons.h"
+#include "game/screens/GuiDeleteRows.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiKeyCodes.h"
@@ -59,16 +60,7 @@ GuiObjectList::~GuiObjectList()
 void GuiObjectList::DeleteRows()
 {
     m_selected = nullptr;
-    for (GuiObjectListEntry* entry : m_entries)
-    {
-        if (entry && entry->parent)
-        {
-            entry->parent->RemoveChildEntries(entry);
-            entry->parent = nullptr;
-        }
-        delete entry;
-    }
-    m_entries.clear();
+    GuiDeleteRows(m_entries);
 }
 
 void GuiObjectList::RemoveUpdateListener()
