@@ -79,9 +79,17 @@ void MarketplaceController::SetMarketChanged() const
     }
 }
 
+std::wstring MarketplaceController::TypeName(const std::wstring& text)
+{
+    // Game objects keep their folders with backslashes; a quest may write "animal/birds".
+    std::wstring normal = LowerCase(text);
+    std::replace(normal.begin(), normal.end(), L'/', L'\\');
+    return normal;
+}
+
 std::wstring MarketplaceController::MakeKey(const std::wstring& folder, const std::wstring& name)
 {
-    return LowerCase(folder) + L"/" + LowerCase(name);
+    return TypeName(folder) + L"/" + TypeName(name);
 }
 
 std::wstring MarketplaceController::KeyOf(const GameObjectPtr& object)

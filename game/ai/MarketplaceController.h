@@ -97,7 +97,10 @@ public:
     // Whether the market object's stock holds the id.
     bool IsInMarket(std::uint32_t objectId) const;
 
-    // The key of an article type: folder, "/", object name (lower-case, as the data store's).
+    // A folder or object name as the data store and game objects hold it: lower-case, every
+    // slash a backslash.
+    static std::wstring TypeName(const std::wstring& text);
+    // The key of an article type: folder, "/", object name (each as TypeName gives it).
     static std::wstring MakeKey(const std::wstring& folder, const std::wstring& name);
     static std::wstring KeyOf(const GameObjectPtr& object);
     // The entry of the key, made with the defaults when the table has none.

@@ -41,7 +41,8 @@ std::int32_t DrawMarketAge(const GameObjectPtr& animal)
     if (AnimalAIController::CanBreed(animal))
     {
         lo = puberty;
-        hi = std::max<std::int64_t>(lo, static_cast<std::int64_t>(MarketLongOrZero(animal, AGEDEAD) * 12 * 0.9));
+        hi = std::max<std::int64_t>(
+            lo, static_cast<std::int64_t>(std::int64_t{MarketLongOrZero(animal, AGEDEAD)} * 12 * 0.9));
     }
     else
     {

@@ -15,6 +15,17 @@
 #include <algorithm>
 #include <vector>
 
+namespace
+{
+// Whether a game object's folder or name is the normalised one (TypeName) without making a copy:
+// a quest's removal compares it with every stock object.
+bool IsTypeName(const std::wstring& text, const std::wstring& normal)
+{
+    return std::equal(text.begin(), text.end(), normal.begin(), normal.end(),
+                      [](wchar_t ch, wchar_t expected) { return (ch == L'/' ? L'\\' : LowerChar(ch)) == expected; });
+}
+} // namespace
+
 void MarketplaceController::AddMarketObject(std::vector<std::uint32_t>& stock, const GameObjectPtr& object)
 {
     if (!object)
@@ -59,7 +70,7 @@ bool MarketplaceController::AddToMarket(const std::wstring& name, const std::wst
     {
         return false;
     }
-    if (!DataObjectExists(LowerCase(name), LowerCase(folder)))
+    if (!DataObjectExists(TypeName(name), TypeName(folder)))
     {
         LogErrorFormat(LOGSOURCE(), false, L"Market: there is no article type #\\#", folder, name);
         return false;
@@ -143,12 +154,13 @@ bool MarketplaceController::RemoveFromMarket(const std::wstring& name, const std
     {
         return false;
     }
-    const std::wstring key = MakeKey(folder, name);
+    const std::wstring normalName = TypeName(name);
+    const std::wstring normalFolder = TypeName(folder);
     std::vector<GameObjectPtr> doomed;
     for (const std::uint32_t id : *stock)
     {
         GameObjectPtr object = GAMEOBJECTMANAGER()->ObjectOrNull(id);
-        if (object && KeyOf(object) == key)
+        if (object && IsTypeName(object->GetName(), normalName) && IsTypeName(object->GetFolder(), normalFolder))
         {
             doomed.push_back(std::move(object));
         }
@@ -166,7 +178,7 @@ bool MarketplaceController::RemoveFromMarket(const std::wstring& name, const std
         AppGameObject::DestroyObjectRecursive(object->GetId(), nullptr, nullptr, false, false, false);
     }
     SetMarketChanged();
-    MarketEntry& entry = Entry(key);
+    MarketEntry& entry = Entry(MakeKey(folder, name));
     entry.count -= std::min<std::uint32_t>(entry.count, static_cast<std::uint32_t>(doomed.size()));
     UpdateEntryPrices(entry);
     return true;

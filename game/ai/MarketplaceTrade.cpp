@@ -65,14 +65,18 @@ bool MarketplaceController::SellAnimal(const GameObjectPtr& animal)
     ECOSIM()->Transaction("animalsale", offer, 1.0f, false, false, false);
     // The id leaves the sell list with the animal: a later object under the same id was never
     // offered.
+    bool delisted = false;
     const GameObjectPtr market = GAMEOBJECTMANAGER()->ObjectOrNull(GetMarketObjectId());
     if (market && market->HasULongList(SELLLIST))
     {
         std::vector<std::uint32_t>& sellList = *market->ULongListAt(SELLLIST);
-        sellList.erase(std::remove(sellList.begin(), sellList.end(), id), sellList.end());
+        const auto kept = std::remove(sellList.begin(), sellList.end(), id);
+        delisted = kept != sellList.end();
+        sellList.erase(kept, sellList.end());
     }
     AppGameObject::DestroyObject(id, false, false, false);
-    if (restocked)
+    // The trade lists show the sell list too: they are refreshed when it lost the animal.
+    if (restocked || delisted)
     {
         SetMarketChanged();
     }

@@ -20,6 +20,7 @@
 
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ protected:
     void SetUp() override
     {
         BundledSchemaFixture::SetUp();
+        // From here on: reading the bundled article table writes no error line either.
+        folder.emplace();
+        log.emplace(folder->ProgramPath() + L"\\log\\");
         GLOBALDATE()->m_TicksPerDay = 50;
         MTRAND()->Seed(144);
         ASSERT_TRUE(ECOSIM()->Init());
@@ -58,6 +62,13 @@ protected:
             marketObject = GAMEOBJECTMANAGER()->ObjectOrNull(market->GetMarketObjectId());
         }
         ASSERT_TRUE(marketObject);
+    }
+
+    void TearDown() override
+    {
+        log.reset();
+        folder.reset();
+        BundledSchemaFixture::TearDown();
     }
 
     std::vector<GameObjectPtr> StockNamed(const std::wstring& name) const
@@ -90,6 +101,8 @@ protected:
         return collars;
     }
 
+    std::optional<testsupport::TempFolder> folder;
+    std::optional<LogLines> log;
     MarketplaceController* market = nullptr;
     GameObjectPtr marketObject;
 };
@@ -128,12 +141,32 @@ TEST_F(MarketplaceBundledTest, TheMarketKeysAreTyped)
     }
     EXPECT_EQ(entries.at(L"maintenance/zookeeper").kind, 2);
     EXPECT_FLOAT_EQ(market->GetChanceRemove(), 0.25f);
+    EXPECT_EQ(log->Errors(L""), 0);
+}
+
+TEST_F(MarketplaceBundledTest, EveryStaffMemberFromTheMarketIsPaid)
+{
+    int staffTypes = 0;
+    for (const auto& [key, entry] : market->GetEntries())
+    {
+        if (entry.kind != 2)
+        {
+            continue;
+        }
+        ++staffTypes;
+        const std::size_t split = key.find_last_of(L'/');
+        ASSERT_TRUE(market->AddToMarket(key.substr(split + 1), key.substr(0, split), 1, true))
+            << testing::PrintToString(key);
+        const GameObjectPtr hired = GAMEOBJECTMANAGER()->ObjectOrNull(marketObject->ULongListAt(INVENTORYLIST)->back());
+        ASSERT_TRUE(hired && hired->HasLong(SALARY)) << testing::PrintToString(key);
+        EXPECT_GT(*hired->LongAt(SALARY), 0) << testing::PrintToString(key);
+    }
+    EXPECT_GE(staffTypes, 3) << "keeper, gardener and veterinarian";
+    EXPECT_EQ(log->Errors(L""), 0);
 }
 
 TEST_F(MarketplaceBundledTest, HorsesArriveCheaperAsTheirStockGrowsAndTradeBothWays)
 {
-    const testsupport::TempFolder folder;
-    const LogLines log(folder.ProgramPath() + L"\\log\\");
     // The price of a park horse to the market falls as the horses in stock grow.
     const GameObjectPtr parkHorse = [&]
     {
@@ -206,6 +239,6 @@ TEST_F(MarketplaceBundledTest, HorsesArriveCheaperAsTheirStockGrowsAndTradeBothW
     EXPECT_EQ(ECOSIM()->GetDeposit(), beforeSale + offer);
     EXPECT_EQ(ECOSIM()->GetIncome("animalsale"), incomeBefore + offer);
     EXPECT_FALSE(GAMEOBJECTMANAGER()->ObjectOrNull(soldId));
-    EXPECT_EQ(log.Errors(L""), 0);
+    EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace

@@ -5,10 +5,12 @@
 
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/NeedCodes.h"
+#include "base/utils/StringConvert.h"
 #include "game/ai/AppAI.h"
 #include "game/objects/AppGameObjectNeeds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -103,6 +105,9 @@ TEST_F(MarketplaceControllerTest, BadArticleSettingsAreLoggedAndTakenSafely)
                  "animal = 1\nmaxmarketvolume = 4\nbasemarketinflow = -3\nbasemarketoutflow = -6\n"
                  "marketpricevariation = 7\nminprice = 5000\nmaxprice = 1000\n");
     WriteArticle("animal", "empty", "animal = 1\nmaxmarketvolume = 0\n");
+    WriteArticle("animal", "nan",
+                 "animal = 1\nmaxmarketvolume = 4\nbasemarketinflow = nan\nbasemarketoutflow = nan\n"
+                 "marketpricevariation = nan\nattractiveness = nan\nminprice = 1000\nmaxprice = 5000\n");
     StartMarket();
 
     const MarketEntry& bad = market->GetEntries().at(L"animal/bad");
@@ -112,6 +117,13 @@ TEST_F(MarketplaceControllerTest, BadArticleSettingsAreLoggedAndTakenSafely)
     EXPECT_EQ(CountError(L"animal/bad has basemarketinflow"), 1);
     EXPECT_EQ(CountError(L"animal/bad has basemarketoutflow"), 1);
     EXPECT_EQ(CountError(L"animal/bad costs at least 5000 but at most 1000"), 1);
+    // "nan" in the data is no number: the store reads it as 0, so the type has no flows, no spread
+    // and the lowest level.
+    const MarketEntry& nan = market->GetEntries().at(L"animal/nan");
+    EXPECT_EQ(nan.inflow, 0.0f);
+    EXPECT_EQ(nan.outflow, 0.0f);
+    EXPECT_EQ(nan.priceVariation, 0.0f);
+    EXPECT_EQ(nan.attractiveness, 0);
 
     // A market of volume 0 never restocks and prices at its minimum.
     for (int update = 0; update < 5; ++update)
@@ -126,6 +138,23 @@ TEST_F(MarketplaceControllerTest, BadArticleSettingsAreLoggedAndTakenSafely)
         EXPECT_GE(StockPrice(id), 0);
         EXPECT_LE(StockPrice(id), 10000);
     }
+    // Without a spread the prices of the not-a-number type are its plain ones: 5000 down to 1000.
+    ASSERT_TRUE(market->AddToMarket(L"nan", L"animal", 4, false));
+    std::set<std::int32_t> prices;
+    for (const std::uint32_t id : market->GetEntries().at(L"animal/nan").ids)
+    {
+        prices.insert(StockPrice(id));
+    }
+    EXPECT_EQ(prices, std::set<std::int32_t>{1000});
+    // Its objects report the unreadable texts.
+    for (const char* setting : {"basemarketinflow", "basemarketoutflow", "marketpricevariation", "attractiveness"})
+    {
+        EXPECT_GE(CountDebug(L"parameter \"" + ToWide(setting) + L"\" in \"nan.ini\" does not read as float"), 1)
+            << setting;
+    }
+    market->RemoveFromMarket(L"nan", L"animal");
+    ASSERT_TRUE(market->AddToMarket(L"nan", L"animal", 1, false));
+    EXPECT_EQ(StockPrice(Stock().back()), 5000);
 }
 
 TEST_F(MarketplaceControllerTest, AnAnimalsPriceFallsAsTheStockOfItsTypeGrows)
@@ -444,6 +473,7 @@ TEST_F(MarketplaceControllerTest, ANewAnimalGetsAnAgeWithinItsLifeAndFreshNeeds)
         {"a young one below nine tenths of its puberty", false, 2, 10, 0, 20},
         {"no puberty: a newborn", false, -1, 10, 0, 0},
         {"a life no longer than the puberty: the puberty", true, 5, 5, 60, 60},
+        {"a life too long for 32-bit months", true, 1, 1 << 30, 12, INT32_MAX - 1},
     };
     std::uint32_t id = 300;
     for (const auto& c : cases)
@@ -475,6 +505,7 @@ TEST_F(MarketplaceControllerTest, ANewAnimalGetsAnAgeWithinItsLifeAndFreshNeeds)
         }
         EXPECT_GE(lowest, c.lo) << c.name;
         EXPECT_LE(highest, c.hi) << c.name;
+        EXPECT_EQ(lowest < highest, c.lo < c.hi) << c.name << ": the ages spread over the range";
     }
 
     // A suckling keeps only water and milk random; a weaned animal wants no milk.
@@ -561,16 +592,64 @@ TEST_F(MarketplaceControllerTest, StockIsAddedUpToTheVolumeAndRemovedByTypeOrAlt
     EXPECT_EQ(StockPrice(parkGoat->GetId()), 1000) << "six of a volume of two";
     EXPECT_FALSE(market->AddObjectToMarket(GameObjectPtr()));
 
+    // An id whose object is gone is no goat: removals leave it in the stock.
+    Stock().push_back(9999);
     EXPECT_TRUE(market->RemoveFromMarket(L"goat", L"animal"));
     EXPECT_EQ(StockOf(L"goat"), 0);
     EXPECT_EQ(market->GetEntries().at(L"animal/goat").count, 0u);
     EXPECT_FALSE(GAMEOBJECTMANAGER()->ObjectOrNull(parkGoat->GetId()));
     EXPECT_FALSE(market->RemoveFromMarket(L"goat", L"animal"));
-    EXPECT_EQ(Stock().size(), 1u);
+    EXPECT_EQ(Stock().size(), 2u);
+    EXPECT_EQ(Stock().back(), 9999u);
 
+    const std::size_t beforeClear = GAMEOBJECTMANAGER()->GetObjects().size();
+    *marketObject->BoolAt(MARKETCHANGED) = false;
     market->ClearMarket();
-    EXPECT_TRUE(Stock().empty());
+    EXPECT_EQ(Stock(), std::vector<std::uint32_t>{9999});
+    EXPECT_EQ(GAMEOBJECTMANAGER()->GetObjects().size(), beforeClear - 1) << "only the keeper was destroyed";
     EXPECT_EQ(market->GetEntries().at(L"maintenance/keeper").count, 0u);
+    EXPECT_TRUE(Changed());
+}
+
+TEST_F(MarketplaceControllerTest, AQuestsTypeNamesReachTheStockOfTheirObjects)
+{
+    // Quests name folders with slashes and any case; the objects keep backslashes.
+    WriteArticle("animal/birds", "owl", "animal = 1\nmaxmarketvolume = 3\nminprice = 100\nmaxprice = 900\n");
+    StartMarket();
+    ASSERT_TRUE(market->AddToMarket(L"Owl", L"Animal/Birds", 2, false));
+    const MarketEntry& owls = market->GetEntries().at(L"animal\\birds/owl");
+    EXPECT_EQ(owls.count, 2u);
+    EXPECT_EQ(owls.ids, Stock());
+    EXPECT_EQ(market->GetEntries().size(), 1u) << "no second entry for the quest's spelling";
+    EXPECT_EQ(StockPrice(Stock().front()), 500) << "priced as one of two";
+
+    ASSERT_TRUE(market->AddToMarket(L"owl", L"animal\\birds", 1, false));
+    EXPECT_FALSE(market->AddToMarket(L"owl", L"animal/birds", 1, false)) << "the volume of three is full";
+    EXPECT_TRUE(market->RemoveFromMarket(L"OWL", L"animal/birds"));
+    EXPECT_TRUE(Stock().empty());
+    EXPECT_EQ(owls.count, 0u);
+    EXPECT_TRUE(owls.ids.empty());
+}
+
+TEST_F(MarketplaceControllerTest, TypesRestockedInOneUpdateArriveInKeyOrder)
+{
+    // Written out of order; every one is below its minimum, so each gets one object now.
+    for (const char* name : {"zebra", "ant", "moose", "bee"})
+    {
+        WriteArticle("animal", name, "animal = 1\nmaxmarketvolume = 1\nminmarketvolume = 1\n");
+    }
+    WriteArticle("animal/birds", "auk", "animal = 1\nmaxmarketvolume = 1\nminmarketvolume = 1\n");
+    WriteArticle("maintenance", "keeper", "staff = 1\nmaxmarketvolume = 1\nminmarketvolume = 1\n");
+    StartMarket();
+    Update();
+    std::vector<std::wstring> arrived;
+    for (const std::uint32_t id : Stock())
+    {
+        arrived.push_back(MarketplaceController::KeyOf(GAMEOBJECTMANAGER()->ObjectOrNull(id)));
+    }
+    const std::vector<std::wstring> expected = {L"animal/ant",   L"animal/bee",        L"animal/moose",
+                                                L"animal/zebra", L"animal\\birds/auk", L"maintenance/keeper"};
+    EXPECT_EQ(arrived, expected);
 }
 
 TEST_F(MarketplaceControllerTest, ThePurchaseBooksThePriceAndActivatesTheObject)
@@ -636,13 +715,22 @@ TEST_F(MarketplaceControllerTest, AParkAnimalIsSoldForItsOfferAndNewStockOfItsTy
     EXPECT_NE(Stock().front(), id) << "a new goat, not the sold one";
     EXPECT_TRUE(Changed());
 
-    // Without the animal market the sale still pays, and nothing arrives.
+    // Without the animal market the sale still pays, and nothing arrives; the market reports a
+    // change only when the sell list lost the animal.
     LEVELSETTINGS()->globalMarketAnimalsEnabled = false;
     const GameObjectPtr second = Create(L"goat", L"animal");
     second->AddLong("saleoffer", 800);
+    *marketObject->BoolAt(MARKETCHANGED) = false;
     EXPECT_TRUE(market->SellAnimal(second));
     EXPECT_EQ(ECOSIM()->GetDeposit(), 2000);
     EXPECT_EQ(Stock().size(), 1u);
+    EXPECT_FALSE(Changed()) << "neither stock nor sell list changed";
+    const GameObjectPtr listed = Create(L"goat", L"animal");
+    listed->AddLong("saleoffer", 500);
+    SellList().push_back(listed->GetId());
+    EXPECT_TRUE(market->SellAnimal(listed));
+    EXPECT_TRUE(SellList().empty());
+    EXPECT_TRUE(Changed()) << "the sell list lost the animal";
 }
 
 TEST_F(MarketplaceControllerTest, OffersAreMadeForTheSellListAndWithdrawn)
@@ -684,8 +772,10 @@ TEST_F(MarketplaceControllerTest, OffersAreMadeForTheSellListAndWithdrawn)
     kept->AddString("saleoffercustomer", "zoo");
     *kept->LongAt(SALEOFFER) = 2000;
     EXPECT_FALSE(market->WithdrawSaleOffer(0));
+    *marketObject->BoolAt(MARKETCHANGED) = false;
     EXPECT_TRUE(market->WithdrawSaleOffer(12345)) << "not listed: nothing to do";
     EXPECT_EQ(SellList().size(), 3u);
+    EXPECT_FALSE(Changed()) << "nothing was withdrawn";
     EXPECT_FALSE(market->WithdrawSaleOffer(9999)) << "listed, but gone";
     *marketObject->BoolAt(MARKETCHANGED) = false;
     EXPECT_TRUE(market->WithdrawSaleOffer(kept->GetId()));
