@@ -434,7 +434,9 @@ void GuiBuildoptions::OnShow()
         ClearSelection();
         SetVisible(true);
         Container::Show();
-        if (GuiAppContainer* bar = FindGuiScreen(kFrontMenuBarLayer))
+        // Only a bar that is up: a hidden one brought forward would become the manager's front
+        // child, which takes the keys (Escape) meant for the build options.
+        if (GuiAppContainer* bar = FindGuiScreen(kFrontMenuBarLayer); BuildoptionsIsUp(bar))
         {
             gui::GUIMANAGER()->BringChildToFront(bar);
         }
