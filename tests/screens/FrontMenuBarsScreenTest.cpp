@@ -256,6 +256,14 @@ TEST_F(FrontMenuBuildoptionsScreenTest, NoCategoryLooksOpenUnlessTheBuildOptions
     // Whatever closes the build options leaves no category looking open.
     grid->Hide();
     EXPECT_TRUE(Selected().empty());
+
+    // A hidden bar stays where it is when the build options open: in front it would take their
+    // keys.
+    bar->Hide();
+    Tick(30);
+    grid->Open(L"animal", true, false, false);
+    ASSERT_TRUE(IsUp(grid));
+    EXPECT_NE(gui::GUIMANAGER()->children.front(), bar);
 }
 
 namespace
