@@ -434,8 +434,8 @@ void GuiBuildoptions::OnShow()
         ClearSelection();
         SetVisible(true);
         Container::Show();
-        // Only a bar that is up: a hidden one brought forward would become the manager's front
-        // child, which takes the keys (Escape) meant for the build options.
+        // Only a bar that is up: a hidden one brought forward would join the GUI manager's
+        // children in front of the build options themselves.
         if (GuiAppContainer* bar = FindGuiScreen(kFrontMenuBarLayer); BuildoptionsIsUp(bar))
         {
             gui::GUIMANAGER()->BringChildToFront(bar);

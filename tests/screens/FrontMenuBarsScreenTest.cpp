@@ -257,8 +257,7 @@ TEST_F(FrontMenuBuildoptionsScreenTest, NoCategoryLooksOpenUnlessTheBuildOptions
     grid->Hide();
     EXPECT_TRUE(Selected().empty());
 
-    // A hidden bar stays where it is when the build options open: in front it would take their
-    // keys.
+    // A hidden bar stays where it is when the build options open, behind them.
     bar->Hide();
     Tick(30);
     grid->Open(L"animal", true, false, false);
