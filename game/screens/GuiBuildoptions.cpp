@@ -22,6 +22,7 @@
 #include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiBuildoptionsSub.h"
+#include "game/screens/GuiFrontMenuBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiOperatorsGuide.h"
@@ -433,7 +434,9 @@ void GuiBuildoptions::OnShow()
         ClearSelection();
         SetVisible(true);
         Container::Show();
-        if (GuiAppContainer* bar = FindGuiScreen(kFrontMenuBarLayer))
+        // Only a bar that is up: a hidden one brought forward would join the GUI manager's
+        // children in front of the build options themselves.
+        if (GuiAppContainer* bar = FindGuiScreen(kFrontMenuBarLayer); BuildoptionsIsUp(bar))
         {
             gui::GUIMANAGER()->BringChildToFront(bar);
         }
@@ -538,6 +541,10 @@ void GuiBuildoptions::OnHide()
     if (SingletonExists<GuiFrontendBuildoptions>())
     {
         GUIFRONTENDBUILDOPTIONS()->RefreshButtons();
+    }
+    if (SingletonExists<GuiFrontMenuBuildoptions>())
+    {
+        GUIFRONTMENUBUILDOPTIONS()->RefreshButtons();
     }
 }
 
@@ -650,6 +657,10 @@ bool GuiBuildoptions::FollowProviderCategory(const std::wstring& before)
     if (SingletonExists<GuiFrontendBuildoptions>())
     {
         GUIFRONTENDBUILDOPTIONS()->RefreshButtons();
+    }
+    if (SingletonExists<GuiFrontMenuBuildoptions>())
+    {
+        GUIFRONTMENUBUILDOPTIONS()->RefreshButtons();
     }
     return true;
 }

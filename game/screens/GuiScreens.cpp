@@ -24,6 +24,8 @@
 #include "game/screens/GuiDeposit.h"
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiFrontMenu.h"
+#include "game/screens/GuiFrontMenuBuildoptions.h"
+#include "game/screens/GuiFrontMenuInventory.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiGoods.h"
@@ -126,6 +128,8 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {33, &AccessScreen<GuiCredits, &GUICREDITS>, true, false, L"Init GUICREDITS failed!"},
         {34, &AccessScreen<GuiFrontendBuildoptions, &GUIFRONTENDBUILDOPTIONS>, true, true,
          L"GUIFRONTENDBUILDOPTIONS().Init() failed"},
+        {35, &AccessScreen<GuiFrontMenuBuildoptions, &GUIFRONTMENUBUILDOPTIONS>, true, true,
+         L"GUIFRONTMENUBUILDOPTIONS().Init() failed"},
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
         {37, &AccessScreen<GuiBuildoptionsSub, &GUIBUILDOPTIONSSUB>, true, true,
          L"GUIBUILDOPTIONSSUB().Init() failed!"},
@@ -152,6 +156,10 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {54, &AccessScreen<GuiAvatarStatus, &GUIAVATARSTATUS>, true, true, L"GUIAVATARSTATUS().Init() failed"},
         {55, &AccessScreen<GuiAvatarStatusExperience, &GUIAVATARSTATUSEXPERIENCE>, true, true,
          L"GUIAVATARSTATUSEXPERIENCE().Init() failed"},
+        // Not in the original walk either, so it never loaded while the location states showed it:
+        // the front menu's inventory bar, loaded on its first show.
+        {56, &AccessScreen<GuiFrontMenuInventory, &GUIFRONTMENUINVENTORY>, true, true,
+         L"GUIFRONTMENUINVENTORY().Init() failed"},
     };
     return rows;
 }
@@ -223,6 +231,8 @@ void HideAllGuiScreens()
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
     GUIFRONTMENU()->Hide();
+    GUIFRONTMENUBUILDOPTIONS()->Hide();
+    GUIFRONTMENUINVENTORY()->Hide();
     GUIGOODS()->Hide();
     GUIHELPMENU()->Hide();
     GUIINGAMEOPTIONS()->Hide();
