@@ -9,6 +9,8 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/AIController.h"
+#include "base/ai/AISystemImpl.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/gui/components/Manager.h"
@@ -176,6 +178,7 @@ protected:
     {
         Gui()->processMessages.reset();
         DeleteSingleton<GuiNotice>();
+        DeleteSingleton<AISystemImpl>();
         DeleteSingleton<DirectCameraControllerImpl>();
         DeleteSingleton<CameraSystemImpl>();
         DeleteSingleton<GuiObjectInfo>();
@@ -420,6 +423,38 @@ TEST_F(GuiTradeShopDataTest, BuyingKeepsTheAnimalLimitAndPutsTheBoughtObjectInto
     buy.OnItemActivated(Item(L"test/thing:777"), &refresh);
     EXPECT_TRUE(world.calls.empty());
     EXPECT_FALSE(refresh);
+}
+
+TEST_F(GuiTradeShopDataTest, WithAnAnimalControllerTheLimitCountsTheAnimalsItServes)
+{
+    AISYSTEM()->RegisterController("animalai", new AIController(), 0);
+    AIController* animals = AISYSTEM()->GetController("animalai");
+    ASSERT_NE(animals, nullptr);
+    world.maxAnimals = 10;
+    Make(50, {"animal"});
+    world.stock = {50};
+    // Flagged animals the controller does not serve are not counted.
+    for (std::uint32_t id = 200; id < 220; ++id)
+    {
+        Make(id, {"animal"});
+    }
+    for (const std::uint32_t served : {9u, 10u})
+    {
+        SCOPED_TRACE(served);
+        while (animals->GetObjectCount() < static_cast<std::int32_t>(served))
+        {
+            animals->AddGameObject(Make(300 + static_cast<std::uint32_t>(animals->GetObjectCount()))->GetId());
+        }
+        world.calls.clear();
+        GuiTradeShopBuyData buy;
+        Listed(buy, L"animal");
+        buy.OnItemSelected(items[0]);
+        buy.OnItemActivated(items[0], nullptr);
+        EXPECT_EQ(world.calls.empty(), served == 10);
+        EXPECT_EQ(Notices(),
+                  served == 10 ? std::vector<std::string>{"animallimitreached"} : std::vector<std::string>{});
+        GUINOTICE()->Clear();
+    }
 }
 
 TEST_F(GuiTradeShopDataTest, AcceptingAnOfferAsksFirstAndDecliningAsksNothing)
