@@ -22,6 +22,7 @@
 #include "game/screens/GuiAchievementMenu.h"
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiBuildoptionsSub.h"
+#include "game/screens/GuiFrontMenuBuildoptions.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiOperatorsGuide.h"
@@ -539,6 +540,10 @@ void GuiBuildoptions::OnHide()
     {
         GUIFRONTENDBUILDOPTIONS()->RefreshButtons();
     }
+    if (SingletonExists<GuiFrontMenuBuildoptions>())
+    {
+        GUIFRONTMENUBUILDOPTIONS()->RefreshButtons();
+    }
 }
 
 void GuiBuildoptions::MouseLeave()
@@ -650,6 +655,10 @@ bool GuiBuildoptions::FollowProviderCategory(const std::wstring& before)
     if (SingletonExists<GuiFrontendBuildoptions>())
     {
         GUIFRONTENDBUILDOPTIONS()->RefreshButtons();
+    }
+    if (SingletonExists<GuiFrontMenuBuildoptions>())
+    {
+        GUIFRONTMENUBUILDOPTIONS()->RefreshButtons();
     }
     return true;
 }

@@ -24,12 +24,15 @@
 #include "game/screens/GuiDeposit.h"
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiFrontMenu.h"
+#include "game/screens/GuiFrontMenuBuildoptions.h"
+#include "game/screens/GuiFrontMenuInventory.h"
 #include "game/screens/GuiFrontend.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiGoods.h"
 #include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiIngameOptions.h"
+#include "game/screens/GuiInventory.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiMapSelection.h"
@@ -126,6 +129,8 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {33, &AccessScreen<GuiCredits, &GUICREDITS>, true, false, L"Init GUICREDITS failed!"},
         {34, &AccessScreen<GuiFrontendBuildoptions, &GUIFRONTENDBUILDOPTIONS>, true, true,
          L"GUIFRONTENDBUILDOPTIONS().Init() failed"},
+        {35, &AccessScreen<GuiFrontMenuBuildoptions, &GUIFRONTMENUBUILDOPTIONS>, true, true,
+         L"GUIFRONTMENUBUILDOPTIONS().Init() failed"},
         {36, &AccessScreen<GuiBuildoptions, &GUIBUILDOPTIONS>, true, true, L"GUIBUILDOPTIONS().Init() failed"},
         {37, &AccessScreen<GuiBuildoptionsSub, &GUIBUILDOPTIONSSUB>, true, true,
          L"GUIBUILDOPTIONSSUB().Init() failed!"},
@@ -152,6 +157,10 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {54, &AccessScreen<GuiAvatarStatus, &GUIAVATARSTATUS>, true, true, L"GUIAVATARSTATUS().Init() failed"},
         {55, &AccessScreen<GuiAvatarStatusExperience, &GUIAVATARSTATUSEXPERIENCE>, true, true,
          L"GUIAVATARSTATUSEXPERIENCE().Init() failed"},
+        // Not in the original walk either, so it never loaded while the location states showed it:
+        // the front menu's inventory bar, loaded on its first show.
+        {56, &AccessScreen<GuiFrontMenuInventory, &GUIFRONTMENUINVENTORY>, true, true,
+         L"GUIFRONTMENUINVENTORY().Init() failed"},
     };
     return rows;
 }
@@ -195,6 +204,9 @@ void InitGuiScreens()
         }
         InitRow(row);
     }
+    // The inventory screen's least form is never initialised (its layer name is the achievement
+    // menu's); made here, it is there for the inventory bar to open.
+    GUIINVENTORY();
     if (client || locationService)
     {
         return;
@@ -223,6 +235,8 @@ void HideAllGuiScreens()
     GUIFRONTEND()->Hide();
     GUIFRONTENDBUILDOPTIONS()->Hide();
     GUIFRONTMENU()->Hide();
+    GUIFRONTMENUBUILDOPTIONS()->Hide();
+    GUIFRONTMENUINVENTORY()->Hide();
     GUIGOODS()->Hide();
     GUIHELPMENU()->Hide();
     GUIINGAMEOPTIONS()->Hide();

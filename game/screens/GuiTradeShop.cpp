@@ -5,6 +5,7 @@
 #include "base/gui/controls/Picture.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontMenu.h"
+#include "game/screens/GuiFrontMenuBuildoptions.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiTradeShopInfo.h"
 
@@ -102,6 +103,10 @@ void GuiTradeShop::SetTrading(bool on, bool)
         grid->SetMode(GuiBuildoptions::kModeTradeShopBuy, true);
         grid->Show();
         grid->Open(m_currentCategory, animal, false, false);
+        if (SingletonExists<GuiFrontMenuBuildoptions>())
+        {
+            GUIFRONTMENUBUILDOPTIONS()->RefreshButtons();
+        }
         const float x = m_objectInfoMarker ? m_objectInfoMarker->relX : 0.0f;
         const float y = m_objectInfoMarker ? m_objectInfoMarker->relY : 0.0f;
         info->tradeFlags = static_cast<std::int32_t>(GuiBuildoptions::kModeTradeShopBuy);

@@ -2,11 +2,13 @@
 // The trade shop panel: switches the game into trading, where the build options grid lists the
 // marketplace's offers of a category (its buy mode) and the trade shop information panel stands
 // at the panel's "setposition_objectinfo"; the radar map is put away meanwhile. One of the front
-// menu's exclusive screens. Shown by the running park, which loads it.
+// menu's exclusive screens. Shown by the running park, which loads it; the front menu's build-option
+// bar finds it under "shop" and ends trading before it opens the grid itself.
 //
 // Nothing gives the panel its category buttons yet: with the list empty no category can be
 // chosen and trading is never entered. Callers (and tests) enter the categories they offer.
 #include "game/screens/GuiScreen.h"
+#include "game/screens/GuiTradingPanel.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ struct GuiTradeShopCategory
     gui::Button* selectedButton = nullptr;
 };
 
-class GuiTradeShop : public GuiScreen<GuiTradeShop>
+class GuiTradeShop : public GuiScreen<GuiTradeShop>, public GuiTradingPanel
 {
 public:
     GuiTradeShop() : GuiScreen(L"shop") {}
@@ -41,13 +43,13 @@ public:
     // category and selects its first item.
     void SetTrading(bool on, bool categoryChanged);
     // No category chosen and trading left (the front menu's category buttons call it).
-    void EndTrading();
+    void EndTrading() override;
 
     // A category from the layout's button of that name and its "_selected" twin (hidden);
     // either may be missing (null).
     GuiTradeShopCategory& AddTradeCategory(const std::wstring& name);
 
-    bool IsTrading() const { return m_trading; }
+    bool IsTrading() const override { return m_trading; }
     const std::wstring& GetCurrentCategory() const { return m_currentCategory; }
     const std::vector<std::unique_ptr<GuiTradeShopCategory>>& GetCategories() const { return m_categories; }
     gui::Picture* GetBuildoptionsMarker() const { return m_buildoptionsMarker; }

@@ -9,6 +9,7 @@
 #include "game/economy/UserManager.h"
 #include "game/quests/QuestCallbacks.h"
 #include "game/screens/GuiAppContainer.h"
+#include "game/screens/GuiFrontMenuInventory.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
@@ -108,6 +109,10 @@ bool Game::OnStateChanged(const std::string& to, const std::string& from)
     if (!questIds.empty())
     {
         FindQuestTargetObject(questIds.front());
+    }
+    if (SingletonExists<GuiFrontMenuInventory>())
+    {
+        GUIFRONTMENUINVENTORY()->UpdateButtonStates();
     }
     return true;
 }

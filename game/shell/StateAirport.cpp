@@ -21,7 +21,7 @@ StateAirport::~StateAirport()
 
 void StateAirport::OnLocationEntered(const std::string&, bool)
 {
-    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit"})
+    for (const wchar_t* screen : {L"frontmenu_inventory", L"command", L"deposit"})
     {
         ShowGuiScreenByName(screen);
     }
@@ -30,7 +30,7 @@ void StateAirport::OnLocationEntered(const std::string&, bool)
 
 void StateAirport::OnLocationLeft(const std::string&)
 {
-    for (const wchar_t* screen : {L"command", L"deposit", L"frontmenuinventory"})
+    for (const wchar_t* screen : {L"command", L"deposit", L"frontmenu_inventory"})
     {
         HideGuiScreenByName(screen);
     }

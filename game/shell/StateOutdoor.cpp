@@ -18,7 +18,7 @@ StateOutdoor::~StateOutdoor()
 
 void StateOutdoor::OnLocationEntered(const std::string&, bool)
 {
-    for (const wchar_t* screen : {L"frontmenuinventory", L"command", L"deposit", L"frontmenu", L"radarmap"})
+    for (const wchar_t* screen : {L"frontmenu_inventory", L"command", L"deposit", L"frontmenu", L"radarmap"})
     {
         ShowGuiScreenByName(screen);
     }

@@ -52,7 +52,7 @@ StateRoom::~StateRoom()
 void StateRoom::OnLocationEntered(const std::string&, bool)
 {
     HideAllGuiScreens();
-    for (const wchar_t* screen : {L"inventory", L"frontmenuinventory", L"command"})
+    for (const wchar_t* screen : {L"inventory", L"frontmenu_inventory", L"command"})
     {
         ShowGuiScreenByName(screen);
     }
@@ -81,7 +81,7 @@ void StateRoom::OnLocationEntered(const std::string&, bool)
 
 void StateRoom::OnLocationLeft(const std::string&)
 {
-    for (const wchar_t* screen : {L"inventory", L"frontmenuinventory", L"command"})
+    for (const wchar_t* screen : {L"inventory", L"frontmenu_inventory", L"command"})
     {
         HideGuiScreenByName(screen);
     }

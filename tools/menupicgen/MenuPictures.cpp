@@ -1020,6 +1020,13 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"operatorsguide", "background", MessagePanel()});
     pictures.push_back({"frontend_buildoptions", "on", MessageButton()});
     pictures.push_back({"frontend_buildoptions", "off", GreenButton()});
+    // The front menu's build-option and inventory bars, with the build categories' "_selected" look.
+    for (const char* layer : {"frontmenu_buildoptions", "frontmenu_inventory"})
+    {
+        pictures.push_back({layer, "background", GreenPanel()});
+        pictures.push_back({layer, "button", GreenButton()});
+    }
+    pictures.push_back({"frontmenu_buildoptions", "button_selected", MessageButton()});
     // The build options screen, and the catalogue's icons below "icon": still ones for the flowers
     // and the bench, numbered frames (in a folder named after the object) for the lion.
     pictures.push_back({"buildoptions", "background", GreenPanel()});

@@ -15,10 +15,12 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
+#include "game/screens/GuiCategoryScreen.h"
 #include "game/screens/GuiInventory.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiTradeShop.h"
 #include "game/screens/GuiTradeShopInfo.h"
+#include "game/screens/GuiTradingPanel.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <memory>
@@ -315,7 +317,7 @@ TEST_F(GuiTradeShopScreensTest, WithoutCategoriesOrLayoutTheShopNeverTrades)
     EXPECT_TRUE(IsUp(radar.get()));
 }
 
-TEST_F(GuiTradeShopScreensTest, TheInventoryScreenKeepsItsCategoryAndShowsNothing)
+TEST_F(GuiTradeShopScreensTest, TheInventoryScreenKeepsItsCategoryAndShowsNothingAndBothScreensTakeTheirRoles)
 {
     GuiInventory* inventory = GUIINVENTORY();
     inventory->ShowCategory(2);
@@ -327,4 +329,9 @@ TEST_F(GuiTradeShopScreensTest, TheInventoryScreenKeepsItsCategoryAndShowsNothin
     inventory->Hide();
     EXPECT_FALSE(IsUp(inventory));
     EXPECT_EQ(FindGuiScreen(L"inventory"), menu) << "the achievement menu keeps the name";
+    // The front menu's bars find both by their roles.
+    EXPECT_EQ(GuiCategoryScreen::Current(), inventory);
+    GuiTradeShop* shop = GUITRADESHOP();
+    ASSERT_TRUE(shop->Init(false));
+    EXPECT_EQ(dynamic_cast<GuiTradingPanel*>(FindGuiScreen(L"shop")), shop);
 }

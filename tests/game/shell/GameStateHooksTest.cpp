@@ -1,5 +1,6 @@
 // What the game does around every state change: the "mounted" veto, the avatar told where it
-// goes, the screens of the state left hidden and the notices dropped.
+// goes, the screens of the state left hidden and the notices dropped, the inventory bar's buttons
+// enabled for the state entered.
 #include "QuestFixture.h"
 
 #include "NoticeScreenSupport.h"
@@ -8,8 +9,10 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/gui/controls/Button.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiAppContainer.h"
+#include "game/screens/GuiFrontMenuInventory.h"
 #include "game/screens/GuiNotice.h"
 #include "game/shell/Game.h"
 
@@ -160,5 +163,34 @@ TEST_F(GameStateHooks, ScreensOfTheStateLeftAreHiddenAndNoticesDropped)
         EXPECT_EQ(inventory.hides, c.inventoryHides);
         EXPECT_FALSE(GUINOTICE()->IsShowing(""));
         EXPECT_TRUE(GUINOTICE()->GetRequested().empty());
+    }
+}
+
+TEST_F(GameStateHooks, TheStateEnteredDecidesWhichInventoryButtonsAreEnabled)
+{
+    GuiFrontMenuInventory* bar = GUIFRONTMENUINVENTORY();
+    ASSERT_TRUE(bar->OnInit()); // no layout: the buttons are made empty
+    for (const auto& record : bar->GetButtons())
+    {
+        record->activeStates = {"outdoor"};
+    }
+    bar->FindButton(L"tool")->activeStates = {"mainmenu"};
+    const struct
+    {
+        const char* state;
+        bool toolEnabled;
+        bool othersEnabled;
+    } cases[] = {{"outdoor", false, true}, {"mainmenu", true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        game.RequestState(c.state, true);
+        game.StringStateMachine::Update();
+        ASSERT_EQ(game.GetCurrentStateName(), c.state);
+        for (const auto& record : bar->GetButtons())
+        {
+            EXPECT_EQ(!record->button->IsDisabled(), record->name == L"tool" ? c.toolEnabled : c.othersEnabled)
+                << testing::PrintToString(record->name);
+        }
     }
 }

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         StateFixture::SetUp();
-        for (const wchar_t* name : {L"avatarcreate", L"avatarselection", L"inventory", L"frontmenuinventory",
+        for (const wchar_t* name : {L"avatarcreate", L"avatarselection", L"inventory", L"frontmenu_inventory",
                                     L"command", L"deposit", L"frontmenu", L"radarmap"})
         {
             AddScreen(name);
@@ -179,7 +179,7 @@ TEST_F(StateLocationsTest, OutdoorAndAirportFollowTheControlledActorWhenThereIsO
         Be(state);
         EXPECT_TRUE(Shown(L"command"));
         EXPECT_TRUE(Shown(L"deposit"));
-        EXPECT_TRUE(Shown(L"frontmenuinventory"));
+        EXPECT_TRUE(Shown(L"frontmenu_inventory"));
         EXPECT_EQ(Shown(L"radarmap"), std::string(state) == "outdoor");
         EXPECT_EQ(camera->GetInteractorId(), 99u) << "without an actor the camera stays";
 

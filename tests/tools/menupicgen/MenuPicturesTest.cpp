@@ -50,6 +50,8 @@ const char* const kLayers[] = {
     // The customisation screen, the operator's guide, the build options'
     // category bar, the build options screen and its detail panel.
     "customize", "operatorsguide", "frontend_buildoptions", "buildoptions", "buildoptionssub",
+    // The front menu's build-option and inventory bars.
+    "frontmenu_buildoptions", "frontmenu_inventory",
     // The statistics screen and its table, chart and guest-book pages.
     "statistic", "statistic_tabmode", "statistic_chartmode", "statistic_guestbook", "statistic_guestbookentry",
     // The animal list and its rows.

@@ -1,0 +1,29 @@
+#pragma once
+// What the front menu's inventory bar asks of the inventory screen: its current item category
+// and opening it on one. The registry cannot find that screen, whose layer name "inventory" the
+// achievement menu holds from start-up on, so the screen is found by this role instead: the
+// inventory screen derives from it and is the current one while it lives. Main thread only.
+#include <cstdint>
+
+class GuiAppContainer;
+
+class GuiCategoryScreen
+{
+public:
+    // The newest living screen of the role; null while there is none.
+    static GuiCategoryScreen* Current();
+
+    virtual ~GuiCategoryScreen();
+
+    virtual std::int32_t GetCategory() const = 0;
+    // Loads a deferred screen, stores the category and shows the screen (or refreshes it when the
+    // category changed).
+    virtual void ShowCategory(std::int32_t category) = 0;
+    // The screen itself, for its show state and hiding.
+    virtual GuiAppContainer* GetScreen() = 0;
+
+protected:
+    GuiCategoryScreen();
+    GuiCategoryScreen(const GuiCategoryScreen&) = delete;
+    GuiCategoryScreen& operator=(const GuiCategoryScreen&) = delete;
+};
