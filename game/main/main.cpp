@@ -36,6 +36,7 @@
 #include "game/ai/EmitterController.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/ai/NavigationController.h"
+#include "game/ai/TradeShopScreensHooks.h"
 #include "game/build/BuildCommandScreensHooks.h"
 #include "game/build/BuildHooks.h"
 #include "game/build/BuildSystemImpl.h"
@@ -185,6 +186,7 @@ void InstallModuleHooks()
     AddAIObjectInfoScreensHooks(screens);
     AddServicesCommandScreensHooks(screens);
     AddServicesNewsScreensHooks(screens);
+    AddTradeShopScreensHooks(screens);
     screens.cellGameObject = [](std::int32_t cell)
     { return SingletonExists<AppTerrain>() ? APPTERRAIN()->GetCellGameObject(cell) : GameObjectPtr(); };
     ScreensHooks::Install(screens);

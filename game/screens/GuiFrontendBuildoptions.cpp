@@ -112,6 +112,12 @@ void GuiFrontendBuildoptionButton::OnToggled()
     grid->SetMode(GuiBuildoptions::kModeBuild, true);
     grid->Open(folder, true, GuiBuildoptions::FolderShowsVariants(folder), false);
     gui::GUIMANAGER()->BringChildToFront(radio->parent);
+    // Closing the achievement menu closed its inventory grid, which unchecked every category,
+    // this one included.
+    if (owner)
+    {
+        owner->RefreshButtons();
+    }
 }
 
 GuiFrontendBuildoptions* GUIFRONTENDBUILDOPTIONS()

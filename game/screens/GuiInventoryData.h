@@ -1,20 +1,20 @@
 #pragma once
-// The build options' provider of the inventory mode (the achievement menu's "inventory"). The
-// avatar's usable items join it with the inventory screens; until then it lists nothing, so the
-// mode shows an empty grid.
-#include "game/screens/GuiBuildoptionsDataProvider.h"
+// The build options' provider of the inventory mode (the achievement menu's "inventory"): the
+// current avatar's items, all locked on a mission level. Using one takes it out of the inventory:
+// a money gift is paid into the park's deposit, an attachment only refreshes the grid, anything
+// else is activated and put into the player's hand.
+#include "game/screens/GuiObjectIdData.h"
 
-class GuiInventoryData : public GuiBuildoptionsDataProvider
+class GuiInventoryData : public GuiObjectIdData
 {
 public:
     GuiInventoryData() = default;
     virtual ~GuiInventoryData() = default;
 
-    void OnItemSelected(const GuiBuildoptionsItemRecord&) override {}
-    void OnItemActivated(const GuiBuildoptionsItemRecord&, bool*) override {}
-    void CollectItems(std::vector<GuiBuildoptionsItemRecord>&, std::set<std::wstring>&, const std::string&,
-                      const std::vector<std::string>&) override
-    {
-    }
-    bool GetSelectedObject(GameObjectPtr&) override { return false; }
+    void OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh) override;
+    // Appends (neither list is emptied first); the level's hidden categories do not apply.
+    void CollectItems(std::vector<GuiBuildoptionsItemRecord>& items, std::set<std::wstring>& categories,
+                      const std::string& categoryFilter, const std::vector<std::string>& hiddenCategories) override;
+    // Every inventory item may be used.
+    bool IsObjectBuildable(GameObjectPtr) override { return true; }
 };

@@ -33,6 +33,7 @@
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiIngameOptions.h"
 #include "game/screens/GuiInstructionPanel.h"
+#include "game/screens/GuiInventory.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/GuiNewsList.h"
@@ -203,6 +204,9 @@ void InitGuiScreens()
         }
         InitRow(row);
     }
+    // The inventory screen's least form is never initialised (its layer name is the achievement
+    // menu's); made here, it is there for the inventory bar to open.
+    GUIINVENTORY();
     if (client || locationService)
     {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Calls of the screens into game modules above them, installed once at start-up (game/main).
 // An empty entry answers as a game without that system would: no notice style is known.
+#include "base/GameObject/KeyId.h"
 #include "game/screens/GuiGoodsItemType.h"
 #include "game/screens/GuiLocalMessage.h"
 #include "game/screens/GuiNewsMessage.h"
@@ -393,6 +394,32 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // Publishes a level folder as user-made content. Empty: nothing.
     void (*publishLevelFolder)(const std::wstring& folder) = nullptr;
     // ---- end of the deposit panel and the in-game options ----
+    // ---- The trade shop and the inventory (the marketplace and the staff of game/ai, the
+    // statistics, the bank and the inventory of game/economy, the object layer of game/objects) ----
+    // The marketplace's stock or sell list, only objects whose flag of the kind is set (key 0:
+    // all); false when the list is empty. Empty: false (no marketplace).
+    bool (*getMarketItems)(std::vector<std::uint32_t>& out, KeyId kindKey) = nullptr;
+    bool (*getSellListItems)(std::vector<std::uint32_t>& out, KeyId kindKey) = nullptr;
+    // The park buys the stock object (its price booked, the object activated). Empty: false.
+    bool (*buyFromMarket)(std::uint32_t marketId, std::uint32_t objectId) = nullptr;
+    // The park animal is sold for its offer and leaves the park. Empty: false.
+    bool (*sellAnimal)(const GameObjectPtr& animal) = nullptr;
+    // The animal leaves the sell list with its offer. Empty: nothing.
+    void (*withdrawSaleOffer)(std::uint32_t objectId) = nullptr;
+    // The statistic's "maxnumanimals" (0: no limit). Empty: 0.
+    std::uint32_t (*getMaxNumAnimals)() = nullptr;
+    // The object's OBJECTNAME from the language, numbered per kind. Empty: nothing.
+    void (*giveDisplayName)(const GameObjectPtr& object) = nullptr;
+    // A staff member's work area: its emitter target made, linked and put where it stands.
+    // Empty: nothing.
+    void (*placeStaffWorkArea)(const GameObjectPtr& staff) = nullptr;
+    // The item leaves the owner's inventory. Empty: false.
+    bool (*removeInventoryItem)(std::uint32_t owner, std::uint32_t item) = nullptr;
+    // The park's deposit. Empty: 0.
+    std::int64_t (*getDeposit)() = nullptr;
+    // The object is activated with its children. Empty: nothing.
+    void (*activateObject)(const GameObjectPtr& object) = nullptr;
+    // ---- end of the trade shop and the inventory ----
 };
 
 // Empty entry: false, the style untouched.

@@ -194,17 +194,19 @@ TEST_F(FrontMenuBuildoptionsScreenTest, AClickEndsTradingAndClosesTheAchievement
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "trading " << c.trading << ", achievements " << c.achievementsUp);
-        // The shop holds the build options in its buying mode.
-        grid->SetMode(GuiBuildoptions::kModeTradeShopBuy, true);
-        grid->Open(L"animal", true, false, false);
-        shop->trading = c.trading;
-        shop->ended = 0;
+        // The achievement menu opens the build options in its inventory mode: shown first, so
+        // that the shop holds them afterwards.
         if (c.achievementsUp)
         {
             achievements->Show();
             Tick(5);
             ASSERT_TRUE(IsUp(achievements));
         }
+        // The shop holds the build options in its buying mode.
+        grid->SetMode(GuiBuildoptions::kModeTradeShopBuy, true);
+        grid->Open(L"animal", true, false, false);
+        shop->trading = c.trading;
+        shop->ended = 0;
         ClickCategory(L"plant");
         EXPECT_EQ(shop->ended, c.ended);
         if (c.ended)

@@ -872,6 +872,9 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"objectinfo", "bar_full", BarTrack(true)});
     pictures.push_back({"objectinfo", "bar_empty", BarTrack(false)});
     pictures.push_back({"objectinfo", "icon", IconFrame()});
+    // The hidden position pictures of the achievement menu and the trade shop.
+    pictures.push_back({"inventory", "marker", AttachedBadge()});
+    pictures.push_back({"shop", "marker", AttachedBadge()});
     pictures.push_back({"objectinfo", "scroll_back", ScrollTrack()});
     pictures.push_back({"objectinfo", "scroll_top", ScrollArrow(true)});
     pictures.push_back({"objectinfo", "scroll_bottom", ScrollArrow(false)});

@@ -176,11 +176,12 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The shop: the default shop (special\defaultkontor) and the gift shop's catalogue, the keeper's
     // clothes (shop\clothes\strawhat, raincape), the stable's goods (shop\stable\saddle, whistle,
     // haynet) and a garden gnome (shop\garden\gnome).
+    // The achievement menu's and the trade shop's configurations (menucontrollers\inventory, shop).
     // The front menu's build-option and inventory bars' configurations
     // (menucontrollers\frontmenu_buildoptions, frontmenu_inventory, the latter with its active states).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 464);
+    EXPECT_EQ(objects, 466);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -1,5 +1,6 @@
 // The bundled market: its keys are typed, it stocks horses whose prices fall as their stock grows,
-// one is bought, and a park horse is sold for the market's offer.
+// one is bought, and a park horse is sold for the market's offer; the trade shop lists its animals
+// and buys one through the screens' calls into it.
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyRegistry.h"
@@ -10,8 +11,11 @@
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/MarketplaceController.h"
+#include "game/ai/TradeShopScreensHooks.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/economy/Statistic.h"
+#include "game/screens/GuiTradeShopBuyData.h"
+#include "game/screens/ScreensHooks.h"
 #include "game/services/LevelSettings.h"
 
 #include "LogLines.h"
@@ -66,6 +70,7 @@ protected:
 
     void TearDown() override
     {
+        ScreensHooks::Reset();
         log.reset();
         folder.reset();
         BundledSchemaFixture::TearDown();
@@ -242,3 +247,36 @@ TEST_F(MarketplaceBundledTest, HorsesArriveCheaperAsTheirStockGrowsAndTradeBothW
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace
+
+TEST_F(MarketplaceBundledTest, TheTradeShopListsTheMarketsAnimalsAndBuysOneForItsPrice)
+{
+    for (int update = 0; update < 20; ++update)
+    {
+        market->UpdateObject(marketObject);
+    }
+    ScreensHooks hooks;
+    AddTradeShopScreensHooks(hooks);
+    hooks.getMarketObjectId = [] { return MarketplaceController::Instance()->GetMarketObjectId(); };
+    ScreensHooks::Install(hooks);
+    GuiTradeShopBuyData buy;
+    buy.SetCategory(L"animal", false, false);
+    std::vector<GuiBuildoptionsItemRecord> items;
+    std::set<std::wstring> categories;
+    buy.CollectItems(items, categories, {}, {});
+    ASSERT_FALSE(items.empty()) << "the bundled market stocks animals";
+    for (const GuiBuildoptionsItemRecord& item : items)
+    {
+        EXPECT_TRUE(GAMEOBJECTMANAGER()->ObjectOrNull(static_cast<std::uint32_t>(item.objectId))->TestBool(ANIMAL))
+            << item.path;
+    }
+    const GameObjectPtr bought = GAMEOBJECTMANAGER()->ObjectOrNull(static_cast<std::uint32_t>(items.front().objectId));
+    const std::int64_t before = ECOSIM()->GetDeposit();
+    const std::int32_t price = ECOSIM()->PurchasePrice(bought);
+    buy.OnItemSelected(items.front());
+    bool refresh = false;
+    buy.OnItemActivated(items.front(), &refresh);
+    EXPECT_TRUE(refresh);
+    EXPECT_EQ(ECOSIM()->GetDeposit(), before - price);
+    EXPECT_TRUE(AppGameObject::IsActive(bought));
+    EXPECT_FALSE(market->IsInMarket(bought->GetId()));
+}

@@ -231,9 +231,7 @@ std::string ScreenTest::BundledDataFile(const std::string& relative)
 void ScreenTest::InitBuildScreens()
 {
     WriteBuildoptionsLayout();
-    WriteTable("menu/inventory.txt", "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY\n"
-                                     "Picture|back||back|0.1|0.1|0.3|0.3\n");
-    AddPicture("cast/menu/inventory/back.tga");
+    WriteBundledLayout("inventory");
     ASSERT_TRUE(GUIFRONTENDBUILDOPTIONS()->Init(false));
     ASSERT_TRUE(GUIBUILDOPTIONS()->Init(false));
     ASSERT_TRUE(GUIACHIEVEMENTMENU()->Init(false));

@@ -46,8 +46,8 @@ protected:
     static std::string BundledMenuTable(const std::string& layer);
     // The bytes of a bundled file of data/ (a path below it, such as "init/quest/x.qst").
     static std::string BundledDataFile(const std::string& relative);
-    // With the layout "frontend_buildoptions" written: the bundled "buildoptions" and the
-    // "inventory" the achievement menu needs, then the build bar, the build options and the
+    // With the layout "frontend_buildoptions" written: the bundled "buildoptions" and
+    // "inventory" (the achievement menu's), then the build bar, the build options and the
     // achievement menu initialised (a failure fails the test) and the build bar shown.
     void InitBuildScreens();
     // The bundled layout table of the layer with a picture for every texture it names.

@@ -75,7 +75,9 @@ const char* const kLayers[] = {
     // The radar map's frame.
     "radarmap",
     // The quest list, the news list, their rows and the news ticker.
-    "objectivelist", "objectivelistentry", "newslist", "newslistentry", "news"};
+    "objectivelist", "objectivelistentry", "newslist", "newslistentry", "news",
+    // The position pictures of the achievement menu and the trade shop.
+    "inventory", "shop"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)

@@ -1,0 +1,160 @@
+#include "game/screens/GuiTradeShop.h"
+
+#include "base/gui/components/Manager.h"
+#include "base/gui/controls/Button.h"
+#include "base/gui/controls/Picture.h"
+#include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiFrontMenu.h"
+#include "game/screens/GuiFrontMenuBuildoptions.h"
+#include "game/screens/GuiScreenRegistry.h"
+#include "game/screens/GuiTradeShopInfo.h"
+
+namespace
+{
+// The radar map is reached by its layer name and skipped while absent.
+constexpr const wchar_t* kRadarMapLayer = L"radarmap";
+
+void SetButtonVisible(gui::Button* button, bool visible)
+{
+    if (button)
+    {
+        button->SetVisible(visible);
+    }
+}
+} // namespace
+
+bool GuiTradeShop::OnInit()
+{
+    if (loaded)
+    {
+        return true;
+    }
+    m_buildoptionsMarker =
+        dynamic_cast<gui::Picture*>(FindChild(L"setposition_buildoptions", gui::GuiTypePicture, false, true));
+    m_objectInfoMarker =
+        dynamic_cast<gui::Picture*>(FindChild(L"setposition_objectinfo", gui::GuiTypePicture, false, true));
+    if (!m_buildoptionsMarker || !m_objectInfoMarker)
+    {
+        return false;
+    }
+    m_buildoptionsMarker->SetVisible(false);
+    m_objectInfoMarker->SetVisible(false);
+    GUIFRONTMENU()->RegisterExclusiveScreen(this);
+    return true;
+}
+
+GuiTradeShopCategory& GuiTradeShop::AddTradeCategory(const std::wstring& name)
+{
+    auto category = std::make_unique<GuiTradeShopCategory>();
+    category->name = name;
+    category->button = dynamic_cast<gui::Button*>(FindChild(name, gui::GuiTypeButton, false, true));
+    category->selectedButton =
+        dynamic_cast<gui::Button*>(FindChild(name + L"_selected", gui::GuiTypeButton, false, true));
+    SetButtonVisible(category->selectedButton, false);
+    m_categories.push_back(std::move(category));
+    return *m_categories.back();
+}
+
+void GuiTradeShop::SelectTradeCategory(const std::wstring& name)
+{
+    if (!loaded)
+    {
+        return;
+    }
+    for (const auto& category : m_categories)
+    {
+        if (category->name != name)
+        {
+            SetButtonVisible(category->selectedButton, false);
+            SetButtonVisible(category->button, true);
+            continue;
+        }
+        const bool wasSelected = category->selectedButton && category->selectedButton->IsVisible();
+        SetButtonVisible(category->selectedButton, !wasSelected);
+        SetButtonVisible(category->button, wasSelected);
+        const bool changed = name != m_currentCategory;
+        m_currentCategory = name;
+        SetTrading(!wasSelected, changed);
+    }
+}
+
+void GuiTradeShop::SetTrading(bool on, bool)
+{
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    const bool animal = m_currentCategory == L"animal";
+    if (on == m_trading)
+    {
+        if (on)
+        {
+            grid->Open(m_currentCategory, animal, false, false);
+            if (grid->loaded && !grid->GetListedItems().empty())
+            {
+                grid->SelectItem(grid->GetListedItems().front());
+            }
+        }
+        BringToFrontWhenRaisable();
+        return;
+    }
+    m_trading = on;
+    GuiTradeShopInfo* info = GUITRADESHOPINFO();
+    if (on)
+    {
+        grid->EnsureLoaded();
+        grid->SetMode(GuiBuildoptions::kModeTradeShopBuy, true);
+        grid->Show();
+        grid->Open(m_currentCategory, animal, false, false);
+        if (SingletonExists<GuiFrontMenuBuildoptions>())
+        {
+            GUIFRONTMENUBUILDOPTIONS()->RefreshButtons();
+        }
+        const float x = m_objectInfoMarker ? m_objectInfoMarker->relX : 0.0f;
+        const float y = m_objectInfoMarker ? m_objectInfoMarker->relY : 0.0f;
+        info->tradeFlags = static_cast<std::int32_t>(GuiBuildoptions::kModeTradeShopBuy);
+        info->UpdateInfo(false);
+        info->Show();
+        if (info->loaded && info->anchorPicture)
+        {
+            info->SetRelPos(x - info->anchorPicture->relX, y - info->anchorPicture->relY, true);
+        }
+        HideGuiScreenByName(kRadarMapLayer);
+    }
+    else
+    {
+        grid->Hide();
+        info->Hide();
+        ShowGuiScreenByName(kRadarMapLayer);
+    }
+    BringToFrontWhenRaisable();
+}
+
+void GuiTradeShop::EndTrading()
+{
+    SelectTradeCategory(std::wstring());
+    if (m_trading)
+    {
+        m_trading = false;
+        if (SingletonExists<GuiBuildoptions>())
+        {
+            GUIBUILDOPTIONS()->Hide();
+        }
+        if (SingletonExists<GuiTradeShopInfo>())
+        {
+            GUITRADESHOPINFO()->Hide();
+        }
+        ShowGuiScreenByName(kRadarMapLayer);
+    }
+    BringToFrontWhenRaisable();
+}
+
+void GuiTradeShop::BringToFrontWhenRaisable()
+{
+    if (raisable)
+    {
+        gui::GUIMANAGER()->BringChildToFront(this);
+    }
+}
+
+GuiTradeShop* GUITRADESHOP()
+{
+    return GuiTradeShop::Access();
+}
