@@ -16,9 +16,9 @@
 namespace
 {
 // Button kinds of the sale question: Yes and No, the middle place empty.
-constexpr std::int32_t kYesButton = 3;
-constexpr std::int32_t kNoButton = 4;
-constexpr std::int32_t kAbsentButton = 11;
+constexpr std::int32_t kSaleYesButton = 3;
+constexpr std::int32_t kSaleNoButton = 4;
+constexpr std::int32_t kSaleAbsentButton = 11;
 
 // The object of the item's path; null (logged) when the path names none or it is gone.
 GameObjectPtr ObjectOfItem(const GuiBuildoptionsItemRecord& item)
@@ -92,9 +92,9 @@ void GuiTradeShopSellData::OnItemDropped(const GuiBuildoptionsItemRecord& item, 
         caption = language->GetText(L"captionsellanimal").textual;
     }
     // Caption and text are written out already: shown as they are, not looked up again.
-    const int answer = gui::GUIMANAGER()->ShowMessageBox(caption, text, kYesButton, kAbsentButton, kNoButton, {}, {},
+    const int answer = gui::GUIMANAGER()->ShowMessageBox(caption, text, kSaleYesButton, kSaleAbsentButton, kSaleNoButton, {}, {},
                                                          {}, gui::GuiNoTranslation);
-    if (answer == kYesButton)
+    if (answer == kSaleYesButton)
     {
         ScreensHooks::Ask(&ScreensHooks::sellAnimal, false, object);
     }
