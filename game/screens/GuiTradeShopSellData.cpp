@@ -92,8 +92,8 @@ void GuiTradeShopSellData::OnItemDropped(const GuiBuildoptionsItemRecord& item, 
         caption = language->GetText(L"captionsellanimal").textual;
     }
     // Caption and text are written out already: shown as they are, not looked up again.
-    const int answer = gui::GUIMANAGER()->ShowMessageBox(caption, text, kSaleYesButton, kSaleAbsentButton, kSaleNoButton, {}, {},
-                                                         {}, gui::GuiNoTranslation);
+    const int answer = gui::GUIMANAGER()->ShowMessageBox(caption, text, kSaleYesButton, kSaleAbsentButton,
+                                                         kSaleNoButton, {}, {}, {}, gui::GuiNoTranslation);
     if (answer == kSaleYesButton)
     {
         ScreensHooks::Ask(&ScreensHooks::sellAnimal, false, object);
