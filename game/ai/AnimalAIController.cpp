@@ -102,7 +102,7 @@ void AnimalAIController::UpdateObject(const GameObjectPtr& object)
     UpdateTrainLevel(object);
     if (std::int32_t* offer = FindValue<VariableMap::Long>(*object, SALEOFFER))
     {
-        *offer = MarketplaceController::GetTradeSaleValue(object);
+        *offer = MarketplaceController::ComputeSaleValue(object);
     }
     GameActorController::UpdateObject(object);
 }

@@ -198,10 +198,10 @@ void InstallModuleHooks()
             market->EnsureMarketObject();
         }
     };
-    services.isInMarketInventory = [](std::uint32_t objectId)
+    services.isInMarket = [](std::uint32_t objectId)
     {
         const auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market"));
-        return market && market->IsInMarketInventory(objectId);
+        return market && market->IsInMarket(objectId);
     };
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->DropPendingTicks(); };

@@ -156,7 +156,7 @@ void RebuildObjectNames()
     // Goods waiting in the market are no park objects yet: they take no number.
     for (const GameObjectPtr& object : objects)
     {
-        AppGameObject::GetDisplayName(object, !IsInMarketInventory(object->GetId()));
+        AppGameObject::GetDisplayName(object, !IsInMarket(object->GetId()));
     }
 }
 } // namespace

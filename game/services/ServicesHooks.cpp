@@ -36,9 +36,9 @@ void EnsureMarketObject()
     ServicesHooks::Tell(&ServicesHooks::ensureMarketObject);
 }
 
-bool IsInMarketInventory(std::uint32_t objectId)
+bool IsInMarket(std::uint32_t objectId)
 {
-    return ServicesHooks::Ask(&ServicesHooks::isInMarketInventory, false, objectId);
+    return ServicesHooks::Ask(&ServicesHooks::isInMarket, false, objectId);
 }
 
 void ResetAIAfterLoad()

@@ -24,9 +24,9 @@ struct ServicesHooks : HookTable<ServicesHooks>
     void (*resetGameSystems)() = nullptr;
     // MarketplaceController::EnsureMarketObject. Empty: nothing.
     void (*ensureMarketObject)() = nullptr;
-    // MarketplaceController::IsInMarketInventory: whether the market object's inventory holds
+    // MarketplaceController::IsInMarket: whether the market object's inventory holds
     // the object (its name then goes without a running number). Empty: false.
-    bool (*isInMarketInventory)(std::uint32_t objectId) = nullptr;
+    bool (*isInMarket)(std::uint32_t objectId) = nullptr;
     // What the AI hub starts over with after a load: its update-call counter and the AI ticks
     // the timer produced before the load. Empty: nothing.
     void (*resetAIAfterLoad)() = nullptr;
@@ -48,7 +48,7 @@ bool SaveTerrainBlock(XMLDocument& document);
 bool CheckTerrainBlock(XMLDocument& document);
 void ResetGameSystemsForLevel();
 void EnsureMarketObject();
-bool IsInMarketInventory(std::uint32_t objectId);
+bool IsInMarket(std::uint32_t objectId);
 void ResetAIAfterLoad();
 void EmitForGlobalMinimums();
 void CheckAttachmentsAfterLoad();

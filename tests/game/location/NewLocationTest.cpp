@@ -209,10 +209,10 @@ TEST_F(NewLocationTest, CreateNewBuildsAnEmptyLocationWithItsCamerasAndMarket)
     auto* controller = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market"));
     EXPECT_EQ(controller->GetMarketObjectId(), market->GetId());
     // The goods of the market are the ids of its inventory list.
-    EXPECT_FALSE(controller->IsInMarketInventory(camera->GetId())) << "a market without a list holds nothing";
+    EXPECT_FALSE(controller->IsInMarket(camera->GetId())) << "a market without a list holds nothing";
     ASSERT_TRUE(market->AddULongList("inventorylist", std::vector<std::uint32_t>{7, camera->GetId()}));
-    EXPECT_TRUE(controller->IsInMarketInventory(camera->GetId()));
-    EXPECT_FALSE(controller->IsInMarketInventory(market->GetId()));
+    EXPECT_TRUE(controller->IsInMarket(camera->GetId()));
+    EXPECT_FALSE(controller->IsInMarket(market->GetId()));
 
     // A second new location has its own market again, not one more.
     ASSERT_TRUE(layer->CreateNew(1, 10, 100.0f));

@@ -541,7 +541,7 @@ TEST_F(GameDocumentLoad, LocationsGetFreshNamesAndSavedGamesKeepTheirs)
                 3);
     // Object 52 waits in the market: its fresh name has no running number.
     ServicesHooks hooks;
-    hooks.isInMarketInventory = [](std::uint32_t id) { return id == 52; };
+    hooks.isInMarket = [](std::uint32_t id) { return id == 52; };
     ServicesHooks::Install(hooks);
     // A chosen user is loaded again after every load (the reset took the user's objects away).
     static int userLoads = 0;
