@@ -18,6 +18,7 @@
 #include "game/location/TerraformSystem.h"
 #include "game/screens/DeselectGameObject.h"
 #include "game/screens/SelectGameObject.h"
+#include "game/screens/SelectGroundCell.h"
 #include "game/services/ObjectAction.h"
 #include "game/shell/Game.h"
 #include "game/shell/TestImpl.h"
@@ -80,7 +81,9 @@ void ClickGround()
         return;
     }
     DeselectGameObject(false);
-    BuildSystemImpl::SelectCellAt(graphic->mouseWorldPosition.x, graphic->mouseWorldPosition.y);
+    const NiPoint3& point = graphic->mouseWorldPosition;
+    BuildSystemImpl::SelectCellAt(point.x, point.y);
+    SelectGroundCell(point.x, point.y);
 }
 
 void StartStroke()

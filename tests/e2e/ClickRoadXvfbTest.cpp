@@ -2,7 +2,8 @@
 // by the program's own event replay in the bundled park, in one start: the clicks are worked out
 // beforehand through the level's start camera, which the run checks it drew through. The park is
 // first seen untouched; the guidance category's first entry (a way) is laid by a click, a move and
-// a click; a click on the bare ground reaches the park while no click on a GUI window does; the
+// a click; a click on the bare ground reaches the park and opens the cell information, which its
+// close button shuts, while no click on a GUI window reaches the park; the
 // decoration category's first entry (the park bench) is turned with R and by a drag, placed,
 // selected by a click on it, deleted with Delete and brought back with Ctrl+Z; the ground tool
 // paints grass by a stroke, a wooden gate is set down on its own, the plateau tool levels a spot,
@@ -297,6 +298,10 @@ void RunClickRoadInsideDisplay()
     }
     const std::pair<int, int> grassTool = gridCell(3), bulldozerTool = gridCell(0), gateTool = gridCell(2),
                               plateauTool = gridCell(11);
+    // The cell information's close button: the panel lies over the grid's first cells.
+    int closeInfoX = 0, closeInfoY = 0;
+    ASSERT_TRUE(e2e::LayoutCentre("objectinfo", "exitobjectinfo", closeInfoX, closeInfoY));
+    guiClicks.emplace_back(closeInfoX, closeInfoY);
 
     // The park untouched while the replay rests first; the pointer kept off the window's edges,
     // which would scroll the camera.
@@ -313,9 +318,11 @@ void RunClickRoadInsideDisplay()
     ASSERT_TRUE(pointer.Click(4.0f, wayTo));
     ASSERT_TRUE(pointer.MoveTo(4.5f, aside));
     replay.RightClick(4.8f);
-    // A click on the bare sand with no tool in hand reaches the park and picks there.
+    // A click on the bare sand with no tool in hand reaches the park and picks there; the cell
+    // information it opens is closed by its button (the click there, one of the GUI clicks, never
+    // reaches the park, so the panel was open).
     ASSERT_TRUE(pointer.Click(5.3f, sand));
-    ASSERT_TRUE(pointer.MoveTo(5.6f, aside));
+    replay.Click(5.7f, closeInfoX, closeInfoY);
     // The bench: the decoration category's first entry follows the pointer, turns a quarter with
     // R and further while the held button drags sideways (that release places nothing), is
     // placed by a click, and the right button lets go of the next one.

@@ -46,10 +46,13 @@
 #include "game/location/TerraformSystem.h"
 #include "game/objects/AppGameObject.h"
 #include "game/screens/DialogSystem.h"
+#include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
+#include "game/screens/SelectGroundCell.h"
 #include "game/shell/Game.h"
 #include "game/shell/TestImplPointerShared.h"
+#include "platform/win32/Threads.h"
 #include "tools/cursorgen/CursorFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,28 @@ private:
     bool m_goesOn;
 };
 
+// What a frame's drawing leaves for the colour picker: the object it drew under the mouse,
+// written on the render thread.
+struct DrawnFrame
+{
+    std::uint32_t toDraw = 0;
+    std::uint32_t front = 0;
+};
+
+DWORD DrawFrontObject(void* parameter)
+{
+    auto* frame = static_cast<DrawnFrame*>(parameter);
+    frame->front = frame->toDraw;
+    return 0;
+}
+
+// The game with its frame's render thread started by the test.
+class FrameGame : public Game
+{
+public:
+    using Application::StartRenderThread;
+};
+
 class PointerActions : public ::testing::Test
 {
 public:
@@ -127,7 +152,7 @@ public:
         build = BUILDSYSTEM();
         build->toolName.clear();
         // After the park's start, which makes and drops an application of its own.
-        game = std::make_unique<Game>();
+        game = std::make_unique<FrameGame>();
         game->gameInitialized = true;
         Be("ingame");
         savedPicker = TestImplPicking::frontObject;
@@ -149,6 +174,7 @@ public:
 
     void TearDown() override
     {
+        game->WaitForRenderThread();
         TestImplPicking::frontObject = savedPicker;
         ScreensHooks::Reset();
         UtilsHooks::Reset();
@@ -238,7 +264,7 @@ public:
     }
 
     testsupport::TempFolder folder;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<FrameGame> game;
     BuildSystemImpl* build = nullptr;
     TestImpl input;
     std::uint32_t underMouse = 0;
@@ -328,12 +354,17 @@ TEST_F(PointerActions, PressChecksComeFirstAndTheGroundClickWorksOnlyInThePark)
     EXPECT_FALSE(input.MultiSelect(LeftPress(0x11)));
     EXPECT_EQ(picks, 0);
 
-    // Nothing under the mouse in the park: the cell under the ground point is marked.
+    // Nothing under the mouse in the park: the cell under the ground point is marked and the
+    // information screen shows it.
+    GuiObjectInfo* info = GUIOBJECTINFO();
     underMouse = 0;
     input.OnMouseLPress(LeftPress());
     EXPECT_EQ(picks, 1);
     EXPECT_TRUE(FOCUSSYSTEM()->IsCellSelected());
+    EXPECT_EQ(info->terrainCell, WorldPositionToCell(kGround.x, kGround.y, TERRAIN(), true, false));
+    EXPECT_GE(info->terrainCell, 0);
     input.OnMouseLRelease(LeftPress());
+    info->terrainCell = -1;
 
     // A picked id whose object is gone counts as nothing; in the main menu nothing happens.
     Be("mainmenu");
@@ -341,7 +372,9 @@ TEST_F(PointerActions, PressChecksComeFirstAndTheGroundClickWorksOnlyInThePark)
     input.OnMouseLPress(LeftPress());
     EXPECT_EQ(picks, 2);
     EXPECT_FALSE(FOCUSSYSTEM()->IsCellSelected());
+    EXPECT_EQ(info->terrainCell, -1);
     EXPECT_EQ(GetSelectedObjectId(), 0u);
+    DeleteSingleton<GuiObjectInfo>();
 }
 
 // Tools on the press: the plateau level tool starts a terrain stroke state, the stroke tools
@@ -1121,5 +1154,32 @@ TEST_F(PointerActions, PressWritesThePickToTheActionLog)
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("action:OnMouseLPress: pickid=0,mousepos=(-5,9000)"), std::string::npos) << text.str();
+}
+
+// Every pick waits for the frame's render thread: the colour picker reads what the frame drew,
+// never a frame still being drawn (the ThreadSanitizer build reports a pick that does not wait,
+// however the threads happen to run).
+TEST_F(PointerActions, EveryPickWaitsForTheFramesDrawing)
+{
+    DrawnFrame frame;
+    Application::FrameServices services;
+    services.createThread = [&frame](DWORD (*)(void*), void*) -> HANDLE
+    { return CreateThread(nullptr, 0, &DrawFrontObject, &frame, 0, nullptr); };
+    game->SetFrameServices(services);
+    TestImplPicking::frontObject = [&frame](std::int32_t, std::int32_t) { return frame.front; };
+    const GameObjectPtr bench = Make(L"parkbench", L"decoration", kGround);
+
+    frame.toDraw = bench->GetId();
+    game->StartRenderThread();
+    input.OnMouseLPress(LeftPress());
+    EXPECT_EQ(GetSelectedObjectId(), bench->GetId()) << "the press picked what the frame drew";
+    input.OnMouseLRelease(LeftPress());
+
+    ASSERT_TRUE(DIALOGSYSTEM()->OpenDialog(0, std::make_unique<AnyDialog>()));
+    game->StartRenderThread();
+    EXPECT_TRUE(input.MultiSelect(LeftPress(0x11)));
+    EXPECT_TRUE(IsMultiSelected(bench->GetId())) << "the multiple selection picked what the frame drew";
+    MultiSelectClear();
+    DIALOGSYSTEM()->CloseDialog(0);
 }
 } // namespace pointertest

@@ -332,3 +332,78 @@ TEST_F(ManagerInputTest, TheCursorIsResetWhenTheMouseLeavesTheGui)
     EXPECT_EQ(cursors, (std::vector<int>{2, 2, 2}));
     ApplicationHooks::Reset();
 }
+
+namespace
+{
+// A game action that opens a window where the pointer is when it sees a left press (the cell
+// information of a ground click), and a listener behind everything that follows the left button
+// (the camera's drag).
+InputProbe* g_opened = nullptr;
+bool g_openModal = false;
+std::vector<std::string>* g_openLog = nullptr;
+int g_dragPresses = 0;
+int g_dragReleases = 0;
+
+bool OpenUnderPointer(const EventData&)
+{
+    const std::int32_t x = EVENTSYSTEM()->GetMouseX();
+    const std::int32_t y = EVENTSYSTEM()->GetMouseY();
+    g_opened = new InputProbe(GUIMANAGER(), *g_openLog, "opened");
+    g_opened->SetPixelRect(x - 50, y - 50, 100, 100, true);
+    new Component(g_opened, GuiTypeButton);
+    if (g_openModal)
+    {
+        g_opened->modal = true;
+        GUIMANAGER()->AddForeground(g_opened);
+    }
+    return false;
+}
+
+bool FollowLeftButton(const EventData& event)
+{
+    (event.type == evtKeyPress ? g_dragPresses : g_dragReleases) += 1;
+    return false;
+}
+} // namespace
+
+// A window that a game action opens under the pointer while the game handles a left press does
+// not take that press's release: it reaches every listener that saw the press, also when the
+// pointer moved over the window meanwhile and when the window is modal.
+TEST_F(ManagerInputTest, AWindowOpenedUnderTheGamesPressLeavesItsReleaseToTheGame)
+{
+    g_openLog = &log;
+    EventSystem* events = EVENTSYSTEM();
+    events->AddListener("open", NewCallback<FunctionCallback1Param<bool, const EventData&>>(&OpenUnderPointer),
+                        evtKeyPress, kKeyMouseLeft, 0, 0, 2);
+    for (const std::int32_t type : {evtKeyPress, evtKeyRelease})
+    {
+        events->AddListener("drag", NewCallback<FunctionCallback1Param<bool, const EventData&>>(&FollowLeftButton),
+                            type, kKeyMouseLeft, 0, 0, 0);
+    }
+    // Each window opens away from the one before, which is only on its way out.
+    for (const auto& [modal, at] : {std::pair{false, 500}, std::pair{true, 250}})
+    {
+        SCOPED_TRACE(modal ? "a modal window" : "a plain window");
+        g_openModal = modal;
+        g_dragPresses = 0;
+        g_dragReleases = 0;
+        PlaceMouse(at, at);
+        Send(evtKeyPress, kKeyMouseLeft);
+        ASSERT_NE(g_opened, nullptr);
+        EXPECT_EQ(g_dragPresses, 1);
+        EXPECT_FALSE(Gui()->leftPressTaken);
+        MoveMouse(at + 10, at + 10);
+        Send(evtKeyRelease, kKeyMouseLeft);
+        EXPECT_EQ(g_dragReleases, 1) << "the release was lost to the window";
+        EXPECT_FALSE(Gui()->leftButtonDown);
+        if (modal)
+        {
+            Gui()->foregroundList.clear();
+        }
+        g_opened->Hide();
+        g_opened = nullptr;
+    }
+    events->RemoveListener(evtKeyPress, "open");
+    events->RemoveListener(evtKeyPress, "drag");
+    events->RemoveListener(evtKeyRelease, "drag");
+}
