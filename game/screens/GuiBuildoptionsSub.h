@@ -81,8 +81,12 @@ public:
     // and the panel (and an automatically hiding grid the mouse left too) hides.
     void MouseLeave() override;
     // Fails, leaving the panel unloaded, when a child cannot be had or a vector is missing or
-    // disagrees with the indication grid.
+    // disagrees with the indication grid. A failed layout stays failed (logged once) until the
+    // panel is unloaded: tried again at every hover, each attempt would add its bars as children.
     bool OnInit() override;
+    // Nothing while the layout has failed.
+    void Show() override;
+    void Unload() override;
     void OnShow() override;
     void OnHide() override;
     // The panel shows and hides at once.
@@ -151,10 +155,14 @@ private:
     // it.
     gui::Picture* FindPicture(const std::wstring& name);
     gui::Text* FindText(const std::wstring& name);
+    bool LoadParts();
+    // The pooled buttons let go of their parts and both containers of their cells.
+    void ReleaseGridParts();
     bool InitVariantCells();
     bool InitIndicationCells();
     void ClearTables();
 
+    bool m_layoutFailed = false;
     GuiItem* m_shownItem = nullptr;
     GuiBuildItem* m_hoveredVariant = nullptr;
     GuiCustomizeBuildData m_provider;
