@@ -469,6 +469,12 @@ TEST_F(GuiBuildoptionsSubTest, VariantsFillTheGridByBuildIndex)
     }
     EXPECT_EQ(tops.size(), 3u);
     EXPECT_EQ(panel->GetVariantContainer()->children.size(), 7u + 3u) << "seven buttons and three strips";
+    // The strips lie behind every button: the container draws its last children first.
+    const auto& children = panel->GetVariantContainer()->children;
+    const auto firstStrip =
+        std::find_if(children.begin(), children.end(),
+                     [](const gui::Component* child) { return dynamic_cast<const GuiBuildItem*>(child) == nullptr; });
+    EXPECT_EQ(firstStrip - children.begin(), 7) << "a strip among the buttons covers those after it";
     EXPECT_GE(panel->GetContentTop(), 3.0f * panel->GetRowSpacing() - 1e-6f);
 
     // Hovering a variant shows its details, leaving it those of the item again.
