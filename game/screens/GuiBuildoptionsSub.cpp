@@ -141,6 +141,7 @@ void GuiBuildoptionsSub::Unload()
     m_variantContainer = nullptr;
     m_indicationContainer = nullptr;
     m_barCopies.clear();
+    m_stripCopies.clear();
     ClearTables();
     m_shownItem = nullptr;
     m_hoveredVariant = nullptr;

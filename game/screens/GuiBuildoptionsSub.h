@@ -142,6 +142,7 @@ public:
     gui::Container* GetIndicationContainer() const { return m_indicationContainer; }
     const gui::ObjectPool<GuiBuildItem>& GetButtonPool() const { return m_buttonPool; }
     std::size_t GetBarCopyCount() const { return m_barCopies.size(); }
+    std::size_t GetStripCopyCount() const { return m_stripCopies.size(); }
     gui::Picture* GetFullBackground() const { return m_fullBackground; }
     gui::Picture* GetCaptionBackground() const { return m_captionBackground; }
     gui::Text* GetNameText() const { return m_nameText; }
@@ -180,6 +181,8 @@ private:
         std::unique_ptr<gui::LifeBar> bar;
     };
     std::unordered_map<const GuiBuildItem*, BarCopies> m_barCopies;
+    // The background strip of each variant row, made on its first need and reused.
+    std::vector<std::unique_ptr<gui::Picture>> m_stripCopies;
 
     gui::Picture* m_fullBackground = nullptr;
     gui::Picture* m_captionBackground = nullptr;

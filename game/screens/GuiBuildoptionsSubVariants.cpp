@@ -254,19 +254,30 @@ void GuiBuildoptionsSub::LayoutVariantGrid(const std::vector<GuiBuildItem*>& var
         }
     }
     // The strips go behind every button: a container draws its last children first, and a strip
-    // added between the buttons of its row covered all but the first.
+    // added between the buttons of its row covered all but the first. One copy per row is made on
+    // its first need and reused: every copy takes a texel rectangle the GUI never gives back.
     for (const std::int32_t row : stripRows)
     {
         // A layout without a strip for this row gets none; the grid goes on.
         auto* strip = dynamic_cast<gui::Picture*>(
             FindChild(L"buildoptionssubback_0_" + std::to_wstring(row), gui::GuiTypePicture, false, false));
-        if (strip)
+        if (!strip)
         {
-            gui::Picture* copy = gui::ClonePicture(*strip);
-            copy->SetVisible(true);
-            m_variantContainer->AddChild(copy, true, false);
-            copy->SetRectFrom(strip, true);
+            continue;
         }
+        if (m_stripCopies.size() <= static_cast<std::size_t>(row))
+        {
+            m_stripCopies.resize(static_cast<std::size_t>(row) + 1);
+        }
+        std::unique_ptr<gui::Picture>& copy = m_stripCopies[static_cast<std::size_t>(row)];
+        if (!copy)
+        {
+            copy.reset(gui::ClonePicture(*strip));
+            copy->ownedByParent = false;
+        }
+        copy->SetVisible(true);
+        m_variantContainer->AddChild(copy.get(), true, false);
+        copy->SetRectFrom(strip, true);
     }
     m_variantContainer->SetTextColors(textColor, textShadowColor);
 }
