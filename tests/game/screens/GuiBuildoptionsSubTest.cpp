@@ -496,6 +496,25 @@ TEST_F(GuiBuildoptionsSubTest, VariantsFillTheGridByBuildIndex)
     EXPECT_EQ(panel->GetVariantContainer()->children.size(), 10u);
 }
 
+TEST_F(GuiBuildoptionsSubTest, AnUnloadedPanelLoadsAndListsItsVariantsAgain)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem item;
+    item.hasVariants = true;
+    panel->ShowForItem(&Item(item, L"bench", L"bench0"), 0, 0);
+    ASSERT_EQ(panel->GetVariantCount(), 7);
+    // The containers went with the layer's children: the next load makes them again instead of
+    // filling freed ones.
+    panel->Unload();
+    EXPECT_FALSE(panel->loaded);
+    EXPECT_EQ(panel->GetShownItem(), nullptr);
+    ASSERT_TRUE(panel->Init(false));
+    panel->ShowForItem(&item, 0, 0);
+    EXPECT_EQ(panel->GetVariantCount(), 7);
+    EXPECT_EQ(VariantButtons(panel).size(), 6u);
+    EXPECT_EQ(panel->GetVariantContainer()->parent, panel);
+}
+
 TEST_F(GuiBuildoptionsSubTest, OnlyFoldersAndItemsWithVariantsListThem)
 {
     GuiBuildoptionsSub* panel = OpenPanel();
