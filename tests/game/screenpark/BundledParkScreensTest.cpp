@@ -1,8 +1,9 @@
 // The screens over the bundled free-play park, as the player meets them: the park's lion and a
 // visitor let in at the gate are selected by clicks on the front menu's lists and their pages
 // compared with references; the category bar opens the build options grid by a click, a hovered
-// and double-clicked entry reaches the build system; and a toilet block placed from the grid while the park's
-// deposit is too low shows the trade panel's lack of money.
+// and double-clicked entry reaches the build system; a hovered entry opens the detail panel above
+// it, which a click pins for the pointer to pick a variant; and a toilet block placed from the grid
+// while the park's deposit is too low shows the trade panel's lack of money.
 #include "BundledParkScreens.h"
 
 #include "base/GameObject/GameObject.h"

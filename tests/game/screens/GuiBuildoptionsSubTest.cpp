@@ -493,6 +493,7 @@ TEST_F(GuiBuildoptionsSubTest, VariantsFillTheGridByBuildIndex)
     }
     EXPECT_EQ(panel->GetButtonPool().GetBlockCount(), 1u);
     EXPECT_EQ(panel->GetBarCopyCount(), 6u);
+    EXPECT_EQ(panel->GetStripCopyCount(), 3u) << "one strip per row, made once";
     EXPECT_EQ(panel->GetVariantContainer()->children.size(), 10u);
 }
 
