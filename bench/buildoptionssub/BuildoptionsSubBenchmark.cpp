@@ -150,8 +150,10 @@ void BM_HoverTwelveVariants(benchmark::State& state)
 }
 BENCHMARK(BM_HoverTwelveVariants)->Unit(benchmark::kMillisecond);
 
-// 10,000 hovers after the first: the bytes they allocate (each hover's name, texts and cells come
-// and go), and the pool blocks and attractiveness copies they add (none).
+// 10,000 hovers after the first: the bytes they leave allocated (allocations minus frees: none,
+// once the pools, the strips and the attractiveness copies are made), the bytes they allocate on
+// the way (each hover's name, texts and cells come and go), and the pool blocks and copies they
+// add (none).
 void BM_MemoryAfter10000Hovers(benchmark::State& state)
 {
     Fixture fixture;
@@ -160,15 +162,24 @@ void BM_MemoryAfter10000Hovers(benchmark::State& state)
         return;
     }
     const auto held = [&fixture]
-    { return fixture.panel->GetButtonPool().GetBlockCount() + fixture.panel->GetBarCopyCount(); };
+    {
+        return fixture.panel->GetButtonPool().GetBlockCount() + fixture.panel->GetBarCopyCount() +
+               fixture.panel->GetStripCopyCount();
+    };
     const std::size_t before = held();
     for (auto _ : state)
     {
+        // The recording renderer writes down every call it gets; emptied after each hover (its
+        // storage kept), its record is no part of what the panel holds.
+        fixture.renderer->calls.clear();
         const std::uint64_t start = AllocatedBytes();
+        const std::int64_t live = LiveBytes();
         for (int i = 0; i < 10000; ++i)
         {
             fixture.panel->ShowForItem(&fixture.item, 100, 100);
+            fixture.renderer->calls.clear();
         }
+        state.counters["live_bytes_added"] = static_cast<double>(LiveBytes() - live);
         state.counters["bytes_allocated_per_hover"] = static_cast<double>(AllocatedBytes() - start) / 10000.0;
     }
     state.counters["pool_blocks_and_copies_added"] = static_cast<double>(held() - before);

@@ -6,3 +6,6 @@
 
 std::uint64_t AllocationCount();
 std::uint64_t AllocatedBytes();
+// The bytes allocated and not yet freed, counted in the allocator's usable sizes (at least what
+// was asked for): what a state holds, where AllocatedBytes also counts what came and went.
+std::int64_t LiveBytes();

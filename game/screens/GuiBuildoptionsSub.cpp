@@ -54,6 +54,11 @@ GuiBuildoptionsSub::GuiBuildoptionsSub() : GuiScreen(L"buildoptionssub") {}
 
 GuiBuildoptionsSub::~GuiBuildoptionsSub()
 {
+    ReleaseGridParts();
+}
+
+void GuiBuildoptionsSub::ReleaseGridParts()
+{
     // The pooled buttons go with their pool; their children are the pools' or the variant
     // container's, which must not be freed through the buttons.
     m_buttonPool.ForEach(
@@ -106,6 +111,47 @@ bool GuiBuildoptionsSub::OnInit()
     {
         return true;
     }
+    if (m_layoutFailed)
+    {
+        return false;
+    }
+    if (!LoadParts())
+    {
+        m_layoutFailed = true;
+        LogConsoleFormat(LOGSOURCE(), L"buildoptionssub: unusable layout, the build options show no details");
+        return false;
+    }
+    return true;
+}
+
+void GuiBuildoptionsSub::Show()
+{
+    if (!m_layoutFailed)
+    {
+        GuiAppContainer::Show();
+    }
+}
+
+void GuiBuildoptionsSub::Unload()
+{
+    // The two containers go with the layer's children; the pooled parts must leave them first,
+    // and the next load makes both containers and every table again.
+    ReleaseGridParts();
+    GuiAppContainer::Unload();
+    m_variantContainer = nullptr;
+    m_indicationContainer = nullptr;
+    m_barCopies.clear();
+    m_stripCopies.clear();
+    ClearTables();
+    m_shownItem = nullptr;
+    m_hoveredVariant = nullptr;
+    m_variantCount = 0;
+    pinned = false;
+    m_layoutFailed = false;
+}
+
+bool GuiBuildoptionsSub::LoadParts()
+{
     ClearTables();
     m_fullBackground = FindPicture(L"buildoptionssub");
     m_captionBackground = m_fullBackground ? FindPicture(L"buildoptionssubcaption") : nullptr;
@@ -270,7 +316,7 @@ bool GuiBuildoptionsSub::InitIndicationCells()
 void GuiBuildoptionsSub::ShowForItem(GuiItem* item, std::int32_t x, std::int32_t y)
 {
     // A panel without its layout has no tables to fill: it stays as it is (hidden).
-    if (!loaded && (!deferred || !EnsureLoaded()))
+    if (!loaded && (m_layoutFailed || !deferred || !EnsureLoaded()))
     {
         return;
     }
@@ -433,7 +479,9 @@ void GuiBuildoptionsSub::MouseLeave()
             grid->Hide();
         }
     }
-    gui::Container::Hide();
+    // The layer's own hide: it unpins and forgets the item, or the hidden panel would go on
+    // taking the mouse and the grid would never rebuild it for the same item.
+    Hide();
 }
 
 void GuiBuildoptionsSub::OnShow()

@@ -81,8 +81,12 @@ public:
     // and the panel (and an automatically hiding grid the mouse left too) hides.
     void MouseLeave() override;
     // Fails, leaving the panel unloaded, when a child cannot be had or a vector is missing or
-    // disagrees with the indication grid.
+    // disagrees with the indication grid. A failed layout stays failed (logged once) until the
+    // panel is unloaded: tried again at every hover, each attempt would add its bars as children.
     bool OnInit() override;
+    // Nothing while the layout has failed.
+    void Show() override;
+    void Unload() override;
     void OnShow() override;
     void OnHide() override;
     // The panel shows and hides at once.
@@ -138,6 +142,7 @@ public:
     gui::Container* GetIndicationContainer() const { return m_indicationContainer; }
     const gui::ObjectPool<GuiBuildItem>& GetButtonPool() const { return m_buttonPool; }
     std::size_t GetBarCopyCount() const { return m_barCopies.size(); }
+    std::size_t GetStripCopyCount() const { return m_stripCopies.size(); }
     gui::Picture* GetFullBackground() const { return m_fullBackground; }
     gui::Picture* GetCaptionBackground() const { return m_captionBackground; }
     gui::Text* GetNameText() const { return m_nameText; }
@@ -151,10 +156,14 @@ private:
     // it.
     gui::Picture* FindPicture(const std::wstring& name);
     gui::Text* FindText(const std::wstring& name);
+    bool LoadParts();
+    // The pooled buttons let go of their parts and both containers of their cells.
+    void ReleaseGridParts();
     bool InitVariantCells();
     bool InitIndicationCells();
     void ClearTables();
 
+    bool m_layoutFailed = false;
     GuiItem* m_shownItem = nullptr;
     GuiBuildItem* m_hoveredVariant = nullptr;
     GuiCustomizeBuildData m_provider;
@@ -172,6 +181,8 @@ private:
         std::unique_ptr<gui::LifeBar> bar;
     };
     std::unordered_map<const GuiBuildItem*, BarCopies> m_barCopies;
+    // The background strip of each variant row, made on its first need and reused.
+    std::vector<std::unique_ptr<gui::Picture>> m_stripCopies;
 
     gui::Picture* m_fullBackground = nullptr;
     gui::Picture* m_captionBackground = nullptr;

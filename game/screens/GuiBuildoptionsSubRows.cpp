@@ -109,7 +109,9 @@ void GuiBuildoptionsSub::AddAnimalRows(GameObject& object, IndicationGroups& gro
     const bool lactating = FindValue<VariableMap::Long>(object, DURATIONLACTATION) != nullptr;
     for (int code = 0; code <= kLastCode; ++code)
     {
-        if (!NeedCodes::HasListFlag(static_cast<NeedCode>(code)) || !NeedFloat(object, NeedKey::Sat, code))
+        // The satisfaction flags, not the list flags: running, say, is listed for the AI but is
+        // nothing the player provides for.
+        if (!NeedCodes::HasSatisfactionFlag(static_cast<NeedCode>(code)) || !NeedFloat(object, NeedKey::Sat, code))
         {
             continue;
         }

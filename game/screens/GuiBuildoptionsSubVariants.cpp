@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -122,6 +123,7 @@ void GuiBuildoptionsSub::LayoutVariantGrid(const std::vector<GuiBuildItem*>& var
         return;
     }
     const std::wstring iconBase = VariantIconFolder();
+    std::vector<std::int32_t> stripRows;
     for (std::size_t d = 0; d < variants.size(); ++d)
     {
         GuiBuildItem* button = variants[d];
@@ -223,18 +225,7 @@ void GuiBuildoptionsSub::LayoutVariantGrid(const std::vector<GuiBuildItem*>& var
 
         if (column == 0)
         {
-            // A layout without a strip for this row gets none; the grid goes on.
-            if (gui::Component* strip =
-                    FindChild(L"buildoptionssubback_0_" + std::to_wstring(row), gui::GuiTypePicture, false, false))
-            {
-                if (auto* stripPicture = dynamic_cast<gui::Picture*>(strip))
-                {
-                    gui::Picture* copy = gui::ClonePicture(*stripPicture);
-                    copy->SetVisible(true);
-                    m_variantContainer->AddChild(copy, true, false);
-                    copy->SetRectFrom(stripPicture, true);
-                }
-            }
+            stripRows.push_back(row);
             m_contentTop = std::max(m_contentTop, static_cast<float>(row + 1) * m_rowSpacing);
         }
 
@@ -261,6 +252,32 @@ void GuiBuildoptionsSub::LayoutVariantGrid(const std::vector<GuiBuildItem*>& var
             button->AddEventHandlerWithSender(gui::GuiEventMouseEnter,
                                               NewCallback<Handler>(this, &GuiBuildoptionsSub::OnVariantEnter));
         }
+    }
+    // The strips go behind every button: a container draws its last children first, and a strip
+    // added between the buttons of its row covered all but the first. One copy per row is made on
+    // its first need and reused: every copy takes a texel rectangle the GUI never gives back.
+    for (const std::int32_t row : stripRows)
+    {
+        // A layout without a strip for this row gets none; the grid goes on.
+        auto* strip = dynamic_cast<gui::Picture*>(
+            FindChild(L"buildoptionssubback_0_" + std::to_wstring(row), gui::GuiTypePicture, false, false));
+        if (!strip)
+        {
+            continue;
+        }
+        if (m_stripCopies.size() <= static_cast<std::size_t>(row))
+        {
+            m_stripCopies.resize(static_cast<std::size_t>(row) + 1);
+        }
+        std::unique_ptr<gui::Picture>& copy = m_stripCopies[static_cast<std::size_t>(row)];
+        if (!copy)
+        {
+            copy.reset(gui::ClonePicture(*strip));
+            copy->ownedByParent = false;
+        }
+        copy->SetVisible(true);
+        m_variantContainer->AddChild(copy.get(), true, false);
+        copy->SetRectFrom(strip, true);
     }
     m_variantContainer->SetTextColors(textColor, textShadowColor);
 }

@@ -30,6 +30,7 @@
 #include "game/location/LocationHooks.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectHooks.h"
+#include "game/objects/ObjectCommandScreensHooks.h"
 #include "game/screens/GuiScreens.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/services/LevelSettings.h"
@@ -141,6 +142,9 @@ bool BundledParkScreens::StartPark(MinimalApplication& application, std::string&
     AddEconomyItemScreensHooks(screens);
     AddAIItemScreensHooks(screens);
     AddBuildCommandScreensHooks(screens);
+    // The build option detail panel's template objects among them: without them every hovered
+    // entry opened an empty panel.
+    AddObjectCommandScreensHooks(screens);
     AddAICommandScreensHooks(screens);
     AddAIAnimalStatusScreensHooks(screens);
     AddAIObjectInfoScreensHooks(screens);

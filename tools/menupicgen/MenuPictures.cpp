@@ -469,6 +469,20 @@ RgbaImage BenchIcon()
                  });
 }
 
+// A ground the species like best: a rounded tile of the ground's colour, flecked with its darker
+// grains so that it reads as a surface, not as a button.
+RgbaImage GroundIcon(Colour ground, Colour grain)
+{
+    return Paint(64, 64, true,
+                 [ground, grain](float x, float y)
+                 {
+                     const float distance = RoundedDistance(x, y, 64.0f, 64.0f, 10.0f);
+                     const float fleck = std::sin(x * 1.7f + y * 0.6f) * std::sin(y * 1.3f - x * 0.4f);
+                     const Colour c = distance > -2.0f ? kBark : fleck > 0.55f ? grain : ground;
+                     return Pixel(c, Coverage(distance));
+                 });
+}
+
 // One frame of the lion's animated icon: a mane that breathes in and out over the frames.
 RgbaImage LionFrame(int frame, int frames)
 {
@@ -1072,6 +1086,12 @@ std::vector<MenuPicture> BuildMenuPictures()
         std::snprintf(name, sizeof name, "lion_%04d", frame);
         pictures.push_back({"icon/animal/lion", name, LionFrame(frame, kLionFrames), MenuPictureFormat::Png});
     }
+    // The grounds the bundled species like best ("preferedground"), by surface name.
+    pictures.push_back({"icon/terrain", "steppe", GroundIcon(kSandLight, kSandDark), MenuPictureFormat::Png});
+    pictures.push_back(
+        {"icon/terrain", "earth", GroundIcon(Mix(kBark, kSandDark, 0.5f), kBark), MenuPictureFormat::Png});
+    pictures.push_back(
+        {"icon/terrain", "mud", GroundIcon(Mix(kBark, kDeepGreen, 0.3f), kBark), MenuPictureFormat::Png});
     return pictures;
 }
 

@@ -899,9 +899,8 @@ TEST_F(BundledDataTest, EveryStaffKindCarriesItsToolsAndTheVeterinarianLearnsEve
         ASSERT_TRUE(staff);
         EXPECT_EQ(*staff->StringListAt(DEFAULTINVENTORYLIST), tools);
         EXPECT_EQ(*staff->StringListAt(EMITTERTARGET), std::vector<std::string>{"workarea"});
-        const std::string controller =
-            *staff->StringAt(KIND) == "veterinarian" ? "veterinaryai" : *staff->StringAt(KIND) + "ai";
-        EXPECT_EQ(staff->StringListAt(CONTROLLER)->front(), controller);
+        // Each kind's controller is named after the kind.
+        EXPECT_EQ(staff->StringListAt(CONTROLLER)->front(), *staff->StringAt(KIND) + "ai");
         for (const std::string& tool : tools)
         {
             EXPECT_TRUE(DataObjectRef(std::wstring(tool.begin() + 5, tool.end()), L"item")) << tool;

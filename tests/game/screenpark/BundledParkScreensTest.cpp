@@ -1,8 +1,9 @@
 // The screens over the bundled free-play park, as the player meets them: the park's lion and a
 // visitor let in at the gate are selected by clicks on the front menu's lists and their pages
 // compared with references; the category bar opens the build options grid by a click, a hovered
-// and double-clicked entry reaches the build system; and a toilet block placed from the grid while the park's
-// deposit is too low shows the trade panel's lack of money.
+// and double-clicked entry reaches the build system; a hovered entry opens the detail panel above
+// it, which a click pins for the pointer to pick a variant; and a toilet block placed from the grid
+// while the park's deposit is too low shows the trade panel's lack of money.
 #include "BundledParkScreens.h"
 
 #include "base/GameObject/GameObject.h"
@@ -19,6 +20,7 @@
 #include "game/screens/GuiAnimalList.h"
 #include "game/screens/GuiBuildItem.h"
 #include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiObjectInfo.h"
@@ -170,6 +172,71 @@ TEST_F(ParkScreens, TheCategoryBarOpensTheGridAndADoubleClickedBenchReachesTheBu
     EXPECT_EQ(BUILDSYSTEM()->buildFolder, L"decoration");
     BUILDSYSTEM()->StopTool();
     EXPECT_TRUE(BUILDSYSTEM()->IsIdle());
+}
+
+TEST_F(ParkScreens, AHoveredFlowerShowsItsDetailsBesideItAndAClickPinsThemForItsVariants)
+{
+    OpenCategory(L"plant");
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    GuiBuildItem* flowers = nullptr;
+    for (GuiBuildItem* item : grid->GetListedItems())
+    {
+        flowers = item->folder == L"plant\\flowers" ? item : flowers;
+    }
+    ASSERT_NE(flowers, nullptr) << "the flowers are one entry of the plants";
+    ASSERT_TRUE(flowers->hasVariants);
+
+    // The pointer comes onto the flowers: the panel opens beside them, over the grid's caption,
+    // and leaves the entry itself uncovered.
+    MoveMouse(flowers->pixelX + flowers->pixelWidth / 2, flowers->pixelY + flowers->pixelHeight / 2);
+    Tick(20);
+    GuiBuildoptionsSub* panel = GUIBUILDOPTIONSSUB();
+    ASSERT_TRUE(Up(panel));
+    ASSERT_EQ(panel->GetShownItem(), flowers);
+    EXPECT_TRUE(flowers->IsMouseOver());
+    EXPECT_LE(panel->pixelY + panel->GetFullBackground()->pixelHeight, flowers->pixelY);
+    EXPECT_EQ(panel->GetVariantCount(), 2) << "the rose and the tulip";
+    EXPECT_TRUE(MatchesReference(TakeScreenshot(), "park_buildoptionssub_flowers"));
+
+    // Chosen, the entry pins the panel: the pointer goes up into it and onto the other flower,
+    // whose details (its price) the panel then shows.
+    ClickOn(flowers);
+    Tick(2);
+    ASSERT_TRUE(panel->pinned);
+    const std::wstring itemCosts = panel->GetCostsText()->GetText();
+    GuiBuildItem* other = nullptr;
+    for (gui::Component* child : panel->GetVariantContainer()->children)
+    {
+        auto* variant = dynamic_cast<GuiBuildItem*>(child);
+        other = variant && variant->objectName != flowers->objectName ? variant : other;
+    }
+    ASSERT_NE(other, nullptr);
+    // Straight up out of the entry into the panel, then across to the other flower.
+    const std::int32_t startX = flowers->pixelX + flowers->pixelWidth / 2;
+    const std::int32_t rowY = other->pixelY + other->pixelHeight / 2;
+    for (std::int32_t y = flowers->pixelY + flowers->pixelHeight / 2; y > rowY; y -= 8)
+    {
+        MoveMouse(startX, y);
+        Tick(1);
+    }
+    for (std::int32_t x = startX; x < other->pixelX + other->pixelWidth / 2; x += 8)
+    {
+        MoveMouse(x, rowY);
+        Tick(1);
+    }
+    MoveMouse(other->pixelX + other->pixelWidth / 2, rowY);
+    Tick(5);
+    ASSERT_TRUE(Up(panel)) << "the pinned panel stays while the pointer crosses into it";
+    EXPECT_EQ(panel->GetHoveredVariant(), other);
+    EXPECT_NE(panel->GetCostsText()->GetText(), itemCosts) << "the rose's price, not the tulip's";
+
+    // Away from both: the panel goes and lets go of its pin.
+    MoveMouse(780, 20);
+    Tick(5);
+    EXPECT_FALSE(Up(panel));
+    EXPECT_FALSE(panel->pinned);
+    BUILDSYSTEM()->StopTool();
+    grid->ClearSelection();
 }
 
 TEST_F(ParkScreens, AToiletBlockPlacedWithTooLittleMoneyShowsTheTradePanel)

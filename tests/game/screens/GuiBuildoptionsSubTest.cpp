@@ -1,6 +1,7 @@
 // The build option detail panel on its bundled layout: what its layout must hold, the name,
 // costs and background of the details, the template objects it reads them from, and how it
 // shares the mouse with the grid.
+#include "EventPointer.h"
 #include "ScreenTest.h"
 
 #include "base/Application/LanguageImpl.h"
@@ -12,10 +13,13 @@
 #include "base/gui/controls/Text.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiBuildItem.h"
+#include "game/screens/GuiBuildoptions.h"
+#include "game/screens/GuiBuildoptionsDataProvider.h"
 #include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +152,19 @@ bool Shown(const gui::Component* part)
 {
     return part && part->visible;
 }
+
+std::size_t CountDescendants(const gui::Container& container)
+{
+    std::size_t count = container.children.size();
+    for (const gui::Component* child : container.children)
+    {
+        if (const auto* inner = dynamic_cast<const gui::Container*>(child))
+        {
+            count += CountDescendants(*inner);
+        }
+    }
+    return count;
+}
 } // namespace
 
 TEST_F(GuiBuildoptionsSubTest, TheLayoutGivesTheGridsTheirShapes)
@@ -181,16 +198,33 @@ TEST_F(GuiBuildoptionsSubTest, MissingOrDisagreeingVectorsFailTheLayout)
         {"values of another shape", "Text_Vector|indicationvalue|",
          "Text_Vector|indicationvalue|||0.008|0.034|0.046|0.014|3|4|0.052|0.052"},
     };
+    const std::wstring failure = L"buildoptionssub: unusable layout";
     for (const auto& entry : cases)
     {
         WriteLayout({{entry.row, entry.replacement}});
         GuiBuildoptionsSub* panel = GUIBUILDOPTIONSSUB();
+        // Loaded on the first hover, as the program does; the hovers after it neither load again
+        // nor add parts, and the failure is logged once.
+        ASSERT_TRUE(panel->Init(true));
+        const std::size_t logged = ConsoleLinesWith(failure);
+        std::size_t parts = 0;
+        for (int hover = 0; hover < 3; ++hover)
+        {
+            // Opening the unusable panel changes nothing and never reaches its empty tables.
+            GuiBuildItem item;
+            panel->ShowForItem(&Item(item, L"animal", L"lion"), 10, 20);
+            panel->Show();
+            EXPECT_EQ(panel->GetShownItem(), nullptr) << entry.what;
+            EXPECT_FALSE(panel->IsShowing() || panel->IsShown()) << entry.what;
+            if (hover == 0)
+            {
+                parts = CountDescendants(*panel);
+            }
+            EXPECT_EQ(CountDescendants(*panel), parts) << entry.what << ", hover " << hover;
+        }
+        EXPECT_EQ(ConsoleLinesWith(failure), logged + 1) << entry.what;
         EXPECT_FALSE(panel->Init(false)) << entry.what;
         EXPECT_FALSE(panel->loaded) << entry.what;
-        // Opening the unusable panel changes nothing and never reaches its empty tables.
-        GuiBuildItem item;
-        panel->ShowForItem(&Item(item, L"animal", L"lion"), 10, 20);
-        EXPECT_EQ(panel->GetShownItem(), nullptr) << entry.what;
         EXPECT_TRUE(g_templates.empty()) << entry.what;
         delete panel;
     }
@@ -309,6 +343,74 @@ TEST_F(GuiBuildoptionsSubTest, OnlyAPinnedPanelTakesTheMouse)
 
 namespace
 {
+// Lists the first bench, with variants, for the grid's build mode.
+class BenchGridProvider : public GuiBuildoptionsDataProvider
+{
+public:
+    void OnItemSelected(const GuiBuildoptionsItemRecord&) override {}
+    void OnItemActivated(const GuiBuildoptionsItemRecord&, bool*) override {}
+    void CollectItems(std::vector<GuiBuildoptionsItemRecord>& items, std::set<std::wstring>&, const std::string&,
+                      const std::vector<std::string>&) override
+    {
+        GuiBuildoptionsItemRecord bench;
+        bench.objectName = L"bench0";
+        bench.folder = L"bench";
+        bench.path = L"bench\\bench0";
+        bench.hasVariants = true;
+        items = {bench};
+    }
+    bool GetSelectedObject(GameObjectPtr&) override { return false; }
+};
+} // namespace
+
+TEST_F(GuiBuildoptionsSubTest, LeavingThePanelHidesAndUnpinsItUnlessTheMouseIsBackOnItsItem)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    const auto up = [](const gui::Container* screen) { return screen->IsShowing() || screen->IsShown(); };
+    WriteBuildoptionsLayout();
+    GuiBuildoptions* grid = GUIBUILDOPTIONS();
+    ASSERT_TRUE(grid->Init(false));
+    BenchGridProvider provider;
+    grid->ReplaceProvider(GuiBuildoptions::kModeBuild, &provider);
+    grid->Open(L"bench", false, false, true);
+    ASSERT_EQ(grid->GetListedItems().size(), 1u);
+    GuiBuildItem* bench = grid->GetListedItems().front();
+
+    // Entered and chosen: the panel opens for the bench and is pinned.
+    grid->OnItemMouseEnter(bench);
+    ASSERT_TRUE(up(panel));
+    ASSERT_EQ(panel->GetShownItem(), bench);
+    grid->SelectItem(bench);
+    ASSERT_TRUE(panel->pinned);
+    const std::size_t made = g_templates.size();
+
+    // Out of the panel back onto the bench: it stays, pinned, and entering the bench again
+    // does not rebuild it.
+    MoveEventPointer(EVENTSYSTEM(), bench->pixelX + bench->pixelWidth / 2, bench->pixelY + bench->pixelHeight / 2);
+    panel->MouseLeave();
+    EXPECT_TRUE(up(panel));
+    EXPECT_TRUE(panel->pinned);
+    grid->OnItemMouseEnter(bench);
+    EXPECT_EQ(g_templates.size(), made);
+
+    // Out of the panel elsewhere: hidden, unpinned, without its item, and no longer in the way
+    // of the mouse.
+    MoveEventPointer(EVENTSYSTEM(), 799, 599);
+    panel->MouseLeave();
+    EXPECT_FALSE(up(panel));
+    EXPECT_FALSE(panel->visible);
+    EXPECT_FALSE(panel->pinned);
+    EXPECT_EQ(panel->GetShownItem(), nullptr);
+    EXPECT_FALSE(panel->MousePressL(panel->pixelX + 5, panel->pixelY + 5, false));
+    // The bench entered again opens the panel anew.
+    grid->OnItemMouseEnter(bench);
+    EXPECT_GT(g_templates.size(), made);
+    EXPECT_EQ(panel->GetShownItem(), bench);
+    grid->ReplaceProvider(GuiBuildoptions::kModeBuild, nullptr);
+}
+
+namespace
+{
 // The bundled layout with a variant grid of 3 x 3 cells and three strips.
 const std::vector<std::pair<std::string, std::string>> kThreeRows = {
     {"Picture_Vector|buildoptionssubback|",
@@ -367,6 +469,12 @@ TEST_F(GuiBuildoptionsSubTest, VariantsFillTheGridByBuildIndex)
     }
     EXPECT_EQ(tops.size(), 3u);
     EXPECT_EQ(panel->GetVariantContainer()->children.size(), 7u + 3u) << "seven buttons and three strips";
+    // The strips lie behind every button: the container draws its last children first.
+    const auto& children = panel->GetVariantContainer()->children;
+    const auto firstStrip =
+        std::find_if(children.begin(), children.end(),
+                     [](const gui::Component* child) { return dynamic_cast<const GuiBuildItem*>(child) == nullptr; });
+    EXPECT_EQ(firstStrip - children.begin(), 7) << "a strip among the buttons covers those after it";
     EXPECT_GE(panel->GetContentTop(), 3.0f * panel->GetRowSpacing() - 1e-6f);
 
     // Hovering a variant shows its details, leaving it those of the item again.
@@ -385,7 +493,27 @@ TEST_F(GuiBuildoptionsSubTest, VariantsFillTheGridByBuildIndex)
     }
     EXPECT_EQ(panel->GetButtonPool().GetBlockCount(), 1u);
     EXPECT_EQ(panel->GetBarCopyCount(), 6u);
+    EXPECT_EQ(panel->GetStripCopyCount(), 3u) << "one strip per row, made once";
     EXPECT_EQ(panel->GetVariantContainer()->children.size(), 10u);
+}
+
+TEST_F(GuiBuildoptionsSubTest, AnUnloadedPanelLoadsAndListsItsVariantsAgain)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem item;
+    item.hasVariants = true;
+    panel->ShowForItem(&Item(item, L"bench", L"bench0"), 0, 0);
+    ASSERT_EQ(panel->GetVariantCount(), 7);
+    // The containers went with the layer's children: the next load makes them again instead of
+    // filling freed ones.
+    panel->Unload();
+    EXPECT_FALSE(panel->loaded);
+    EXPECT_EQ(panel->GetShownItem(), nullptr);
+    ASSERT_TRUE(panel->Init(false));
+    panel->ShowForItem(&item, 0, 0);
+    EXPECT_EQ(panel->GetVariantCount(), 7);
+    EXPECT_EQ(VariantButtons(panel).size(), 6u);
+    EXPECT_EQ(panel->GetVariantContainer()->parent, panel);
 }
 
 TEST_F(GuiBuildoptionsSubTest, OnlyFoldersAndItemsWithVariantsListThem)
@@ -447,12 +575,13 @@ TEST_F(GuiBuildoptionsSubTest, AnimalRowsListFoodHerdAbilitiesAndEnvironment)
         const char* ground;
         std::vector<std::wstring> expected;
     } cases[] = {
-        {"food with and without amounts; preen is not flagged",
+        {"food with and without amounts; run and preen are not flagged",
          {{"satwater", 1},
           {"usewater", 3.5f},
           {"satflesh", 1},
           {"useflesh", 2},
           {"satmilk", 1},
+          {"satrun", 1},
           {"satpreen", 1},
           {"satscrape", 1}},
          {},

@@ -11,6 +11,7 @@ using ComponentPoolTest = GuiTest;
 TEST_F(ComponentPoolTest, BlocksGrowOnlyWhenEveryComponentIsOutAndARewindReusesThem)
 {
     gui::ComponentPool<gui::Picture> pool(100);
+    EXPECT_EQ(pool.GetBlockCount(), 1u) << "the first block is made with the pool";
     std::vector<gui::Picture*> first;
     for (int i = 0; i < 150; ++i)
     {
@@ -35,8 +36,28 @@ TEST_F(ComponentPoolTest, BlocksGrowOnlyWhenEveryComponentIsOutAndARewindReusesT
 
     std::size_t made = 0;
     pool.ForEach([&made](const gui::Picture&) { ++made; });
-    EXPECT_EQ(made, 201u);
-    EXPECT_EQ(gui::ComponentPool<gui::Picture>(0).GetBlockSize(), 1u) << "a block holds at least one";
+    EXPECT_EQ(made, 201u) << "only what was handed out";
+}
+
+TEST_F(ComponentPoolTest, ASizeOfOneOrLessGivesBlocksOfAThousand)
+{
+    const struct
+    {
+        std::size_t requested;
+        std::size_t block;
+    } cases[] = {{0, 1000}, {1, 1000}, {2, 2}, {50, 50}};
+    for (const auto& entry : cases)
+    {
+        gui::ComponentPool<gui::Picture> pool(entry.requested);
+        EXPECT_EQ(pool.GetBlockSize(), entry.block) << entry.requested;
+        for (std::size_t i = 0; i < entry.block; ++i)
+        {
+            pool.Allocate();
+        }
+        EXPECT_EQ(pool.GetBlockCount(), 1u) << entry.requested << ": a full block asks for no other";
+        pool.Allocate();
+        EXPECT_EQ(pool.GetBlockCount(), 2u) << entry.requested;
+    }
 }
 
 TEST_F(ComponentPoolTest, ParentsAndPoolsGoInEitherOrderWithoutDanglingChildren)
