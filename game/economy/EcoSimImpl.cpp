@@ -88,6 +88,8 @@ void EcoSimImpl::Reset()
     m_deposit = 0;
     ZeroSums();
     m_blockedFlags.clear();
+    // A new location starts from nothing: the panel must not keep the old park's amount.
+    RefreshDepositDisplay();
 }
 
 void EcoSimImpl::ZeroSums()

@@ -42,8 +42,8 @@ public:
     // blocked. Lists of different lengths are kept (logged): bookings and sums work, blocking
     // is never evaluated. A rate that is negative or not a number becomes 0 (logged).
     void ApplySettings(const Settings& settings);
-    // Deposit 0, every account type's sums 0, the blocked flags emptied (nothing blocked until the
-    // next Init or Load).
+    // Deposit 0 (the panel redrawn), every account type's sums 0, the blocked flags emptied
+    // (nothing blocked until the next Init or Load).
     void Reset();
 
     // Books round(amount x factor) (as a float, plus 0.5, truncated toward zero, saturated to 32

@@ -52,4 +52,13 @@ void AddStatisticScreensHooks(ScreensHooks& hooks)
     };
     // The deposit typed into the editor's deposit panel.
     hooks.setDeposit = [](std::int64_t value) { ECOSIM()->SetDeposit(value); };
+    hooks.getDeposit = [](std::int64_t& out)
+    {
+        if (!SingletonExists<EcoSimImpl>())
+        {
+            return false;
+        }
+        out = ECOSIM()->GetDeposit();
+        return true;
+    };
 }

@@ -182,16 +182,28 @@ bool GuiAvatarStatusQuestlist::OnInit()
     }
     for (std::size_t index = 0; index < std::size(m_editorButtons); ++index)
     {
+        GuiAttachButtonLabel(this, m_editorButtons[index]);
         m_editorButtons[index]->SetVisible(false);
         if (index <= kEdit)
         {
             m_editorButtons[index]->SetEnabled(false);
         }
     }
-    m_firstTemplate = dynamic_cast<gui::Picture*>(
-        FindChild(std::wstring(kEntryBaseName) + L"_0_0", gui::GuiTypePicture, false, true));
+    const std::wstring firstCell = std::wstring(kEntryBaseName) + L"_0_0";
+    m_firstTemplate = dynamic_cast<gui::Picture*>(FindChild(firstCell, gui::GuiTypePicture, false, false));
     if (!m_firstTemplate)
     {
+        // The loader keeps the plain name for a vector of one cell; the grid reads it as the
+        // first cell.
+        m_firstTemplate = dynamic_cast<gui::Picture*>(FindChild(kEntryBaseName, gui::GuiTypePicture, false, false));
+        if (m_firstTemplate && m_firstTemplate->vectorSizeY >= 0)
+        {
+            m_firstTemplate->name = firstCell;
+        }
+    }
+    if (!m_firstTemplate)
+    {
+        LogDebugFormat(LOGSOURCE(), L"objectivelistentry should be a vector.");
         return false;
     }
     m_firstTemplate->SetVisible(false);

@@ -3,6 +3,7 @@
 #include "base/gui/components/Container.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/StandardButtonControllers.h"
+#include "base/gui/controls/Text.h"
 #include "game/screens/GuiBindHandler.h"
 #include "game/screens/SpinControl.h"
 
@@ -43,6 +44,21 @@ bool GuiBindButtonWithSender(gui::Container* container, const std::wstring& name
     return AttachOrFree(button, callback,
                         [](gui::Button* bound, Callback1Param<void, gui::Component*>* handler)
                         { bound->AddEventHandlerWithSender(gui::GuiEventClicked, handler); });
+}
+
+bool GuiAttachButtonLabel(gui::Container* container, gui::Button* button)
+{
+    if (!container || !button)
+    {
+        return false;
+    }
+    auto* label = dynamic_cast<gui::Text*>(container->FindChild(button->name, gui::GuiTypeText, false, false));
+    if (!label)
+    {
+        return false;
+    }
+    button->SetTextComponent(label);
+    return true;
 }
 
 bool GuiBindSpinButtons(gui::SpinControl* spin, gui::Container* container, const std::wstring& increaseName,

@@ -22,6 +22,11 @@ bool GuiBindButton(gui::Container* container, const std::wstring& name, gui::But
 bool GuiBindButtonWithSender(gui::Container* container, const std::wstring& name, gui::Button*& button,
                              Callback1Param<void, gui::Component*>* callback);
 
+// The layout's Text of the button's name becomes the button's label (the loader gives a button
+// its language text only as a caption, which nothing draws). False, the button left blank, when
+// the layout has no such Text.
+bool GuiAttachButtonLabel(gui::Container* container, gui::Button* button);
+
 // The spin control's two buttons: a left press starts its direction, a release or the mouse
 // leaving stops it. The buttons are found like GuiBindButton's (warned).
 bool GuiBindSpinButtons(gui::SpinControl* spin, gui::Container* container, const std::wstring& increaseName,

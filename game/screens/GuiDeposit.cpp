@@ -274,9 +274,16 @@ void GuiDeposit::OnHide()
     Container::Hide();
 }
 
+std::int64_t GuiDeposit::GetShownDeposit() const
+{
+    std::int64_t deposit = m_handedDeposit;
+    GetScreenDeposit(deposit);
+    return deposit;
+}
+
 void GuiDeposit::RefreshDeposit(std::int64_t deposit)
 {
-    m_shownDeposit = deposit;
+    m_handedDeposit = deposit;
     ++m_refreshCount;
     UpdateDeposit();
 }
@@ -289,10 +296,11 @@ void GuiDeposit::UpdateDeposit()
     }
     LanguageImpl* language = LANGUAGE();
     language->SelectFolder(L"deposit");
-    SetChangedText(m_depositText, language->GetTextWithValue(L"money", WStringFromInt64(m_shownDeposit)));
+    const std::int64_t deposit = GetShownDeposit();
+    SetChangedText(m_depositText, language->GetTextWithValue(L"money", WStringFromInt64(deposit)));
     if (m_depositEdit && !m_depositEdit->IsActive())
     {
-        const std::wstring plain = WStringFromInt64(m_shownDeposit);
+        const std::wstring plain = WStringFromInt64(deposit);
         if (m_depositEdit->GetText() != plain)
         {
             gui::WaitForGuiRenderThread();
@@ -441,19 +449,31 @@ void GuiDeposit::OnStatisticsHidden()
     }
 }
 
+void GuiDeposit::SetTickStep(std::int32_t step)
+{
+    AITime* time = AITIME();
+    if (time->m_Speed == step)
+    {
+        return;
+    }
+    time->m_Speed = step;
+    // The console tells a replay's reader (and a tester) which speed the buttons chose.
+    LogConsoleFormat(LOGSOURCE(), L"GuiDeposit: tick step #", step);
+}
+
 void GuiDeposit::OnPause()
 {
-    AITIME()->m_Speed = 0;
+    SetTickStep(0);
 }
 
 void GuiDeposit::OnPlay()
 {
-    AITIME()->m_Speed = 1;
+    SetTickStep(1);
 }
 
 void GuiDeposit::OnFast()
 {
-    AITIME()->m_Speed = 2;
+    SetTickStep(2);
 }
 
 bool GuiDeposit::IsAcceptedDepositText(const std::wstring& text)
@@ -473,15 +493,18 @@ void GuiDeposit::OnDepositEdited()
     {
         return;
     }
+    // Compared with the bank's deposit, not the amount last drawn: a reset that drew nothing
+    // must not turn typing the old amount into no change.
+    const std::int64_t deposit = GetShownDeposit();
     std::int64_t value = 0;
     if (IsAcceptedDepositText(text) && WStringToInt64(text, value))
     {
-        if (value != m_shownDeposit)
+        if (value != deposit)
         {
             SetScreenDeposit(value);
         }
         return;
     }
     LogDebugFormat(LOGSOURCE(), L"GuiDeposit: # is not a deposit", text);
-    m_depositEdit->SetText(WStringFromInt64(m_shownDeposit));
+    m_depositEdit->SetText(WStringFromInt64(deposit));
 }

@@ -54,10 +54,11 @@ public:
     void OnHide() override;
     void Unload() override;
 
-    // The bank's redraw after a booking, a set deposit or a loaded economy: the amount is kept
-    // (it is the one the edit field compares with) and shown when the panel is loaded.
+    // The bank's redraw after a booking, a set deposit, a reset or a loaded economy: the amount
+    // is kept for when the bank cannot be asked, and shown when the panel is loaded.
     void RefreshDeposit(std::int64_t deposit);
-    // The money text and, unless it is being edited, the edit field.
+    // The money text and, unless it is being edited, the edit field, from the bank's current
+    // deposit.
     void UpdateDeposit();
     // Hides the news list when it is up, otherwise shows it; nothing while it does not exist.
     void ToggleNewsList();
@@ -81,7 +82,8 @@ public:
     // followed by something.
     static bool IsAcceptedDepositText(const std::wstring& text);
 
-    std::int64_t GetShownDeposit() const { return m_shownDeposit; }
+    // The bank's current deposit, or the amount it handed in last while it cannot be asked.
+    std::int64_t GetShownDeposit() const;
     std::uint64_t GetRefreshCount() const { return m_refreshCount; }
     gui::Text* GetDepositText() const { return m_depositText; }
     gui::EditText* GetDepositEdit() const { return m_depositEdit; }
@@ -97,6 +99,8 @@ public:
 
 private:
     void RemoveUpdateListener();
+    // The AI time's tick step, with a console line when it changes.
+    void SetTickStep(std::int32_t step);
     void UpdateWeather();
     void UpdateDate();
     // Checks the button and unchecks the rest of the group (a disabled button keeps its look).
@@ -114,7 +118,7 @@ private:
     gui::Radiobutton* m_play = nullptr;
     gui::Radiobutton* m_fast = nullptr;
     std::shared_ptr<gui::RadiobuttonGroup> m_timeGroup;
-    std::int64_t m_shownDeposit = 0;
+    std::int64_t m_handedDeposit = 0;
     std::uint64_t m_refreshCount = 0;
 };
 

@@ -189,6 +189,8 @@ bool GuiNewsList::OnInit()
     {
         LogDebugFormat(LOGSOURCE(), L"Could not load gui layer: #", m_template->layerName);
     }
+    GuiAttachButtonLabel(this, m_delete);
+    GuiAttachButtonLabel(this, m_deleteAll);
     // The layout loader puts buttons behind the pictures listed before them.
     for (gui::Button* button : {m_cancel, m_delete, m_deleteAll})
     {
@@ -224,7 +226,7 @@ void GuiNewsList::OnShow()
         menu->HideOtherExclusiveScreens(this);
         menu->CheckNewsListToggle();
     }
-    StopMessageCheck();
+    PauseMessageCheck();
 }
 
 void GuiNewsList::OnHide()
@@ -239,7 +241,10 @@ void GuiNewsList::OnHide()
         EVENTSYSTEM()->RemoveListener(evtTimer, kUpdateListenerName);
     }
     m_updateRegistered = false;
-    StartMessageCheck();
+    if (m_checkPaused)
+    {
+        StartMessageCheck();
+    }
 }
 
 bool GuiNewsList::OnUpdateEvent(const EventData& /*event*/)
@@ -253,6 +258,7 @@ bool GuiNewsList::OnUpdateEvent(const EventData& /*event*/)
 
 void GuiNewsList::StartMessageCheck()
 {
+    m_checkPaused = false;
     if (!m_checkRegistered && SingletonExists<EventSystem>())
     {
         EVENTSYSTEM()->AddListener(kCheckListenerName,
@@ -272,6 +278,14 @@ void GuiNewsList::StopMessageCheck()
         EVENTSYSTEM()->RemoveListener(evtTimer, kCheckListenerName);
     }
     m_checkRegistered = false;
+    m_checkPaused = false;
+}
+
+void GuiNewsList::PauseMessageCheck()
+{
+    const bool paused = m_checkRegistered || m_checkPaused;
+    StopMessageCheck();
+    m_checkPaused = paused;
 }
 
 bool GuiNewsList::OnCheckForNewMessages(const EventData& /*event*/)

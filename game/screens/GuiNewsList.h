@@ -38,7 +38,9 @@ public:
     void Unload() override;
 
     // The check starts with the flag cleared and the log's size remembered, and stops with the
-    // flag kept.
+    // flag kept. The front menu starts and stops it with itself; showing the list only pauses
+    // it, and the list's hide starts again only a check it paused, so the hide-all of a state
+    // change outside the park leaves it stopped.
     void StartMessageCheck();
     void StopMessageCheck();
     bool IsCheckingMessages() const { return m_checkRegistered; }
@@ -67,6 +69,7 @@ public:
 private:
     void DeleteEntries();
     GuiNewsListEntry* MakeEntry();
+    void PauseMessageCheck();
 
     gui::Button* m_cancel = nullptr;
     gui::Button* m_delete = nullptr;
@@ -81,6 +84,7 @@ private:
     std::size_t m_rememberedCount = 0;
     bool m_hasNewMessages = false;
     bool m_checkRegistered = false;
+    bool m_checkPaused = false;
     // The row layout, read once; the rows are copies of it.
     std::unique_ptr<GuiNewsListEntry> m_template;
 };

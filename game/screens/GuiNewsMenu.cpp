@@ -108,7 +108,7 @@ void GuiNewsMenu::OnShow()
         }
         m_listenersRegistered = true;
     }
-    StopMessageCheck();
+    PauseMessageCheck();
 }
 
 void GuiNewsMenu::OnHide()
@@ -119,7 +119,11 @@ void GuiNewsMenu::OnHide()
     }
     Container::Hide();
     RemoveShownListeners();
-    StartMessageCheck();
+    // Only a check the showing paused: one the park stopped stays stopped outside the park.
+    if (m_checkPaused)
+    {
+        StartMessageCheck();
+    }
 }
 
 void GuiNewsMenu::RegisterCloseListener()
@@ -151,6 +155,7 @@ void GuiNewsMenu::RemoveShownListeners()
 
 void GuiNewsMenu::StartMessageCheck()
 {
+    m_checkPaused = false;
     if (!m_checkRunning && SingletonExists<EventSystem>())
     {
         EVENTSYSTEM()->AddListener(kCheckListenerName,
@@ -171,6 +176,14 @@ void GuiNewsMenu::StopMessageCheck()
         EVENTSYSTEM()->RemoveListener(evtTimer, kCheckListenerName);
     }
     m_checkRunning = false;
+    m_checkPaused = false;
+}
+
+void GuiNewsMenu::PauseMessageCheck()
+{
+    const bool paused = m_checkRunning || m_checkPaused;
+    StopMessageCheck();
+    m_checkPaused = paused;
 }
 
 bool GuiNewsMenu::OnCheckForNewMessages(const EventData& /*event*/)

@@ -31,10 +31,12 @@ public:
     void OnShow() override;
     void OnHide() override;
 
-    // Called when the menu hides and when the park's state is entered; the known count becomes
-    // the log's size.
+    // Called when the park's state is entered, and when the menu hides after its showing paused
+    // the check; the known count becomes the log's size.
     void StartMessageCheck();
-    // Called when the menu shows and when the park's state is left.
+    // Called when the park's state is left: the check stays stopped through every later hide (the
+    // states hide all screens on every change, the main menu's included). Showing the menu only
+    // pauses it.
     void StopMessageCheck();
     void UpdateTopNews();
 
@@ -56,9 +58,12 @@ public:
 private:
     void RegisterCloseListener();
     void RemoveShownListeners();
+    void PauseMessageCheck();
 
     bool m_listenersRegistered = false;
     bool m_checkRunning = false;
+    // The showing stopped a running check; the hide starts it again.
+    bool m_checkPaused = false;
     gui::Text* m_topNews = nullptr;
     gui::Button* m_newsListButton = nullptr;
     std::size_t m_knownCount = 0;

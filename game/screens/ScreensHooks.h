@@ -383,6 +383,9 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // access and settings of game/services, the editor's publish of game/shell) ----
     // The deposit becomes the value, the difference booked. Empty: nothing.
     void (*setDeposit)(std::int64_t value) = nullptr;
+    // The bank's current deposit. Empty, or no bank: false, and the panel keeps the amount the
+    // bank handed in last.
+    bool (*getDeposit)(std::int64_t& out) = nullptr;
     // The running level's name, whether it is a mission or a free map, and its start settings.
     // Empty: false (no level), not a mission, not a map, the default settings.
     bool (*getCurrentLevelName)(std::wstring& out) = nullptr;
@@ -543,6 +546,7 @@ void RemoveLogMessage(std::size_t index);
 void ClearMessageLog();
 // The deposit panel's and the in-game options' calls, with the empty answers named above.
 void SetScreenDeposit(std::int64_t value);
+bool GetScreenDeposit(std::int64_t& out);
 bool GetScreenCurrentLevelName(std::wstring& out);
 bool IsScreenMissionLevel();
 bool IsScreenMapLevel();

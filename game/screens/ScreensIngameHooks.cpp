@@ -6,6 +6,11 @@ void SetScreenDeposit(std::int64_t value)
     ScreensHooks::Tell(&ScreensHooks::setDeposit, value);
 }
 
+bool GetScreenDeposit(std::int64_t& out)
+{
+    return ScreensHooks::Ask(&ScreensHooks::getDeposit, false, out);
+}
+
 bool GetScreenCurrentLevelName(std::wstring& out)
 {
     return ScreensHooks::Ask(&ScreensHooks::getCurrentLevelName, false, out);

@@ -196,10 +196,9 @@ void StateTest::Enter(const std::string& previousStateName)
 void StateTest::Leave(const std::string& nextStateName, bool)
 {
     game::TakeStateLoadBar();
+    // Stopped, the check stays so through the hides of every screen: no ticker outside the park.
     GUINEWSMENU()->StopMessageCheck();
     HideAllGuiScreens();
-    // Hiding the ticker starts its check again; outside the park it stays stopped.
-    GUINEWSMENU()->StopMessageCheck();
     // Every leave, also for a state of the same location: the park is the user's to keep.
     if (!SaveCurrentUser())
     {

@@ -14,9 +14,14 @@
 // the day's check finds the achievement unlocked and does not set it again, the platform drops
 // the lower park level and keeps its best, and the quest and the lasting pile are saved with the
 // park, the dried pile not.
+// After its checks run 1 clicks the deposit panel's pause and fast buttons (the console reports
+// each tick step), opens the in-game options with Escape (their button centres change over the
+// park), answers the exit question with "exit" into the main menu and closes the program there,
+// which ends with code 0.
 // Neither run writes an error line.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
+#include "LayoutTable.h"
 #include "LevelGround.h"
 #include "ParkPointer.h"
 #include "ProgramRun.h"
@@ -208,6 +213,7 @@ public:
     std::filesystem::path Home() const { return m_root.Path() / "home"; }
     std::filesystem::path Picture() const { return m_root.Path() / "notice.png"; }
     std::filesystem::path PilePicture() const { return m_root.Path() / "pile.png"; }
+    std::filesystem::path OptionsPicture() const { return m_root.Path() / "options.png"; }
     std::filesystem::path UserStats() const { return Home() / "share" / "menagerie" / "platform" / "userstats.txt"; }
 
     // The saved park's document; empty when it was not saved or cannot be unpacked.
@@ -332,6 +338,109 @@ std::vector<std::map<std::string, std::string>> SavedObjects(const std::vector<e
     return found;
 }
 
+// Clicks the centre of the bundled layout's part until the console holds the line: the display's
+// input reaches the program only once its replay has ended.
+bool ClickUntilLogged(e2e::XDisplay& x, unsigned long window, e2e::ProgramRun& run, const char* layout,
+                      const char* part, const std::string& line)
+{
+    int px = 0;
+    int py = 0;
+    if (!e2e::LayoutCentre(layout, part, px, py))
+    {
+        ADD_FAILURE() << layout << " has no " << part;
+        return false;
+    }
+    const auto console = run.LogFolder() / "console.log";
+    return run.WaitFor(
+        [&]
+        {
+            if (testsupport::FileContains(console, line))
+            {
+                return true;
+            }
+            x.Click(window, px, py);
+            return run.WaitFor([&] { return testsupport::FileContains(console, line); }, 10s);
+        },
+        e2e::kProgramWait);
+}
+
+// After the park's checks: the deposit panel's pause and fast buttons change the tick step the
+// console reports; Escape opens the in-game options over the park, whose "exitgame" asks, and the
+// question's "exit" leads to the main menu; the program then closes with code 0.
+void LeaveThroughTheOptions(e2e::XDisplay& x, unsigned long window, e2e::ProgramRun& run, const AchievementPark& park)
+{
+    const auto console = run.LogFolder() / "console.log";
+    EXPECT_TRUE(ClickUntilLogged(x, window, run, "deposit", "pause_off", "GuiDeposit: tick step 0"))
+        << testsupport::ReadFile(console);
+    EXPECT_TRUE(ClickUntilLogged(x, window, run, "deposit", "fast_off", "GuiDeposit: tick step 2"))
+        << testsupport::ReadFile(console);
+
+    // The options' buttons lie over the park: their centres change when the window opens.
+    const std::vector<e2e::LayoutRect> options = e2e::ReadBundledLayout("ingameoptions");
+    const auto buttonCentres = [&](const std::filesystem::path& png, std::vector<e2e::Colour>& out)
+    {
+        e2e::RgbPicture picture;
+        if (!e2e::CaptureWindow(window, png) || !e2e::ReadRgbPicture(png, picture) || picture.width != kWidth)
+        {
+            return false;
+        }
+        out.clear();
+        for (const char* name : {"save", "load", "settings", "continue", "exitgame"})
+        {
+            const e2e::LayoutRect rect = e2e::FindLayoutRect(options, name, "Button");
+            out.push_back(e2e::MeanAround(picture, rect.CentreX(), rect.CentreY()));
+        }
+        return true;
+    };
+    std::vector<e2e::Colour> before;
+    ASSERT_TRUE(buttonCentres(park.OptionsPicture(), before));
+    x.TapKeys(window, {"Escape"});
+    std::vector<e2e::Colour> after;
+    std::size_t changed = 0;
+    const bool opened = run.WaitFor(
+        [&]
+        {
+            changed = 0;
+            if (!buttonCentres(park.OptionsPicture(), after))
+            {
+                return false;
+            }
+            for (std::size_t i = 0; i < before.size(); ++i)
+            {
+                changed += e2e::ColourDistance(before[i], after[i]) > 20.0 ? 1 : 0;
+            }
+            return changed == before.size();
+        },
+        e2e::kProgramWait);
+    EXPECT_TRUE(opened) << "the options' button centres show the buttons (" << changed << " of " << before.size()
+                        << " changed)";
+
+    // "exitgame" asks first: the question's box covers the options' middle.
+    const e2e::LayoutRect question = e2e::FindLayoutRect(e2e::ReadBundledLayout("messagebox"), "captionback");
+    e2e::RgbPicture picture;
+    ASSERT_TRUE(e2e::ReadRgbPicture(park.OptionsPicture(), picture));
+    const e2e::Colour underQuestion = e2e::MeanAround(picture, question.CentreX(), question.CentreY());
+    const e2e::LayoutRect exitGame = e2e::FindLayoutRect(options, "exitgame", "Button");
+    x.Click(window, exitGame.CentreX(), exitGame.CentreY());
+    const bool asked = run.WaitFor(
+        [&]
+        {
+            e2e::RgbPicture now;
+            return e2e::CaptureWindow(window, park.OptionsPicture()) &&
+                   e2e::ReadRgbPicture(park.OptionsPicture(), now) && now.width == kWidth &&
+                   e2e::ColourDistance(e2e::MeanAround(now, question.CentreX(), question.CentreY()), underQuestion) >
+                       20.0;
+        },
+        e2e::kProgramWait);
+    ASSERT_TRUE(asked) << "the exit question shows";
+    EXPECT_TRUE(ClickUntilLogged(x, window, run, "messagebox", "button2", "Main menu entered from state ingame"))
+        << testsupport::ReadFile(console);
+    x.SendCloseRequest(window);
+    const e2e::RunResult result = run.Wait(e2e::kProgramWait);
+    EXPECT_TRUE(result.exited) << testsupport::ReadFile(console);
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 // Run 1: the park in a window; the unlocked achievement, the notice's picture and the pile's.
 void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
 {
@@ -411,10 +520,17 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
         EXPECT_EQ(CheckDungSpot(later, camera, ground, kDryingDungOffsetX, kDryingDungOffsetY, Spot::BareGround), "");
         EXPECT_EQ(CheckDungSpot(later, camera, ground, kDungOffsetX, kDungOffsetY, Spot::Pile), "");
     }
-    run->Signal(SIGTERM);
+    if (x.CanType())
+    {
+        LeaveThroughTheOptions(x, window, *run, park);
+    }
+    else
+    {
+        run->Signal(SIGTERM);
+        EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
+    }
     EXPECT_TRUE(testsupport::FileContains(run->StderrFile(), kAchievedLine))
         << testsupport::ReadFile(run->StderrFile());
-    EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
     EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
 }
 

@@ -5,6 +5,7 @@
 #include "ScreenHarness.h"
 
 #include "base/gui/controls/Button.h"
+#include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/quest/Objective.h"
 #include "base/quest/Quest.h"
@@ -79,6 +80,7 @@ protected:
         ScreenHarness::TearDown();
     }
     static bool Open(const gui::Container* screen) { return screen->showing || screen->shown; }
+    // The quest's id is the last of g_screenQuests.
     static void GiveQuest(const std::wstring& name, const std::vector<std::pair<std::wstring, bool>>& objectives)
     {
         QuestHandle quest(new Quest(name, QUESTSYSTEM()->NextQuestId()));
@@ -148,4 +150,51 @@ TEST_F(NewsAndQuestScreenTest, TheQuestListShowsTheOrdersOfThePark)
     Tick(5);
     EXPECT_EQ(list->GetSelectedEntry(), list->GetEntries()[2]);
     EXPECT_TRUE(MatchesReference(TakeScreenshot(), "objectivelist"));
+}
+
+TEST_F(NewsAndQuestScreenTest, PressesOnTheTickerLineAndOnEveryPartOfAQuestRowReachTheirQuest)
+{
+    GiveQuest(L"welcome", {{L"Welcome 10 visitors", false}, {L"Keep 3 animals", true}});
+    GiveQuest(L"buildpath", {{L"Lay a path to the lions", false}});
+    const std::int32_t buildPath = g_screenQuests.back();
+    GuiNewsMenu* ticker = GUINEWSMENU();
+    ticker->StartMessageCheck();
+    MESSAGESYSTEM()->AddQuestMessage(L"newparklevel", static_cast<std::uint32_t>(buildPath), 13);
+    Tick(50);
+    ASSERT_TRUE(Open(ticker));
+    Tick(20);
+    GuiAvatarStatusQuestlist* list = GUIAVATARSTATUSQUESTLIST();
+    // The line acts on the release, as the player lets go of the button.
+    PressOn(ticker->GetTopNews());
+    Tick(2);
+    EXPECT_FALSE(Open(list));
+    ReleaseOn(ticker->GetTopNews());
+    Tick(30);
+    ASSERT_TRUE(Open(list));
+    ASSERT_EQ(list->GetEntries().size(), 3u);
+    ASSERT_NE(list->GetSelectedEntry(), nullptr);
+    EXPECT_EQ(list->GetSelectedEntry()->GetQuestId(), buildPath);
+
+    // The state picture, solved or not, and "readmore" select their row like the row itself.
+    const auto& rows = list->GetEntries();
+    const struct
+    {
+        const char* part;
+        std::size_t row;
+        const gui::Component* target;
+    } presses[] = {
+        {"unsolved", 0, rows[0]->GetUnsolvedPicture()},
+        {"solved", 1, rows[1]->GetSolvedPicture()},
+        {"readmore", 2, rows[2]->GetReadMoreButton()},
+        {"unsolved of another row", 0, rows[0]->GetUnsolvedPicture()},
+    };
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE(press.part);
+        ASSERT_TRUE(press.target->visible);
+        ClickOn(press.target);
+        Tick(2);
+        EXPECT_EQ(list->GetSelectedEntry(), rows[press.row]);
+        EXPECT_TRUE(rows[press.row]->GetHighlight()->visible);
+    }
 }

@@ -104,9 +104,10 @@ TEST_F(EcoSimFixture, EditingSuspendsUnforcedBookingsButNotSetDeposit)
     application.AddState(&editor);
     economy->ApplySettings({{"construction"}, {-100}, {0}, 0.0f});
     application.dialogOpen = true;
+    const std::uint64_t refreshes = GUIDEPOSIT()->GetRefreshCount();
     economy->Transaction("construction", 50, 1.0f, true, false, false);
     EXPECT_EQ(economy->GetDeposit(), 0);
-    EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), 0u);
+    EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), refreshes);
     economy->Transaction("construction", 500, 1.0f, true, false, true);
     EXPECT_EQ(economy->GetDeposit(), -500);
     EXPECT_EQ(economy->GetOutgo("construction"), 500);
@@ -144,6 +145,18 @@ TEST_F(EcoSimFixture, SetDepositMovesByTheWholeDifferenceAndNoSum)
     const std::uint64_t refreshes = GUIDEPOSIT()->GetRefreshCount();
     economy->SetDeposit(0);
     EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), refreshes);
+}
+
+TEST_F(EcoSimFixture, AResetRedrawsThePanelWithTheEmptyDeposit)
+{
+    // A new location resets the bank: the panel showed the old park's money until the next booking.
+    economy->ApplySettings({{"ground"}, {}, {}, 0.0f});
+    economy->SetDeposit(5000);
+    ASSERT_EQ(GUIDEPOSIT()->GetShownDeposit(), 5000);
+    const std::uint64_t refreshes = GUIDEPOSIT()->GetRefreshCount();
+    economy->Reset();
+    EXPECT_EQ(GUIDEPOSIT()->GetShownDeposit(), 0);
+    EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), refreshes + 1);
 }
 
 TEST_F(EcoSimFixture, DailyInterestOnDebtOverA360DayYear)

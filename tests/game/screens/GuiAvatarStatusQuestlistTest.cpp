@@ -231,6 +231,56 @@ TEST_F(GuiAvatarStatusQuestlistTest, TheSelectionStaysWithItsQuestAndARemovedQue
     EXPECT_EQ(list->GetEntries()[0]->GetQuestId(), second);
 }
 
+TEST_F(GuiAvatarStatusQuestlistTest, ALayoutWithOneRowTemplateStillListsRowsWithoutAGap)
+{
+    Give(L"main", 13, {L"a", L"b", L"c"});
+    const struct
+    {
+        const char* templates; // the row vector's count of cells down
+        std::size_t logged;
+        bool gap;
+    } cases[] = {{"|1|6|", 0, true}, {"|1|1|", 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.templates);
+        DeleteSingleton<GuiAvatarStatusQuestlist>();
+        std::string table = BundledMenuTable("objectivelist");
+        const std::size_t vector = table.find("|1|6|");
+        ASSERT_NE(vector, std::string::npos);
+        table.replace(vector, 5, c.templates);
+        WriteTable("menu/objectivelist.txt", table);
+        const std::size_t before = DebugLinesWith(L"objectivelistentry needs two templates, has 1");
+        list = GUIAVATARSTATUSQUESTLIST();
+        ASSERT_TRUE(list->Init(false));
+        EXPECT_EQ(DebugLinesWith(L"objectivelistentry needs two templates, has 1") - before, c.logged);
+        list->Show();
+        const auto& rows = list->GetEntries();
+        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_GT(list->GetEntryHeight(), 0);
+        for (std::size_t i = 1; i < rows.size(); ++i)
+        {
+            const std::int32_t pitch = rows[i]->pixelY - rows[i - 1]->pixelY;
+            EXPECT_EQ(pitch > list->GetEntryHeight(), c.gap) << "pitch " << pitch;
+            EXPECT_GE(pitch, list->GetEntryHeight()) << "rows never overlap";
+        }
+        list->Hide();
+    }
+
+    // No row vector at all: logged, the list stays unloaded and lists nothing.
+    DeleteSingleton<GuiAvatarStatusQuestlist>();
+    std::string table = BundledMenuTable("objectivelist");
+    const std::size_t vector = table.find("Picture_Vector|objectivelistentry|");
+    ASSERT_NE(vector, std::string::npos);
+    table.replace(vector, 14, "Picture");
+    WriteTable("menu/objectivelist.txt", table);
+    list = GUIAVATARSTATUSQUESTLIST();
+    EXPECT_FALSE(list->Init(false));
+    EXPECT_EQ(DebugLinesWith(L"objectivelistentry should be a vector."), 1u);
+    list->Show();
+    list->Refresh();
+    EXPECT_TRUE(list->GetEntries().empty());
+}
+
 TEST_F(GuiAvatarStatusQuestlistTest, ShowQuestOpensTheKindAndPressesTheQuestsFirstRow)
 {
     Give(L"main", 13, {L"a"});

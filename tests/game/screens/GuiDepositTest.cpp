@@ -291,6 +291,58 @@ TEST_F(GuiDepositTest, TheBankRedrawsTheAmountAndTheEditorEditsIt)
     EXPECT_EQ(DebugLinesWith(L"is not a deposit"), 5u) << "every restored text is logged";
 }
 
+TEST_F(GuiDepositTest, TheEditorShowsAndComparesTheBanksDepositNotTheLastAmountDrawn)
+{
+    static std::int64_t bank = 0;
+    bank = 1000;
+    ScreensHooks hooks = ScreensHooks::Get();
+    hooks.setDeposit = [](std::int64_t value)
+    {
+        g_depositsSet->push_back(value);
+        bank = value;
+        GUIDEPOSIT()->RefreshDeposit(value);
+    };
+    hooks.getDeposit = [](std::int64_t& out)
+    {
+        out = bank;
+        return true;
+    };
+    ScreensHooks::Install(hooks);
+    GuiDeposit* deposit = LoadedDeposit();
+    EnterState(*application, "editor");
+    deposit->RefreshDeposit(1000);
+    deposit->Show();
+    gui::EditText* edit = deposit->GetDepositEdit();
+    ASSERT_EQ(edit->GetText(), L"1000");
+
+    // A new location empties the bank without a redraw reaching the panel.
+    bank = 0;
+    deposit->UpdateDeposit();
+    EXPECT_EQ(edit->GetText(), L"0");
+    EXPECT_EQ(deposit->GetDepositText()->text, L"0 $");
+    const struct
+    {
+        std::int64_t bankBefore;
+        const wchar_t* typed;
+        std::vector<std::int64_t> set;
+        const wchar_t* after;
+    } cases[] = {
+        {0, L"1000", {1000}, L"1000"}, // the old amount is a change
+        {1000, L"1000", {}, L"1000"},  // the bank's own amount is none
+        {7, L"5-", {}, L"7"},          // a rejected text gives the bank's amount back
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "bank " << c.bankBefore);
+        bank = c.bankBefore;
+        depositsSet.clear();
+        edit->SetText(c.typed);
+        deposit->OnDepositEdited();
+        EXPECT_EQ(depositsSet, c.set);
+        EXPECT_EQ(edit->GetText(), c.after);
+    }
+}
+
 TEST_F(GuiDepositTest, TheSpeedButtonsSetTheTickStepAndFollowItOnShow)
 {
     GuiDeposit* deposit = LoadedDeposit();

@@ -4,6 +4,7 @@
 #include "game/screens/GuiIngameOptions.h"
 #include "ModalScript.h"
 #include "ScreenTest.h"
+#include "base/data/DataImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
@@ -36,6 +37,7 @@ struct OptionsWorld
     bool map = false;
     std::wstring level;
     std::wstring editorFolder;
+    std::wstring saveFolder;
     bool contentBackEnd = false;
 };
 
@@ -111,6 +113,11 @@ protected:
         hooks.getLevelEditorFolder = [] { return g_options->editorFolder; };
         hooks.publishLevelFolder = [](const std::wstring& folder) { g_options->published.push_back(folder); };
         hooks.hasContentBackEnd = [] { return g_options->contentBackEnd; };
+        hooks.getUserSaveFolder = [](std::wstring& out)
+        {
+            out = g_options->saveFolder;
+            return !out.empty();
+        };
         ScreensHooks::Install(hooks);
         // Each turn of a modal loop: a question is answered by the next answer (by its button's
         // kind; 11 closes the box), the load dialog by Return; anything else still on screen (the
@@ -411,4 +418,56 @@ TEST_F(GuiIngameOptionsTest, TheEditorLoadsTheLocationFileInTheChosenFolder)
         EXPECT_EQ(world.targets, c.targets);
         EXPECT_EQ(options->IsShown(), c.states.empty());
     }
+}
+
+TEST_F(GuiIngameOptionsTest, TheGameLoadsASavedGameOfTheUsersSaveFolder)
+{
+    WriteBundledLayout("loadsavemenu");
+    temp.Write("user/save/harbour.sav", "saved game");
+    world.saveFolder = ProgramPathOf("user/save");
+    EnterState("ingame");
+    GUIFRONTEND()->saveName = L"harbour.sav";
+    ShowOptions();
+    options->OnLoad();
+    EXPECT_EQ(world.states, std::vector<std::string>{"ingame"});
+    EXPECT_EQ(world.locations, std::vector<std::wstring>{ProgramPathOf("user/save") + L"\\harbour.sav"});
+    EXPECT_EQ(world.targets, std::vector<std::wstring>{L""}) << "a game has no arrival target";
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_EQ(GUIFRONTEND()->saveName, L"harbour.sav");
+}
+
+TEST_F(GuiIngameOptionsTest, TheLabelsAreDrawnInTheLayersLightTextColour)
+{
+    // The panel is dark green: its controller file gives every text a light colour, which the
+    // buttons' labels keep once the buttons take them.
+    temp.Write("init/datatypes.ini", BundledDataFile("init/datatypes.ini"));
+    temp.Write("init/menucontrollers/ingameoptions.ini", BundledDataFile("init/menucontrollers/ingameoptions.ini"));
+    DataImpl* store = DATA();
+    store->SetProgramFolder(temp.ProgramPath());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    DeleteSingleton<GuiIngameOptions>();
+    options = GUIINGAMEOPTIONS();
+    ASSERT_TRUE(options->Init(false));
+    ShowOptions();
+    std::vector<const gui::Component*> labels;
+    for (const wchar_t* name : {L"save", L"load", L"restartlevel", L"settings", L"continue", L"exitgame"})
+    {
+        const gui::Button* button = options->GetButton(name);
+        ASSERT_NE(button, nullptr);
+        labels.push_back(button->items[0]);
+    }
+    labels.push_back(options->FindChild(L"caption", gui::GuiTypeText, false, false));
+    for (const gui::Component* label : labels)
+    {
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(std::string(label->name.begin(), label->name.end()));
+        EXPECT_EQ(label->typeId, gui::GuiTypeText);
+        EXPECT_GT(label->effectiveColor.r, 0.8f);
+        EXPECT_GT(label->effectiveColor.g, 0.8f);
+        EXPECT_GT(label->effectiveColor.b, 0.8f);
+    }
+    DeleteSingleton<GuiIngameOptions>();
+    DeleteSingleton<DataImpl>();
 }

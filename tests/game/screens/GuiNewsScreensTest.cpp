@@ -18,6 +18,7 @@
 #include "game/screens/GuiNewsList.h"
 #include "game/screens/GuiNewsListEntry.h"
 #include "game/screens/GuiNewsMenu.h"
+#include "game/screens/GuiScreens.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <deque>
@@ -280,7 +281,7 @@ TEST_F(GuiNewsScreensTest, TheMessageCheckRaisesTheFlagWhileTheListIsHidden)
     NewsTick(50);
     EXPECT_FALSE(list->HasNewMessages());
 
-    // Showing stops the check and keeps the flag; hiding starts it with the flag cleared.
+    // Showing pauses the check and keeps the flag; hiding starts it again with the flag cleared.
     Post(L"new again");
     NewsTick(50);
     ASSERT_TRUE(list->HasNewMessages());
@@ -308,6 +309,43 @@ TEST_F(GuiNewsScreensTest, TheMessageCheckRaisesTheFlagWhileTheListIsHidden)
     Post(L"latest");
     NewsTick(1);
     EXPECT_EQ(list->GetEntries().front()->GetNewsText()->GetText(), L"latest");
+}
+
+TEST_F(GuiNewsScreensTest, LeavingTheParkLeavesBothChecksStoppedThroughEveryLaterHideAll)
+{
+    GuiNewsMenu* ticker = GUINEWSMENU();
+    ASSERT_TRUE(ticker->Init(false));
+    GuiNewsList* list = GUINEWSLIST();
+    ASSERT_TRUE(list->Init(false));
+    // In the park: the front menu runs the list's check, the park the ticker's; a message brings
+    // the ticker, whose showing pauses its check.
+    list->StartMessageCheck();
+    ticker->StartMessageCheck();
+    Post(L"in the park");
+    NewsTick(50);
+    ASSERT_TRUE(ticker->shown || ticker->showing);
+    ASSERT_FALSE(ticker->IsCheckingMessages());
+
+    // Leaving: the park stops the ticker's check before the hide-all, which hides the front menu
+    // before the list; the main menu hides everything twice more.
+    ticker->StopMessageCheck();
+    for (int hideAll = 0; hideAll < 3; ++hideAll)
+    {
+        HideAllGuiScreens();
+    }
+    EXPECT_FALSE(ticker->IsCheckingMessages());
+    EXPECT_FALSE(list->IsCheckingMessages());
+    Post(L"outside the park");
+    NewsTick(50);
+    EXPECT_FALSE(ticker->shown || ticker->showing) << "no ticker over the main menu";
+
+    // Back in the park the ticker's hide gives a check its showing paused back.
+    ticker->StartMessageCheck();
+    Post(L"back in the park");
+    NewsTick(50);
+    ASSERT_TRUE(ticker->shown || ticker->showing);
+    ticker->Hide();
+    EXPECT_TRUE(ticker->IsCheckingMessages());
 }
 
 TEST_F(GuiNewsScreensTest, RowsDrawAndTakeClicksThoughTheyNeverCountAsLoaded)

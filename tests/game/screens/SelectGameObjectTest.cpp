@@ -8,10 +8,14 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
+#include "base/graphic/objects/GraphicHooks.h"
 #include "base/graphic/system/DirectCameraControllerImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/DeselectGameObject.h"
+#include "game/screens/GuiAvatarStatusQuestlist.h"
+#include "game/screens/GuiNewsList.h"
+#include "game/screens/GuiNewsMessage.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiTradeShopInfo.h"
 #include "game/screens/ScreensHooks.h"
@@ -72,6 +76,8 @@ protected:
     void TearDown() override
     {
         ScreensHooks::Reset();
+        GraphicHooks::Reset();
+        DeleteSingleton<GuiAvatarStatusQuestlist>();
         DeleteSingleton<DirectCameraControllerImpl>();
         DeleteSingleton<CameraSystemImpl>();
         DeleteSingleton<GuiObjectInfo>();
@@ -242,6 +248,82 @@ TEST_F(SelectGameObjectTest, TheCameraKeepsChasingOnlyAnAvatarThatStillExists)
             ASSERT_TRUE(SelectGameObject(animal->GetId(), false));
         }
         EXPECT_EQ(chase->GetChaseMode(), c.stillChasing);
+    }
+}
+
+TEST_F(SelectGameObjectTest, ANewsMessageJumpsTheCameraToItsObjectUnlessItLeadsToAQuest)
+{
+    WriteIconSizes();
+    WriteBundledLayout("objectivelist");
+    WriteBundledLayout("objectivelistentry");
+    GuiAvatarStatusQuestlist* quests = GUIAVATARSTATUSQUESTLIST();
+    ASSERT_TRUE(quests->Init(true));
+    Be("ingame");
+    const GameObjectPtr camera = Make(nullptr, 40);
+    camera->AddBool("gravitymode", false);
+    camera->AddVec3("translation", NiPoint3(0.0f, 0.0f, 500.0f));
+    const GameObjectPtr animal = Make("actor", 42);
+    animal->AddVec3("translation", NiPoint3(300.0f, 700.0f, 0.0f));
+    CAMERASYSTEM()->SetMaster(camera->GetId());
+    DIRECTCAMERACONTROLLER();
+    GraphicHooks graphics;
+    // The flying camera's zoom asks for a move; the walking camera is put down at the object.
+    graphics.setTargetMove = [](const GameObjectPtr&, const NiPoint3&, const NiPoint3&, std::int32_t)
+    { g_selectCalls->push_back("zoom"); };
+    graphics.setTranslation = [](const GameObjectPtr&, const NiPoint3& to)
+    {
+        g_selectCalls->push_back("put " + std::to_string(static_cast<int>(to.x)) + "," +
+                                 std::to_string(static_cast<int>(to.y)));
+    };
+    GraphicHooks::Install(graphics);
+    const struct
+    {
+        const char* name;
+        std::uint32_t objectId;
+        bool quest;
+        bool cameraJump;
+        bool gravity;
+        std::vector<std::string> calls;
+        bool questListOpen;
+    } cases[] = {
+        {"flying: looks at the object, zooms all the way, selects it",
+         42,
+         false,
+         true,
+         false,
+         {"zoom", "stop", "focus 42"},
+         false},
+        {"walking: put down at the object without a zoom",
+         42,
+         false,
+         true,
+         true,
+         {"put 300,700", "stop", "focus 42"},
+         false},
+        {"a quest message wins over the camera flag", 42, true, true, false, {}, true},
+        {"no camera flag", 42, false, false, false, {}, false},
+        {"object id 0", 0, false, true, false, {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ForgetSelectedObject();
+        quests->Hide();
+        *camera->VariableAtByName<VariableMap::Bool>("gravitymode") = c.gravity;
+        calls.clear();
+        GuiNewsMessage message;
+        message.objectId = c.objectId;
+        message.questFlag = c.quest;
+        message.questKind = 14;
+        message.cameraJump = c.cameraJump;
+        OpenNewsMessageTarget(message);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(GetSelectedObjectId(), c.calls.empty() ? 0u : c.objectId);
+        EXPECT_EQ(quests->shown || quests->showing, c.questListOpen);
+        if (c.questListOpen)
+        {
+            EXPECT_EQ(quests->GetShownKind(), 14);
+        }
     }
 }
 
