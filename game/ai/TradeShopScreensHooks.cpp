@@ -46,6 +46,5 @@ void AddTradeShopScreensHooks(ScreensHooks& hooks)
         PlaceLinkedObject(staff);
     };
     hooks.removeInventoryItem = &Inventory::RemoveItem;
-    hooks.getDeposit = [] { return SingletonExists<EcoSimImpl>() ? ECOSIM()->GetDeposit() : std::int64_t{0}; };
     hooks.activateObject = [](const GameObjectPtr& object) { AppGameObject::Activate(object, true); };
 }

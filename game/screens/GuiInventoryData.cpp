@@ -78,7 +78,10 @@ void GuiInventoryData::OnItemActivated(const GuiBuildoptionsItemRecord& item, bo
     {
         const std::int32_t amount = *money;
         ScreensHooks::Ask(&ScreensHooks::removeInventoryItem, false, avatar, itemId);
-        SetScreenDeposit(ScreensHooks::Ask(&ScreensHooks::getDeposit, std::int64_t{0}) + amount);
+        // The deposit the bank holds now; without a bank the gift is added to nothing.
+        std::int64_t deposit = 0;
+        GetScreenDeposit(deposit);
+        SetScreenDeposit(deposit + amount);
         object = GameObjectPtr();
         DestroyScreenGameObject(itemId);
         std::wstring caption = L"captionmoneygift";

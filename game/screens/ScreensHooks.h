@@ -418,8 +418,6 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*placeStaffWorkArea)(const GameObjectPtr& staff) = nullptr;
     // The item leaves the owner's inventory. Empty: false.
     bool (*removeInventoryItem)(std::uint32_t owner, std::uint32_t item) = nullptr;
-    // The park's deposit. Empty: 0.
-    std::int64_t (*getDeposit)() = nullptr;
     // The object is activated with its children. Empty: nothing.
     void (*activateObject)(const GameObjectPtr& object) = nullptr;
     // ---- end of the trade shop and the inventory ----

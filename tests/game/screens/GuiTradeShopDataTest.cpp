@@ -128,7 +128,11 @@ protected:
             std::erase(g_world->inventory, item);
             return true;
         };
-        hooks.getDeposit = [] { return g_world->deposit; };
+        hooks.getDeposit = [](std::int64_t& out)
+        {
+            out = g_world->deposit;
+            return true;
+        };
         hooks.setDeposit = [](std::int64_t value) { g_world->deposit = value; };
         hooks.destroyGameObject = [](std::uint32_t id)
         {
