@@ -51,6 +51,7 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr std::int32_t kBackspaceKey = 8;
 constexpr std::int32_t kEscapeKey = 27;
+constexpr std::int32_t kPauseKey = 19;
 constexpr const char* kSaveName = "road";
 constexpr const char* kResaveName = "roadagain";
 // The window is captured twice while the replay rests: the bare park after the menu's last click
@@ -598,6 +599,11 @@ void RunParkRoadInsideDisplay()
     const float liveFrom = steps.Time() + 0.5f;
     const float liveTo = liveFrom + kLiveSeconds;
     replay.SetFastStretch(liveFrom, liveTo, kFastSpeed);
+    // The park is paused from before the bare capture until everything is built, as a player
+    // builds: a visitor strolling onto a spot refuses the placement there, and where visitors
+    // stroll follows the game's random numbers.
+    replay.Key(kBareFrom - 0.5f, kPauseKey);
+    replay.Key(liveFrom - 0.3f, kPauseKey);
     replay.QuickSave(liveTo + 0.3f, kSaveName);
     const float builtFrom = liveTo + 2.5f;
     const float firstSeconds = builtFrom + kBuiltRest;
