@@ -1,10 +1,11 @@
 // The bundled park trading and earning, headless with the game's systems started as in a run: the
 // gift shop sells three straw hats to the keeper (three purchase events, one "buy" sound) and a
 // goat (one of the keeper's actors, no item event); the market stocks horses whose prices fall as
-// their stock grows, one is bought and the park's lion is sold for the market's offer; then game
-// days pass through the AI ticks, visitors come in through the gate paying the fee, and every
-// day's checks raise "visitors" and "bank_balance" in the offline platform's file. Nothing is
-// written to the error log.
+// their stock grows and one is bought; then three game days pass through the AI ticks, visitors
+// come in through the gate paying the fee they accept, the park's lion is sold for the market's
+// offer on the second, and the offline platform's file holds the best "visitors" and
+// "bank_balance" the days' checks saw, both higher at the end than after the first day. Nothing
+// is written to the error log.
 #include "BundledLevel.h"
 #include "BundledVisitorParkStart.h"
 #include "FakeAudioDevice.h"
