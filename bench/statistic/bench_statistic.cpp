@@ -167,20 +167,32 @@ void AddKindMembers(std::uint32_t firstId)
     }
 }
 
-// The 22 checks of a game day with every name registered. The achievements the park reaches
-// unlock in the first round and are skipped after it, as in play; the counts and scans they rest
-// on run every round.
+const Achievement::Names& AllAchievementNames()
+{
+    static const Achievement::Names names{
+        {"production", "happy_gazelle", "happy_cougar", "gorilla_family", "tiger_breeder", "hippo_breeder",
+         "kingpenguin_preserver", "rainforest", "entranceincome", "serviceprofit", "profit", "parkvalue", "millionaire",
+         "happy_visitors", "happyanimals", "happyspecies", "baby_boomer"},
+        {"breeded_tigers", "happy_kingpenguins", "happy_raintrees", "happyanimals", "happyspecies", "breeded_animals"},
+        {"happy_animals", "happy_visitors", "visitors", "parkvalue", "bank_balance"}};
+    return names;
+}
+
+// The 22 checks of a game day with every name registered. With argument 1 ("locked") every day
+// starts from a fresh table (every achievement locked, every stat and leaderboard 0), so each check
+// examines its condition, the reached ones unlock and every stat and leaderboard is raised: the
+// dearest day, the park's first. With 0 the table goes on from day to day: the achievements the
+// park reaches unlock on the first day and are skipped after it, as in a long game.
 void BM_AchievementChecks(benchmark::State& state)
 {
+    const bool locked = state.range(0) != 0;
     constexpr std::uint32_t kMembers = 6 * kKindMembers;
     MakePark(kMembers);
     AddKindMembers(kObjects - kMembers + 1);
-    ACHIEVEMENT()->ApplyNames(
-        {{"production", "happy_gazelle", "happy_cougar", "gorilla_family", "tiger_breeder", "hippo_breeder",
-          "kingpenguin_preserver", "rainforest", "entranceincome", "serviceprofit", "profit", "parkvalue",
-          "millionaire", "happy_visitors", "happyanimals", "happyspecies", "baby_boomer"},
-         {"breeded_tigers", "happy_kingpenguins", "happy_raintrees", "happyanimals", "happyspecies", "breeded_animals"},
-         {"happy_animals", "happy_visitors", "visitors", "parkvalue", "bank_balance"}});
+    Achievement* achievement = ACHIEVEMENT();
+    achievement->ApplyNames(AllAchievementNames());
+    // A millionaire's park: the deposit check has an achievement to unlock.
+    ECOSIM()->SetDeposit(2'000'000);
     Statistic* statistic = STATISTIC();
     statistic->EvaluateMonth();
     statistic->CollectMonth(true);
@@ -190,11 +202,23 @@ void BM_AchievementChecks(benchmark::State& state)
     }
     for (auto _ : state)
     {
+        if (locked)
+        {
+            state.PauseTiming();
+            achievement->ApplyNames(AllAchievementNames());
+            state.ResumeTiming();
+        }
         statistic->AdvanceAchievements();
+    }
+    // The park reaches some achievements: a day that unlocked none timed no unlock.
+    if (!achievement->IsUserAchievementUnlocked("millionaire") ||
+        !achievement->IsUserAchievementUnlocked("happy_gazelle"))
+    {
+        state.SkipWithError("the park reached none of its achievements");
     }
     TearDown();
 }
-BENCHMARK(BM_AchievementChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AchievementChecks)->ArgName("locked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CollectMonth(benchmark::State& state)
 {

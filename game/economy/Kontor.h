@@ -54,7 +54,6 @@ public:
     // whose names still come in the same order stay. Answers the node's item count.
     std::int32_t SyncCategory(KontorNode& node, const std::wstring& parentPath, const Filter& filter);
 
-    const std::vector<KontorNode>& GetCategories() const { return m_categories; }
     // Empty path: every category name. Otherwise the names of the entries of that category
     // (recursive: a folder entry's entries follow it as "folder\name"); false when there is none.
     bool GetCategoryNames(std::vector<std::wstring>& out, const std::wstring& path, bool recursive) const;
@@ -75,7 +74,8 @@ public:
     // to the data). It needs no shop.
     static std::int32_t GetPrice(const std::wstring& itemName, const std::wstring& folder);
     // The catalogue's items whose data set the kind key's bool, as "category\item"; kept per shop
-    // type and key once computed. False for an empty list.
+    // type and key once computed, an empty list too (a shop type's list names the same folders
+    // every time). False for an empty list.
     bool GetItemsOfKind(KeyId kindKey, std::vector<std::wstring>& out);
 
     // Buys count units of an item of the held catalogue for the user. False for an item the

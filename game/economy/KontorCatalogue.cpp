@@ -367,13 +367,10 @@ bool Kontor::GetItemsOfKind(KeyId kindKey, std::vector<std::wstring>& out)
             if (list != type->second.end())
             {
                 out = list->second;
-                return true;
+                // A cached empty list answers as it did when it was computed.
+                return !out.empty();
             }
         }
-    }
-    if (m_categories.empty())
-    {
-        return false;
     }
     // The data's bool of the key's registered name: a key no name has marks nothing.
     const bool known = !KEYREGISTRY()->GetKeyName(kindKey).empty();
@@ -397,7 +394,8 @@ bool Kontor::GetItemsOfKind(KeyId kindKey, std::vector<std::wstring>& out)
             }
         }
     }
-    if (hasShop)
+    // Before Initialize the catalogue has not read the shop: its emptiness says nothing of the type.
+    if (hasShop && m_initialized)
     {
         m_kindCache[shopType][kindKey] = out;
     }

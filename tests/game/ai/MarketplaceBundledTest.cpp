@@ -7,6 +7,8 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/data/Config.h"
+#include "base/data/DataObjectRef.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
 #include "engine/main/math/NiPoint3.h"
@@ -145,6 +147,14 @@ TEST_F(MarketplaceBundledTest, TheMarketKeysAreTyped)
         EXPECT_GT(entries.at(key).inflow, 0.0f) << testing::PrintToString(std::wstring(key));
     }
     EXPECT_EQ(entries.at(L"maintenance/zookeeper").kind, 2);
+    // A purchase books on the type's account: the animal account, or the one that pays the staff.
+    for (const auto& [key, entry] : entries)
+    {
+        const std::size_t split = key.find_last_of(L'/');
+        const DataObjectRef data(key.substr(split + 1), key.substr(0, split));
+        EXPECT_EQ(Config::GetString("accounttype", data, nullptr, ""), entry.kind == 1 ? "animal" : "salary")
+            << testing::PrintToString(key);
+    }
     EXPECT_FLOAT_EQ(market->GetChanceRemove(), 0.25f);
     EXPECT_EQ(log->Errors(L""), 0);
 }
@@ -165,6 +175,9 @@ TEST_F(MarketplaceBundledTest, EveryStaffMemberFromTheMarketIsPaid)
         const GameObjectPtr hired = GAMEOBJECTMANAGER()->ObjectOrNull(marketObject->ULongListAt(INVENTORYLIST)->back());
         ASSERT_TRUE(hired && hired->HasLong(SALARY)) << testing::PrintToString(key);
         EXPECT_GT(*hired->LongAt(SALARY), 0) << testing::PrintToString(key);
+        // Hired on the account that pays the staff.
+        ASSERT_TRUE(hired->HasString(ACCOUNTTYPE)) << testing::PrintToString(key);
+        EXPECT_EQ(*hired->StringAt(ACCOUNTTYPE), "salary") << testing::PrintToString(key);
     }
     EXPECT_GE(staffTypes, 3) << "keeper, gardener and veterinarian";
     EXPECT_EQ(log->Errors(L""), 0);
@@ -219,8 +232,10 @@ TEST_F(MarketplaceBundledTest, HorsesArriveCheaperAsTheirStockGrowsAndTradeBothW
     ASSERT_FALSE(horses.empty());
     const GameObjectPtr bought = horses.front();
     const std::int64_t before = ECOSIM()->GetDeposit();
+    const std::int32_t animalOutgo = ECOSIM()->GetOutgo("animal");
     ASSERT_TRUE(market->BuyFromMarket(marketObject->GetId(), bought->GetId()));
     EXPECT_EQ(ECOSIM()->GetDeposit(), before - ECOSIM()->PurchasePrice(bought));
+    EXPECT_EQ(ECOSIM()->GetOutgo("animal"), animalOutgo + ECOSIM()->PurchasePrice(bought)) << "the animal account";
     EXPECT_TRUE(AppGameObject::IsActive(bought));
     for (const GameObjectPtr& collar : Collars(bought))
     {

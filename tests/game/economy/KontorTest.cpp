@@ -122,6 +122,7 @@ protected:
         folder.Write("init/special/defaultkontor.ini", "kontor = shop\\hats, shop\\food\n");
         folder.Write("init/special/stall.ini", "kontor = shop\\hats, shop\\food, shop\\pets\n");
         folder.Write("init/special/boutique.ini", "kontor = shop\\hats\nkontorfilter = shiny, sturdy\n");
+        folder.Write("init/special/mystery.ini", "kontor = shop\\hats\nkontorfilter = shiny, sparkly\n");
         folder.Write("init/special/ghosts.ini", "kontor = shop\\nothing, shop\\food\n");
         folder.Write("init/special/shed.ini", "price = 1\n");
         DataImpl* store = DATA();
@@ -192,12 +193,19 @@ protected:
     {
         std::wstring text;
         std::vector<std::wstring> items;
-        for (const KontorNode& category : kontor->GetCategories())
+        for (const std::wstring& category : CategoryNames())
         {
-            kontor->GetItemNames(items, category.name, false);
-            text += (text.empty() ? L"" : L" | ") + category.name + L": " + Names(items);
+            kontor->GetItemNames(items, category, false);
+            text += (text.empty() ? L"" : L" | ") + category + L": " + Names(items);
         }
         return text;
+    }
+
+    std::vector<std::wstring> CategoryNames() const
+    {
+        std::vector<std::wstring> names;
+        EXPECT_TRUE(kontor->GetCategoryNames(names, L"", false));
+        return names;
     }
 
     std::vector<std::uint32_t> Inventory() const { return *keeper->ULongListAt(INVENTORYLIST); }
@@ -256,8 +264,8 @@ TEST_F(KontorTest, AShopOffersTheFoldersOfItsListInOrder)
 
 TEST_F(KontorTest, AShopWithoutAListOrWithMissingFoldersOffersNothingThere)
 {
-    Open(L"shed");
-    EXPECT_TRUE(kontor->GetCategories().empty());
+    const GameObjectPtr shed = Open(L"shed");
+    EXPECT_TRUE(CategoryNames().empty());
     EXPECT_EQ(kontor->CountCategoryItems(L""), 0);
     KontorNode node;
     std::wstring folderName;
@@ -265,6 +273,16 @@ TEST_F(KontorTest, AShopWithoutAListOrWithMissingFoldersOffersNothingThere)
     EXPECT_FALSE(kontor->Purchase(keeper->GetId(), L"cap", L"shop\\hats", 1));
     EXPECT_FALSE(kontor->PurchaseByIndex(keeper->GetId(), 0));
     std::vector<std::wstring> paths{L"stale"};
+    EXPECT_FALSE(kontor->GetItemsOfKind(CLOTHES, paths));
+    EXPECT_TRUE(paths.empty());
+    // The empty list is kept for the shop type like any other, and answers the same.
+    if (!shed->HasStringList(KONTOR))
+    {
+        shed->AddStringList("kontor", {});
+    }
+    *shed->StringListAt(KONTOR) = {"shop\\hats"};
+    kontor->LoadFromObject(true);
+    EXPECT_EQ(kontor->CountCategoryItems(L""), 4);
     EXPECT_FALSE(kontor->GetItemsOfKind(CLOTHES, paths));
     EXPECT_TRUE(paths.empty());
 
@@ -277,9 +295,22 @@ TEST_F(KontorTest, AShopWithoutAListOrWithMissingFoldersOffersNothingThere)
 
 TEST_F(KontorTest, TheShopFilterAndTheCallersFilterHideItems)
 {
-    // "kontorfilter = shiny, sturdy": both must be set; an absent or false one hides the item.
+    const struct
+    {
+        const wchar_t* shop;
+        const wchar_t* offered;
+    } kFiltered[] = {
+        // "kontorfilter = shiny, sturdy": both must be set; an absent or false one hides the item.
+        {L"boutique", L"shop\\hats: cap visor"},
+        // "shiny, sparkly": no data has the second, so nothing passes.
+        {L"mystery", L"shop\\hats: "},
+    };
+    for (const auto& entry : kFiltered)
+    {
+        Open(entry.shop);
+        EXPECT_EQ(Catalogue(), entry.offered) << entry.shop;
+    }
     Open(L"boutique");
-    EXPECT_EQ(Catalogue(), L"shop\\hats: cap visor");
 
     // A caller's filter hides what it answers true for, on top of the shop's.
     kontor->LoadFromObject(true, [](const DataObjectRef& data) { return data.GetObjectName() == L"cap"; });
@@ -322,7 +353,10 @@ TEST_F(KontorTest, NothingLoadsBeforeInitialiseAndADestroyedShopEmptiesTheCatalo
 {
     const GameObjectPtr stall = Shop(L"stall");
     kontor->SetKontorObject(stall->GetId());
-    EXPECT_TRUE(kontor->GetCategories().empty());
+    EXPECT_TRUE(CategoryNames().empty());
+    // Nothing read yet: the shop type's kind lists are not taken from the empty catalogue.
+    std::vector<std::wstring> clothes;
+    EXPECT_FALSE(kontor->GetItemsOfKind(CLOTHES, clothes));
 
     // Initialising went through a temporary default shop, destroyed without a sale.
     kontor->Initialize();
@@ -335,12 +369,14 @@ TEST_F(KontorTest, NothingLoadsBeforeInitialiseAndADestroyedShopEmptiesTheCatalo
 
     kontor->SetKontorObject(stall->GetId());
     EXPECT_EQ(kontor->CountCategoryItems(L""), 7);
+    EXPECT_TRUE(kontor->GetItemsOfKind(CLOTHES, clothes));
+    EXPECT_EQ(Names(clothes), L"shop\\hats\\cap shop\\hats\\crown shop\\hats\\hood");
     // Another shop going away changes nothing; the held one empties the catalogue.
     Kontor::OnShopObjectDestroyed(stall->GetId() + 1000);
     EXPECT_EQ(kontor->CountCategoryItems(L""), 7);
     Kontor::OnShopObjectDestroyed(stall->GetId());
     EXPECT_EQ(kontor->GetKontorObject(), 0u);
-    EXPECT_TRUE(kontor->GetCategories().empty());
+    EXPECT_TRUE(CategoryNames().empty());
 }
 
 TEST_F(KontorTest, ItemsOfAKindAreCachedPerShopType)

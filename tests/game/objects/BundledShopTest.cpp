@@ -136,7 +136,8 @@ TEST_F(BundledShop, TheGiftShopSellsHatsToTheInventoryAndGoatsToTheActors)
     EXPECT_EQ(goat->GetName(), L"goat");
     EXPECT_FALSE(goat->TestBool(ACTIVE));
     EXPECT_EQ(g_bundledShopPurchases.size(), 3u);
-    EXPECT_LE(ECOSIM()->GetDeposit(), beforeGoat);
+    EXPECT_GT(ECOSIM()->PurchasePrice(goat), 0) << "the goat has its price";
+    EXPECT_EQ(ECOSIM()->GetDeposit(), beforeGoat - ECOSIM()->PurchasePrice(goat));
 
     // Destroying the held shop empties the catalogue.
     AppGameObject::DestroyObjectRecursive(shop->GetId(), nullptr, nullptr, false, false, false);
