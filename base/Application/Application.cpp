@@ -89,7 +89,7 @@ void Application::ReadStartOptionsFile(const std::wstring& path, bool playersFil
     {
         // The player's file is the options' value file as well: the options read it next, say
         // once what is wrong with it and keep it (aside, or as it is), so here its words are only
-        // left unused. Reported here too, a file that could not be moved aside was told twice.
+        // left unused. Named here as well, a file that cannot be moved aside would be named twice.
         if (playersFile)
         {
             return;
