@@ -81,12 +81,19 @@ void Application::ReadStartOptionsFile(const std::wstring& path, bool playersFil
 {
     IniFile ini(true);
     const bool opened = ini.Open(path, false, true, false);
-    if (!opened && !FileExists(path))
+    if (!opened && !PathIsTaken(path))
     {
         return;
     }
     if (!opened || !ini.GetDamage().empty())
     {
+        // The player's file is the options' value file as well: the options read it next, say
+        // once what is wrong with it and keep it (aside, or as it is), so here its words are only
+        // left unused. Named here as well, a file that cannot be moved aside would be named twice.
+        if (playersFile)
+        {
+            return;
+        }
         std::wstring unreadable = opened ? std::wstring() : UnreadableReason(path);
         StartFault fault{path, false, unreadable.empty() ? StartFaultKind::damaged : StartFaultKind::unreadable,
                          unreadable.empty() ? ini.GetDamage() : unreadable, StartFaultOutcome::defaultsUsed};
@@ -95,10 +102,6 @@ void Application::ReadStartOptionsFile(const std::wstring& path, bool playersFil
             fault.detail = L"its packed text does not unpack";
         }
         ReportStartFault(L"Start options", std::wstring(), fault);
-        if (playersFile && fault.kind == StartFaultKind::damaged)
-        {
-            KeepDamagedFileAside(path);
-        }
         return;
     }
     m_developerWord = ReadDeveloperWord(ini, m_developerWord);

@@ -107,8 +107,9 @@ public:
     // Adds the flags of the start words of the file's unnamed top section (a file that cannot be
     // opened adds none), lets the game read its keys, then hands developer mode to the graphic
     // and quest systems.
-    // A damaged file is reported and its words are not used; the player's own file (the user
-    // configuration) is kept aside first, so the defaults written later do not replace it unseen.
+    // A damaged or unreadable file is reported and its words are not used. The player's own file
+    // (the user configuration) is left to the options, which read it next, report it once and
+    // keep it, so the defaults they write do not replace it unseen.
     void ReadStartOptionsFile(const std::wstring& path, bool playersFile = false);
     bool SetupUserFolders(bool useDocuments);
     // False when another instance holds the program's single-instance mutex; the mutex is kept

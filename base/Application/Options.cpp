@@ -151,6 +151,7 @@ bool Options::Initialize(const std::vector<std::wstring>& initFolders, const std
     }
     m_presetFolder = initFolders.front() + L"\\config";
     m_userSettingsFolder = userSettingsFolder;
+    m_userFileKept = false;
     LoadDescriptors(initFolders);
 
     std::wstring damage;
@@ -167,22 +168,26 @@ bool Options::Initialize(const std::vector<std::wstring>& initFolders, const std
             break;
         }
     }
-    // A value file that exists but cannot be used holds the player's choices: it is kept aside
-    // before the preset's values are written in its place; one that cannot even be moved stays
-    // untouched, and the game runs on the preset.
+    // A value file that is there but cannot be used holds the player's choices. A damaged one is
+    // kept aside before the preset's values are written in its place. One that cannot be read
+    // stays where it is (the player who gives back the rights gets every setting back, and a
+    // later damaged file kept aside would replace it there), as does one that cannot even be
+    // moved; neither is written this run, and the game runs on the preset in memory.
     const std::wstring userFile = m_userSettingsFolder + L"\\" + m_valueFile;
-    if (FileExists(userFile))
+    if (PathIsTaken(userFile))
     {
         const std::wstring unreadable = UnreadableReason(userFile);
         if (damage.empty() && unreadable.empty())
         {
             damage = L"its packed text does not unpack";
         }
-        ReportStartFault(L"Options", std::wstring(),
-                         StartFault{userFile, false,
-                                    unreadable.empty() ? StartFaultKind::damaged : StartFaultKind::unreadable,
-                                    unreadable.empty() ? damage : unreadable, StartFaultOutcome::defaultsUsed});
-        if (!unreadable.empty() || !KeepDamagedFileAside(userFile))
+        m_userFileKept = !unreadable.empty() || !KeepDamagedFileAside(userFile);
+        ReportStartFault(
+            L"Options", std::wstring(),
+            StartFault{userFile, false, unreadable.empty() ? StartFaultKind::damaged : StartFaultKind::unreadable,
+                       unreadable.empty() ? damage : unreadable,
+                       m_userFileKept ? StartFaultOutcome::defaultsUsedFileKept : StartFaultOutcome::defaultsUsed});
+        if (m_userFileKept)
         {
             return true;
         }
@@ -323,6 +328,11 @@ bool Options::LoadValues(const std::wstring& folder, const std::wstring& fileNam
 bool Options::SaveValues(const std::wstring& fileName)
 {
     const std::wstring path = m_userSettingsFolder + L"\\" + fileName;
+    if (m_userFileKept && fileName == m_valueFile)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"Options not saved: \"#\" is kept as it was found", path);
+        return false;
+    }
     ValueFile ini;
     // Keys of other programs or versions in the file are kept.
     ini.Open(path, false, true, false);

@@ -37,6 +37,7 @@ public:
     // False when the file cannot be opened, and when damage is given and the file is damaged
     // (then damage says how, and no value is taken from it).
     bool LoadValues(const std::wstring& folder, const std::wstring& fileName, std::wstring* damage = nullptr);
+    // Never writes the value file the start found but could neither read nor keep aside.
     bool SaveValues(const std::wstring& fileName);
     bool ReloadValues();
     bool Save();
@@ -73,6 +74,8 @@ private:
     std::wstring m_valueFile = L"config.ini";
     std::wstring m_userSettingsFolder;
     std::wstring m_presetFolder;
+    // The player's value file could neither be read nor kept aside: it stays as it was found.
+    bool m_userFileKept = false;
     bool m_shaderUpdatePending = false;
     GraphicSettings m_graphics;
     AppConfig* m_appConfig = nullptr;

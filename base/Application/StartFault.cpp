@@ -43,9 +43,13 @@ std::wstring WhatIsWrong(const StartFault& fault)
 
 std::wstring DescribeStartFault(const StartFault& fault)
 {
-    const std::wstring next = fault.outcome == StartFaultOutcome::programEnds
-                                  ? L"The program ends."
-                                  : L"The program goes on with the default settings.";
+    std::wstring next = fault.outcome == StartFaultOutcome::programEnds
+                            ? L"The program ends."
+                            : L"The program goes on with the default settings.";
+    if (fault.outcome == StartFaultOutcome::defaultsUsedFileKept)
+    {
+        next += L" The file is left as it is: settings changed now are not saved.";
+    }
     std::error_code error;
     std::filesystem::path host(win32::ResolvePath(fault.programPath));
     const std::filesystem::path absolute = std::filesystem::absolute(host, error);

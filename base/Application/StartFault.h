@@ -17,6 +17,8 @@ enum class StartFaultOutcome
 {
     programEnds,
     defaultsUsed,
+    // The player's file stays as it was found and is not written while the program runs.
+    defaultsUsedFileKept,
 };
 
 struct StartFault

@@ -199,7 +199,8 @@ VersionDef Application::ReadVersionDef() const
     const std::wstring fileName = m_applicationName + L".def";
     def.fileName = fileName;
     const std::wstring path = L".\\" + fileName;
-    if (!FileExists(path))
+    // A file that is there but cannot be read is no missing file: the player is told why.
+    if (!PathIsTaken(path))
     {
         return Faulted(std::move(def), true, L"Error",
                        fileName + L" not found! Please try to reinstall application " + m_applicationName + L".",

@@ -493,6 +493,20 @@ bool FileExists(const std::wstring& path)
     return true;
 }
 
+bool PathIsTaken(const std::wstring& path)
+{
+    if (path.empty())
+    {
+        return false;
+    }
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 bool FolderExists(const std::wstring& path)
 {
     if (path.empty())

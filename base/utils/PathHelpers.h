@@ -53,7 +53,13 @@ bool MakePathRelative(std::wstring base, std::wstring& path);
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 void SplitString(const std::wstring& text, const std::wstring& separators, std::vector<std::wstring>& out);
 
+// Whether the file opens for reading: a usable file, for the readers that pick one.
 bool FileExists(const std::wstring& path);
+// Whether anything is at the path (a file, a folder), readable or not: asked of its attributes,
+// never by opening it. Only "no such file or folder" counts as free; a folder on the way that
+// refuses a look counts as taken, so a file that may be there is never taken for absent and
+// written over.
+bool PathIsTaken(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
 bool CreateFolder(const std::wstring& path);
 bool CreateFolderPath(const std::wstring& path);

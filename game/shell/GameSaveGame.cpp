@@ -108,7 +108,8 @@ bool Game::AskSaveQuests(const std::wstring& folder, const std::wstring& name)
     }
     std::wstring title;
     GetFileTitle(title, name, true);
-    if (!FileExists(JoinPath(folder, title + L".qst")))
+    // A quest file the player cannot read is there all the same and would be replaced.
+    if (!PathIsTaken(JoinPath(folder, title + L".qst")))
     {
         return true;
     }

@@ -2,7 +2,9 @@
 // mode word, the single-instance rule across processes and the renderer with its fallback size.
 #include "MinimalApplication.h"
 
+#include "LogLines.h"
 #include "TempFolder.h"
+#include "WithoutRootRights.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/Options.h"
 #include "base/utils/Singleton.h"
@@ -139,6 +141,54 @@ TEST(ApplicationStart, TheModeWordFollowsTheClientOptionAndTheServerWord)
             EXPECT_EQ(app.GetAppModeFlags(), c.mode);
         }
         DestroySingletons();
+    }
+}
+
+// A start-options file that is there but cannot be read is named, not passed over. The player's
+// own file is read by the options right after, and between the two readers it is named once,
+// whether it cannot be read or is damaged and cannot be moved aside; it stays as it was.
+TEST(ApplicationStart, AStartOptionsFileThatCannotBeUsedIsNamedOnce)
+{
+    const struct
+    {
+        const char* name;
+        bool playersFile;
+        bool unreadable;
+        const wchar_t* what;
+    } cases[] = {
+        {"the install's file cannot be read", false, true, L"config.ini: the file cannot be read"},
+        {"the player's file cannot be read", true, true, L"config.ini: the file cannot be read"},
+        {"the player's file is damaged, the place aside taken", true, false, L"config.ini: the file is damaged"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder folder;
+        folder.Write("init/options.ini", "[Client]\nOrdner=system\nDefaultvalue=0\nValues=0,1\n");
+        const std::filesystem::path file =
+            folder.Write("settings/config.ini", c.unreadable ? "nosync\n" : "nosync\n\x01\x02 broken\n");
+        folder.Write("settings/config.ini.damaged/inside", "x");
+        LogLines logs{folder.ProgramPath() + L"\\log\\"};
+        ASSERT_TRUE(testsupport::OpenFolderToChild(folder.Path()));
+        if (c.unreadable)
+        {
+            ASSERT_TRUE(testsupport::MakeUnreadableToChild(file));
+        }
+        const std::string before = testsupport::ReadFile(file);
+        const std::string told = testsupport::RunWithoutRootRights(
+            [&]
+            {
+                logs.Clear();
+                StartApplication app;
+                app.ReadStartOptionsFile(Wide(file), c.playersFile);
+                if (c.playersFile)
+                {
+                    OPTIONS()->Initialize({Wide(folder.Path() / "init")}, Wide(folder.Path() / "settings"));
+                }
+                return "errors " + std::to_string(logs.Errors(c.what)) + ", flags " + std::to_string(app.GetAppFlags());
+            });
+        EXPECT_EQ(told, "errors 1, flags 0");
+        EXPECT_EQ(testsupport::ReadFile(file), before);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "LogLines.h"
 #include "TempFolder.h"
+#include "WithoutRootRights.h"
 #include "base/Application/AppConfig.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/StartSwitches.h"
@@ -187,6 +188,51 @@ TEST_F(OptionsTest, UnusableConfigIsKeptAsideBeforeDefaultsAreWritten)
         EXPECT_EQ(temp.Read("user/config.ini.damaged"), c.bytes) << c.name;
         EXPECT_NE(temp.Read("user/config.ini").find("musicvolume=20"), std::string::npos) << c.name;
         EXPECT_EQ(logs.Errors(L"config.ini"), 1) << c.name;
+    }
+}
+
+// A user configuration that can be neither read nor kept aside is named once, with what is
+// wrong, and left as it was found: the run goes on with the preset and never writes the file, not
+// at the start and not when the settings are saved later.
+TEST_F(OptionsTest, AConfigurationThatCannotBeKeptAsideIsNeverWritten)
+{
+    const std::string bytes = "Musicvolume=75\r\nFullscreen=\x01\x02\r\n";
+    const struct
+    {
+        const char* name;
+        bool unreadable;
+        const wchar_t* what;
+    } cases[] = {
+        {"cannot be read", true, L"config.ini: the file cannot be read"},
+        {"damaged, the place aside is taken", false, L"config.ini: the file is damaged"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(temp.Path() / "user");
+        const std::filesystem::path file = temp.Write("user/config.ini", c.unreadable ? "Musicvolume=75\n" : bytes);
+        // A folder of the same name, with something in it, cannot be replaced by a move.
+        temp.Write("user/config.ini.damaged/inside", "x");
+        ASSERT_TRUE(testsupport::OpenFolderToChild(temp.Path()));
+        if (c.unreadable)
+        {
+            ASSERT_TRUE(testsupport::MakeUnreadableToChild(file));
+        }
+        const std::string before = testsupport::ReadFile(file);
+        const std::string told = testsupport::RunWithoutRootRights(
+            [&]
+            {
+                logs.Clear();
+                Options* options = OPTIONS();
+                options->Initialize(InitFolders(), Settings());
+                const bool saved = options->Save();
+                return "errors " + std::to_string(logs.Errors(c.what)) + ", left as it is " +
+                       std::to_string(logs.Errors(L"The file is left as it is")) + ", music " + Value("Musicvolume") +
+                       ", saved " + std::to_string(saved);
+            });
+        EXPECT_EQ(told, "errors 1, left as it is 1, music 20, saved 0");
+        EXPECT_EQ(testsupport::ReadFile(file), before);
+        EXPECT_FALSE(std::filesystem::exists(temp.Path() / "user/config.ini.damaged/config.ini"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "MinimalApplication.h"
 #include "TempFolder.h"
+#include "WithoutRootRights.h"
 
 #include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
@@ -180,6 +181,31 @@ TEST_F(VersionFileTest, ReadingGivesTheFaultAsAValueAndChangesNothing)
         EXPECT_EQ(def.fault->text, c.text) << c.name;
         EXPECT_FALSE(std::filesystem::exists(home.Path() / "Documents")) << c.name;
     }
+}
+
+// A version file that is there but cannot be read is no missing file: the player is told it
+// cannot be read, and why, instead of being sent to reinstall.
+TEST_F(VersionFileTest, AFileThatCannotBeReadIsNotCalledMissing)
+{
+    WriteDef("lang=en\nusewindocuments=1\n" + kFolders);
+    ASSERT_TRUE(testsupport::OpenFolderToChild(work.Path()));
+    ASSERT_TRUE(testsupport::MakeUnreadableToChild(work.Path() / DefName()));
+    const std::string told = testsupport::RunWithoutRootRights(
+        []
+        {
+            TestApplication app;
+            const VersionDef def = app.ReadOnly();
+            if (!def.fault)
+            {
+                return std::string("no fault");
+            }
+            const bool unreadable = def.fault->fault.kind == StartFaultKind::unreadable;
+            return ToNarrow(def.fault->text) + "\n" + (unreadable ? "unreadable" : "other") + "\n" +
+                   ToNarrow(DescribeStartFault(def.fault->fault));
+        });
+    EXPECT_EQ(told.substr(0, told.rfind('\n')), "Version.def could not be opened!\nunreadable");
+    const std::string described = "/" + DefName() + ": the file cannot be read (Permission denied). The program ends.";
+    EXPECT_TRUE(told.ends_with(described)) << told;
 }
 
 TEST_F(VersionFileTest, AGoodFileIsReadWholeAndOnlyApplyingUsesIt)

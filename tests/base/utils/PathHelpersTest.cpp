@@ -1,6 +1,7 @@
 #include "base/utils/PathHelpers.h"
 
 #include "TempFolder.h"
+#include "WithoutRootRights.h"
 #include "platform/win32/FileApi.h"
 
 #include <gtest/gtest.h>
@@ -220,4 +221,46 @@ TEST(PathHelpers, FolderCreationScansAndMoves)
     EXPECT_TRUE(MoveFolder(root + L"\\deep\\er", root + L"\\moved"));
     EXPECT_FALSE(MoveFolder(root + L"\\deep", root + L"\\moved")) << "never replaces an existing target";
     EXPECT_TRUE(FileExists(root + L"\\moved\\c.ini"));
+}
+
+// Whether a name is taken is asked without opening: a file nobody may read is there all the same,
+// and a folder that refuses a look may hide one; only a name that is plainly not there is free.
+TEST(PathHelpers, APathIsTakenByWhateverIsThereReadableOrNot)
+{
+    testsupport::TempFolder temp;
+    const std::wstring root = temp.ProgramPath();
+    temp.Write("file.ini", "a");
+    temp.Write("closed/inside.ini", "b");
+    std::filesystem::create_directories(temp.Path() / "folder");
+    ASSERT_TRUE(testsupport::OpenFolderToChild(temp.Path()));
+    ASSERT_TRUE(testsupport::MakeUnreadableToChild(temp.Path() / "file.ini"));
+    std::filesystem::permissions(temp.Path() / "closed", std::filesystem::perms::none);
+    const struct
+    {
+        const wchar_t* relative;
+        bool taken;
+    } cases[] = {
+        {L"\\file.ini", true},          {L"\\folder", true},    {L"\\closed\\inside.ini", true},
+        {L"\\closed\\other.ini", true}, {L"\\none.ini", false}, {L"\\none\\a.ini", false},
+        {L"\\file.ini\\a.ini", false},
+    };
+    std::string expected;
+    for (const auto& c : cases)
+    {
+        expected += c.taken ? '1' : '0';
+    }
+    const std::string told = testsupport::RunWithoutRootRights(
+        [&]
+        {
+            std::string taken;
+            for (const auto& c : cases)
+            {
+                taken += PathIsTaken(root + c.relative) ? '1' : '0';
+            }
+            // The file that cannot be read does not open.
+            return taken + (FileExists(root + L"\\file.ini") ? " opens" : "");
+        });
+    std::filesystem::permissions(temp.Path() / "closed", std::filesystem::perms::owner_all);
+    EXPECT_EQ(told, expected);
+    EXPECT_FALSE(PathIsTaken(L""));
 }

@@ -5,6 +5,7 @@
 #include "GameSaveFixture.h"
 #include "SafeWriteCalls.h"
 #include "TempFolder.h"
+#include "WithoutRootRights.h"
 
 #include "base/Application/EventData.h"
 #include "base/Application/EventSystem.h"
@@ -375,6 +376,31 @@ TEST_F(GameSaveGame, NamesFoldersQuestionsAndNoticesByModeAndAnswers)
         EXPECT_EQ(GUIFRONTEND()->saveName, expected.empty() ? std::wstring(c.remembered) : expected);
         std::filesystem::remove_all(win32::ResolvePath(levelFolder));
     }
+}
+
+// The location's quest file is replaced only after a yes, also when the player cannot read it:
+// it is there all the same.
+TEST_F(GameSaveGame, AQuestFileThatCannotBeReadIsAskedAboutBeforeItIsReplaced)
+{
+    recorder = SaveRecorder();
+    recorder.names = {L"park"};
+    recorder.answers = {gui::kMessageBoxYes, gui::kMessageBoxNo};
+    MakeGame(true);
+    Be("editor");
+    const std::filesystem::path quest = win32::ResolvePath(UserFolder() + L"\\leveleditor\\level\\park\\park.qst");
+    std::filesystem::create_directories(quest.parent_path());
+    std::ofstream(quest) << "<quest/>";
+    ASSERT_TRUE(testsupport::OpenFolderToChild(folder.Path()));
+    ASSERT_TRUE(testsupport::MakeUnreadableToChild(quest));
+    const std::string told = testsupport::RunWithoutRootRights(
+        [&]
+        {
+            game->SaveGame(false);
+            const bool withQuests = !recorder.saves.empty() && recorder.saves.back().withQuests;
+            return "questions " + std::to_string(recorder.questions.size()) + ", with quests " +
+                   std::to_string(withQuests);
+        });
+    EXPECT_EQ(told, "questions 2, with quests 0");
 }
 
 TEST_F(GameSaveGame, SaveFolderIsTheUsersFolderOrSave)
