@@ -166,12 +166,13 @@ TEST_F(TerraformFixture, PricesAreBookedPerStepUnlessTheAccountIsBlocked)
     CUndoSystemImpl* undo = UNDOSYSTEM();
     SetBrush(Kind::kRaise, 200.0f);
 
-    // Price 0: no transaction, no booking.
+    // Price 0: no transaction, no booking (the economy's reset at set-up redrew the bank before).
+    const std::uint64_t refreshedBefore = GUIDEPOSIT()->GetRefreshCount();
     ASSERT_TRUE(undo->BeginStep());
     system->BeginStroke(0.0f);
     system->Step();
     ASSERT_TRUE(system->m_ChangedThisStep);
-    EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), 0u);
+    EXPECT_EQ(GUIDEPOSIT()->GetRefreshCount(), refreshedBefore);
     system->EndStroke();
     ASSERT_TRUE(undo->EndStep());
     ASSERT_TRUE(undo->Undo());
