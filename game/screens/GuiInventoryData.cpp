@@ -1,6 +1,5 @@
 #include "game/screens/GuiInventoryData.h"
 
-#include "base/Application/Application.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -24,34 +23,15 @@ void GuiInventoryData::CollectItems(std::vector<GuiBuildoptionsItemRecord>& item
                                     const std::string& categoryFilter, const std::vector<std::string>&)
 {
     const std::vector<std::uint32_t> ids = GetCustomizeInventory(GetCustomizeAvatarId());
-    if (ids.empty() || !SingletonExists<GameObjectManager>())
-    {
-        return;
-    }
-    const bool missionLevel = IsScreenMissionLevel();
-    Application* application = GetApplication();
-    const bool editorDialog = application && application->IsEditorDialogOpen();
-    GameObjectManager* manager = GAMEOBJECTMANAGER();
-    for (const std::uint32_t id : ids)
-    {
-        GameObjectPtr object;
-        if (!manager->GetObject(id, object) || !object)
-        {
-            continue;
-        }
-        if (!PassesCategories(*object, categories, categoryFilter, {}))
-        {
-            continue;
-        }
-        if (!editorDialog && !IsObjectBuildable(object))
-        {
-            continue;
-        }
-        GuiBuildoptionsItemRecord record = RecordOf(object);
-        record.locked = missionLevel;
-        record.cannotBreed = !ScreensHooks::Ask(&ScreensHooks::canAnimalBreed, true, object);
-        items.push_back(std::move(record));
-    }
+    const bool missionLevel = !ids.empty() && IsScreenMissionLevel();
+    ForEachListedObject(ids, categories, categoryFilter, {},
+                        [&](GameObjectPtr& object, bool)
+                        {
+                            GuiBuildoptionsItemRecord record = RecordOf(object);
+                            record.locked = missionLevel;
+                            record.cannotBreed = !ScreensHooks::Ask(&ScreensHooks::canAnimalBreed, true, object);
+                            items.push_back(std::move(record));
+                        });
 }
 
 void GuiInventoryData::OnItemActivated(const GuiBuildoptionsItemRecord& item, bool* refresh)

@@ -1,5 +1,6 @@
 #include "game/screens/GuiObjectIdData.h"
 
+#include "base/Application/Application.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -96,4 +97,34 @@ GuiBuildoptionsItemRecord GuiObjectIdData::RecordOf(GameObjectPtr& object)
     }
     GuiGetObjectIconPath(record.iconName, object, object->GetFolder());
     return record;
+}
+
+void GuiObjectIdData::ForEachListedObject(const std::vector<std::uint32_t>& ids, std::set<std::wstring>& categories,
+                                          const std::string& filter, const std::vector<std::string>& hidden,
+                                          const std::function<void(GameObjectPtr& object, bool editorDialog)>& visit)
+{
+    if (ids.empty() || !SingletonExists<GameObjectManager>())
+    {
+        return;
+    }
+    Application* application = GetApplication();
+    const bool editorDialog = application && application->IsEditorDialogOpen();
+    GameObjectManager* manager = GAMEOBJECTMANAGER();
+    for (const std::uint32_t id : ids)
+    {
+        GameObjectPtr object;
+        if (!manager->GetObject(id, object) || !object)
+        {
+            continue;
+        }
+        if (!PassesCategories(*object, categories, filter, hidden))
+        {
+            continue;
+        }
+        if (!editorDialog && !IsObjectBuildable(object))
+        {
+            continue;
+        }
+        visit(object, editorDialog);
+    }
 }

@@ -7,6 +7,7 @@
 #include "game/screens/GuiBuildoptionsDataProvider.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ protected:
                                  const std::vector<std::string>& hidden);
     // The record of a live object: path, names, id, build index and icon; the rest at its defaults.
     static GuiBuildoptionsItemRecord RecordOf(GameObjectPtr& object);
+    // Visits the listed objects that still exist, pass the categories and can be built (while an
+    // editor dialog is open, also those that cannot), with whether such a dialog is open.
+    void ForEachListedObject(const std::vector<std::uint32_t>& ids, std::set<std::wstring>& categories,
+                             const std::string& filter, const std::vector<std::string>& hidden,
+                             const std::function<void(GameObjectPtr& object, bool editorDialog)>& visit);
 
     std::uint32_t selectedObjectId = 0;
 };

@@ -104,43 +104,20 @@ void GuiTradeShopBuyData::CollectItems(std::vector<GuiBuildoptionsItemRecord>& i
     }
     std::vector<std::uint32_t> ids;
     ScreensHooks::Ask(&ScreensHooks::getMarketItems, false, ids, TradeShopKindOf(category));
-    if (ids.empty() || !SingletonExists<GameObjectManager>())
-    {
-        return;
-    }
     const auto threshold = static_cast<float>(ScreensHooks::Ask(&ScreensHooks::getParkLevel, 0));
-    Application* application = GetApplication();
-    const bool editorDialog = application && application->IsEditorDialogOpen();
-    GameObjectManager* manager = GAMEOBJECTMANAGER();
-    for (const std::uint32_t id : ids)
-    {
-        GameObjectPtr object;
-        if (!manager->GetObject(id, object) || !object)
-        {
-            continue;
-        }
-        if (!PassesCategories(*object, categories, categoryFilter, hiddenCategories))
-        {
-            continue;
-        }
-        bool locked = false;
-        if (!editorDialog)
-        {
-            if (!IsObjectBuildable(object))
-            {
-                continue;
-            }
-            locked = OfferLocked(*object, object, threshold);
-        }
-        GuiBuildoptionsItemRecord record = RecordOf(object);
-        record.locked = locked;
-        if (const std::int16_t* sex = FindValue<VariableMap::Short>(*object, SEX))
-        {
-            record.sex = *sex;
-        }
-        record.cannotBreed = !ScreensHooks::Ask(&ScreensHooks::canAnimalBreed, true, object);
-        items.push_back(std::move(record));
-    }
+    ForEachListedObject(ids, categories, categoryFilter, hiddenCategories,
+                        [&](GameObjectPtr& object, bool editorDialog)
+                        {
+                            GuiBuildoptionsItemRecord record = RecordOf(object);
+                            // An editor dialog may take any offer.
+                            record.locked = !editorDialog && OfferLocked(*object, object, threshold);
+                            if (const std::int16_t* sex = FindValue<VariableMap::Short>(*object, SEX))
+                            {
+                                record.sex = *sex;
+                            }
+                            record.cannotBreed = !ScreensHooks::Ask(&ScreensHooks::canAnimalBreed, true, object);
+                            items.push_back(std::move(record));
+                        });
 }
 
 void GuiTradeShopBuyData::OnItemActivated(const GuiBuildoptionsItemRecord&, bool* refresh)

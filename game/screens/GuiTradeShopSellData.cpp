@@ -1,6 +1,5 @@
 #include "game/screens/GuiTradeShopSellData.h"
 
-#include "base/Application/Application.h"
 #include "base/Application/LanguageImpl.h"
 #include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
@@ -42,30 +41,8 @@ void GuiTradeShopSellData::CollectItems(std::vector<GuiBuildoptionsItemRecord>& 
     items.clear();
     std::vector<std::uint32_t> ids;
     ScreensHooks::Ask(&ScreensHooks::getSellListItems, false, ids, TradeShopKindOf(category));
-    if (ids.empty() || !SingletonExists<GameObjectManager>())
-    {
-        return;
-    }
-    Application* application = GetApplication();
-    const bool editorDialog = application && application->IsEditorDialogOpen();
-    GameObjectManager* manager = GAMEOBJECTMANAGER();
-    for (const std::uint32_t id : ids)
-    {
-        GameObjectPtr object;
-        if (!manager->GetObject(id, object) || !object)
-        {
-            continue;
-        }
-        if (!PassesCategories(*object, categories, categoryFilter, {}))
-        {
-            continue;
-        }
-        if (!editorDialog && !IsObjectBuildable(object))
-        {
-            continue;
-        }
-        items.push_back(RecordOf(object));
-    }
+    ForEachListedObject(ids, categories, categoryFilter, {},
+                        [&](GameObjectPtr& object, bool) { items.push_back(RecordOf(object)); });
 }
 
 void GuiTradeShopSellData::OnItemDropped(const GuiBuildoptionsItemRecord& item, bool*)
