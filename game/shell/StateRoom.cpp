@@ -19,6 +19,8 @@
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
 #include "game/objects/FindObjectByMarker.h"
+#include "game/screens/GuiAppContainer.h"
+#include "game/screens/GuiCategoryScreen.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
 #include "game/screens/SelectGameObject.h"
@@ -29,6 +31,26 @@ namespace
 constexpr std::int32_t kLeftMouseButton = 256;
 // The AI state in which an actor idles and decides what to do next.
 constexpr std::int32_t kAIStateDecide = 2;
+
+// The avatar's inventory screen, found by its role: in the screen registry its layer name
+// "inventory" is the achievement menu's, which would open the build options and the trade panel.
+void ShowRoomInventory(bool show)
+{
+    GuiCategoryScreen* inventory = GuiCategoryScreen::Current();
+    GuiAppContainer* screen = inventory ? inventory->GetScreen() : nullptr;
+    if (!screen)
+    {
+        return;
+    }
+    if (show)
+    {
+        screen->Show();
+    }
+    else
+    {
+        screen->Hide();
+    }
+}
 } // namespace
 
 std::function<std::uint32_t(std::int32_t, std::int32_t)> StateRoom::pickFrontObject = [](std::int32_t x, std::int32_t y)
@@ -52,7 +74,8 @@ StateRoom::~StateRoom()
 void StateRoom::OnLocationEntered(const std::string&, bool)
 {
     HideAllGuiScreens();
-    for (const wchar_t* screen : {L"inventory", L"frontmenu_inventory", L"command"})
+    ShowRoomInventory(true);
+    for (const wchar_t* screen : {L"frontmenu_inventory", L"command"})
     {
         ShowGuiScreenByName(screen);
     }
@@ -81,7 +104,8 @@ void StateRoom::OnLocationEntered(const std::string&, bool)
 
 void StateRoom::OnLocationLeft(const std::string&)
 {
-    for (const wchar_t* screen : {L"inventory", L"frontmenu_inventory", L"command"})
+    ShowRoomInventory(false);
+    for (const wchar_t* screen : {L"frontmenu_inventory", L"command"})
     {
         HideGuiScreenByName(screen);
     }

@@ -20,6 +20,7 @@
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/screens/GuiAvatarCreate.h"
+#include "game/screens/GuiInventory.h"
 #include "game/screens/SelectGameObject.h"
 #include "game/shell/StateAirport.h"
 #include "game/shell/StateLoadGame.h"
@@ -27,6 +28,8 @@
 #include "game/shell/StateOutdoor.h"
 #include "game/shell/StateRoom.h"
 #include "game/shell/StateTest.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,9 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
     ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(shed, L"shed", L"building", 0));
     shed->AddWString("objectmarker", L"shed");
 
+    // The avatar's inventory screen; the registry's "inventory" (the probe) is the achievement
+    // menu's name, which the room must leave alone.
+    const auto inventory = std::make_unique<GuiInventory>();
     EventSystem* events = EVENTSYSTEM();
     const std::size_t listeners = events->GetListenerCount(evtDoubleClick);
     STATEROOM()->SetLocation(L"tent");
@@ -217,14 +223,16 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
         EXPECT_EQ(GetSelectedObjectId(), hut->GetId());
         EXPECT_EQ(services.masterCameras.back(), L"dressingroom");
         EXPECT_FALSE(GRAPHICSYSTEM()->drawGround);
-        EXPECT_TRUE(Shown(L"inventory"));
+        EXPECT_TRUE(inventory->IsShown());
+        EXPECT_FALSE(Shown(L"inventory")) << "the achievement menu opened in the room";
+        EXPECT_TRUE(Shown(L"frontmenu_inventory"));
         // Removed listeners leave the list at the next delivery.
         events->Update(events->GetCurrentTime() + events->GetTickInterval());
         EXPECT_EQ(events->GetListenerCount(evtDoubleClick), listeners + 1);
         Be("mainmenu");
         events->Update(events->GetCurrentTime() + events->GetTickInterval());
         EXPECT_TRUE(GRAPHICSYSTEM()->drawGround);
-        EXPECT_FALSE(Shown(L"inventory"));
+        EXPECT_FALSE(inventory->IsShown());
         EXPECT_EQ(events->GetListenerCount(evtDoubleClick), listeners);
     }
 }
