@@ -1,55 +1,44 @@
 #pragma once
 // Work done without the rights of root, for the tests of files the player cannot read: the tests
-// run as root, who reads a file of mode 000 all the same. A forked child takes the rights of
-// "nobody" and hands back what came of its work as text; run as another user, the child keeps
-// that user's rights, which a mode of 000 already keeps out.
+// run as root, who reads a file of mode 000 all the same. A forked child gives up root's power to
+// pass over file modes (it stays root otherwise, so it still goes through every folder on the way
+// that root owns, however closed to others: a clone in a private folder works too) and hands back
+// what came of its work as text; run as another user, the child keeps that user's rights, which a
+// mode of 000 already keeps out.
 #include <filesystem>
-#include <grp.h>
+#include <linux/capability.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport
 {
-inline constexpr uid_t kNobody = 65534;
-
-// Gives the folder and everything below it to "nobody" when the tests run as root, so the child
-// can go through, write and rename there. Files made unreadable afterwards stay root's. False
-// when the child could not even reach the folder: a folder above it keeps others out.
+// Kept for the callers: the child works as the folder's owner, so nothing has to be handed over.
 inline bool OpenFolderToChild(const std::filesystem::path& folder)
 {
-    if (geteuid() != 0)
-    {
-        return true;
-    }
-    if (chown(folder.c_str(), kNobody, kNobody) != 0)
+    return std::filesystem::is_directory(folder);
+}
+
+// The calling process gives up passing over file modes (reading, writing and searching), for good.
+inline bool DropFileModeOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0)
     {
         return false;
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
     {
-        if (lchown(entry.path().c_str(), kNobody, kNobody) != 0)
-        {
-            return false;
-        }
+        const unsigned mask = 1u << capability;
+        data[0].effective &= ~mask;
+        data[0].permitted &= ~mask;
+        data[0].inheritable &= ~mask;
     }
-    for (std::filesystem::path above = folder.parent_path(); !above.empty(); above = above.parent_path())
-    {
-        struct stat st
-        {
-        };
-        if (stat(above.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
-        {
-            return false;
-        }
-        if (above == above.root_path())
-        {
-            break;
-        }
-    }
-    return true;
+    return syscall(SYS_capset, &header, data) == 0;
 }
 
 // Makes the file one the child cannot read: mode 000, and root's when the tests run as root.
@@ -60,7 +49,7 @@ inline bool MakeUnreadableToChild(const std::filesystem::path& file)
 
 // Runs work in a forked child without root's rights and hands back the text it gave. The child
 // ends without running the test program's clean-up (its temporary folders stay for the parent).
-// "child could not drop root's rights" or "child gave no answer" when it did not get that far.
+// "child could not give up passing over file modes" or "child gave no answer" when it did not get that far.
 template <class Work> std::string RunWithoutRootRights(Work work)
 {
     int channel[2];
@@ -73,9 +62,9 @@ template <class Work> std::string RunWithoutRootRights(Work work)
     {
         close(channel[0]);
         std::string text;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        if (geteuid() == 0 && !DropFileModeOverride())
         {
-            text = "child could not drop root's rights";
+            text = "child could not give up passing over file modes";
         }
         else
         {
