@@ -432,17 +432,19 @@ RgbaImage RowBand()
                  });
 }
 
-// Catalogue icons: a flower (petals round a sand heart) in the petal colour, and a bench.
-RgbaImage FlowerIcon(Colour petal)
+// Catalogue icons: a flower (petals round a sand heart) in the petal colour, and a bench. The
+// petals can be turned (radians) and opened less than fully (bloom below 1) for the frames of an
+// animated icon.
+RgbaImage FlowerIcon(Colour petal, float turn = 0.0f, float bloom = 1.0f)
 {
     return Paint(64, 64, true,
-                 [petal](float x, float y)
+                 [petal, turn, bloom](float x, float y)
                  {
                      const float dx = x - 32.0f;
                      const float dy = y - 26.0f;
                      const float angle = std::atan2(dy, dx);
                      const float radius = std::hypot(dx, dy);
-                     const float petals = radius - (14.0f + 5.0f * std::cos(5.0f * angle));
+                     const float petals = radius - bloom * (14.0f + 5.0f * std::cos(5.0f * (angle - turn)));
                      const bool stem = std::fabs(x - 32.0f) < 2.5f && y > 36.0f && y < 60.0f;
                      if (radius < 6.0f)
                      {
@@ -1042,7 +1044,8 @@ std::vector<MenuPicture> BuildMenuPictures()
     }
     pictures.push_back({"frontmenu_buildoptions", "button_selected", MessageButton()});
     // The build options screen, and the catalogue's icons below "icon": still ones for the flowers
-    // and the bench, numbered frames (in a folder named after the object) for the lion.
+    // and the bench, numbered frames (in a folder named after the object) for the lion and the
+    // tulip.
     pictures.push_back({"buildoptions", "background", GreenPanel()});
     pictures.push_back({"buildoptions", "background_full", GreenPanel()});
     pictures.push_back({"buildoptions", "purchase", MessageButton()});
@@ -1078,6 +1081,19 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"buildoptionssub", "female", MedalIcon()});
     pictures.push_back({"icon/plant/flowers", "rose", FlowerIcon(kRust), MenuPictureFormat::Png});
     pictures.push_back({"icon/plant/flowers", "tulip", FlowerIcon(kSandLight), MenuPictureFormat::Png});
+    // The tulip sways in the detail panel's variant grid: over the loop its petals
+    // turn by one petal's width, so that the last frame leads back into the first.
+    constexpr int kTulipFrames = 6;
+    for (int frame = 1; frame <= kTulipFrames; ++frame)
+    {
+        const float phase = static_cast<float>(frame) / static_cast<float>(kTulipFrames);
+        char name[16];
+        std::snprintf(name, sizeof name, "tulip_%04d", frame);
+        pictures.push_back(
+            {"icon/plant/flowers/tulip", name,
+             FlowerIcon(kSandLight, phase * 6.2831853f / 5.0f, 0.9f + 0.1f * std::cos(phase * 6.2831853f)),
+             MenuPictureFormat::Png});
+    }
     pictures.push_back({"icon/decoration", "parkbench", BenchIcon(), MenuPictureFormat::Png});
     constexpr int kLionFrames = 8;
     for (int frame = 1; frame <= kLionFrames; ++frame)

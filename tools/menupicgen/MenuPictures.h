@@ -9,8 +9,9 @@
 // (below "icon/notice"); the map selections' and the settings screen's panels, lists, rows, icons,
 // switches and buttons; the main menu's backdrop, panel and buttons, the user manager's window,
 // list and buttons, the in-game bar's buttons, the build options screen's parts and the catalogue's
-// icons (one animated in numbered frames); the pie menu's panel and action buttons; the icons
-// of the bundled customisations (clothes, medal, food, the goat's coats and furs).
+// icons (the lion's and the tulip's animated in numbered frames); the pie menu's panel and action
+// buttons; the icons of the bundled customisations (clothes, medal, food, the goat's coats and
+// furs).
 #include "tools/scenegen/RgbaImage.h"
 
 #include <cstdint>

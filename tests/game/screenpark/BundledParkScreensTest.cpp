@@ -10,8 +10,10 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Radiobutton.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/drawing/GuiTexture.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/build/BuildSystemImpl.h"
@@ -196,6 +198,40 @@ TEST_F(ParkScreens, AHoveredFlowerShowsItsDetailsBesideItAndAClickPinsThemForIts
     EXPECT_TRUE(flowers->IsMouseOver());
     EXPECT_LE(panel->pixelY + panel->GetFullBackground()->pixelHeight, flowers->pixelY);
     EXPECT_EQ(panel->GetVariantCount(), 2) << "the rose and the tulip";
+    // The tulip's button plays the numbered frames shipped in its icon folder in every state, its
+    // caption hidden; the rose shows its still icon.
+    bool tulipSeen = false;
+    for (gui::Component* child : panel->GetVariantContainer()->children)
+    {
+        auto* variant = dynamic_cast<GuiBuildItem*>(child);
+        if (!variant)
+        {
+            continue;
+        }
+        SCOPED_TRACE(testing::PrintToString(variant->objectName));
+        auto* animation = dynamic_cast<gui::Animation*>(variant->GetPicture(0));
+        if (variant->objectName != L"tulip")
+        {
+            EXPECT_EQ(animation, nullptr);
+            continue;
+        }
+        tulipSeen = true;
+        ASSERT_NE(animation, nullptr);
+        for (std::int32_t state = 1; state < variant->stateCount; ++state)
+        {
+            EXPECT_EQ(variant->GetPicture(state), animation) << state;
+        }
+        ASSERT_EQ(animation->frameCount, 6);
+        const std::wstring& first = animation->frames.front()->GetName();
+        EXPECT_NE(first.find(L"plant\\flowers\\tulip\\tulip_0001.png"), std::wstring::npos)
+            << testing::PrintToString(first);
+        const auto caption =
+            std::find_if(variant->children.begin(), variant->children.end(),
+                         [](const gui::Component* part) { return dynamic_cast<const gui::Text*>(part) != nullptr; });
+        ASSERT_NE(caption, variant->children.end());
+        EXPECT_FALSE((*caption)->visible);
+    }
+    EXPECT_TRUE(tulipSeen);
     EXPECT_TRUE(MatchesReference(TakeScreenshot(), "park_buildoptionssub_flowers"));
 
     // Chosen, the entry pins the panel: the pointer goes up into it and onto the other flower,

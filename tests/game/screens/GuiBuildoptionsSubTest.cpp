@@ -524,19 +524,22 @@ TEST_F(GuiBuildoptionsSubTest, OnlyFoldersAndItemsWithVariantsListThem)
         const wchar_t* folder;
         const wchar_t* name;
         bool hasVariants;
+        bool editorDialogOpen;
         std::int32_t count;
     } cases[] = {
-        {L"bench", L"bench0", true, 7},
-        {L"bench", L"bench0", false, 0},
-        {L"terrain", L"grass", true, 0},
-        {L"animal", L"lion", true, 0},
+        {L"bench", L"bench0", true, false, 7}, {L"bench", L"bench0", false, false, 0},
+        {L"bench", L"bench0", true, true, 7},  {L"terrain", L"grass", true, false, 0},
+        {L"terrain", L"grass", true, true, 0}, {L"animal", L"lion", true, false, 0},
+        {L"animal", L"lion", true, true, 3},   {L"animal", L"lion", false, true, 0},
     };
     for (const auto& entry : cases)
     {
+        application->editorDialogOpen = entry.editorDialogOpen;
         GuiBuildItem item;
         item.hasVariants = entry.hasVariants;
         panel->ShowForItem(&Item(item, entry.folder, entry.name), 0, 0);
-        EXPECT_EQ(panel->GetVariantCount(), entry.count) << entry.folder << L" " << entry.hasVariants;
+        EXPECT_EQ(panel->GetVariantCount(), entry.count)
+            << entry.folder << L" " << entry.hasVariants << L" " << entry.editorDialogOpen;
         // The 2 x 3 grid shows six of seven.
         EXPECT_EQ(VariantButtons(panel).size(), static_cast<std::size_t>(std::min(entry.count, 6))) << entry.folder;
     }

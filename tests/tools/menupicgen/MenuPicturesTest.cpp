@@ -401,3 +401,57 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
         }
     }
 }
+
+// An animated icon is found by its first frame "<object>_0001" in a folder named after the object
+// and plays up to the first missing number: a gap or a wrong width of the number cuts it short,
+// and a frame equal to the one before it stutters the loop.
+TEST(MenuPicturesTest, AnimatedIconsNumberTheirFramesFromOneWithoutGapsAndMoveEveryFrame)
+{
+    const std::vector<MenuPicture> pictures = BuildMenuPictures();
+    const struct
+    {
+        const char* folder;
+        const char* object;
+    } animated[] = {{"icon/animal/lion", "lion"}, {"icon/plant/flowers/tulip", "tulip"}};
+    for (const auto& icon : animated)
+    {
+        SCOPED_TRACE(icon.folder);
+        std::map<int, const RgbaImage*> frames;
+        for (const MenuPicture& picture : pictures)
+        {
+            if (picture.layer != icon.folder)
+            {
+                continue;
+            }
+            EXPECT_EQ(picture.format, MenuPictureFormat::Png) << picture.name;
+            const std::string prefix = std::string(icon.object) + "_";
+            ASSERT_TRUE(StartsWith(picture.name, prefix.c_str())) << picture.name;
+            const std::string number = picture.name.substr(prefix.size());
+            ASSERT_EQ(number.size(), 4u) << picture.name;
+            ASSERT_TRUE(std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                << picture.name;
+            frames.emplace(std::stoi(number), &picture.image);
+        }
+        ASSERT_GE(frames.size(), 2u);
+        EXPECT_EQ(frames.begin()->first, 1);
+        EXPECT_EQ(frames.rbegin()->first, static_cast<int>(frames.size())) << "a gap in the numbers";
+        const RgbaImage* before = frames.rbegin()->second;
+        for (const auto& [number, image] : frames)
+        {
+            ASSERT_EQ(image->Width(), before->Width());
+            ASSERT_EQ(image->Height(), before->Height());
+            bool moved = false;
+            for (std::uint32_t y = 0; y < image->Height() && !moved; ++y)
+            {
+                for (std::uint32_t x = 0; x < image->Width() && !moved; ++x)
+                {
+                    const Rgba8& a = image->At(x, y);
+                    const Rgba8& b = before->At(x, y);
+                    moved = a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+                }
+            }
+            EXPECT_TRUE(moved) << "frame " << number << " repeats the one before it";
+            before = image;
+        }
+    }
+}
