@@ -11,8 +11,8 @@
 
 namespace
 {
-// The access-right steps report each call on the process's standard output in the original;
-// that output is never seen by a player, so it goes to the debugger channel here.
+// The access-right steps report each call; standard output is never seen by a player, so the
+// reports go to the debugger channel.
 template <class... Args> void TracePrintf(const char* format, Args... args)
 {
     char line[256];

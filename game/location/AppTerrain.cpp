@@ -48,7 +48,7 @@ AppTerrain::AppTerrain()
 
 AppTerrain::~AppTerrain()
 {
-    // The listener calls into this object: it cannot outlive it here, whatever the original did.
+    // The listener calls into this object: it must not outlive it.
     if (doMapTraversal && SingletonExists<EventSystem>())
     {
         EVENTSYSTEM()->RemoveListener(evtTimer, kTraversalListener);

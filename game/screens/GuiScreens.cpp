@@ -142,23 +142,23 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         {44, &AccessScreen<GuiNewsMenu, &GUINEWSMENU>, true, true, L"GUINEWSMENU().Init() failed"},
         {45, &AccessScreen<GuiNewsList, &GUINEWSLIST>, true, true, L"GUINEWSLIST().Init() failed"},
         {46, &AccessScreen<GuiHelpMenu, &GUIHELPMENU>, true, true, L"GUIHELPMENU().Init() failed"},
-        // Not in the original start-up walk, yet opened by the world's double click and the animal
-        // list: the animal status and its two tabs, loaded on their first show.
+        // Rows after the framework's table, for screens no start-up step initialises yet that are
+        // opened by the world's double click and the animal list: the animal status and its two
+        // tabs, loaded on their first show.
         {50, &AccessScreen<GuiAnimalStatus, &GUIANIMALSTATUS>, true, true, L"GUIANIMALSTATUS().Init() failed"},
         {51, &AccessScreen<GuiAnimalStatusCare, &GUIANIMALSTATUSCARE>, true, true,
          L"GUIANIMALSTATUSCARE().Init() failed"},
         {52, &AccessScreen<GuiAnimalStatusFeat, &GUIANIMALSTATUSFEAT>, true, true,
          L"GUIANIMALSTATUSFEAT().Init() failed"},
-        // Not in the original walk either, yet shown by the park's states: the radar map's frame,
-        // loaded on its first show.
+        // Shown by the park's states: the radar map's frame, loaded on its first show.
         {53, &AccessScreen<GuiRadarMap, &GUIRADARMAP>, true, true, L"GUIRADARMAP().Init() failed"},
-        // Not in the original walk either, yet shown, hidden and raised by the quest list and the
-        // state change: the avatar status and its experience tab, loaded on their first show.
+        // Shown, hidden and raised by the quest list and the state change: the avatar status and
+        // its experience tab, loaded on their first show.
         {54, &AccessScreen<GuiAvatarStatus, &GUIAVATARSTATUS>, true, true, L"GUIAVATARSTATUS().Init() failed"},
         {55, &AccessScreen<GuiAvatarStatusExperience, &GUIAVATARSTATUSEXPERIENCE>, true, true,
          L"GUIAVATARSTATUSEXPERIENCE().Init() failed"},
-        // Not in the original walk either, so it never loaded while the location states showed it:
-        // the front menu's inventory bar, loaded on its first show.
+        // Without a row it never loaded while the location states showed it: the front menu's
+        // inventory bar, loaded on its first show.
         {56, &AccessScreen<GuiFrontMenuInventory, &GUIFRONTMENUINVENTORY>, true, true,
          L"GUIFRONTMENUINVENTORY().Init() failed"},
     };
