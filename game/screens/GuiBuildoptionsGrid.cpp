@@ -45,20 +45,6 @@ void GridBlockCounts(const gui::Component& cell, std::int32_t& columns, std::int
     }
 }
 
-// The icon folder of the grid: the first cast folder's "\menu\icon\".
-std::wstring GridIconFolder()
-{
-    const gui::IGuiApplication* application = gui::GetGuiApplication();
-    const std::vector<std::wstring> folders =
-        application ? application->GetTextureFolders() : std::vector<std::wstring>();
-    std::wstring folder = folders.empty() ? std::wstring() : folders.front();
-    while (!folder.empty() && folder.back() == L'\\')
-    {
-        folder.pop_back();
-    }
-    return folder + L"\\menu\\icon\\";
-}
-
 bool GridDeveloperMode()
 {
     Application* application = GetApplication();
@@ -342,7 +328,7 @@ void GuiBuildoptions::PlaceItems(gui::ScrollableContainer* grid, const std::vect
     m_listed.clear();
     grid->SetVisible(true);
     grid->ResetGrid();
-    const std::wstring iconFolder = GridIconFolder();
+    const std::wstring iconFolder = GuiIconFolder();
     const bool developer = GridDeveloperMode();
     // A block without columns still places its items one per row.
     const std::size_t columns = static_cast<std::size_t>(std::max(m_columnCount, 1));

@@ -20,19 +20,6 @@
 
 namespace
 {
-std::wstring VariantIconFolder()
-{
-    const gui::IGuiApplication* application = gui::GetGuiApplication();
-    const std::vector<std::wstring> folders =
-        application ? application->GetTextureFolders() : std::vector<std::wstring>();
-    std::wstring folder = folders.empty() ? std::wstring() : folders.front();
-    while (!folder.empty() && folder.back() == L'\\')
-    {
-        folder.pop_back();
-    }
-    return folder + L"\\menu\\icon\\";
-}
-
 // Hands the whole texture to the picture; nothing without one.
 void UseWholeTexture(gui::Picture* picture, gui::GuiTexture* texture)
 {
@@ -122,7 +109,7 @@ void GuiBuildoptionsSub::LayoutVariantGrid(const std::vector<GuiBuildItem*>& var
     {
         return;
     }
-    const std::wstring iconBase = VariantIconFolder();
+    const std::wstring iconBase = GuiIconFolder();
     std::vector<std::int32_t> stripRows;
     for (std::size_t d = 0; d < variants.size(); ++d)
     {

@@ -282,3 +282,14 @@ void GuiGetDataIconPath(std::wstring& path, const DataObjectRef& entry, const st
         }
     }
 }
+
+std::wstring GuiIconFolder()
+{
+    const std::vector<std::wstring> folders = IconFolders();
+    std::wstring folder = folders.empty() ? std::wstring() : folders.front();
+    while (!folder.empty() && folder.back() == L'\\')
+    {
+        folder.pop_back();
+    }
+    return folder + L"\\menu\\icon\\";
+}

@@ -23,6 +23,8 @@ void GuiReleaseGameIcons();
 // The hidden container the icon sizes and the graphic pictures live in; null before
 // GuiLoadGameIcons.
 gui::Container* GuiGetIconContainer();
+// The first cast folder's icon folder, ending in "\menu\icon\" (only that without cast folders).
+std::wstring GuiIconFolder();
 // Whether some cast folder holds the icon file. Each file is looked for once until
 // GuiReleaseGameIcons.
 bool GuiFindIconFile(const std::wstring& subfolder, const std::wstring& name);
