@@ -79,21 +79,12 @@ GuiAnimalStatusCare::GuiAnimalStatusCare() : GuiScreen(L"animalstatus_care")
 
 GuiAnimalStatusCare::~GuiAnimalStatusCare()
 {
-    RemoveUpdateListener();
-}
-
-void GuiAnimalStatusCare::RemoveUpdateListener()
-{
-    if (m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->RemoveListener(evtTimer, kListenerName);
-    }
-    m_listening = false;
+    m_timer.Stop();
 }
 
 void GuiAnimalStatusCare::Unload()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     m_entries.clear();
     m_exit = nullptr;
     m_health = nullptr;
@@ -159,14 +150,7 @@ void GuiAnimalStatusCare::OnShow()
     {
         return;
     }
-    if (!m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->AddListener(kListenerName,
-                                   NewCallback<MethodCallback1Param<GuiAnimalStatusCare, bool, const EventData&>>(
-                                       this, &GuiAnimalStatusCare::UpdateValues),
-                                   evtTimer, 0, 0, kCareUpdateTicks, 1);
-        m_listening = true;
-    }
+    m_timer.Start(kListenerName, this, &GuiAnimalStatusCare::UpdateValues, kCareUpdateTicks, 1);
     Container::Show();
 }
 
@@ -176,7 +160,7 @@ void GuiAnimalStatusCare::OnHide()
     {
         return;
     }
-    RemoveUpdateListener();
+    m_timer.Stop();
     Container::Hide();
 }
 

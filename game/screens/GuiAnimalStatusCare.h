@@ -4,6 +4,7 @@
 // refreshed five times a second while the tab is open.
 #include "base/GameObject/VariableTypes.h"
 #include "game/screens/GuiScreen.h"
+#include "game/screens/GuiTimerListener.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -60,12 +61,10 @@ public:
     gui::Text* GetHealthText() const { return m_health; }
 
 private:
-    void RemoveUpdateListener();
-
     gui::Button* m_exit = nullptr;
     gui::Text* m_health = nullptr;
     std::unordered_map<NeedCode, CareEntry> m_entries;
-    bool m_listening = false;
+    GuiTimerListener m_timer;
 };
 
 GuiAnimalStatusCare* GUIANIMALSTATUSCARE();

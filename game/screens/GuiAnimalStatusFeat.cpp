@@ -46,21 +46,12 @@ GuiAnimalStatusFeat::GuiAnimalStatusFeat() : GuiScreen(L"animalstatus_feat")
 
 GuiAnimalStatusFeat::~GuiAnimalStatusFeat()
 {
-    RemoveUpdateListener();
-}
-
-void GuiAnimalStatusFeat::RemoveUpdateListener()
-{
-    if (m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->RemoveListener(evtTimer, kListenerName);
-    }
-    m_listening = false;
+    m_timer.Stop();
 }
 
 void GuiAnimalStatusFeat::Unload()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     // The tiles are the grid's children and go with the layout.
     m_tiles.clear();
     m_caption = nullptr;
@@ -132,14 +123,7 @@ void GuiAnimalStatusFeat::OnShow()
     {
         return;
     }
-    if (!m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->AddListener(kListenerName,
-                                   NewCallback<MethodCallback1Param<GuiAnimalStatusFeat, bool, const EventData&>>(
-                                       this, &GuiAnimalStatusFeat::UpdateValues),
-                                   evtTimer, 0, 0, kFeatUpdateTicks, 1);
-        m_listening = true;
-    }
+    m_timer.Start(kListenerName, this, &GuiAnimalStatusFeat::UpdateValues, kFeatUpdateTicks, 1);
     ClearSelection();
     CollectFeats();
     Container::Show();
@@ -160,7 +144,7 @@ void GuiAnimalStatusFeat::OnHide()
     {
         return;
     }
-    RemoveUpdateListener();
+    m_timer.Stop();
     Container::Hide();
 }
 

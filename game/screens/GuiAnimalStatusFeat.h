@@ -3,6 +3,7 @@
 // per feat the selected animal is trained in, each with its icon and a bar of its training
 // value; pressing a tile shows the feat's name and description beside the grid.
 #include "game/screens/GuiScreen.h"
+#include "game/screens/GuiTimerListener.h"
 
 #include <cstdint>
 #include <string>
@@ -58,8 +59,6 @@ public:
     gui::Text* GetDescriptionText() const { return m_description; }
 
 private:
-    void RemoveUpdateListener();
-
     gui::Text* m_caption = nullptr;
     gui::Button* m_close = nullptr;
     gui::Button* m_exit = nullptr;
@@ -71,7 +70,7 @@ private:
     float m_scrollBarPos[2] = {0.0f, 0.0f};
     std::int32_t m_cellWidth = 0;
     std::int32_t m_cellHeight = 0;
-    bool m_listening = false;
+    GuiTimerListener m_timer;
     // A tile that finds its animal gone collects again while a collection may be running.
     bool m_collecting = false;
 };

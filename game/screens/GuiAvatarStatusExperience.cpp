@@ -66,21 +66,12 @@ GuiAvatarStatusExperience::GuiAvatarStatusExperience() : GuiScreen(L"avatarstatu
 
 GuiAvatarStatusExperience::~GuiAvatarStatusExperience()
 {
-    RemoveUpdateListener();
-}
-
-void GuiAvatarStatusExperience::RemoveUpdateListener()
-{
-    if (m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->RemoveListener(evtTimer, kListenerName);
-    }
-    m_listening = false;
+    m_timer.Stop();
 }
 
 void GuiAvatarStatusExperience::Unload()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     m_entries.clear();
     m_exit = nullptr;
     GuiAppContainer::Unload();
@@ -154,14 +145,7 @@ void GuiAvatarStatusExperience::OnShow()
     {
         return;
     }
-    if (!m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->AddListener(kListenerName,
-                                   NewCallback<MethodCallback1Param<GuiAvatarStatusExperience, bool, const EventData&>>(
-                                       this, &GuiAvatarStatusExperience::UpdateValues),
-                                   evtTimer, 0, 0, kExperienceUpdateTicks, 1);
-        m_listening = true;
-    }
+    m_timer.Start(kListenerName, this, &GuiAvatarStatusExperience::UpdateValues, kExperienceUpdateTicks, 1);
     Container::Show();
 }
 
@@ -171,7 +155,7 @@ void GuiAvatarStatusExperience::OnHide()
     {
         return;
     }
-    RemoveUpdateListener();
+    m_timer.Stop();
     Container::Hide();
 }
 

@@ -5,6 +5,7 @@
 #include "base/GameObject/KeyId.h"
 #include "base/GameObject/VariableTypes.h"
 #include "game/screens/GuiScreen.h"
+#include "game/screens/GuiTimerListener.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -57,14 +58,12 @@ public:
     void UpdateEntry(ExperienceEntry& entry);
 
     const std::unordered_map<NeedCode, ExperienceEntry>& GetEntries() const { return m_entries; }
-    bool IsListening() const { return m_listening; }
+    bool IsListening() const { return m_timer.IsListening(); }
 
 private:
-    void RemoveUpdateListener();
-
     gui::Button* m_exit = nullptr;
     std::unordered_map<NeedCode, ExperienceEntry> m_entries;
-    bool m_listening = false;
+    GuiTimerListener m_timer;
 };
 
 GuiAvatarStatusExperience* GUIAVATARSTATUSEXPERIENCE();

@@ -75,25 +75,16 @@ GuiDeposit::GuiDeposit() : GuiScreen(L"deposit")
 
 GuiDeposit::~GuiDeposit()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     if (m_timeGroup)
     {
         gui::RadiobuttonGroupRelease(m_timeGroup.get());
     }
 }
 
-void GuiDeposit::RemoveUpdateListener()
-{
-    if (m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->RemoveListener(evtTimer, kListenerName);
-    }
-    m_listening = false;
-}
-
 void GuiDeposit::Unload()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     m_depositText = nullptr;
     m_statistic = nullptr;
     m_statisticSelected = nullptr;
@@ -249,17 +240,7 @@ void GuiDeposit::OnShow()
     m_play->SetEnabled(!editor);
     m_fast->SetEnabled(!editor);
     UpdateDeposit();
-    if (!m_listening && SingletonExists<EventSystem>())
-    {
-        EventSystem* events = EVENTSYSTEM();
-        const float tick = events->GetTickInterval();
-        const auto interval = static_cast<std::uint16_t>(tick > 0.0f ? kDepositUpdateSeconds / tick : 0.0f);
-        events->AddListener(
-            kListenerName,
-            NewCallback<MethodCallback1Param<GuiDeposit, bool, const EventData&>>(this, &GuiDeposit::UpdateData),
-            evtTimer, 0, 0, interval, 0);
-        m_listening = true;
-    }
+    m_timer.Start(kListenerName, this, &GuiDeposit::UpdateData, GuiTimerListener::TicksIn(kDepositUpdateSeconds), 0);
     CheckTimeButton(AITIME()->m_Speed > 0 ? m_play : m_pause);
     Container::Show();
 }
@@ -270,7 +251,7 @@ void GuiDeposit::OnHide()
     {
         return;
     }
-    RemoveUpdateListener();
+    m_timer.Stop();
     Container::Hide();
 }
 

@@ -5,6 +5,7 @@
 // the panel is shown. The bank hands the deposit in after every booking (RefreshDeposit), since
 // the economy sits above the screens.
 #include "game/screens/GuiScreen.h"
+#include "game/screens/GuiTimerListener.h"
 
 #include <array>
 #include <cstddef>
@@ -95,10 +96,9 @@ public:
     gui::Radiobutton* GetPauseButton() const { return m_pause; }
     gui::Radiobutton* GetPlayButton() const { return m_play; }
     gui::Radiobutton* GetFastButton() const { return m_fast; }
-    bool IsListening() const { return m_listening; }
+    bool IsListening() const { return m_timer.IsListening(); }
 
 private:
-    void RemoveUpdateListener();
     // The AI time's tick step, with a console line when it changes.
     void SetTickStep(std::int32_t step);
     void UpdateWeather();
@@ -106,7 +106,7 @@ private:
     // Checks the button and unchecks the rest of the group (a disabled button keeps its look).
     void CheckTimeButton(gui::Radiobutton* button);
 
-    bool m_listening = false;
+    GuiTimerListener m_timer;
     gui::Text* m_depositText = nullptr;
     gui::Button* m_statistic = nullptr;
     gui::Button* m_statisticSelected = nullptr;

@@ -130,7 +130,7 @@ GuiFrontMenu::GuiFrontMenu() : GuiScreen(L"frontmenu")
 
 GuiFrontMenu::~GuiFrontMenu()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     m_exclusiveScreens.clear();
 }
 
@@ -143,15 +143,6 @@ const std::wstring& GuiFrontMenu::ToggleScreenName(std::int32_t index)
 gui::Radiobutton* GuiFrontMenu::GetToggle(std::int32_t index) const
 {
     return index >= 0 && index < kToggleCount ? m_toggles[index] : nullptr;
-}
-
-void GuiFrontMenu::RemoveUpdateListener()
-{
-    if (m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->RemoveListener(evtTimer, kUpdateListenerName);
-    }
-    m_listening = false;
 }
 
 bool GuiFrontMenu::ReadCustomConfig(const DataObjectRef& config)
@@ -221,17 +212,8 @@ bool GuiFrontMenu::OnInit()
                                                               this, &GuiFrontMenu::OnLevelEditDeactivated));
 
     // Registered once for the screen's life; the callback acts only while the menu is up.
-    if (!m_listening && SingletonExists<EventSystem>())
-    {
-        EventSystem* events = EVENTSYSTEM();
-        const float tick = events->GetTickInterval();
-        const auto interval = static_cast<std::uint16_t>(tick > 0.0f ? kFrontMenuUpdateSeconds / tick : 0.0f);
-        events->AddListener(
-            kUpdateListenerName,
-            NewCallback<MethodCallback1Param<GuiFrontMenu, bool, const EventData&>>(this, &GuiFrontMenu::UpdateValues),
-            evtTimer, 0, 0, interval, 0);
-        m_listening = true;
-    }
+    m_timer.Start(kUpdateListenerName, this, &GuiFrontMenu::UpdateValues,
+                  GuiTimerListener::TicksIn(kFrontMenuUpdateSeconds), 0);
     return true;
 }
 

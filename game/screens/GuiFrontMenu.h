@@ -6,6 +6,7 @@
 // on whichever list exists.
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiScreen.h"
+#include "game/screens/GuiTimerListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,7 +68,6 @@ public:
 
 private:
     void CreateNewsListControllers();
-    void RemoveUpdateListener();
     void CheckTogglesOfOpenScreens();
 
     std::shared_ptr<gui::RadiobuttonGroup> m_toggleGroup;
@@ -77,7 +77,7 @@ private:
     std::set<GuiAppContainer*> m_exclusiveScreens;
     std::uint32_t m_newsFlashTicks = 1;
     float m_newsFlashSize = 1.0f;
-    bool m_listening = false;
+    GuiTimerListener m_timer;
 };
 
 GuiFrontMenu* GUIFRONTMENU();

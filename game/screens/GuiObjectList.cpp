@@ -51,7 +51,7 @@ GuiObjectList::GuiObjectList(gui::Container* parent, const std::wstring& layerNa
 
 GuiObjectList::~GuiObjectList()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     DeleteRows();
     delete m_template;
     m_template = nullptr;
@@ -63,18 +63,9 @@ void GuiObjectList::DeleteRows()
     GuiDeleteRows(m_entries);
 }
 
-void GuiObjectList::RemoveUpdateListener()
-{
-    if (m_listening && SingletonExists<EventSystem>())
-    {
-        EVENTSYSTEM()->RemoveListener(evtTimer, m_listenerName);
-    }
-    m_listening = false;
-}
-
 void GuiObjectList::Unload()
 {
-    RemoveUpdateListener();
+    m_timer.Stop();
     // The rows hold the grid's pointers and the template the old layout: both go with it.
     DeleteRows();
     delete m_template;
@@ -151,17 +142,7 @@ void GuiObjectList::OnShow()
     }
     GuiWaitCursor busy;
     m_listenerName = ToNarrow(layerName) + "::UpdateValues";
-    if (!m_listening && SingletonExists<EventSystem>())
-    {
-        EventSystem* events = EVENTSYSTEM();
-        const float tick = events->GetTickInterval();
-        const auto interval = static_cast<std::uint16_t>(tick > 0.0f ? m_updateInterval / tick : 0.0f);
-        events->AddListener(m_listenerName,
-                            NewCallback<MethodCallback1Param<GuiObjectList, bool, const EventData&>>(
-                                this, &GuiObjectList::UpdateValues),
-                            evtTimer, 0, 0, interval, 1);
-        m_listening = true;
-    }
+    m_timer.Start(m_listenerName, this, &GuiObjectList::UpdateValues, GuiTimerListener::TicksIn(m_updateInterval), 1);
     SelectObject(ObjectListFocusedId(), false);
     Rebuild();
     Container::Show();
@@ -195,7 +176,7 @@ void GuiObjectList::OnHide()
     {
         GUIFRONTMENU()->UncheckListToggle(this);
     }
-    RemoveUpdateListener();
+    m_timer.Stop();
     if (m_selected && wasOpen)
     {
         DeselectGameObject(false);

@@ -6,6 +6,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiObjectListSort.h"
+#include "game/screens/GuiTimerListener.h"
 
 #include <cstdint>
 #include <string>
@@ -73,7 +74,6 @@ protected:
     void ApplySortButton(bool checked, ObjectListComparator comparator);
 
 private:
-    void RemoveUpdateListener();
     void DeleteRows();
     GuiObjectListEntry* MakeEntry();
     // Whether the grid's items are the rows, in their order and at the entry size.
@@ -94,7 +94,7 @@ private:
     std::int32_t m_entryHeight = 0;
     float m_scrollBarPos[2] = {0.0f, 0.0f};
     GuiObjectListEntry* m_template = nullptr;
-    bool m_listening = false;
+    GuiTimerListener m_timer;
     std::size_t m_createdEntries = 0;
     std::vector<std::uint32_t> m_acceptedIds;
     std::vector<char> m_acceptedTaken;
