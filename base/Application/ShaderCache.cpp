@@ -97,7 +97,8 @@ bool StartCompiler(const std::wstring& source, CompileJob& job)
 
 bool RemoveShaderFile(const std::wstring& path)
 {
-    if (!FileExists(path) && !FolderExists(path))
+    // By the path's attributes: an old effect nobody can read is still in the way.
+    if (!PathIsTaken(path))
     {
         return true;
     }

@@ -153,9 +153,10 @@ template <class List> List* AvatarList(const GameObjectPtr& avatar, KeyId key, L
     return found ? list : nullptr;
 }
 
+// A file the player cannot read is there all the same and goes too.
 void DeleteLevelFileIfPresent(const std::wstring& path, bool& ok)
 {
-    if (!path.empty() && FileExists(path) && !DeleteFileW(path.c_str()))
+    if (!path.empty() && PathIsTaken(path) && !DeleteFileW(path.c_str()))
     {
         LogConsoleFormat(LOGSOURCE(), L"# could not be deleted", path);
         ok = false;

@@ -6,6 +6,7 @@
 
 #include "LogLines.h"
 #include "TempFolder.h"
+#include "WithoutRootRights.h"
 #include "base/utils/Callback.h"
 #include "base/utils/ErrorImpl.h"
 
@@ -382,5 +383,24 @@ TEST_F(ShaderCacheTest, FoldersThatCannotBeMadeOrCleanedFailTheBuild)
     EXPECT_FALSE(Builder().Build(config, true, false));
     EXPECT_EQ(log.Errors(L"Could not delete old shader file. Build was canceled!"), 1);
     EXPECT_EQ(Runs(), 0);
+}
+
+// An old compiled effect nobody may read is in the way all the same: it is removed, not passed
+// over as absent (the rebuild would then fail to write over it).
+TEST_F(ShaderCacheTest, AnOldEffectThatCannotBeReadIsRemoved)
+{
+    const std::filesystem::path old = Cache("water.fxo");
+    std::filesystem::create_directories(old.parent_path());
+    std::ofstream(old) << "old";
+    ASSERT_TRUE(testsupport::MakeUnreadableToChild(old));
+    const std::wstring path = base.ProgramPath() + L"\\shadercache\\water.fxo";
+    const std::string told = testsupport::RunWithoutRootRights(
+        [&]
+        {
+            const bool removed = RemoveShaderFile(path);
+            return std::string(removed ? "removed" : "refused") +
+                   (std::filesystem::exists(old) ? ", still there" : ", gone");
+        });
+    EXPECT_EQ(told, "removed, gone");
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "ScopedEnv.h"
 #include "TemporaryHome.h"
 #include "UserProfileWorld.h"
+#include "WithoutRootRights.h"
 
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -260,6 +261,27 @@ TEST_F(LevelAccessTest, AResetActsOnlyOnTheSavedBitAndDeletesTheSavedGameAndItsP
     ASSERT_TRUE(access->FindMissionBits(L"m1.loc", flags));
     EXPECT_EQ(flags, LevelAccessBits::kAvailable);
     EXPECT_EQ(avatar->GetULongList(MISSIONDATA, nullptr)->front(), LevelAccessBits::kAvailable);
+}
+
+// A saved game the player cannot read is there all the same: the reset deletes it rather than
+// leaving it behind a cleared saved bit.
+TEST_F(LevelAccessTest, AResetDeletesASavedGameThatCannotBeRead)
+{
+    folder.Write("init/LevelAccess.ini", "m1.loc=1\n");
+    folder.Write("init/Free.ini", "forest.loc=1\n");
+    GameObjectPtr avatar = MakeUser();
+    Touch(UserFolder() + L"\\m1.sav");
+    ASSERT_TRUE(access->LoadAccessTables());
+    const std::filesystem::path saved = Host(UserFolder() + L"\\m1.sav");
+    ASSERT_TRUE(testsupport::MakeUnreadableToChild(saved));
+    const std::string told = testsupport::RunWithoutRootRights(
+        [&]
+        {
+            const bool reset = access->ResetMissionProgress(L"m1.loc");
+            return std::string(reset ? "reset" : "refused") +
+                   (std::filesystem::exists(saved) ? ", still there" : ", gone");
+        });
+    EXPECT_EQ(told, "reset, gone");
 }
 
 TEST_F(LevelAccessTest, TheUsersFolderHoldsTheSavedGamesAndTheEditorLevels)
