@@ -8,7 +8,10 @@
 class GuiRadarMap : public GuiScreen<GuiRadarMap>
 {
 public:
-    GuiRadarMap() : GuiScreen(L"radarmap") {}
+    // The layer name, by which the panels that hide the radar while they stand over it find it.
+    static constexpr const wchar_t* kLayer = L"radarmap";
+
+    GuiRadarMap() : GuiScreen(kLayer) {}
 
     // The frame lets clicks through to the park while no radar is drawn in it.
     bool OnInit() override;

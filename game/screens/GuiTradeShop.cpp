@@ -6,14 +6,12 @@
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontMenuBuildoptions.h"
+#include "game/screens/GuiRadarMap.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiTradeShopInfo.h"
 
 namespace
 {
-// The radar map is reached by its layer name and skipped while absent.
-constexpr const wchar_t* kRadarMapLayer = L"radarmap";
-
 void SetButtonVisible(gui::Button* button, bool visible)
 {
     if (button)
@@ -116,13 +114,13 @@ void GuiTradeShop::SetTrading(bool on, bool)
         {
             info->SetRelPos(x - info->anchorPicture->relX, y - info->anchorPicture->relY, true);
         }
-        HideGuiScreenByName(kRadarMapLayer);
+        HideGuiScreenByName(GuiRadarMap::kLayer);
     }
     else
     {
         grid->Hide();
         info->Hide();
-        ShowGuiScreenByName(kRadarMapLayer);
+        ShowGuiScreenByName(GuiRadarMap::kLayer);
     }
     BringToFrontWhenRaisable();
 }
@@ -141,7 +139,7 @@ void GuiTradeShop::EndTrading()
         {
             GUITRADESHOPINFO()->Hide();
         }
-        ShowGuiScreenByName(kRadarMapLayer);
+        ShowGuiScreenByName(GuiRadarMap::kLayer);
     }
     BringToFrontWhenRaisable();
 }

@@ -21,6 +21,7 @@
 #include "game/screens/GuiFrontendBuildoptions.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenuObjectActions.h"
+#include "game/screens/GuiRadarMap.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiStatisticParts.h"
 #include "game/screens/ScreensHooks.h"
@@ -30,9 +31,6 @@
 
 namespace
 {
-// The radar map belongs to the states; the panel reaches it by its layer name while it exists.
-constexpr const wchar_t* kRadarMapLayer = L"radarmap";
-
 bool TradeInfoIsUp(const gui::Container& screen)
 {
     return screen.IsShown() || screen.IsShowing();
@@ -100,7 +98,7 @@ void GuiTradeShopInfo::OnShow()
     {
         return;
     }
-    GuiAppContainer* radarMap = FindGuiScreen(kRadarMapLayer);
+    GuiAppContainer* radarMap = FindGuiScreen(GuiRadarMap::kLayer);
     if (tradeFlags == kAchievementFlags)
     {
         if (radarMap && !TradeInfoIsUp(*radarMap))
@@ -141,7 +139,7 @@ void GuiTradeShopInfo::OnHide()
     const bool wasUp = TradeInfoIsUp(*this);
     if (wasUp)
     {
-        if (GuiAppContainer* radarMap = FindGuiScreen(kRadarMapLayer); radarMap && radarMap->IsHidden())
+        if (GuiAppContainer* radarMap = FindGuiScreen(GuiRadarMap::kLayer); radarMap && radarMap->IsHidden())
         {
             radarMap->Show();
         }
