@@ -15,6 +15,8 @@
 #include "game/quests/HappyAnimals.h"
 #include "game/quests/HappySpecies.h"
 #include "game/quests/HappyVisitors.h"
+#include "game/quests/ItemObjectives.h"
+#include "game/quests/MarketCommands.h"
 #include "game/quests/ObjectGetAttractiveness.h"
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCommands.h"
@@ -51,6 +53,11 @@ struct CommandEntry
 const ObjectiveEntry kObjectives[] = {
     {GuiPressButton::kTypeCode, &GuiPressButton::Create},
     {GuiContainerState::kTypeCode, &GuiContainerState::Create},
+    {ItemEquipped::kTypeCode, &ItemEquipped::Create},
+    {ItemUnEquipped::kTypeCode, &ItemUnEquipped::Create},
+    {ItemsInInventory::kTypeCode, &ItemsInInventory::Create},
+    {ItemPurchased::kTypeCode, &ItemPurchased::Create},
+    {ItemFee::kTypeCode, &ItemFee::Create},
     {StaffEmployed::kKeywordCode, &StaffEmployed::Create},
     {SkillIsSet::kKeywordCode, &SkillIsSet::Create},
     {ObjectParameterCompare::kTypeCode, &ObjectParameterCompare::Create},
@@ -91,6 +98,11 @@ const CommandEntry kCommands[] = {
     {SetMaxParkLevel::kTypeCode, &SetMaxParkLevel::Create},
     {GuiOpenInstructionPanel::kTypeCode, &GuiOpenInstructionPanel::Create},
     {GuiOpenMenu::kTypeCode, &GuiOpenMenu::Create},
+    {MarketOperation::kTypeCode, &MarketOperation::Create},
+    {MarketAddObject::kTypeCode, &MarketAddObject::Create},
+    {MarketSetEnabled::kTypeCode, &MarketSetEnabled::Create},
+    {MarketSetDisposal::kTypeCode, &MarketSetDisposal::Create},
+    {SetLockedParkLevel::kTypeCode, &SetLockedParkLevel::Create},
 };
 } // namespace
 
