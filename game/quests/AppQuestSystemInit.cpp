@@ -15,6 +15,7 @@
 #include "game/quests/HappyAnimals.h"
 #include "game/quests/HappySpecies.h"
 #include "game/quests/HappyVisitors.h"
+#include "game/quests/ItemCommands.h"
 #include "game/quests/ItemObjectives.h"
 #include "game/quests/MarketCommands.h"
 #include "game/quests/ObjectGetAttractiveness.h"
@@ -103,6 +104,9 @@ const CommandEntry kCommands[] = {
     {MarketSetEnabled::kTypeCode, &MarketSetEnabled::Create},
     {MarketSetDisposal::kTypeCode, &MarketSetDisposal::Create},
     {SetLockedParkLevel::kTypeCode, &SetLockedParkLevel::Create},
+    {ItemGive::kTypeCode, &ItemGive::Create},
+    {ItemEquip::kTypeCode, &ItemEquip::Create},
+    {UnlockAchievement::kTypeCode, &UnlockAchievement::Create},
 };
 } // namespace
 

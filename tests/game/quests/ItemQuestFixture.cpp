@@ -40,12 +40,11 @@ void ItemQuestFixture::SetUp()
                  "controller = string_vector\ninterval = long\nchanceremovemarket = float\n"
                  "maxmarketvolume = ulong\nminmarketvolume = ulong\n");
     folder.Write("init/usermanager.ini", "maxnumanimal = 2\n");
-    folder.Write("init/user/avatar.ini", "avatar = 1\ninventory = 1\nanimalowner = 1\nslotlist = hand\n");
+    folder.Write("init/avatar/avatar.ini", "avatar = 1\ninventory = 1\nanimalowner = 1\nslotlist = hand\n");
     folder.Write("init/tool/rake.ini",
                  "tool = 1\nunique = 1\nparentslotlist = hand\nparentnodename = hand\nachievementid = 7\n");
     folder.Write("init/tool/bucket.ini", "fodder = 1\nparentslotlist = hand\nparentnodename = hand\n");
     folder.Write("init/tool/crown.ini", "tool = 1\nminlevel = 9\n");
-    folder.Write("init/fashion/hat.ini", "clothes = 1\n");
     folder.Write("init/animal/pony.ini", "animal = 1\nactor = 1\nkind = pony\nmaxmarketvolume = 2\n");
     folder.Write("init/special/market.ini", "market = 1\n");
     folder.Write("init/controller/market.ini", "interval = 100\nchanceremovemarket = 0\n");
@@ -58,7 +57,7 @@ void ItemQuestFixture::SetUp()
     ASSERT_TRUE(store->Init());
     ASSERT_TRUE(USERMANAGER()->ReadSettings());
 
-    avatar = Create(L"avatar", L"user", true);
+    avatar = Create(L"avatar", L"avatar", true);
     ASSERT_TRUE(avatar);
     USERMANAGER()->SetAvatarId(avatar->GetId());
 }

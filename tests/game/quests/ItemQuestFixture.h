@@ -1,9 +1,9 @@
 #pragma once
 // A small data store for the item and object quests: an avatar type with an inventory, a hand
-// slot and owned actors, item types (a unique rake, buckets of fodder, a "clothes" hat for
-// another folder), a pony that is an actor, a plain crate and an entrance; the user manager's
-// avatar made from it, and the game's economy hooks so that items are activated and deactivated
-// as in the game.
+// slot and owned actors (two animals at most), item types (a unique rake with an achievement id,
+// buckets of fodder, a crown above the avatar's level), a pony that is an actor and a market
+// article, a plain crate, an entrance and the market object; the user manager's avatar made from
+// it, and the game's economy hooks so that items are activated and deactivated as in the game.
 #include "ParkObjectiveFixture.h"
 
 #include "base/GameObject/GameObjectPtr.h"
