@@ -18,6 +18,7 @@
 #include "game/quests/ItemCommands.h"
 #include "game/quests/ItemObjectives.h"
 #include "game/quests/MarketCommands.h"
+#include "game/quests/ObjectCreationCommands.h"
 #include "game/quests/ObjectGetAttractiveness.h"
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCommands.h"
@@ -99,6 +100,9 @@ const CommandEntry kCommands[] = {
     {SetMaxParkLevel::kTypeCode, &SetMaxParkLevel::Create},
     {GuiOpenInstructionPanel::kTypeCode, &GuiOpenInstructionPanel::Create},
     {GuiOpenMenu::kTypeCode, &GuiOpenMenu::Create},
+    {ObjectCreate::kTypeCode, &ObjectCreate::Create},
+    {ObjectDestroy::kTypeCode, &ObjectDestroy::Create},
+    {UserAddObject::kTypeCode, &UserAddObject::Create},
     {MarketOperation::kTypeCode, &MarketOperation::Create},
     {MarketAddObject::kTypeCode, &MarketAddObject::Create},
     {MarketSetEnabled::kTypeCode, &MarketSetEnabled::Create},
