@@ -19,6 +19,7 @@
 #include "game/quests/ItemObjectives.h"
 #include "game/quests/MarketCommands.h"
 #include "game/quests/ObjectCreationCommands.h"
+#include "game/quests/ObjectPlacementCommands.h"
 #include "game/quests/ObjectGetAttractiveness.h"
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCommands.h"
@@ -102,6 +103,9 @@ const CommandEntry kCommands[] = {
     {GuiOpenMenu::kTypeCode, &GuiOpenMenu::Create},
     {ObjectCreate::kTypeCode, &ObjectCreate::Create},
     {ObjectDestroy::kTypeCode, &ObjectDestroy::Create},
+    {ObjectLink::kTypeCode, &ObjectLink::Create},
+    {ObjectEnterLocation::kTypeCode, &ObjectEnterLocation::Create},
+    {IntroduceDisease::kTypeCode, &IntroduceDisease::Create},
     {UserAddObject::kTypeCode, &UserAddObject::Create},
     {MarketOperation::kTypeCode, &MarketOperation::Create},
     {MarketAddObject::kTypeCode, &MarketAddObject::Create},
