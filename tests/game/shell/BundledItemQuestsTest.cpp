@@ -3,7 +3,8 @@
 // animal market and put three horses on it, and once the park keeps them its reward unlocks the
 // medal's achievement, which the user's file keeps; the keeper's whistle quest gives the whistle
 // and is fulfilled when the avatar puts it on through the inventory; the keeper's flu quest makes
-// a horse ill. No error line is written.
+// a horse ill; a purchase in the gift shop fulfils the objective that waits for it. No error line
+// is written.
 #include "BundledLevel.h"
 #include "BundledVisitorParkStart.h"
 #include "LogLines.h"
@@ -18,17 +19,24 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AISystemImpl.h"
+#include "base/quest/Quest.h"
+#include "base/quest/QuestFactory.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/MTRand.h"
 #include "base/utils/PathHelpers.h"
+#include "base/utils/XMLDocument.h"
+#include "engine/main/math/NiPoint3.h"
 #include "game/ai/AppAI.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/economy/EconomyHooks.h"
 #include "game/economy/Inventory.h"
+#include "game/economy/Kontor.h"
 #include "game/economy/UserManager.h"
+#include "game/objects/AppGameObject.h"
 #include "game/quests/AppQuestSystemInit.h"
+#include "game/quests/ItemObjectives.h"
 #include "game/services/LevelSettings.h"
 #include "platform/win32/PathResolver.h"
 #include "tools/levelterrain/FreePlayTerrain.h"
@@ -189,3 +197,40 @@ TEST_F(BundledItemQuests, TheFluQuestMakesAHorseIll)
     EXPECT_EQ(log->Errors(L""), 0);
 }
 } // namespace
+
+TEST_F(BundledItemQuests, AShopPurchaseReachesTheObjectiveWaitingForIt)
+{
+    const float middle = 5000.0f;
+    GameObjectPtr shop;
+    AppGameObject::CreateObject(shop, L"giftshop", L"building", NiPoint3(middle - 1500.0f, middle - 1500.0f, 0.0f),
+                                0.0f, true, 0, 0, 0);
+    ASSERT_TRUE(shop);
+    Kontor* kontor = KONTORCATALOGUE();
+    ASSERT_TRUE(kontor->Initialize());
+    kontor->SetKontorObject(shop->GetId());
+    kontor->LoadFromObject(true);
+    ECOSIM()->SetDeposit(100000);
+
+    auto* quest = new Quest(L"shopping", 31);
+    for (const wchar_t* name : {L"strawhat", L"umbrella"})
+    {
+        auto* purchased = static_cast<ItemPurchased*>(QuestFactory::CreateObjectiveByCode(ItemPurchased::kTypeCode));
+        ASSERT_NE(purchased, nullptr);
+        purchased->m_objectName = name;
+        purchased->m_objectFolder = L"shop\\clothes";
+        quest->AddObjective(purchased);
+    }
+    folder.Write("shopping.xml", "<quest></quest>");
+    XMLDocument empty;
+    ASSERT_TRUE(empty.Open(folder.ProgramPath() + L"\\shopping.xml", XMLDocument::kRead));
+    empty.Enter("quest", true);
+    ASSERT_EQ(QUESTSYSTEM()->AddQuest(L"test", QuestHandle(quest), false, &empty), 31);
+    QuestHandle held;
+    ASSERT_TRUE(QUESTSYSTEM()->FindQuest(31, held));
+
+    ASSERT_TRUE(kontor->Purchase(avatar->GetId(), L"strawhat", L"shop\\clothes", 1));
+    EXPECT_TRUE(held->GetObjectives()[0]->IsFullfilled());
+    EXPECT_FALSE(held->GetObjectives()[1]->IsFullfilled()) << "another item";
+    held = QuestHandle();
+    EXPECT_EQ(log->Errors(L""), 0);
+}
