@@ -157,6 +157,17 @@ void ItemsInInventory::UpdateActorFlag()
     }
 }
 
+void ItemsInInventory::Start()
+{
+    if (m_objectNumber < 0)
+    {
+        LogConsoleFormat(LOGSOURCE(), L"itemsininventory: objectnumber # of # (#) taken as 0", m_objectNumber,
+                         m_objectName, m_objectFolder);
+        m_objectNumber = 0;
+    }
+    UpdateActorFlag();
+}
+
 bool ItemsInInventory::IsFullfilled()
 {
     const std::uint32_t avatar = USERMANAGER()->GetAvatarId();

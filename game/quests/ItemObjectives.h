@@ -68,7 +68,8 @@ public:
     bool OnEvent(Objective* event) override { return MatchesItem(event); }
     std::wstring GetText() override;
     void DeclareParameters() override;
-    void Start() override { UpdateActorFlag(); }
+    // The actor flag; a negative "objectnumber" (damaged input) is taken as 0 with a console line.
+    void Start() override;
     // The actor flag from the type's data ("actor", false when missing).
     void UpdateActorFlag();
 

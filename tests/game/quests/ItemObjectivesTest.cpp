@@ -219,6 +219,10 @@ TEST_F(ItemObjectivesTest, CountsOfNothing)
     // An item kind: 0 is always reached.
     EXPECT_TRUE(fulfilled("bucket", "tool", 0));
     EXPECT_FALSE(fulfilled("bucket", "tool", 1));
+    // A negative number is damaged input: taken as 0 (compared unsigned it could never be reached).
+    EXPECT_TRUE(fulfilled("bucket", "tool", -3));
+    EXPECT_EQ(CountConsole(L"itemsininventory: objectnumber -3 of bucket (tool) taken as 0"), 1);
+    EXPECT_FALSE(fulfilled("pony", "animal", -3)) << "still no pony";
 }
 
 TEST_F(ItemObjectivesTest, ItemFeeAsksTheMarkedObjectsOffers)
