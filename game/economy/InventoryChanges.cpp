@@ -2,7 +2,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/quest/ItemsInInventory.h"
+#include "base/quest/ItemsInInventoryEvent.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
 #include "game/economy/Inventory.h"
@@ -13,7 +13,7 @@ namespace
 {
 void InventoryRaiseItemsInInventory(const GameObject& item, std::int32_t amount)
 {
-    ItemsInInventory event(item.GetName(), item.GetFolder(), amount);
+    ItemsInInventoryEvent event(item.GetName(), item.GetFolder(), amount);
     QUESTSYSTEM()->DispatchObjectiveEvent(&event);
 }
 

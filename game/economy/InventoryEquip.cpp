@@ -5,8 +5,8 @@
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
-#include "base/quest/ItemEquipped.h"
-#include "base/quest/ItemUnEquipped.h"
+#include "base/quest/ItemEquippedEvent.h"
+#include "base/quest/ItemUnEquippedEvent.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/PathHelpers.h"
@@ -187,7 +187,7 @@ bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target
     {
         ActivateEquippedObject(object);
     }
-    ItemEquipped event(object->GetName(), object->GetFolder());
+    ItemEquippedEvent event(object->GetName(), object->GetFolder());
     QUESTSYSTEM()->DispatchObjectiveEvent(&event);
     return true;
 }
@@ -254,7 +254,7 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
         }
     }
     UnequipReplacementsVisiting(owner, item, wearer, visits);
-    ItemUnEquipped event(object->GetName(), object->GetFolder());
+    ItemUnEquippedEvent event(object->GetName(), object->GetFolder());
     QUESTSYSTEM()->DispatchObjectiveEvent(&event);
     return true;
 }

@@ -11,7 +11,7 @@
 #include "base/Network/ClientLocationManager.h"
 #include "base/Network/NetMessages/LocationServiceObjectMessages.h"
 #include "base/audio/AudioSystem.h"
-#include "base/quest/ItemPurchased.h"
+#include "base/quest/ItemPurchasedEvent.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -51,7 +51,7 @@ bool BuyUnit(std::uint32_t user, const std::wstring& itemName, const std::wstrin
     else
     {
         Inventory::AddItem(user, bought->GetId(), true);
-        ItemPurchased event(bought->GetName(), bought->GetFolder());
+        ItemPurchasedEvent event(bought->GetName(), bought->GetFolder());
         QUESTSYSTEM()->DispatchObjectiveEvent(&event);
     }
     ECOSIM()->BookObjectValue(bought, std::string(), 1.0f, true, false, false);

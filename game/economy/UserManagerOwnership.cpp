@@ -10,6 +10,8 @@
 #include "base/Network/GameObjectDataType.h"
 #include "base/Network/LocationServiceLocationManager.h"
 #include "base/Network/NetMessages/ClientObjectMessages.h"
+#include "base/quest/ItemsInInventoryEvent.h"
+#include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
 #include "game/economy/Inventory.h"
 #include "game/economy/UserManager.h"
@@ -24,6 +26,13 @@ GameObjectPtr OwningObject(std::uint32_t owner)
 {
     GameObjectPtr object = owner != 0 ? GAMEOBJECTMANAGER()->ObjectOrNull(owner) : GameObjectPtr();
     return object && object->TestBool(ANIMALOWNER) ? object : GameObjectPtr();
+}
+
+// The quests count owned actors as items of the inventory.
+void RaiseActorCount(const GameObject& actor, std::int32_t amount)
+{
+    ItemsInInventoryEvent event(actor.GetName(), actor.GetFolder(), amount);
+    QUESTSYSTEM()->DispatchObjectiveEvent(&event);
 }
 
 GameObjectPtr OwnableActor(std::uint32_t actor)
@@ -72,6 +81,7 @@ void UserManager::RemoveActor(std::uint32_t owner, std::uint32_t actor)
     }
     SyncUserObject(object);
     SyncUserObject(owned);
+    RaiseActorCount(*owned, -1);
 }
 
 void UserManager::SyncUserObject(const GameObjectPtr& object)
@@ -174,6 +184,7 @@ bool UserManager::AddActor(std::uint32_t owner, std::uint32_t actor, bool showIn
     }
     SyncUserObject(object);
     SyncUserObject(owned);
+    RaiseActorCount(*owned, 1);
     return true;
 }
 

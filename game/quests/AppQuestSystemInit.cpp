@@ -15,10 +15,15 @@
 #include "game/quests/HappyAnimals.h"
 #include "game/quests/HappySpecies.h"
 #include "game/quests/HappyVisitors.h"
+#include "game/quests/ItemCommands.h"
+#include "game/quests/ItemObjectives.h"
+#include "game/quests/MarketCommands.h"
+#include "game/quests/ObjectCreationCommands.h"
 #include "game/quests/ObjectGetAttractiveness.h"
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCommands.h"
 #include "game/quests/ObjectParameterCompare.h"
+#include "game/quests/ObjectPlacementCommands.h"
 #include "game/quests/PlantNeedSatisfaction.h"
 #include "game/quests/QuestCallbacks.h"
 #include "game/quests/SatisfactionReached.h"
@@ -51,6 +56,11 @@ struct CommandEntry
 const ObjectiveEntry kObjectives[] = {
     {GuiPressButton::kTypeCode, &GuiPressButton::Create},
     {GuiContainerState::kTypeCode, &GuiContainerState::Create},
+    {ItemEquipped::kTypeCode, &ItemEquipped::Create},
+    {ItemUnEquipped::kTypeCode, &ItemUnEquipped::Create},
+    {ItemsInInventory::kTypeCode, &ItemsInInventory::Create},
+    {ItemPurchased::kTypeCode, &ItemPurchased::Create},
+    {ItemFee::kTypeCode, &ItemFee::Create},
     {StaffEmployed::kKeywordCode, &StaffEmployed::Create},
     {SkillIsSet::kKeywordCode, &SkillIsSet::Create},
     {ObjectParameterCompare::kTypeCode, &ObjectParameterCompare::Create},
@@ -91,6 +101,20 @@ const CommandEntry kCommands[] = {
     {SetMaxParkLevel::kTypeCode, &SetMaxParkLevel::Create},
     {GuiOpenInstructionPanel::kTypeCode, &GuiOpenInstructionPanel::Create},
     {GuiOpenMenu::kTypeCode, &GuiOpenMenu::Create},
+    {ObjectCreate::kTypeCode, &ObjectCreate::Create},
+    {ObjectDestroy::kTypeCode, &ObjectDestroy::Create},
+    {ObjectLink::kTypeCode, &ObjectLink::Create},
+    {ObjectEnterLocation::kTypeCode, &ObjectEnterLocation::Create},
+    {IntroduceDisease::kTypeCode, &IntroduceDisease::Create},
+    {UserAddObject::kTypeCode, &UserAddObject::Create},
+    {MarketOperation::kTypeCode, &MarketOperation::Create},
+    {MarketAddObject::kTypeCode, &MarketAddObject::Create},
+    {MarketSetEnabled::kTypeCode, &MarketSetEnabled::Create},
+    {MarketSetDisposal::kTypeCode, &MarketSetDisposal::Create},
+    {SetLockedParkLevel::kTypeCode, &SetLockedParkLevel::Create},
+    {ItemGive::kTypeCode, &ItemGive::Create},
+    {ItemEquip::kTypeCode, &ItemEquip::Create},
+    {UnlockAchievement::kTypeCode, &UnlockAchievement::Create},
 };
 } // namespace
 

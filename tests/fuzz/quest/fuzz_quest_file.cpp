@@ -6,7 +6,8 @@
 // something to count: visitors, animals, plants and staff with satisfactions that are NaN, huge,
 // negative or missing, a decaying animal, and a skill list longer than its switches. The object
 // objectives and commands find variables of every value type, marked objects, a fence ring with
-// a gate, a chain off it, NaN positions and a focused object.
+// a gate, a chain off it, NaN positions and a focused object; the item commands and objectives an
+// avatar holding one of them and owning another.
 #include "TestQuestClasses.h"
 
 #include "base/Application/EventData.h"
@@ -21,6 +22,7 @@
 #include "base/quest/Quest.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/XMLDocument.h"
+#include "game/economy/UserManager.h"
 #include "game/quests/AppQuestSystemInit.h"
 #include "game/quests/NeedSatisfactionKey.h"
 #include "platform/win32/PathResolver.h"
@@ -134,6 +136,15 @@ void MakeFuzzPark()
         LinkObjects(a, b);
     }
     FOCUSSYSTEM()->AddFocusObject(1003, CFocusSystemImpl::kMainList, 0);
+    // The user's avatar, with an inventory and owned actors, for the item commands and objectives.
+    GameObjectPtr avatar(new GameObject(L"avatar", L"avatar"));
+    avatar->SetId(id++);
+    avatar->AddBool("avatar", true);
+    avatar->AddBool("animalowner", true);
+    avatar->AddULongList("inventorylist", {1001});
+    avatar->AddULongList("useractorlist", {1000});
+    manager->AddObject(avatar);
+    USERMANAGER()->SetAvatarId(avatar->GetId());
 }
 } // namespace
 

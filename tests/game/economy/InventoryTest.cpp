@@ -21,9 +21,9 @@
 #include "base/Network/NetMessages/LocationServiceObjectMessages.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataStart.h"
-#include "base/quest/ItemEquipped.h"
-#include "base/quest/ItemUnEquipped.h"
-#include "base/quest/ItemsInInventory.h"
+#include "base/quest/ItemEquippedEvent.h"
+#include "base/quest/ItemUnEquippedEvent.h"
+#include "base/quest/ItemsInInventoryEvent.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
@@ -53,7 +53,7 @@ public:
     bool OnEvent(Objective* event) override
     {
         auto* item = dynamic_cast<ObjectEvent*>(event);
-        auto* counted = dynamic_cast<ItemsInInventory*>(event);
+        auto* counted = dynamic_cast<ItemsInInventoryEvent*>(event);
         g_itemEvents.push_back(std::to_wstring(event->GetTypeCode()) + L" " + (item ? item->GetObjectName() : L"?") +
                                (counted ? L" " + std::to_wstring(counted->GetAmount()) : L""));
         return false;

@@ -18,8 +18,8 @@
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
 #include "base/data/DataStart.h"
-#include "base/quest/ItemPurchased.h"
-#include "base/quest/ItemsInInventory.h"
+#include "base/quest/ItemPurchasedEvent.h"
+#include "base/quest/ItemsInInventoryEvent.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
@@ -38,7 +38,7 @@
 
 namespace
 {
-// The item types bought, in the order their ItemPurchased events came.
+// The item types bought, in the order their purchase events came.
 std::vector<std::wstring> g_purchaseEvents;
 // What the object layer was asked to destroy: id and whether as a sale.
 std::vector<std::pair<std::uint32_t, bool>> g_destroyed;
@@ -51,7 +51,7 @@ public:
     PurchaseEventRecorder() : Objective(kItemPurchasedTypeCode) {}
     bool OnEvent(Objective* event) override
     {
-        if (auto* purchase = dynamic_cast<ItemPurchased*>(event))
+        if (auto* purchase = dynamic_cast<ItemPurchasedEvent*>(event))
         {
             g_purchaseEvents.push_back(purchase->GetFolderName() + L"\\" + purchase->GetObjectName());
         }

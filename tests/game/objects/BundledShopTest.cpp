@@ -10,7 +10,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
-#include "base/quest/ItemPurchased.h"
+#include "base/quest/ItemPurchasedEvent.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
@@ -32,7 +32,7 @@
 
 namespace
 {
-// The types of the ItemPurchased events the quests heard, as "folder\name".
+// The types of the purchase events the quests heard, as "folder\name".
 std::vector<std::wstring> g_bundledShopPurchases;
 
 class BundledShopPurchaseRecorder : public Objective
@@ -41,7 +41,7 @@ public:
     BundledShopPurchaseRecorder() : Objective(kItemPurchasedTypeCode) {}
     bool OnEvent(Objective* event) override
     {
-        if (auto* purchase = dynamic_cast<ItemPurchased*>(event))
+        if (auto* purchase = dynamic_cast<ItemPurchasedEvent*>(event))
         {
             g_bundledShopPurchases.push_back(purchase->GetFolderName() + L"\\" + purchase->GetObjectName());
         }

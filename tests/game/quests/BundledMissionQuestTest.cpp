@@ -13,6 +13,10 @@
 #include "game/quests/Animals.h"
 #include "game/quests/Births.h"
 #include "game/quests/HappyVisitors.h"
+#include "game/quests/ItemCommands.h"
+#include "game/quests/ItemObjectives.h"
+#include "game/quests/MarketCommands.h"
+#include "game/quests/ObjectPlacementCommands.h"
 #include "game/quests/PlantNeedSatisfaction.h"
 #include "game/quests/StaffEmployed.h"
 #include "game/quests/VisitorNeedSatisfaction.h"
@@ -27,6 +31,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <typeinfo>
 
 namespace
 {
@@ -115,4 +120,60 @@ TEST_F(BundledMissionQuest, LoadsEveryTargetWithItsClassAndFigures)
     {
         EXPECT_EQ(line.find(L"Could not load"), std::wstring::npos) << ToNarrow(line);
     }
+}
+
+TEST_F(BundledMissionQuest, TheItemQuestsLoadTheirCommandsAndTexts)
+{
+    const struct
+    {
+        const wchar_t* quest;
+        std::vector<const std::type_info*> pre;
+        std::vector<const std::type_info*> post;
+        std::int32_t objective;
+        const wchar_t* shown; // a piece of the objective's text
+    } quests[] = {
+        {L"mission_market",
+         {&typeid(MarketSetEnabled), &typeid(MarketOperation)},
+         {&typeid(UnlockAchievement)},
+         Animals::kKeywordCode,
+         L"Horses"},
+        {L"keeper_whistle", {&typeid(ItemGive)}, {}, ItemEquipped::kTypeCode, L"Keeper's whistle"},
+        {L"keeper_flu", {&typeid(IntroduceDisease)}, {}, StaffEmployed::kKeywordCode, L"Veterinarian"},
+    };
+    QuestHandle market;
+    for (const auto& q : quests)
+    {
+        SCOPED_TRACE(ToNarrow(q.quest));
+        const std::int32_t id = QUESTSYSTEM()->LoadQuestFile(q.quest, L"player", false, L"");
+        ASSERT_NE(id, 0);
+        const QuestHandle quest = Active(id);
+        if (std::wstring(q.quest) == L"mission_market")
+        {
+            market = quest;
+        }
+        const auto classes = [](const std::vector<Command*>& commands)
+        {
+            std::vector<const std::type_info*> out;
+            for (Command* command : commands)
+            {
+                out.push_back(&typeid(*command));
+            }
+            return out;
+        };
+        EXPECT_EQ(classes(quest->GetPreCommands()), q.pre);
+        EXPECT_EQ(classes(quest->GetPostCommands()), q.post);
+        ASSERT_EQ(quest->GetObjectives().size(), 1u);
+        Objective* objective = quest->GetObjectives().front();
+        EXPECT_EQ(objective->GetEffectiveKeywordCode(), q.objective);
+        const std::wstring text = objective->GetText();
+        EXPECT_EQ(text.find(L"<value>"), std::wstring::npos) << ToNarrow(text);
+        EXPECT_NE(text.find(q.shown), std::wstring::npos) << ToNarrow(text);
+    }
+    ASSERT_TRUE(market);
+    const auto* put = dynamic_cast<MarketOperation*>(market->GetPreCommands().back());
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->m_category, "put");
+    EXPECT_EQ(put->m_amount, 3);
+    EXPECT_EQ(put->m_objectName, L"horse");
+    EXPECT_TRUE(errors.empty());
 }

@@ -21,7 +21,7 @@
 #include "base/GameObject/KeyRegistry.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/AISystemImpl.h"
-#include "base/quest/ItemPurchased.h"
+#include "base/quest/ItemPurchasedEvent.h"
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
@@ -70,7 +70,7 @@ std::uint32_t TradeClock()
     return 5000;
 }
 
-// The types of the ItemPurchased events the quests heard, as "folder\name".
+// The types of the purchase events the quests heard, as "folder\name".
 std::vector<std::wstring> g_purchases;
 
 class PurchaseListener : public Objective
@@ -79,7 +79,7 @@ public:
     PurchaseListener() : Objective(kItemPurchasedTypeCode) {}
     bool OnEvent(Objective* event) override
     {
-        if (auto* purchase = dynamic_cast<ItemPurchased*>(event))
+        if (auto* purchase = dynamic_cast<ItemPurchasedEvent*>(event))
         {
             g_purchases.push_back(purchase->GetFolderName() + L"\\" + purchase->GetObjectName());
         }

@@ -8,10 +8,10 @@
 
 inline constexpr std::int32_t kItemsInInventoryTypeCode = 303;
 
-class ItemsInInventory : public ObjectEvent
+class ItemsInInventoryEvent : public ObjectEvent
 {
 public:
-    ItemsInInventory(const std::wstring& objectName, const std::wstring& folderName, std::int32_t amount)
+    ItemsInInventoryEvent(const std::wstring& objectName, const std::wstring& folderName, std::int32_t amount)
         : ObjectEvent(kItemsInInventoryTypeCode, objectName, folderName, std::wstring()), m_amount(amount)
     {
     }

@@ -7,10 +7,10 @@
 
 inline constexpr std::int32_t kItemUnEquippedTypeCode = 302;
 
-class ItemUnEquipped : public ObjectEvent
+class ItemUnEquippedEvent : public ObjectEvent
 {
 public:
-    ItemUnEquipped(const std::wstring& objectName, const std::wstring& folderName)
+    ItemUnEquippedEvent(const std::wstring& objectName, const std::wstring& folderName)
         : ObjectEvent(kItemUnEquippedTypeCode, objectName, folderName, std::wstring())
     {
     }

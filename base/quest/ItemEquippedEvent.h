@@ -1,7 +1,6 @@
 #pragma once
 // The event of an item put on by the inventory, naming the item's type (name and folder). The
-// quests' "itemequipped" objectives, which compare it with their target, come with the item
-// objectives.
+// game's item objectives of the same code (game/quests) take it as their own event.
 #include "base/quest/ObjectEvent.h"
 
 #include <cstdint>
@@ -9,10 +8,10 @@
 
 inline constexpr std::int32_t kItemEquippedTypeCode = 301;
 
-class ItemEquipped : public ObjectEvent
+class ItemEquippedEvent : public ObjectEvent
 {
 public:
-    ItemEquipped(const std::wstring& objectName, const std::wstring& folderName)
+    ItemEquippedEvent(const std::wstring& objectName, const std::wstring& folderName)
         : ObjectEvent(kItemEquippedTypeCode, objectName, folderName, std::wstring())
     {
     }
