@@ -52,6 +52,7 @@ struct TradeWorld
     bool carrying = false;
     bool missionLevel = false;
     std::int64_t deposit = 1000;
+    bool bankAnswers = true;
     std::vector<std::wstring> calls;
 };
 TradeWorld* g_world = nullptr;
@@ -131,7 +132,7 @@ protected:
         hooks.getDeposit = [](std::int64_t& out)
         {
             out = g_world->deposit;
-            return true;
+            return g_world->bankAnswers;
         };
         hooks.setDeposit = [](std::int64_t value) { g_world->deposit = value; };
         hooks.destroyGameObject = [](std::uint32_t id)
@@ -513,6 +514,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         const char* name;
         std::function<void(const GameObjectPtr&)> setUp;
         bool carrying;
+        bool bankAnswers;
         std::vector<std::wstring> calls;
         std::int64_t deposit;
         std::vector<std::wstring> questions;
@@ -521,6 +523,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         {"a gift",
          [](const GameObjectPtr& o) { o->AddLong("money", 500); },
          false,
+         true,
          {L"remove from 7 40", L"destroy 40"},
          1500,
          {Plain(L"500 paid in")},
@@ -528,19 +531,30 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         {"a debt",
          [](const GameObjectPtr& o) { o->AddLong("money", -500); },
          false,
+         true,
          {L"remove from 7 40", L"destroy 40"},
          500,
          {Plain(L"-500 paid in")},
          true},
-        {"worn", [](const GameObjectPtr& o) { o->AddString("parentnodename", "head"); }, false, {}, 1000, {}, true},
+        // A bank that takes a deposit but tells none would be handed the gift as all the money.
+        {"a gift without a deposit to add it to",
+         [](const GameObjectPtr& o) { o->AddLong("money", 500); },
+         false,
+         false,
+         {},
+         1000,
+         {},
+         false},
+        {"worn", [](const GameObjectPtr& o) { o->AddString("parentnodename", "head"); }, false, true, {}, 1000, {}, true},
         {"a tool",
          [](const GameObjectPtr&) {},
          false,
+         true,
          {L"remove from 7 40", L"activate 40", L"pick up 40"},
          1000,
          {},
          true},
-        {"a tool while carrying", [](const GameObjectPtr&) {}, true, {}, 1000, {L"textputdownobject"}, false},
+        {"a tool while carrying", [](const GameObjectPtr&) {}, true, true, {}, 1000, {L"textputdownobject"}, false},
     };
     for (const auto& c : cases)
     {
@@ -550,6 +564,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         world.inventory = {40};
         world.calls.clear();
         world.deposit = 1000;
+        world.bankAnswers = c.bankAnswers;
         world.carrying = c.carrying;
         questions.clear();
         GuiInventoryData inventory;
@@ -562,6 +577,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         EXPECT_EQ(world.deposit, c.deposit);
         EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(refresh, c.refresh);
+        EXPECT_EQ(world.inventory.empty(), !c.calls.empty()) << "an item used leaves the inventory";
     }
 }
 
