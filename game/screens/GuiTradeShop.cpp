@@ -65,10 +65,9 @@ bool GuiTradeShop::OnInit()
                 continue;
             }
             gui::AddStandardButtonControllers(button);
-            button->AddEventHandlerWithSender(
-                gui::GuiEventClicked,
-                NewCallback<MethodCallback1Param<GuiTradeShop, void, gui::Component*>>(
-                    this, &GuiTradeShop::OnCategoryClicked));
+            button->AddEventHandlerWithSender(gui::GuiEventClicked,
+                                              NewCallback<MethodCallback1Param<GuiTradeShop, void, gui::Component*>>(
+                                                  this, &GuiTradeShop::OnCategoryClicked));
             // The layout loader puts buttons behind the rows before them.
             BringChildToFront(button);
         }
@@ -82,8 +81,8 @@ bool GuiTradeShop::ReadCustomConfig(const DataObjectRef& config)
     {
         return true;
     }
-    if (const auto* names = FindValue<VariableMap::StringList>(*config.GetObject(),
-                                                               KEYREGISTRY()->GetKeyId("tradecategories")))
+    if (const auto* names =
+            FindValue<VariableMap::StringList>(*config.GetObject(), KEYREGISTRY()->GetKeyId("tradecategories")))
     {
         ToWideList(*names, m_configuredCategories);
     }
