@@ -114,6 +114,13 @@ protected:
         hooks.giveDisplayName = [](const GameObjectPtr& object) { Call(L"name", object->GetId()); };
         hooks.placeStaffWorkArea = [](const GameObjectPtr& object) { Call(L"work area", object->GetId()); };
         hooks.pickUpObject = [](std::uint32_t id) { Call(L"pick up", id); };
+        hooks.beginMoveObject = [](const GameObjectPtr& object, bool rotating, bool obstacle, bool atPointer)
+        {
+            Call(std::wstring(L"move") + (rotating ? L" rotating" : L"") + (obstacle ? L" obstacle" : L"") +
+                     (atPointer ? L" at pointer" : L""),
+                 object->GetId());
+            return true;
+        };
         hooks.getParkLevel = [] { return g_world->parkLevel; };
         hooks.computeAttractiveness = [](const GameObjectPtr& object)
         { return g_world->attractiveness[object->GetId()]; };
@@ -375,8 +382,22 @@ TEST_F(GuiTradeShopDataTest, BuyingKeepsTheAnimalLimitAndPutsTheBoughtObjectInto
         std::vector<std::wstring> calls;
         bool notice;
     } cases[] = {
-        {"no limit", 0, 12, "animal", false, true, {L"buy from 99 50", L"name 50", L"pick up 50"}, false},
-        {"below the limit", 10, 9, "animal", false, true, {L"buy from 99 50", L"name 50", L"pick up 50"}, false},
+        {"no limit",
+         0,
+         12,
+         "animal",
+         false,
+         true,
+         {L"buy from 99 50", L"name 50", L"pick up 50", L"move at pointer 50"},
+         false},
+        {"below the limit",
+         10,
+         9,
+         "animal",
+         false,
+         true,
+         {L"buy from 99 50", L"name 50", L"pick up 50", L"move at pointer 50"},
+         false},
         {"limit reached", 10, 10, "animal", false, true, {}, true},
         {"staff past the limit",
          10,
@@ -384,7 +405,7 @@ TEST_F(GuiTradeShopDataTest, BuyingKeepsTheAnimalLimitAndPutsTheBoughtObjectInto
          "staff",
          false,
          true,
-         {L"buy from 99 50", L"name 50", L"work area 50", L"pick up 50"},
+         {L"buy from 99 50", L"name 50", L"work area 50", L"pick up 50", L"move at pointer 50"},
          false},
         {"refused by the market", 0, 0, "animal", false, false, {L"buy from 99 50"}, false},
         {"an object carried", 0, 0, "animal", true, true, {}, false},
@@ -418,6 +439,20 @@ TEST_F(GuiTradeShopDataTest, BuyingKeepsTheAnimalLimitAndPutsTheBoughtObjectInto
         EXPECT_EQ(buy.GetSelectedObject(selected), !bought) << "the selection stays unless bought";
         EXPECT_EQ(Notices(), c.notice ? std::vector<std::string>{"animallimitreached"} : std::vector<std::string>{});
         GUINOTICE()->Clear();
+        DeselectGameObject(false);
+    }
+    // An obstacle moves as one.
+    DeleteSingleton<GameObjectManager>();
+    world = {};
+    Make(60, {"animal", "obstacle"});
+    world.stock = {60};
+    {
+        GuiTradeShopBuyData buy;
+        Listed(buy, L"");
+        buy.OnItemSelected(items[0]);
+        buy.OnItemActivated(Item(L"ignored"), nullptr);
+        ASSERT_FALSE(world.calls.empty());
+        EXPECT_EQ(world.calls.back(), L"move obstacle at pointer 60");
         DeselectGameObject(false);
     }
     // The selection's object went: nothing happens.
@@ -545,7 +580,14 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
          1000,
          {},
          false},
-        {"worn", [](const GameObjectPtr& o) { o->AddString("parentnodename", "head"); }, false, true, {}, 1000, {}, true},
+        {"worn",
+         [](const GameObjectPtr& o) { o->AddString("parentnodename", "head"); },
+         false,
+         true,
+         {},
+         1000,
+         {},
+         true},
         {"a tool",
          [](const GameObjectPtr&) {},
          false,
