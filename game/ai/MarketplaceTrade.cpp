@@ -5,6 +5,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/utils/LogFormat.h"
 #include "game/economy/EcoSimImpl.h"
 #include "game/objects/AppGameObject.h"
 #include "game/services/LevelSettings.h"
@@ -39,7 +40,12 @@ bool MarketplaceController::BuyFromMarket(std::uint32_t marketId, std::uint32_t 
     {
         return false;
     }
-    ECOSIM()->BookObjectPrice(object, accountType, true, false);
+    EcoSimImpl* bank = ECOSIM();
+    const std::int64_t before = bank->GetDeposit();
+    bank->BookObjectPrice(object, accountType, true, false);
+    // The purchase in the console: what was bought and what it took from the deposit.
+    LogConsoleFormat(LOGSOURCE(), L"Marketplace: bought #\\# (#), deposit # to #", object->GetFolder(),
+                     object->GetName(), objectId, before, bank->GetDeposit());
     RemoveMarketObject(stock, object);
     if (!object->TestBool(ACTIVE))
     {

@@ -13,6 +13,8 @@ void AddBuildCommandScreensHooks(ScreensHooks& hooks)
     hooks.getMovedObjectId = [] { return SingletonExists<BuildSystemImpl>() ? BUILDSYSTEM()->movedObjectId : 0u; };
     hooks.dropPickedObject = [] { BUILDSYSTEM()->DropPickedObject(); };
     hooks.pickUpObject = [](std::uint32_t id) { BUILDSYSTEM()->PickUpObject(id); };
+    hooks.beginMoveObject = [](const GameObjectPtr& object, bool rotating, bool obstacle, bool atPointer)
+    { return BUILDSYSTEM()->BeginMoveObject(object, rotating, obstacle, atPointer); };
     hooks.canRemoveObject = &CanRemoveObject;
     hooks.deleteFocusedObjects = [] { BUILDSYSTEM()->DeleteFocusedObjects(); };
     hooks.deleteSelectedObjects = [] { BUILDSYSTEM()->DeleteSelectedObjects(); };

@@ -131,6 +131,14 @@ public:
     // true (nothing held afterwards, the object selected) otherwise, also when it has vanished.
     void PickUpObject(std::uint32_t id);
     bool DropPickedObject();
+    // Starts moving obj with the pointer (the trade shop after a purchase): obj becomes the held
+    // object when it is not yet (picked up), the placement overlay follows its folder and the
+    // mouse action is the drag rotation with `rotating`, else following the pointer. With
+    // `obstacle` an object still fixed to the ground is released from it, so that it does not
+    // collide with where it stood. With `atPointer` it stands at once at the pointer's ground point,
+    // tested and marked there, instead of where it was until the next mouse move. False without
+    // the object.
+    bool BeginMoveObject(const GameObjectPtr& obj, bool rotating, bool obstacle, bool atPointer);
     // The delete key and the sell command (BuildSystemDelete.cpp): the focused objects that may
     // be removed are sold and removed in one undo step, the focus is emptied, the ends of the
     // rail pieces beside a removed one turn straight and a neighbouring fence or rail piece is

@@ -100,6 +100,35 @@ void BuildSystemImpl::PickUpObject(std::uint32_t id)
     guideVisible = true;
 }
 
+bool BuildSystemImpl::BeginMoveObject(const GameObjectPtr& obj, bool rotating, bool obstacle, bool atPointer)
+{
+    if (!obj || !GAMEOBJECTMANAGER()->ObjectOrNull(obj->GetId()))
+    {
+        return false;
+    }
+    const std::uint32_t id = obj->GetId();
+    if (movedObjectId != id)
+    {
+        PickUpObject(id);
+    }
+    if (obstacle)
+    {
+        ReleaseGroundFixedObject(obj);
+    }
+    dragMode = rotating ? 1 : 0;
+    if (SingletonExists<GraphicSystemImpl>())
+    {
+        SetPlacementOverlayKind(obj->GetFolder());
+        const GraphicSystemImpl* graphics = GRAPHICSYSTEM();
+        if (atPointer && graphics->mouseOnGround)
+        {
+            // Without it a bought object waited at the market's place until the mouse moved.
+            MoveBuildObject(obj, graphics->mouseWorldPosition);
+        }
+    }
+    return true;
+}
+
 bool BuildSystemImpl::DropPickedObject()
 {
     if (movedObjectId == 0)

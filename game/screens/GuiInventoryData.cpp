@@ -57,10 +57,15 @@ void GuiInventoryData::OnItemActivated(const GuiBuildoptionsItemRecord& item, bo
     if (const std::int32_t* money = FindValue<VariableMap::Long>(*object, MONEY))
     {
         const std::int32_t amount = *money;
-        ScreensHooks::Ask(&ScreensHooks::removeInventoryItem, false, avatar, itemId);
-        // The deposit the bank holds now; without a bank the gift is added to nothing.
+        // The gift is added to the deposit the bank holds now. A bank that does not tell it would
+        // be given the gift alone as the park's whole money: the gift stays in the inventory.
         std::int64_t deposit = 0;
-        GetScreenDeposit(deposit);
+        if (!GetScreenDeposit(deposit))
+        {
+            LogErrorFormat(LOGSOURCE(), false, L"GuiInventoryData: no deposit to pay the money gift # into", itemId);
+            return;
+        }
+        ScreensHooks::Ask(&ScreensHooks::removeInventoryItem, false, avatar, itemId);
         SetScreenDeposit(deposit + amount);
         object = GameObjectPtr();
         DestroyScreenGameObject(itemId);

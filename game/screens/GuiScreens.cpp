@@ -48,6 +48,7 @@
 #include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiStatistics.h"
+#include "game/screens/GuiTradeShop.h"
 #include "game/screens/GuiTradeShopInfo.h"
 #include "game/screens/GuiUpgrades.h"
 #include "game/screens/GuiUserManager.h"
@@ -161,6 +162,9 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         // inventory bar, loaded on its first show.
         {56, &AccessScreen<GuiFrontMenuInventory, &GUIFRONTMENUINVENTORY>, true, true,
          L"GUIFRONTMENUINVENTORY().Init() failed"},
+        // Shown by the running park under its layer "shop", which a screen without a row never
+        // held: the trade shop panel, loaded on its first show.
+        {57, &AccessScreen<GuiTradeShop, &GUITRADESHOP>, true, true, L"GUITRADESHOP().Init() failed"},
     };
     return rows;
 }

@@ -1,14 +1,22 @@
 #include "game/screens/GuiTradeShop.h"
 
+#include "base/GameObject/FindValue.h"
+#include "base/GameObject/KeyRegistry.h"
+#include "base/data/DataObjectRef.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
+#include "base/gui/controls/StandardButtonControllers.h"
+#include "base/utils/Callback.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiFrontMenu.h"
 #include "game/screens/GuiFrontMenuBuildoptions.h"
 #include "game/screens/GuiRadarMap.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiTradeShopInfo.h"
+#include "game/screens/ToWideList.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -38,7 +46,59 @@ bool GuiTradeShop::OnInit()
     m_buildoptionsMarker->SetVisible(false);
     m_objectInfoMarker->SetVisible(false);
     GUIFRONTMENU()->RegisterExclusiveScreen(this);
+    for (const std::wstring& name : m_configuredCategories)
+    {
+        // A retried initialisation finds the categories it made before.
+        const bool known = std::any_of(m_categories.begin(), m_categories.end(),
+                                       [&](const auto& category) { return category->name == name; });
+        if (known)
+        {
+            continue;
+        }
+        GuiTradeShopCategory& category = AddTradeCategory(name);
+        for (gui::Button* button : {category.button, category.selectedButton})
+        {
+            if (!button)
+            {
+                continue;
+            }
+            gui::AddStandardButtonControllers(button);
+            button->AddEventHandlerWithSender(gui::GuiEventClicked,
+                                              NewCallback<MethodCallback1Param<GuiTradeShop, void, gui::Component*>>(
+                                                  this, &GuiTradeShop::OnCategoryClicked));
+            // The layout loader puts buttons behind the rows before them.
+            BringChildToFront(button);
+        }
+    }
     return true;
+}
+
+bool GuiTradeShop::ReadCustomConfig(const DataObjectRef& config)
+{
+    if (!config)
+    {
+        return true;
+    }
+    if (const auto* names =
+            FindValue<VariableMap::StringList>(*config.GetObject(), KEYREGISTRY()->GetKeyId("tradecategories")))
+    {
+        ToWideList(*names, m_configuredCategories);
+    }
+    return true;
+}
+
+void GuiTradeShop::OnCategoryClicked(gui::Component* sender)
+{
+    for (const auto& category : m_categories)
+    {
+        if (sender && (sender == category->button || sender == category->selectedButton))
+        {
+            // The name is copied: choosing may not outlive a category list that changes.
+            const std::wstring name = category->name;
+            SelectTradeCategory(name);
+            return;
+        }
+    }
 }
 
 GuiTradeShopCategory& GuiTradeShop::AddTradeCategory(const std::wstring& name)

@@ -5,8 +5,9 @@
 // menu's exclusive screens. Shown by the running park, which loads it; the front menu's build-option
 // bar finds it under "shop" and ends trading before it opens the grid itself.
 //
-// Nothing gives the panel its category buttons yet: with the list empty no category can be
-// chosen and trading is never entered. Callers (and tests) enter the categories they offer.
+// The categories it offers are the configuration's list "tradecategories" (the grid's trade
+// folders, "animal" and "maintenance"): each a layout button of that name with its "_selected"
+// twin, a click on either choosing it. Callers may enter more with AddTradeCategory.
 #include "game/screens/GuiScreen.h"
 #include "game/screens/GuiTradingPanel.h"
 
@@ -17,6 +18,7 @@
 namespace gui
 {
 class Button;
+class Component;
 class Picture;
 } // namespace gui
 
@@ -33,8 +35,11 @@ class GuiTradeShop : public GuiScreen<GuiTradeShop>, public GuiTradingPanel
 public:
     GuiTradeShop() : GuiScreen(L"shop") {}
 
-    // Finds and hides the two position pictures; fails without one of them.
+    // Finds and hides the two position pictures (fails without one of them), then makes the
+    // configured categories clickable.
     bool OnInit() override;
+    // The configured category names ("tradecategories").
+    bool ReadCustomConfig(const DataObjectRef& config) override;
 
     // The category's twin swaps with its button; choosing the chosen one again ends trading, any
     // other (re)opens the grid on it. Every other category looks unchosen. Loaded panels only.
@@ -55,14 +60,19 @@ public:
     gui::Picture* GetBuildoptionsMarker() const { return m_buildoptionsMarker; }
     gui::Picture* GetObjectInfoMarker() const { return m_objectInfoMarker; }
 
+    const std::vector<std::wstring>& GetConfiguredCategories() const { return m_configuredCategories; }
+
 private:
     void BringToFrontWhenRaisable();
+    // A category button or its twin was clicked: chooses that category.
+    void OnCategoryClicked(gui::Component* sender);
 
     std::vector<std::unique_ptr<GuiTradeShopCategory>> m_categories;
     gui::Picture* m_buildoptionsMarker = nullptr;
     gui::Picture* m_objectInfoMarker = nullptr;
     bool m_trading = false;
     std::wstring m_currentCategory;
+    std::vector<std::wstring> m_configuredCategories;
 };
 
 GuiTradeShop* GUITRADESHOP();

@@ -153,8 +153,10 @@ void GuiTradeShopBuyData::OnItemActivated(const GuiBuildoptionsItemRecord&, bool
         ScreensHooks::Tell(&ScreensHooks::placeStaffWorkArea, object);
     }
     SelectGameObject(selectedObjectId, false);
-    // Picking up hangs the object from the pointer, where the player puts it down.
+    // Picked up, the object hangs from the pointer and moves with it until the player puts it
+    // down; an obstacle takes part in the placement test as one.
     ScreensHooks::Tell(&ScreensHooks::pickUpObject, selectedObjectId);
+    ScreensHooks::Ask(&ScreensHooks::beginMoveObject, false, object, false, FlagIsSet(*object, OBSTACLE), true);
     ReleaseSelectedObject();
     if (refresh)
     {

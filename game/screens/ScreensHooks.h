@@ -229,6 +229,9 @@ struct ScreensHooks : HookTable<ScreensHooks>
     void (*dropPickedObject)() = nullptr;
     // The placed object becomes the one the player holds. Empty: nothing.
     void (*pickUpObject)(std::uint32_t id) = nullptr;
+    // The held object starts moving with the pointer (drag rotation with `rotating`, released from
+    // the ground as an `obstacle`, put at the pointer at once with `atPointer`). Empty: false.
+    bool (*beginMoveObject)(const GameObjectPtr& object, bool rotating, bool obstacle, bool atPointer) = nullptr;
     // Whether the player may remove the object. Empty: false.
     bool (*canRemoveObject)(const GameObjectPtr& object) = nullptr;
     // The focused objects, then those of the object selection, are sold. Empty: nothing.

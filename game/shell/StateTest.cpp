@@ -14,6 +14,7 @@
 #include "game/screens/GuiNewsMenu.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
+#include "game/screens/GuiTradingPanel.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/shell/Game.h"
@@ -26,8 +27,9 @@ namespace
 // The front end's screens the park replaces, and the park's own.
 constexpr const wchar_t* kFrontEndScreens[] = {L"mainmenu", L"mapselection", L"campaignmenu", L"gallery",
                                                L"glossary", L"settings",     L"editormode"};
+constexpr const wchar_t* kTradeShopLayer = L"shop";
 constexpr const wchar_t* kParkScreens[] = {
-    L"frontend", L"undoredo", L"frontend_buildoptions", L"frontmenu", L"radarmap", L"deposit", L"tradeshop"};
+    L"frontend", L"undoredo", L"frontend_buildoptions", L"frontmenu", L"radarmap", L"deposit", L"shop"};
 
 bool CanOpen(const std::wstring& path)
 {
@@ -198,6 +200,13 @@ void StateTest::Leave(const std::string& nextStateName, bool)
     game::TakeStateLoadBar();
     // Stopped, the check stays so through the hides of every screen: no ticker outside the park.
     GUINEWSMENU()->StopMessageCheck();
+    // Trading belongs to the park: left on, the next park would find the grid in the trade mode
+    // and the panel's category chosen.
+    if (auto* shop = dynamic_cast<GuiTradingPanel*>(FindGuiScreen(kTradeShopLayer)); shop && shop->IsTrading())
+    {
+        shop->EndTrading();
+    }
+    HideGuiScreenByName(kTradeShopLayer);
     HideAllGuiScreens();
     // Every leave, also for a state of the same location: the park is the user's to keep.
     if (!SaveCurrentUser())

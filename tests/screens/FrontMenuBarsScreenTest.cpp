@@ -22,6 +22,7 @@
 #include "game/screens/GuiFrontMenuInventory.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
+#include "game/screens/GuiTradeShop.h"
 #include "game/screens/GuiTradingPanel.h"
 
 #include <cwctype>
@@ -107,6 +108,8 @@ protected:
     {
         shop.reset();
         ScreenHarness::TearDown();
+        DeleteSingleton<DataImpl>();
+        GameObjectHooks::Reset();
     }
 
     // Clicks whichever look of the category is showing.
@@ -222,6 +225,52 @@ TEST_F(FrontMenuBuildoptionsScreenTest, AClickEndsTradingAndClosesTheAchievement
         grid->Hide();
         Tick(5);
     }
+}
+
+TEST_F(FrontMenuBuildoptionsScreenTest, TheStartedTradeShopTradesOnItsConfiguredButtonUntilTheBarsClickEndsIt)
+{
+    // The panel's configuration from a store of the private folder, as the program reads it.
+    Extra().Write("data/init/datatypes.ini", "tradecategories = string_vector\n");
+    Extra().Write("data/init/menucontrollers/shop.ini", "tradecategories = animal, maintenance\n");
+    GameObjectHooks hooks;
+    AddDataStoreHooks(hooks);
+    GameObjectHooks::Install(hooks);
+    DataImpl* store = DATA();
+    store->SetProgramFolder(Extra().ProgramPath() + L"\\data");
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+
+    auto* panel = dynamic_cast<GuiTradeShop*>(FindGuiScreen(L"shop"));
+    ASSERT_NE(panel, nullptr) << "the start-up enters the trade shop under its layer";
+    EXPECT_FALSE(panel->loaded) << "loaded on its first show";
+    ASSERT_TRUE(ShowGuiScreenByName(L"shop"));
+    Tick(5);
+    ASSERT_TRUE(panel->loaded);
+    ASSERT_EQ(panel->GetCategories().size(), 2u);
+    const GuiTradeShopCategory& animal = *panel->GetCategories().front();
+    ASSERT_EQ(animal.name, L"animal");
+    ASSERT_NE(animal.button, nullptr);
+    ASSERT_NE(animal.selectedButton, nullptr);
+    EXPECT_FALSE(animal.selectedButton->visible);
+
+    ClickOn(animal.button);
+    Tick(5);
+    ASSERT_TRUE(panel->IsTrading());
+    EXPECT_TRUE(animal.selectedButton->visible);
+    EXPECT_TRUE(IsUp(grid));
+    EXPECT_EQ(grid->GetMode(), GuiBuildoptions::kModeTradeShopBuy);
+    EXPECT_EQ(grid->GetFolder(), L"animal");
+
+    ClickCategory(L"plant");
+    EXPECT_FALSE(panel->IsTrading()) << "the bar's click ends trading";
+    EXPECT_FALSE(animal.selectedButton->visible);
+    EXPECT_TRUE(animal.button->visible);
+    EXPECT_TRUE(IsUp(grid));
+    EXPECT_EQ(grid->GetMode(), GuiBuildoptions::kModeBuild);
+    EXPECT_EQ(Selected(), Names({L"plant"}));
+    grid->Hide();
+    Tick(5);
 }
 
 TEST_F(FrontMenuBuildoptionsScreenTest, NoCategoryLooksOpenUnlessTheBuildOptionsShowItsFolder)

@@ -1,7 +1,7 @@
 // The achievement menu and the trade shop panel from the bundled layouts, pictures and texts,
 // started as the program starts its screens: the avatar's items in the build options' inventory
-// mode, and trading on the marketplace's animals with a category the test enters (the game gives
-// the panel none yet).
+// mode, and trading on the marketplace's animals with the categories the test enters (the game
+// reads them from the panel's configuration, which the harness has no store for).
 #include "ScreenHarness.h"
 
 #include "base/GameObject/GameObject.h"
@@ -101,7 +101,11 @@ TEST_F(TradeShopScreenTest, TradingOnAnimalsListsTheMarketsAnimalsAndEndingItClo
     g_tradeStock = {93, 91, 92};
     GuiTradeShop* shop = GUITRADESHOP();
     ASSERT_TRUE(shop->Init(false));
-    shop->AddTradeCategory(L"animal");
+    // Without a data store the harness reads no configuration: the test enters its categories.
+    for (const wchar_t* category : {L"animal", L"maintenance"})
+    {
+        shop->AddTradeCategory(category);
+    }
     shop->Show();
     shop->SelectTradeCategory(L"animal");
     ASSERT_TRUE(shop->IsTrading());

@@ -33,6 +33,7 @@
 #include "game/objects/AppGameObject.h"
 #include "game/objects/AppGameObjectCreateSteps.h"
 #include "game/objects/AppGameObjectNeeds.h"
+#include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
 #include "game/services/ServicesHooks.h"
 #include "platform/pathfinding/PathFindingModule.h"
@@ -272,6 +273,10 @@ bool BuildLevelText(const std::filesystem::path& dataFolder, std::int32_t numTil
                     // The whole level as the game saves it: the loader's master camera and market
                     // come when the level is first loaded.
                     XMLDocument document;
+                    if (layout.animalMarket)
+                    {
+                        LEVELSETTINGS()->globalMarketAnimalsEnabled = true;
+                    }
                     LoadSaveImpl* service = LOADSAVE();
                     service->SetFileName(fileName);
                     if (service->Save(document))

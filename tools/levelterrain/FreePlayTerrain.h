@@ -60,6 +60,10 @@ struct FreePlayLayout
     // its rail. A test park that moves the enclosure next to the start camera leaves the hills as
     // they are: the camera's height follows the ground beneath it.
     bool enclosureTerrace = true;
+    // The animal market open in the level's settings, so that a start straight into the park
+    // finds animals to buy (a free-play start from the map selection keeps the markets closed):
+    // the shipped free-play park has it; the other parks and the tests' parks leave it out.
+    bool animalMarket = false;
 };
 
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.

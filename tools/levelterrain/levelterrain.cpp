@@ -78,6 +78,7 @@ int main(int argc, char** argv)
              freePlay.kiosk = true;
              freePlay.stationDoor = true;
              freePlay.wasteBinAndGate = true;
+             freePlay.animalMarket = true;
              return BuildFreePlayLevelText(data, freePlay, text, error);
          }},
         {"meadow.loc", &BuildMeadowLevelText},

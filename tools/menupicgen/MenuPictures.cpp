@@ -891,6 +891,9 @@ std::vector<MenuPicture> BuildMenuPictures()
     // The hidden position pictures of the achievement menu and the trade shop.
     pictures.push_back({"inventory", "marker", AttachedBadge()});
     pictures.push_back({"shop", "marker", AttachedBadge()});
+    // The trade shop's category buttons and their chosen look.
+    pictures.push_back({"shop", "button", GreenButton()});
+    pictures.push_back({"shop", "button_selected", MessageButton()});
     pictures.push_back({"objectinfo", "scroll_back", ScrollTrack()});
     pictures.push_back({"objectinfo", "scroll_top", ScrollArrow(true)});
     pictures.push_back({"objectinfo", "scroll_bottom", ScrollArrow(false)});

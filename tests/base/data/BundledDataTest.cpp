@@ -180,9 +180,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The front menu's build-option and inventory bars' configurations
     // (menucontrollers\frontmenu_buildoptions, frontmenu_inventory, the latter with its active states).
     // The keeper's whistle the quests give (item\whistle).
+    // The avatar's money gift (item\moneygift).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 467);
+    EXPECT_EQ(objects, 468);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

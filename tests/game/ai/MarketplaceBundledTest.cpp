@@ -292,6 +292,11 @@ TEST_F(MarketplaceBundledTest, TheTradeShopListsTheMarketsAnimalsAndBuysOneForIt
     buy.OnItemActivated(items.front(), &refresh);
     EXPECT_TRUE(refresh);
     EXPECT_EQ(ECOSIM()->GetDeposit(), before - price);
+    // The console tells the purchase with the deposit before and after.
+    const std::wstring line = L"Marketplace: bought " + bought->GetFolder() + L"\\" + bought->GetName() + L" (" +
+                              std::to_wstring(bought->GetId()) + L"), deposit " + std::to_wstring(before) + L" to " +
+                              std::to_wstring(before - price);
+    EXPECT_EQ(log->Console(line), 1);
     EXPECT_TRUE(AppGameObject::IsActive(bought));
     EXPECT_FALSE(market->IsInMarket(bought->GetId()));
 }

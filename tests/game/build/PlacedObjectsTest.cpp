@@ -18,6 +18,7 @@
 #include "base/ai/StateMachine.h"
 #include "base/graphic/cameras/CameraSystemImpl.h"
 #include "base/graphic/focus/CFocusSystemImpl.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/terrain/CCellPartitionSystemImpl.h"
 #include "base/terrain/TerrainImpl.h"
 #include "game/ai/NavigationController.h"
@@ -91,10 +92,10 @@ protected:
     }
 
     // A placed bench standing fixed on the ground, colliding in the standard context.
-    static GameObjectPtr FixedBench(const NiPoint3& at)
+    static GameObjectPtr FixedBench(const NiPoint3& at, const wchar_t* folder = L"test")
     {
         GameObjectPtr bench;
-        GAMEOBJECTMANAGER()->CreateObject(bench, L"bench", L"test", 0);
+        GAMEOBJECTMANAGER()->CreateObject(bench, L"bench", folder, 0);
         Put<VariableMap::String>(bench, "collisiontype", "standard");
         Put<VariableMap::StringList>(bench, "collisioncontextadd", {"standard"});
         COLLISIONSYSTEM()->SetObjectTranslation(bench, at);
@@ -389,6 +390,59 @@ TEST_F(PlacedObjectsTest, ALiveAnimalRestartsHangingAndADeadOneKeepsItsState)
         EXPECT_EQ(StateMachine::GetAIStateTarget(lion), dead ? 18 : 1) << dead;
         GAMEOBJECTMANAGER()->RemoveObject(lion->GetId());
     }
+}
+
+TEST_F(PlacedObjectsTest, BeginningAMoveHoldsTheObjectAndPutsItAtThePointerAtOnce)
+{
+    BuildSystemImpl* build = BUILDSYSTEM();
+    PointAt(NiPoint3(800.0f, 700.0f, 0.0f));
+    const struct
+    {
+        const char* what;
+        const wchar_t* folder;
+        bool heldBefore;
+        bool rotating;
+        bool obstacle;
+        bool atPointer;
+        float x; // where the bench stands afterwards
+        bool groundFixed;
+        int overlay;
+        std::int32_t dragMode;
+    } cases[] = {
+        {"a fixed obstacle not yet held", L"test", false, false, true, true, 800.0f, false, 1, 0},
+        // Held already: not picked up again; still fixed, as nothing asked to release it.
+        {"held, no obstacle, rotating", L"animal", true, true, false, false, 300.0f, true, 0, 1},
+        {"held, an obstacle fixed again meanwhile", L"test", true, false, true, false, 300.0f, false, 1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const GameObjectPtr bench = FixedBench(NiPoint3(300.0f, 300.0f, 0.0f), c.folder);
+        if (c.heldBefore)
+        {
+            build->PickUpObject(bench->GetId());
+            // Marked fixed again meanwhile.
+            Put<VariableMap::Bool>(bench, "groundfixed", true);
+        }
+        g_placedCalls.unlocked.clear();
+        GRAPHICSYSTEM()->placementOverlayKind = -1;
+        EXPECT_TRUE(build->BeginMoveObject(bench, c.rotating, c.obstacle, c.atPointer));
+        EXPECT_EQ(build->movedObjectId, bench->GetId());
+        EXPECT_EQ(bench->TestBool(GROUNDFIXED), c.groundFixed);
+        EXPECT_EQ(g_placedCalls.unlocked.size(), c.obstacle ? 1u : 0u) << "released once";
+        EXPECT_FLOAT_EQ(bench->Vec3At(TRANSLATION)->x, c.x);
+        EXPECT_EQ(GRAPHICSYSTEM()->placementOverlayKind, c.overlay);
+        EXPECT_EQ(build->dragMode, c.dragMode);
+        build->dragMode = 0;
+        GAMEOBJECTMANAGER()->RemoveObject(bench->GetId());
+        EXPECT_TRUE(build->DropPickedObject()) << "a vanished object is let go";
+    }
+    // An object that went starts nothing.
+    const GameObjectPtr gone = FixedBench(NiPoint3(300.0f, 300.0f, 0.0f));
+    GAMEOBJECTMANAGER()->RemoveObject(gone->GetId());
+    EXPECT_FALSE(build->BeginMoveObject(gone, false, true, true));
+    EXPECT_FALSE(build->BeginMoveObject(GameObjectPtr(), false, true, true));
+    EXPECT_EQ(build->movedObjectId, 0u);
 }
 
 TEST_F(PlacedObjectsTest, CanRemoveObjectByKindPlaceAndEditor)

@@ -52,6 +52,7 @@ struct TradeWorld
     bool carrying = false;
     bool missionLevel = false;
     std::int64_t deposit = 1000;
+    bool bankAnswers = true;
     std::vector<std::wstring> calls;
 };
 TradeWorld* g_world = nullptr;
@@ -113,6 +114,13 @@ protected:
         hooks.giveDisplayName = [](const GameObjectPtr& object) { Call(L"name", object->GetId()); };
         hooks.placeStaffWorkArea = [](const GameObjectPtr& object) { Call(L"work area", object->GetId()); };
         hooks.pickUpObject = [](std::uint32_t id) { Call(L"pick up", id); };
+        hooks.beginMoveObject = [](const GameObjectPtr& object, bool rotating, bool obstacle, bool atPointer)
+        {
+            Call(std::wstring(L"move") + (rotating ? L" rotating" : L"") + (obstacle ? L" obstacle" : L"") +
+                     (atPointer ? L" at pointer" : L""),
+                 object->GetId());
+            return true;
+        };
         hooks.getParkLevel = [] { return g_world->parkLevel; };
         hooks.computeAttractiveness = [](const GameObjectPtr& object)
         { return g_world->attractiveness[object->GetId()]; };
@@ -131,7 +139,7 @@ protected:
         hooks.getDeposit = [](std::int64_t& out)
         {
             out = g_world->deposit;
-            return true;
+            return g_world->bankAnswers;
         };
         hooks.setDeposit = [](std::int64_t value) { g_world->deposit = value; };
         hooks.destroyGameObject = [](std::uint32_t id)
@@ -374,8 +382,22 @@ TEST_F(GuiTradeShopDataTest, BuyingKeepsTheAnimalLimitAndPutsTheBoughtObjectInto
         std::vector<std::wstring> calls;
         bool notice;
     } cases[] = {
-        {"no limit", 0, 12, "animal", false, true, {L"buy from 99 50", L"name 50", L"pick up 50"}, false},
-        {"below the limit", 10, 9, "animal", false, true, {L"buy from 99 50", L"name 50", L"pick up 50"}, false},
+        {"no limit",
+         0,
+         12,
+         "animal",
+         false,
+         true,
+         {L"buy from 99 50", L"name 50", L"pick up 50", L"move at pointer 50"},
+         false},
+        {"below the limit",
+         10,
+         9,
+         "animal",
+         false,
+         true,
+         {L"buy from 99 50", L"name 50", L"pick up 50", L"move at pointer 50"},
+         false},
         {"limit reached", 10, 10, "animal", false, true, {}, true},
         {"staff past the limit",
          10,
@@ -383,7 +405,7 @@ TEST_F(GuiTradeShopDataTest, BuyingKeepsTheAnimalLimitAndPutsTheBoughtObjectInto
          "staff",
          false,
          true,
-         {L"buy from 99 50", L"name 50", L"work area 50", L"pick up 50"},
+         {L"buy from 99 50", L"name 50", L"work area 50", L"pick up 50", L"move at pointer 50"},
          false},
         {"refused by the market", 0, 0, "animal", false, false, {L"buy from 99 50"}, false},
         {"an object carried", 0, 0, "animal", true, true, {}, false},
@@ -417,6 +439,20 @@ TEST_F(GuiTradeShopDataTest, BuyingKeepsTheAnimalLimitAndPutsTheBoughtObjectInto
         EXPECT_EQ(buy.GetSelectedObject(selected), !bought) << "the selection stays unless bought";
         EXPECT_EQ(Notices(), c.notice ? std::vector<std::string>{"animallimitreached"} : std::vector<std::string>{});
         GUINOTICE()->Clear();
+        DeselectGameObject(false);
+    }
+    // An obstacle moves as one.
+    DeleteSingleton<GameObjectManager>();
+    world = {};
+    Make(60, {"animal", "obstacle"});
+    world.stock = {60};
+    {
+        GuiTradeShopBuyData buy;
+        Listed(buy, L"");
+        buy.OnItemSelected(items[0]);
+        buy.OnItemActivated(Item(L"ignored"), nullptr);
+        ASSERT_FALSE(world.calls.empty());
+        EXPECT_EQ(world.calls.back(), L"move obstacle at pointer 60");
         DeselectGameObject(false);
     }
     // The selection's object went: nothing happens.
@@ -513,6 +549,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         const char* name;
         std::function<void(const GameObjectPtr&)> setUp;
         bool carrying;
+        bool bankAnswers;
         std::vector<std::wstring> calls;
         std::int64_t deposit;
         std::vector<std::wstring> questions;
@@ -521,6 +558,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         {"a gift",
          [](const GameObjectPtr& o) { o->AddLong("money", 500); },
          false,
+         true,
          {L"remove from 7 40", L"destroy 40"},
          1500,
          {Plain(L"500 paid in")},
@@ -528,19 +566,37 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         {"a debt",
          [](const GameObjectPtr& o) { o->AddLong("money", -500); },
          false,
+         true,
          {L"remove from 7 40", L"destroy 40"},
          500,
          {Plain(L"-500 paid in")},
          true},
-        {"worn", [](const GameObjectPtr& o) { o->AddString("parentnodename", "head"); }, false, {}, 1000, {}, true},
+        // A bank that takes a deposit but tells none would be handed the gift as all the money.
+        {"a gift without a deposit to add it to",
+         [](const GameObjectPtr& o) { o->AddLong("money", 500); },
+         false,
+         false,
+         {},
+         1000,
+         {},
+         false},
+        {"worn",
+         [](const GameObjectPtr& o) { o->AddString("parentnodename", "head"); },
+         false,
+         true,
+         {},
+         1000,
+         {},
+         true},
         {"a tool",
          [](const GameObjectPtr&) {},
          false,
+         true,
          {L"remove from 7 40", L"activate 40", L"pick up 40"},
          1000,
          {},
          true},
-        {"a tool while carrying", [](const GameObjectPtr&) {}, true, {}, 1000, {L"textputdownobject"}, false},
+        {"a tool while carrying", [](const GameObjectPtr&) {}, true, true, {}, 1000, {L"textputdownobject"}, false},
     };
     for (const auto& c : cases)
     {
@@ -550,6 +606,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         world.inventory = {40};
         world.calls.clear();
         world.deposit = 1000;
+        world.bankAnswers = c.bankAnswers;
         world.carrying = c.carrying;
         questions.clear();
         GuiInventoryData inventory;
@@ -562,6 +619,7 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         EXPECT_EQ(world.deposit, c.deposit);
         EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(refresh, c.refresh);
+        EXPECT_EQ(world.inventory.empty(), !c.calls.empty()) << "an item used leaves the inventory";
     }
 }
 

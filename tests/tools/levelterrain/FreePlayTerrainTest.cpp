@@ -20,6 +20,7 @@
 #include "game/economy/EcoSimImpl.h"
 #include "game/location/AppTerrain.h"
 #include "game/location/TerrainBlock.h"
+#include "game/services/LevelSettings.h"
 #include "game/services/LoadSaveImpl.h"
 #include "platform/pathfinding/PathFindingModule.h"
 
@@ -631,4 +632,24 @@ TEST(FreePlayTerrain, TheShippedParksWasteBinAndClosedGateComeLastAndMoveNothing
     EXPECT_EQ(ECOSIM()->PurchasePrice(station), 6000);
     DestroySingletons();
     testsupport::StopBundledData();
+}
+
+TEST(FreePlayTerrain, OnlyAParkMadeWithItsAnimalMarketOpensItWhenLoaded)
+{
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    for (const bool market : {true, false})
+    {
+        SCOPED_TRACE(market);
+        FreePlayLayout layout;
+        layout.animalMarket = market;
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), layout, text, error)) << error;
+        ASSERT_TRUE(testsupport::StartBundledData());
+        ASSERT_TRUE(testsupport::LoadLevelText(text));
+        EXPECT_EQ(LEVELSETTINGS()->globalMarketAnimalsEnabled, market);
+        EXPECT_FALSE(LEVELSETTINGS()->globalMarketStaffEnabled) << "only the animal market opens";
+        DestroySingletons();
+        testsupport::StopBundledData();
+    }
 }
