@@ -106,7 +106,9 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
             {
                 gui::Picture* back = gui::ClonePicture(*m_lineBackgrounds[line]);
                 back->SetVisible(true);
-                m_indicationContainer->AddChild(back, true, false);
+                // Each part goes in front of those before it: the front child is drawn last, so
+                // a line's background stays under its cells, a cell under its icon and value.
+                m_indicationContainer->AddChild(back, true, true);
             }
             gui::Picture* cellTemplate = m_indicationCells[index];
             if (cellTemplate)
@@ -114,13 +116,14 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
                 gui::Picture* cell = gui::ClonePicture(*cellTemplate);
                 cell->SetVisible(true);
                 cell->SetToolTip(row.label);
-                m_indicationContainer->AddChild(cell, true, false);
+                m_indicationContainer->AddChild(cell, true, true);
             }
             if (gui::Picture* icon = MakeIndicationIcon(row, m_indicationContainer))
             {
                 icon->SetVisible(true);
                 icon->SetToolTip(row.label);
                 icon->ownedByParent = true;
+                m_indicationContainer->BringChildToFront(icon);
                 if (cellTemplate)
                 {
                     icon->SetRectFrom(cellTemplate, true);
@@ -135,7 +138,7 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
                     value->SetText(row.value, true);
                 }
                 value->SetVisible(true);
-                m_indicationContainer->AddChild(value, true, false);
+                m_indicationContainer->AddChild(value, true, true);
             }
         }
         if (!group.empty())

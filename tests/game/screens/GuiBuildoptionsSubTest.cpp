@@ -778,13 +778,30 @@ TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesOrTheirI
     }
     std::map<std::wstring, std::wstring> icons;
     std::size_t pictures = 0;
-    for (gui::Component* child : panel->GetIndicationContainer()->children)
+    const std::vector<gui::Component*>& children = panel->GetIndicationContainer()->children;
+    for (std::size_t i = 0; i < children.size(); ++i)
     {
         // The cells and line backgrounds are named after their templates; icons are not.
-        if (dynamic_cast<gui::Picture*>(child) && child->name.rfind(L"indication", 0) != 0)
+        gui::Component* child = children[i];
+        if (!dynamic_cast<gui::Picture*>(child) || child->name.rfind(L"indication", 0) == 0)
         {
-            ++pictures;
-            icons[child->GetToolTip()] = TextureOf(child);
+            continue;
+        }
+        ++pictures;
+        icons[child->GetToolTip()] = TextureOf(child);
+        // Drawn over its cell and its line's background (the front child is drawn last): no cell
+        // or background picture that overlaps it lies in front of it.
+        for (std::size_t j = 0; j < i; ++j)
+        {
+            const gui::Component* other = children[j];
+            const bool overlaps = other->pixelX < child->pixelX + child->pixelWidth &&
+                                  child->pixelX < other->pixelX + other->pixelWidth &&
+                                  other->pixelY < child->pixelY + child->pixelHeight &&
+                                  child->pixelY < other->pixelY + other->pixelHeight;
+            EXPECT_FALSE(overlaps && dynamic_cast<const gui::Picture*>(other) &&
+                         other->name.rfind(L"indication", 0) == 0)
+                << testing::PrintToString(other->name) << " lies over the icon of "
+                << testing::PrintToString(child->GetToolTip());
         }
     }
     const struct
