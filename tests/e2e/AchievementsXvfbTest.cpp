@@ -18,7 +18,8 @@
 // bundled news quest "parknews" during play, whose message the news ticker shows (its closing
 // time set to 0 in the copy: the sped-up replay counts it down in ticks). After its park checks
 // run 1 reads the ticker's text strip (the panel's paper with the message's glyphs on it) and
-// clicks the ticker, which opens the quest in the quest list (the console names it).
+// clicks the ticker, which opens the quest in the quest list (the console names it); Escape, the
+// list's close key, puts the list away again.
 // After its checks run 1 clicks the deposit panel's pause and fast buttons (the console reports
 // each tick step), opens the in-game options with Escape (their button centres change over the
 // park), answers the exit question with "exit" into the main menu and closes the program there,
