@@ -424,6 +424,11 @@ void GuiAvatarStatusQuestlist::ShowQuest(std::int32_t questId, std::int32_t kind
         if (entry->GetQuestId() == questId)
         {
             entry->OnClicked();
+            QuestHandle quest;
+            if (FindListQuest(questId, quest))
+            {
+                LogConsoleFormat(LOGSOURCE(), L"GuiAvatarStatusQuestlist: quest # shown", quest->name);
+            }
             return;
         }
     }

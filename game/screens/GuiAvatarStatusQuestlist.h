@@ -41,7 +41,8 @@ public:
     void Refresh();
     // The rows' texts and pictures brought up to date without rebuilding them.
     void UpdateEntries();
-    // Shows the list on the kind and acts as a press on the quest's first row.
+    // Shows the list on the kind and acts as a press on the quest's first row; the console names
+    // the quest so shown.
     void ShowQuest(std::int32_t questId, std::int32_t kind);
     void SelectEntry(GuiAvatarStatusQuestlistEntry* entry);
     void DeselectEntry();

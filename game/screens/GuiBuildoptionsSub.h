@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace gui
@@ -161,6 +162,7 @@ private:
     void ReleaseGridParts();
     bool InitVariantCells();
     bool InitIndicationCells();
+    gui::Picture* MakeIndicationIcon(const IndicationRow& row, gui::Container* container);
     void ClearTables();
 
     bool m_layoutFailed = false;
@@ -216,6 +218,8 @@ private:
     std::vector<gui::Picture*> m_indicationCells;
     std::vector<gui::Text*> m_indicationValues;
     std::vector<gui::Picture*> m_lineBackgrounds;
+    // Indications logged for showing no picture of their graphic entry.
+    std::unordered_set<std::wstring> m_missingPictures;
 };
 
 GuiBuildoptionsSub* GUIBUILDOPTIONSSUB();

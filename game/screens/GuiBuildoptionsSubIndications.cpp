@@ -5,22 +5,21 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/gui/components/Container.h"
 #include "base/gui/core/RenderThreadWait.h"
+#include "base/utils/LogFormat.h"
 #include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/GuiGraphicPictures.h"
 #include "game/screens/GuiIcons.h"
 
 namespace
 {
-// The cell's icon in the container: an icon file, or the picture of the name's graphic entry.
-gui::Picture* MakeIcon(const IndicationRow& row, gui::Container* container)
+// Icon files of indications whose graphic entry shows no picture: "menu\icon\indication\<name>".
+constexpr const wchar_t* kIndicationIconFolder = L"indication";
+
+gui::Picture* LoadIconFile(const std::wstring& subfolder, const std::wstring& name, gui::Container* container)
 {
-    if (!row.useIconFile)
-    {
-        return GuiGetGraphicPicture(row.name, row.alternativeIcon, container);
-    }
     float u = 1.0f;
     float v = 1.0f;
-    gui::GuiTexture* texture = GuiLoadIconTexture(row.iconSubfolder, u, row.name, v, L"icon");
+    gui::GuiTexture* texture = GuiLoadIconTexture(subfolder, u, name, v, L"icon");
     if (!texture)
     {
         return nullptr;
@@ -30,6 +29,30 @@ gui::Picture* MakeIcon(const IndicationRow& row, gui::Container* container)
     return icon;
 }
 } // namespace
+
+// The cell's icon in the container: an icon file, or the picture of the name's graphic entry. An
+// entry that shows none falls back to the indication's icon file, logged once per name, so that
+// a gap in the indication data shows in the log rather than as an empty cell.
+gui::Picture* GuiBuildoptionsSub::MakeIndicationIcon(const IndicationRow& row, gui::Container* container)
+{
+    if (row.useIconFile)
+    {
+        return LoadIconFile(row.iconSubfolder, row.name, container);
+    }
+    if (gui::Picture* picture = GuiGetGraphicPicture(row.name, row.alternativeIcon, container))
+    {
+        return picture;
+    }
+    gui::Picture* icon = LoadIconFile(kIndicationIconFolder, row.name, container);
+    if (m_missingPictures.insert(row.name).second)
+    {
+        LogConsoleFormat(LOGSOURCE(),
+                         icon ? L"Indication # has no picture; its icon file is shown"
+                              : L"Indication # has no picture and no icon file",
+                         row.name);
+    }
+    return icon;
+}
 
 bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
 {
@@ -83,7 +106,9 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
             {
                 gui::Picture* back = gui::ClonePicture(*m_lineBackgrounds[line]);
                 back->SetVisible(true);
-                m_indicationContainer->AddChild(back, true, false);
+                // Each part goes in front of those before it: the front child is drawn last, so
+                // a line's background stays under its cells, a cell under its icon and value.
+                m_indicationContainer->AddChild(back, true, true);
             }
             gui::Picture* cellTemplate = m_indicationCells[index];
             if (cellTemplate)
@@ -91,13 +116,14 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
                 gui::Picture* cell = gui::ClonePicture(*cellTemplate);
                 cell->SetVisible(true);
                 cell->SetToolTip(row.label);
-                m_indicationContainer->AddChild(cell, true, false);
+                m_indicationContainer->AddChild(cell, true, true);
             }
-            if (gui::Picture* icon = MakeIcon(row, m_indicationContainer))
+            if (gui::Picture* icon = MakeIndicationIcon(row, m_indicationContainer))
             {
                 icon->SetVisible(true);
                 icon->SetToolTip(row.label);
                 icon->ownedByParent = true;
+                m_indicationContainer->BringChildToFront(icon);
                 if (cellTemplate)
                 {
                     icon->SetRectFrom(cellTemplate, true);
@@ -112,7 +138,7 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
                     value->SetText(row.value, true);
                 }
                 value->SetVisible(true);
-                m_indicationContainer->AddChild(value, true, false);
+                m_indicationContainer->AddChild(value, true, true);
             }
         }
         if (!group.empty())

@@ -14,6 +14,12 @@
 // the day's check finds the achievement unlocked and does not set it again, the platform drops
 // the lower park level and keeps its best, and the quest and the lasting pile are saved with the
 // park, the dried pile not.
+// The park's second quest is done as soon as the park runs (any number of visitors) and gives the
+// bundled news quest "parknews" during play, whose message the news ticker shows (its closing
+// time set to 0 in the copy: the sped-up replay counts it down in ticks). After its park checks
+// run 1 reads the ticker's text strip (the panel's paper with the message's glyphs on it) and
+// clicks the ticker, which opens the quest in the quest list (the console names it); Escape, the
+// list's close key, puts the list away again.
 // After its checks run 1 clicks the deposit panel's pause and fast buttons (the console reports
 // each tick step), opens the in-game options with Escape (their button centres change over the
 // park), answers the exit question with "exit" into the main menu and closes the program there,
@@ -56,6 +62,10 @@ constexpr const char* kCameraLine = "Scene drawn through the master camera: ";
 constexpr const char* kInPark = "Perform state change to state ingame succeed";
 constexpr const char* kUnlockedLine = "Achievement 'millionaire' unlocked!";
 const std::string kQuestName = "parklevelquest";
+// Given with the park, done at the quest system's first check in play, when it gives the bundled
+// news quest.
+const std::string kNewsGiverName = "newsgiverquest";
+constexpr const char* kNewsShownLine = "GuiAvatarStatusQuestlist: quest parknews shown";
 const std::string kSaveName = "questpark";
 // Both runs replay 16 s of AI ticks eight to a tick's time. A day of the park is 500 AI ticks
 // (10 s); the stats arrive at the second second, the leaderboards' handles one a second after
@@ -101,12 +111,32 @@ std::string QuestFile(int parkLevel)
            std::to_string(parkLevel) + "</value.s></pre0></precommandlist></quest>\n";
 }
 
-// The location's quest block: the quest, its pre-commands not yet run, assigned to the park.
+// The quest that the first check completes (visitors: at least none): it gives the news quest to
+// the park. A quest given with the location is no news: it comes before the park's message check.
+std::string NewsGiverFile()
+{
+    return "<quest><objectivelist><count.ul>1</count.ul><obj0><type.st>visitors</type.st><value.ul>0</value.ul>"
+           "<specialtype.st>visitor</specialtype.st>"
+           "</obj0></objectivelist>"
+           "<postcommandlist><count.ul>1</count.ul><post0><type.st>systemgivequest</type.st>"
+           "<questname.st>parknews</questname.st><assignlocation.b>1</assignlocation.b></post0>"
+           "</postcommandlist></quest>\n";
+}
+
+// The location's quest block: both quests, their pre-commands not yet run, assigned to the park.
 std::string LocationQuestBlock()
 {
-    return "<quests><size.l>1</size.l><0><name.wst>" + WideHex(kQuestName) +
-           "</name.wst><questid.ul>1</questid.ul><assignedlocation.st>visitorpark</assignedlocation.st>"
-           "<execprecommands.b>0</execprecommands.b></0></quests>";
+    std::string block = "<quests><size.l>2</size.l>";
+    int index = 0;
+    for (const std::string& name : {kQuestName, kNewsGiverName})
+    {
+        const std::string tag = std::to_string(index++);
+        block += "<" + tag + "><name.wst>" + WideHex(name) + "</name.wst><questid.ul>" + std::to_string(index) +
+                 "</questid.ul><assignedlocation.st>visitorpark</assignedlocation.st>"
+                 "<execprecommands.b>0</execprecommands.b></" +
+                 tag + ">";
+    }
+    return block + "</quests>";
 }
 
 bool ReplaceFile(const std::filesystem::path& file, const std::string& text)
@@ -180,6 +210,19 @@ public:
         {
             return ::testing::AssertionFailure() << "notice.ini has no newparklevel display time";
         }
+        // So does the news ticker.
+        const std::filesystem::path news = Run() / "init" / "menucontrollers" / "news.ini";
+        const std::string ticker = testsupport::ReadFile(news);
+        const std::regex closeTime("guinewsclosetime = [0-9.]+");
+        if (!std::regex_search(ticker, closeTime) ||
+            !ReplaceFile(news, std::regex_replace(ticker, closeTime, "guinewsclosetime = 0")))
+        {
+            return ::testing::AssertionFailure() << "news.ini has no guinewsclosetime";
+        }
+        if (!ReplaceFile(Run() / "init" / "quest" / (kNewsGiverName + ".qst"), NewsGiverFile()))
+        {
+            return ::testing::AssertionFailure() << "the news giver's quest file could not be written";
+        }
         return SetParkLevel(5);
     }
 
@@ -214,6 +257,7 @@ public:
     std::filesystem::path Picture() const { return m_root.Path() / "notice.png"; }
     std::filesystem::path PilePicture() const { return m_root.Path() / "pile.png"; }
     std::filesystem::path OptionsPicture() const { return m_root.Path() / "options.png"; }
+    std::filesystem::path TickerPicture() const { return m_root.Path() / "ticker.png"; }
     std::filesystem::path UserStats() const { return Home() / "share" / "menagerie" / "platform" / "userstats.txt"; }
 
     // The saved park's document; empty when it was not saved or cannot be unpacked.
@@ -441,6 +485,84 @@ void LeaveThroughTheOptions(e2e::XDisplay& x, unsigned long window, e2e::Program
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// How many pixels of the relative rectangle lie farther than the tolerance from the colour: the
+// glyphs (and their shadow) of the ticker's text on its paper.
+int CountFar(const e2e::RgbPicture& picture, const e2e::LayoutRect& rect, const unsigned char (&colour)[3],
+             int tolerance)
+{
+    int far = 0;
+    for (int py = int(rect.y * kHeight); py < int((rect.y + rect.height) * kHeight); ++py)
+    {
+        for (int px = int(rect.x * kWidth); px < int((rect.x + rect.width) * kWidth); ++px)
+        {
+            unsigned char pixel[3];
+            far += picture.At(px, py, pixel) && Distance(pixel, colour) > tolerance ? 1 : 0;
+        }
+    }
+    return far;
+}
+
+// The news given in play: the ticker's text strip is drawn, mostly the panel's paper (which runs
+// into sand at its foot) with the message's glyphs on it, and a click on it opens its quest in the
+// quest list (which stays open beside the park). The click comes through the display once the
+// replay is over: the list covers the park's checks on the left.
+void CheckTheNews(e2e::XDisplay& x, unsigned long window, e2e::ProgramRun& run, const AchievementPark& park)
+{
+    const auto console = run.LogFolder() / "console.log";
+    const e2e::LayoutRect text = e2e::FindLayoutRect(e2e::ReadBundledLayout("news"), "topnews");
+    ASSERT_GT(text.width, 0.0);
+    const unsigned char paper[3] = {246, 239, 222};
+    const int area = int(text.width * kWidth) * int(text.height * kHeight);
+    // The list's caption strip over the park, read before the list opens to see it open and go.
+    const e2e::LayoutRect caption = e2e::FindLayoutRect(e2e::ReadBundledLayout("objectivelist"), "captionback");
+    e2e::Colour closed{};
+    int onPaper = 0;
+    int glyphs = 0;
+    const bool drawn = run.WaitFor(
+        [&]
+        {
+            e2e::RgbPicture picture;
+            if (!e2e::CaptureWindow(window, park.TickerPicture()) ||
+                !e2e::ReadRgbPicture(park.TickerPicture(), picture) || picture.width != kWidth)
+            {
+                return false;
+            }
+            onPaper = CountNear(picture, text.x, text.y, text.width, text.height, paper, 40);
+            glyphs = CountFar(picture, text, paper, 80);
+            closed = e2e::MeanAround(picture, caption.CentreX(), caption.CentreY());
+            return onPaper > area / 2 && glyphs >= 40;
+        },
+        e2e::kProgramWait);
+    EXPECT_TRUE(drawn) << "the ticker's strip holds " << onPaper << " paper and " << glyphs << " glyph pixels of "
+                       << area;
+    if (!x.CanType())
+    {
+        return;
+    }
+    const auto captionColour = [&](e2e::Colour& out)
+    {
+        e2e::RgbPicture picture;
+        if (!e2e::CaptureWindow(window, park.TickerPicture()) || !e2e::ReadRgbPicture(park.TickerPicture(), picture) ||
+            picture.width != kWidth)
+        {
+            return false;
+        }
+        out = e2e::MeanAround(picture, caption.CentreX(), caption.CentreY());
+        return true;
+    };
+    EXPECT_TRUE(ClickUntilLogged(x, window, run, "news", "topnews", kNewsShownLine)) << testsupport::ReadFile(console);
+    // Escape is the list's close key: it puts the list away once it stands, before the options
+    // are asked for with the same key.
+    e2e::Colour now;
+    const bool opened =
+        run.WaitFor([&] { return captionColour(now) && e2e::ColourDistance(now, closed) > 20.0; }, e2e::kProgramWait);
+    ASSERT_TRUE(opened) << "the quest list shows its caption";
+    x.TapKeys(window, {"Escape"});
+    const bool away =
+        run.WaitFor([&] { return captionColour(now) && e2e::ColourDistance(now, closed) <= 20.0; }, e2e::kProgramWait);
+    EXPECT_TRUE(away) << "Escape closes the quest list";
+}
+
 // Run 1: the park in a window; the unlocked achievement, the notice's picture and the pile's.
 void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
 {
@@ -520,6 +642,7 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
         EXPECT_EQ(CheckDungSpot(later, camera, ground, kDryingDungOffsetX, kDryingDungOffsetY, Spot::BareGround), "");
         EXPECT_EQ(CheckDungSpot(later, camera, ground, kDungOffsetX, kDungOffsetY, Spot::Pile), "");
     }
+    CheckTheNews(x, window, *run, park);
     if (x.CanType())
     {
         LeaveThroughTheOptions(x, window, *run, park);

@@ -1,5 +1,6 @@
 #include "tools/menupicgen/MenuPictures.h"
 #include "tools/menupicgen/FeatIcons.h"
+#include "tools/menupicgen/IndicationIcons.h"
 #include "tools/menupicgen/WeatherIcons.h"
 #include "tools/scenegen/ImageFiles.h"
 #include "tools/scenegen/TgaFile.h"
@@ -1111,6 +1112,11 @@ std::vector<MenuPicture> BuildMenuPictures()
         {"icon/terrain", "earth", GroundIcon(Mix(kBark, kSandDark, 0.5f), kBark), MenuPictureFormat::Png});
     pictures.push_back(
         {"icon/terrain", "mud", GroundIcon(Mix(kBark, kDeepGreen, 0.3f), kBark), MenuPictureFormat::Png});
+    // The indications' pictures, normal and alternative, which their data names as graphic entries.
+    for (auto& [name, image] : BuildIndicationIcons())
+    {
+        pictures.push_back({"icon/indication", name, std::move(image), MenuPictureFormat::Png});
+    }
     return pictures;
 }
 

@@ -26,7 +26,9 @@ public:
     }
     // The named indications: one entry per data object of the settings' folder, in folder order,
     // taking an overlay amount when it is a sprite with an overlay picture ("sprite" with
-    // "indicationobjectoverlayname", or with "indicationobjectname" and "indicationobjectoverlay").
+    // "indicationobjectoverlayname", or with "indicationobjectname" and "indicationobjectoverlay"),
+    // and with the pictures the screens show for it when it names them ("indicationpicture",
+    // "indicationalternativepicture", both of the graphic data's "indicationpicturefolder").
     // Entries read earlier stay; a missing folder adds none.
     void LoadEntries();
     void LinkBillboardRenderer(BillboardRenderer* renderer) { m_billboardRenderer = renderer; }

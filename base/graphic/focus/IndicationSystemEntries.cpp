@@ -3,6 +3,7 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
+#include "base/utils/StringConvert.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,25 @@ bool HasOverlay(const DataObjectRef& type)
            Config::HasBool("indicationobjectoverlay", type) &&
            Config::GetBool("indicationobjectoverlay", type, nullptr, false);
 }
+
+std::wstring WideString(const char* key, const DataObjectRef& type)
+{
+    return ToWide(Config::GetString(key, type, nullptr, std::string()));
+}
+
+// The pictures the screens show for the indication: a normal and an alternative one of the
+// graphic data's picture folder. Either name makes the entry one with pictures.
+IndicationSystem::IndicationEntry ReadEntry(const std::wstring& name, const DataObjectRef& type)
+{
+    IndicationSystem::IndicationEntry entry;
+    entry.name = name;
+    entry.overlay = HasOverlay(type);
+    entry.pictureFolder = WideString("indicationpicturefolder", type);
+    entry.pictureName = WideString("indicationpicture", type);
+    entry.alternativePictureName = WideString("indicationalternativepicture", type);
+    entry.hasPictures = !entry.pictureName.empty() || !entry.alternativePictureName.empty();
+    return entry;
+}
 } // namespace
 
 void IndicationSystem::LoadEntries()
@@ -41,7 +61,7 @@ void IndicationSystem::LoadEntries()
     {
         if (!name.empty())
         {
-            AddIndicationEntry(name, HasOverlay(DataObjectRef(name, m_section)));
+            AddIndicationEntry(ReadEntry(name, DataObjectRef(name, m_section)));
         }
     }
 }

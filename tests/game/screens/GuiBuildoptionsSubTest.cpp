@@ -2,6 +2,7 @@
 // costs and background of the details, the template objects it reads them from, and how it
 // shares the mouse with the grid.
 #include "EventPointer.h"
+#include "LogLines.h"
 #include "ScreenTest.h"
 
 #include "base/Application/LanguageImpl.h"
@@ -9,16 +10,22 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/utils/Singleton.h"
+#include "base/utils/StringConvert.h"
 #include "game/screens/GuiBuildItem.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiBuildoptionsDataProvider.h"
 #include "game/screens/GuiBuildoptionsSub.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -740,4 +747,89 @@ TEST_F(GuiBuildoptionsSubTest, AGroupOfFiveFillsALineAndOneCellBeforeTheNextGrou
     EXPECT_EQ(count(L"indication_1_1"), 0);
     EXPECT_EQ(count(L"indicationvalue_0_2"), 1) << "the temperature's value";
     EXPECT_EQ(count(L"indicationvalue_0_0"), 0) << "the plant's own record has no value";
+}
+
+TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesOrTheirIconFiles)
+{
+    WriteIconSizes();
+    ASSERT_TRUE(GuiLoadGameIcons());
+    GRAPHICSYSTEM()->indications = std::make_unique<IndicationSystem>();
+    IndicationSystem& indications = *GRAPHICSYSTEM()->indications;
+    indications.AddIndicationEntry({L"water", false, true, L"indication", L"water_n", L"water_a"});
+    indications.AddIndicationEntry({L"temperature", false, true, L"indication", L"heat_n", L"heat_a"});
+    indications.AddIndicationEntry({L"drink", false, true, L"indication", L"drink_n", L""});
+    indications.AddIndicationEntry({L"satplants", false, false, L"", L"", L""});
+    std::map<std::string, std::wstring> files;
+    for (const char* name : {"water_n", "water_a", "heat_n", "heat_a", "drink_n"})
+    {
+        files[name] = AddPicture(std::string("cast/indication/") + name + ".tga", 16, 16);
+        ASSERT_TRUE(GRAPHICDATA()->AddEntry(files[name], L"indication", ToWide(name), L"TGA", 0));
+    }
+    files["flesh"] = AddPicture("cast/menu/icon/indication/flesh.tga", 16, 16);
+    const LogLines log(temp.ProgramPath() + L"\\log\\");
+
+    // The fern offers (the alternative pictures) water, drink, flesh and fish beside its own plant
+    // record, and bears temperatures from 4 up (the normal picture).
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem fern;
+    for (int hover = 0; hover < 2; ++hover)
+    {
+        panel->ShowForItem(&Item(fern, L"plant", L"fern"), 0, 0);
+    }
+    std::map<std::wstring, std::wstring> icons;
+    std::size_t pictures = 0;
+    const std::vector<gui::Component*>& children = panel->GetIndicationContainer()->children;
+    for (std::size_t i = 0; i < children.size(); ++i)
+    {
+        // The cells and line backgrounds are named after their templates; icons are not.
+        gui::Component* child = children[i];
+        if (!dynamic_cast<gui::Picture*>(child) || child->name.rfind(L"indication", 0) == 0)
+        {
+            continue;
+        }
+        ++pictures;
+        icons[child->GetToolTip()] = TextureOf(child);
+        // Drawn over its cell and its line's background (the front child is drawn last): no cell
+        // or background picture that overlaps it lies in front of it.
+        for (std::size_t j = 0; j < i; ++j)
+        {
+            const gui::Component* other = children[j];
+            const bool overlaps = other->pixelX < child->pixelX + child->pixelWidth &&
+                                  child->pixelX < other->pixelX + other->pixelWidth &&
+                                  other->pixelY < child->pixelY + child->pixelHeight &&
+                                  child->pixelY < other->pixelY + other->pixelHeight;
+            EXPECT_FALSE(overlaps && dynamic_cast<const gui::Picture*>(other) &&
+                         other->name.rfind(L"indication", 0) == 0)
+                << testing::PrintToString(other->name) << " lies over the icon of "
+                << testing::PrintToString(child->GetToolTip());
+        }
+    }
+    const struct
+    {
+        const wchar_t* label;
+        const char* file; // none: the cell shows no icon
+    } cases[] = {
+        {L"Water", "water_a"},      {L"Drinking", "drink_n"}, // no alternative: the normal picture
+        {L"temperature", "heat_n"}, {L"flesh", "flesh"},      // no entry: its icon file
+        {L"fish", nullptr},                                   // no entry and no icon file
+        {L"satplants", nullptr},                              // an entry without pictures and no icon file
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.label)));
+        if (!c.file)
+        {
+            EXPECT_EQ(icons.count(c.label), 0u);
+            continue;
+        }
+        ASSERT_EQ(icons.count(c.label), 1u);
+        EXPECT_EQ(icons[c.label], files[c.file]);
+    }
+    EXPECT_EQ(pictures, 4u);
+    // Logged once each, however often the panel shows them.
+    EXPECT_EQ(log.Console(L"Indication flesh has no picture; its icon file is shown"), 1);
+    EXPECT_EQ(log.Console(L"Indication fish has no picture and no icon file"), 1);
+    EXPECT_EQ(log.Console(L"Indication satplants has no picture and no icon file"), 1);
+    EXPECT_EQ(log.Console(L"Indication water"), 0);
+    GuiReleaseGameIcons();
 }

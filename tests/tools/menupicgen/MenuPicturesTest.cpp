@@ -246,6 +246,53 @@ TEST(MenuPicturesTest, EveryTextureOfTheTablesIsGeneratedAndEveryPictureUsed)
     }
 }
 
+// The indication data's pictures of the graphic-data folder "menu\icon\indication" against the pictures
+// generated below "icon/indication": each named one exists, and each one generated is named.
+TEST(MenuPicturesTest, TheIndicationsNameEveryIndicationPictureAndOnlyGeneratedOnes)
+{
+    std::set<std::string> generated;
+    for (const MenuPicture& picture : BuildMenuPictures())
+    {
+        if (picture.layer == "icon/indication")
+        {
+            generated.insert(picture.name);
+        }
+    }
+    ASSERT_FALSE(generated.empty());
+    std::set<std::string> named;
+    for (const auto& file : std::filesystem::directory_iterator(MenuSources() / ".." / "indication"))
+    {
+        std::ifstream in(file.path());
+        std::map<std::string, std::string> values;
+        std::string line;
+        while (std::getline(in, line))
+        {
+            const std::size_t equals = line.find(" = ");
+            if (line.rfind("//", 0) != 0 && equals != std::string::npos)
+            {
+                values[line.substr(0, equals)] = line.substr(equals + 3);
+            }
+        }
+        const std::string title = file.path().stem().string();
+        if (values["indicationpicturefolder"] != "menu\\icon\\indication")
+        {
+            EXPECT_EQ(values.count("indicationpicture") + values.count("indicationalternativepicture"), 0u) << title;
+            continue;
+        }
+        for (const char* key : {"indicationpicture", "indicationalternativepicture"})
+        {
+            SCOPED_TRACE(title + " " + key);
+            ASSERT_TRUE(values.count(key));
+            EXPECT_TRUE(generated.count(values[key])) << values[key] << " is not generated";
+            named.insert(values[key]);
+        }
+    }
+    for (const std::string& name : generated)
+    {
+        EXPECT_TRUE(named.count(name)) << name << " is generated but no indication names it";
+    }
+}
+
 TEST(MenuPicturesTest, NoOpaquePictureCoversAButtonListedBeforeIt)
 {
     // A row is drawn over the rows above it: a backdrop listed after a button of its parent hides

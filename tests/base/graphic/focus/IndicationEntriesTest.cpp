@@ -81,6 +81,49 @@ TEST_F(IndicationEntriesTest, OneEntryPerDataObjectOverlayOnlyForASpriteWithAnOv
     EXPECT_EQ(indications.GetEntries().size(), expected.size());
 }
 
+TEST_F(IndicationEntriesTest, EntriesTakeTheirPicturesFromTheData)
+{
+    folder.Write("init/datatypes.ini", "indicationpicture = string\nindicationalternativepicture = string\n"
+                                       "indicationpicturefolder = string\n");
+    folder.Write("init/indication/both.ini", "indicationpicture = both_n\nindicationalternativepicture = both_a\n"
+                                             "indicationpicturefolder = menu\\icon\\indication\n");
+    folder.Write("init/indication/normal.ini", "indicationpicture = normal_n\nindicationpicturefolder = pics\n");
+    folder.Write("init/indication/alternative.ini",
+                 "indicationalternativepicture = alternative_a\nindicationpicturefolder = pics\n");
+    folder.Write("init/indication/nofolder.ini", "indicationpicture = nofolder_n\n");
+    folder.Write("init/indication/onlyfolder.ini", "indicationpicturefolder = pics\n");
+    StartStore(folder.ProgramPath());
+    IndicationSystem indications;
+    indications.LoadSettings(L"indication", L"indicationobject");
+    indications.LoadEntries();
+    const struct
+    {
+        const wchar_t* name;
+        bool hasPictures;
+        const wchar_t* folder;
+        const wchar_t* normal;
+        const wchar_t* alternative;
+    } cases[] = {
+        {L"both", true, L"menu\\icon\\indication", L"both_n", L"both_a"},
+        {L"normal", true, L"pics", L"normal_n", L""},
+        {L"alternative", true, L"pics", L"", L"alternative_a"},
+        // Named pictures without a folder: the screens find none, as for an entry without any.
+        {L"nofolder", true, L"", L"nofolder_n", L""},
+        {L"onlyfolder", false, L"pics", L"", L""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
+        const int index = indications.FindEntryIndexByName(c.name);
+        ASSERT_GE(index, 0);
+        const IndicationSystem::IndicationEntry& entry = indications.GetEntries()[static_cast<std::size_t>(index)];
+        EXPECT_EQ(entry.hasPictures, c.hasPictures);
+        EXPECT_EQ(entry.pictureFolder, c.folder);
+        EXPECT_EQ(entry.pictureName, c.normal);
+        EXPECT_EQ(entry.alternativePictureName, c.alternative);
+    }
+}
+
 TEST_F(IndicationEntriesTest, TheBundledDataHasTheIndicationsOfTheKeeperAndTheButchery)
 {
     StartStore(BundledDataFolder());

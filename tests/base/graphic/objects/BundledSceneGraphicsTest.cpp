@@ -1,11 +1,17 @@
 // The staged cast (build/run/cast, with the game's own language labels): every bundled scene file
 // becomes a loaded scene graphic object without a line in the error log, the detail scenes the
-// scene objects rely on are there, and the lion's walk gives its path.
+// scene objects rely on are there, and the lion's walk gives its path; the pictures the bundled
+// indications name are graphic data of the cast.
+#include "BundledDataFolder.h"
 #include "GraphicDataFixture.h"
 
 #include "base/Application/LanguageImpl.h"
+#include "base/GameObject/GameObjectHooks.h"
+#include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
 #include "base/graphic/data/GraphicDataEntry.h"
 #include "base/graphic/data/PathInterpolator.h"
+#include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/objects/GraphicObjectFactory.h"
 #include "base/graphic/objects/GraphicObjectNIF.h"
 #include "base/graphic/shaders/ShaderSystem.h"
@@ -144,4 +150,37 @@ TEST_F(BundledSceneGraphicsTest, TheLionsWalkBecomesAPathAndLeavesItsSequence)
     EXPECT_EQ(stand->startPosition, stand->endPosition);
     EXPECT_TRUE(g_errorLines.empty());
     EXPECT_TRUE(graphicData->UnloadResource(L"lion", L"animal"));
+}
+
+TEST_F(BundledSceneGraphicsTest, TheBundledIndicationsPicturesAreStagedGraphicData)
+{
+    GameObjectHooks objects;
+    AddDataStoreHooks(objects);
+    GameObjectHooks::Install(objects);
+    DataImpl* store = DATA();
+    store->SetProgramFolder(BundledDataFolder());
+    store->AddObjectFolder(L"init");
+    store->AddTypeFolder(L"init");
+    ASSERT_TRUE(store->Init());
+    IndicationSystem indications;
+    indications.LoadSettings(L"indication", L"indicationobject");
+    indications.LoadEntries();
+    std::size_t withPictures = 0;
+    for (const IndicationSystem::IndicationEntry& entry : indications.GetEntries())
+    {
+        if (!entry.hasPictures)
+        {
+            continue;
+        }
+        ++withPictures;
+        for (const std::wstring* picture : {&entry.pictureName, &entry.alternativePictureName})
+        {
+            EXPECT_TRUE(graphicData->HasEntry(*picture, entry.pictureFolder, true))
+                << std::string(entry.name.begin(), entry.name.end()) << ": "
+                << std::string(picture->begin(), picture->end());
+        }
+    }
+    EXPECT_GT(withPictures, 0u);
+    DeleteSingleton<DataImpl>();
+    GameObjectHooks::Reset();
 }
