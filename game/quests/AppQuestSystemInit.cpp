@@ -10,6 +10,8 @@
 #include "game/quests/AnimalNeedSatisfaction.h"
 #include "game/quests/Animals.h"
 #include "game/quests/Births.h"
+#include "game/quests/DateObjectives.h"
+#include "game/quests/FixedStateObjectives.h"
 #include "game/quests/GuiCommands.h"
 #include "game/quests/GuiObjectives.h"
 #include "game/quests/HappyAnimals.h"
@@ -19,6 +21,7 @@
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCommands.h"
 #include "game/quests/ObjectParameterCompare.h"
+#include "game/quests/ParkValueObjectives.h"
 #include "game/quests/PlantNeedSatisfaction.h"
 #include "game/quests/QuestCallbacks.h"
 #include "game/quests/SatisfactionReached.h"
@@ -75,6 +78,16 @@ const ObjectiveEntry kObjectives[] = {
     {AmountReached::kKeywordCode, &AmountReached::Create},
     {Visitors::kKeywordCode, &Visitors::Create},
     {Animals::kKeywordCode, &Animals::Create},
+    // Time, money and park-level objectives of the missions, and the fixed states.
+    {Countdown::kTypeCode, &Countdown::Create},
+    {DateReached::kKeywordCode, &DateReached::Create},
+    {Deposit::kKeywordCode, &Deposit::Create},
+    {ParkValue::kKeywordCode, &ParkValue::Create},
+    {ParkAdrenalinLevelReached::kKeywordCode, &ParkAdrenalinLevelReached::Create},
+    {ParkLevelReached::kKeywordCode, &ParkLevelReached::Create},
+    {Fullfilled::kTypeCode, &Fullfilled::Create},
+    {Locked::kTypeCode, &Locked::Create},
+    {Test::kTypeCode, &Test::Create},
 };
 
 const CommandEntry kCommands[] = {

@@ -41,7 +41,7 @@ TEST_F(QuestBadInputTest, ADamagedFileGivesNoQuestAndLeavesNothingBehind)
         {"badcomp", std::string("COMP\x10\x00\x00\x00", 8) + "\x5d\x00\x10\x00garbage", L"could not be loaded"},
         {"noquest", "<other><a.l>1</a.l></other>", L"Quest file doesn't contain <quest> tag!"},
         {"emptyquest", "<quest></quest>", L"Quest file doesn't contain <quest> tag!"},
-        {"wrongleaf", QuestXml(ListXml("objectivelist", 1, "<obj0><type.st>countdown</type.st><p0.l>1</p0.l></obj0>")),
+        {"wrongleaf", QuestXml(ListXml("objectivelist", 1, "<obj0><type.st>timeacceleration</type.st><p0.l>1</p0.l></obj0>")),
          L"Quest (wrongleaf) load failed!"},
         {"wrongcount", QuestXml("<objectivelist><count.l>1</count.l>" + ObjectiveXml("obj0") + "</objectivelist>"),
          L"Could not load objective count"},
