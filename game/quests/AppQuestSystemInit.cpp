@@ -6,11 +6,13 @@
 #include "base/quest/QuestFactory.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/Callback.h"
+#include "game/quests/AccountObjectives.h"
 #include "game/quests/AmountReached.h"
 #include "game/quests/AnimalNeedSatisfaction.h"
 #include "game/quests/Animals.h"
 #include "game/quests/Births.h"
 #include "game/quests/DateObjectives.h"
+#include "game/quests/FacilityObjectives.h"
 #include "game/quests/FixedStateObjectives.h"
 #include "game/quests/GuiCommands.h"
 #include "game/quests/GuiObjectives.h"
@@ -78,7 +80,8 @@ const ObjectiveEntry kObjectives[] = {
     {AmountReached::kKeywordCode, &AmountReached::Create},
     {Visitors::kKeywordCode, &Visitors::Create},
     {Animals::kKeywordCode, &Animals::Create},
-    // Time, money and park-level objectives of the missions, and the fixed states.
+    // The missions' objectives on time, money, books, park level and facilities, and the fixed
+    // states.
     {Countdown::kTypeCode, &Countdown::Create},
     {DateReached::kKeywordCode, &DateReached::Create},
     {Deposit::kKeywordCode, &Deposit::Create},
@@ -88,6 +91,13 @@ const ObjectiveEntry kObjectives[] = {
     {Fullfilled::kTypeCode, &Fullfilled::Create},
     {Locked::kTypeCode, &Locked::Create},
     {Test::kTypeCode, &Test::Create},
+    {Income::kKeywordCode, &Income::Create},
+    {EntranceIncome::kKeywordCode, &EntranceIncome::Create},
+    {ServiceProfit::kKeywordCode, &ServiceProfit::Create},
+    {OutgoReached::kKeywordCode, &OutgoReached::Create},
+    {Profit::kKeywordCode, &Profit::Create},
+    {FacilityIncome::kKeywordCode, &FacilityIncome::Create},
+    {FacilityProfit::kKeywordCode, &FacilityProfit::Create},
 };
 
 const CommandEntry kCommands[] = {
