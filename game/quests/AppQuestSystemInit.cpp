@@ -12,6 +12,7 @@
 #include "game/quests/Animals.h"
 #include "game/quests/Births.h"
 #include "game/quests/DateObjectives.h"
+#include "game/quests/EconomyWeatherCommands.h"
 #include "game/quests/FacilityObjectives.h"
 #include "game/quests/FixedStateObjectives.h"
 #include "game/quests/GuiCommands.h"
@@ -114,6 +115,10 @@ const CommandEntry kCommands[] = {
     {SetMaxParkLevel::kTypeCode, &SetMaxParkLevel::Create},
     {GuiOpenInstructionPanel::kTypeCode, &GuiOpenInstructionPanel::Create},
     {GuiOpenMenu::kTypeCode, &GuiOpenMenu::Create},
+    // The missions' commands on money and weather.
+    {SystemEcoSimSetDeposit::kTypeCode, &SystemEcoSimSetDeposit::Create},
+    {SystemEcoSimTransaction::kTypeCode, &SystemEcoSimTransaction::Create},
+    {SystemWeatherSim::kTypeCode, &SystemWeatherSim::Create},
 };
 } // namespace
 
