@@ -20,6 +20,7 @@
 #include "game/quests/HappyAnimals.h"
 #include "game/quests/HappySpecies.h"
 #include "game/quests/HappyVisitors.h"
+#include "game/quests/MissionCommands.h"
 #include "game/quests/ObjectGetAttractiveness.h"
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCommands.h"
@@ -115,10 +116,12 @@ const CommandEntry kCommands[] = {
     {SetMaxParkLevel::kTypeCode, &SetMaxParkLevel::Create},
     {GuiOpenInstructionPanel::kTypeCode, &GuiOpenInstructionPanel::Create},
     {GuiOpenMenu::kTypeCode, &GuiOpenMenu::Create},
-    // The missions' commands on money and weather.
+    // The missions' commands on money and weather and the mission flow.
     {SystemEcoSimSetDeposit::kTypeCode, &SystemEcoSimSetDeposit::Create},
     {SystemEcoSimTransaction::kTypeCode, &SystemEcoSimTransaction::Create},
     {SystemWeatherSim::kTypeCode, &SystemWeatherSim::Create},
+    {RestartMission::kTypeCode, &RestartMission::Create},
+    {NextMission::kTypeCode, &NextMission::Create},
 };
 } // namespace
 
