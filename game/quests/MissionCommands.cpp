@@ -208,10 +208,25 @@ bool NextMission::GoHomePark()
     {
         return true;
     }
-    if (!LEVELACCESS()->StartMissionIfAvailable(m_homePark))
+    LevelAccess* access = LEVELACCESS();
+    if (access->StartMissionIfAvailable(m_homePark))
     {
-        RequestMainMenu(false);
+        return true;
     }
+    // The player's own park may be a free map rather than a mission of the campaign.
+    const std::wstring home = ToWide(m_homePark);
+    if (access->IsMapName(home))
+    {
+        LevelSettingsRecord settings;
+        settings.disposalEnabled = true;
+        settings.credits = -1;
+        settings.parkLevel = -1;
+        if (access->StartMap(home, L"", 0, settings) == LevelStartResult::kStarted)
+        {
+            return true;
+        }
+    }
+    RequestMainMenu(false);
     return true;
 }
 

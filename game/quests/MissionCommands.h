@@ -57,7 +57,8 @@ public:
     // The leave-park question, then the next mission if it is available; true when it started
     // or the player stayed.
     bool StartNextMission();
-    // The leave-park question, then the home park, the main menu when it cannot be started.
+    // The leave-park question, then the home park (an available mission, or a free map), the main
+    // menu when it cannot be started.
     bool GoHomePark();
 
     static Command* Create(XMLDocument* document);
