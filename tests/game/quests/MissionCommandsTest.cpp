@@ -37,6 +37,9 @@ public:
         ++g_saves;
         return g_savedName;
     }
+    // A level start without the GUI's load bar ends the program; here it is only counted.
+    void Exit(bool, bool, bool) override { ++exits; }
+    int exits = 0;
 };
 
 class MissionCommandsTest : public QuestFixture
@@ -195,6 +198,16 @@ TEST_F(MissionCommandsTest, LeavingTheParkForTheNextMissionOrHome)
     command->Execute();
     EXPECT_EQ(g_saves, 1);
     EXPECT_EQ(CountConsole(L"FindMapPath for 'm3.loc' failed!"), 1) << "the start went to the level roots";
+
+    // Without access tables (no "LevelAccess.ini" to read) nothing starts and the player stays.
+    LEVELACCESS()->ClearTables();
+    g_savedName.clear();
+    g_states.clear();
+    g_answers = {8, 9};
+    const int before = CountConsole(L"Could not start next mission");
+    EXPECT_FALSE(Next("m3.loc", true, false)->Execute());
+    EXPECT_EQ(CountConsole(L"Could not start next mission") - before, 2);
+    EXPECT_TRUE(g_states.empty());
 }
 
 TEST_F(MissionCommandsTest, RestartMissionAsksForTheMainMenuOrTheSameLevel)
@@ -214,12 +227,24 @@ TEST_F(MissionCommandsTest, RestartMissionAsksForTheMainMenuOrTheSameLevel)
     EXPECT_EQ(CountConsole(L"FindMapPath for 'm1.loc' failed!"), 1);
     EXPECT_EQ(CountDebug(L"RestartMission::Execute: Unknown freeplay map or mission, can't restart"), 1);
 
+    // A free map of the scan is started as a map: it reaches the level start (which, without the
+    // GUI's load bar here, fails and asks the program to end).
+    folder.Write("levels/forest.loc", "");
+    application.SetDataFolders({folder.ProgramPath() + L"\\init"}, {folder.ProgramPath() + L"\\levels"});
+    LEVELACCESS()->FreeMaps()[L"forest.loc"] = {0, LevelAccessBits::kAvailable};
+    LEVELSETTINGS()->locationSource = L"levels\\forest.loc";
+    g_answers = {9};
+    EXPECT_TRUE(command->Execute());
+    EXPECT_EQ(CountError(L"Could not get Loadbar, App will quit"), 1);
+    EXPECT_EQ(application.exits, 1);
+    EXPECT_EQ(CountDebug(L"RestartMission::Execute: Unknown freeplay map or mission, can't restart"), 2);
+
     // Neither a mission nor a free map.
     LEVELSETTINGS()->locationSource = L"levels\\other.loc";
     g_answers = {9};
     EXPECT_TRUE(command->Execute());
     EXPECT_EQ(CountConsole(L"FindMapPath for 'other.loc"), 0);
-    EXPECT_EQ(CountDebug(L"RestartMission::Execute: Unknown freeplay map or mission, can't restart"), 2);
+    EXPECT_EQ(CountDebug(L"RestartMission::Execute: Unknown freeplay map or mission, can't restart"), 3);
     g_answers = {0};
     EXPECT_TRUE(command->Execute());
     EXPECT_EQ(g_states.size(), 1u) << "any other answer does nothing";
