@@ -1,5 +1,6 @@
 // Linux entry: prepares the platform layers, installs what each framework module needs of the
 // modules above it, then runs the program entry with the game.
+#include "base/Application/Application.h"
 #include "base/Application/ApplicationHooks.h"
 #include "base/Application/EngineInputDeviceSystem.h"
 #include "base/Application/Entry.h"
@@ -229,6 +230,17 @@ void InstallModuleHooks()
     QuestObjectiveHooks questObjectives;
     // The objectives' kind and name choices come from the level editor's catalogue.
     AddStateEditorQuestHooks(questObjectives);
+    // The mission commands send the player to the main menu (and its campaign menu).
+    questObjectives.requestState = [](const std::string& state, bool openCampaignMenu)
+    {
+        Application* application = GetApplication();
+        if (!application)
+        {
+            return false;
+        }
+        SetLocationState(std::wstring(), std::wstring(), *application, state, openCampaignMenu);
+        return true;
+    };
     QuestObjectiveHooks::Install(questObjectives);
 
     QuestHooks quest;

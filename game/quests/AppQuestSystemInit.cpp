@@ -6,10 +6,15 @@
 #include "base/quest/QuestFactory.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/Callback.h"
+#include "game/quests/AccountObjectives.h"
 #include "game/quests/AmountReached.h"
 #include "game/quests/AnimalNeedSatisfaction.h"
 #include "game/quests/Animals.h"
 #include "game/quests/Births.h"
+#include "game/quests/DateObjectives.h"
+#include "game/quests/EconomyWeatherCommands.h"
+#include "game/quests/FacilityObjectives.h"
+#include "game/quests/FixedStateObjectives.h"
 #include "game/quests/GuiCommands.h"
 #include "game/quests/GuiObjectives.h"
 #include "game/quests/HappyAnimals.h"
@@ -19,11 +24,13 @@
 #include "game/quests/ItemObjectives.h"
 #include "game/quests/MarketCommands.h"
 #include "game/quests/ObjectCreationCommands.h"
+#include "game/quests/MissionCommands.h"
 #include "game/quests/ObjectGetAttractiveness.h"
 #include "game/quests/ObjectLinkObjectives.h"
 #include "game/quests/ObjectParameterCommands.h"
 #include "game/quests/ObjectParameterCompare.h"
 #include "game/quests/ObjectPlacementCommands.h"
+#include "game/quests/ParkValueObjectives.h"
 #include "game/quests/PlantNeedSatisfaction.h"
 #include "game/quests/QuestCallbacks.h"
 #include "game/quests/SatisfactionReached.h"
@@ -85,6 +92,24 @@ const ObjectiveEntry kObjectives[] = {
     {AmountReached::kKeywordCode, &AmountReached::Create},
     {Visitors::kKeywordCode, &Visitors::Create},
     {Animals::kKeywordCode, &Animals::Create},
+    // The missions' objectives on time, money, books, park level and facilities, and the fixed
+    // states.
+    {Countdown::kTypeCode, &Countdown::Create},
+    {DateReached::kKeywordCode, &DateReached::Create},
+    {Deposit::kKeywordCode, &Deposit::Create},
+    {ParkValue::kKeywordCode, &ParkValue::Create},
+    {ParkAdrenalinLevelReached::kKeywordCode, &ParkAdrenalinLevelReached::Create},
+    {ParkLevelReached::kKeywordCode, &ParkLevelReached::Create},
+    {Fullfilled::kTypeCode, &Fullfilled::Create},
+    {Locked::kTypeCode, &Locked::Create},
+    {Test::kTypeCode, &Test::Create},
+    {Income::kKeywordCode, &Income::Create},
+    {EntranceIncome::kKeywordCode, &EntranceIncome::Create},
+    {ServiceProfit::kKeywordCode, &ServiceProfit::Create},
+    {OutgoReached::kKeywordCode, &OutgoReached::Create},
+    {Profit::kKeywordCode, &Profit::Create},
+    {FacilityIncome::kKeywordCode, &FacilityIncome::Create},
+    {FacilityProfit::kKeywordCode, &FacilityProfit::Create},
 };
 
 const CommandEntry kCommands[] = {
@@ -115,6 +140,12 @@ const CommandEntry kCommands[] = {
     {ItemGive::kTypeCode, &ItemGive::Create},
     {ItemEquip::kTypeCode, &ItemEquip::Create},
     {UnlockAchievement::kTypeCode, &UnlockAchievement::Create},
+    // The missions' commands on money and weather and the mission flow.
+    {SystemEcoSimSetDeposit::kTypeCode, &SystemEcoSimSetDeposit::Create},
+    {SystemEcoSimTransaction::kTypeCode, &SystemEcoSimTransaction::Create},
+    {SystemWeatherSim::kTypeCode, &SystemWeatherSim::Create},
+    {RestartMission::kTypeCode, &RestartMission::Create},
+    {NextMission::kTypeCode, &NextMission::Create},
 };
 } // namespace
 

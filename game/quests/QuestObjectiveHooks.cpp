@@ -11,3 +11,8 @@ bool FindEditorObjectNames(const std::string& specialType, std::vector<std::wstr
     names.clear();
     return QuestObjectiveHooks::Ask(&QuestObjectiveHooks::editorObjectNames, false, specialType, names);
 }
+
+bool RequestQuestState(const std::string& state, bool openCampaignMenu)
+{
+    return QuestObjectiveHooks::Ask(&QuestObjectiveHooks::requestState, false, state, openCampaignMenu);
+}

@@ -106,7 +106,7 @@ std::string ObjectiveXml(const std::string& element, const std::string& extra)
     static const std::string required = "<p0.s>0</p0.s><p1.i>0</p1.i><p2.l>0</p2.l><p3.ll>0</p3.ll><p4.us>0</p4.us>"
                                         "<p5.ul>0</p5.ul><p6.f>0</p6.f><p7.d>0</p7.d><p8.b>0</p8.b>"
                                         "<p9.wst>6100</p9.wst><p10.st>a</p10.st>";
-    return "<" + element + "><type.st>countdown</type.st>" + required + extra + "</" + element + ">";
+    return "<" + element + "><type.st>timeacceleration</type.st>" + required + extra + "</" + element + ">";
 }
 
 std::string ListXml(const std::string& name, std::uint32_t count, const std::string& elements)

@@ -1,8 +1,10 @@
 #pragma once
 // Objective and command classes of the quest tests, and their create functions.
-//  - TestObjective ("countdown", 424): one parameter of every value type (p0 .. p10, in type
-//    order), "defonly" (definitions only), "stateonly" (state only), "opt" (optional) and
-//    "dbg" (debug-only); an event of its code sets its fulfilled flag to the event's.
+//  - TestObjective ("timeacceleration", 450, a code no game class takes, so the game's classes
+//    and the test classes can be registered together): one parameter of every value type (p0 ..
+//    p10, in type order), "defonly" (definitions only), "stateonly" (state only), "opt"
+//    (optional) and "dbg" (debug-only); an event of its code sets its fulfilled flag to the
+//    event's.
 //  - TestCommand ("setmusiclist", 110): reads "tag" (required) and "action" (optional); Execute
 //    records the tag and performs the action: "give:<name>" gives that quest to the owner "u",
 //    "remove:<name>" removes the active quest of that name, "has:<name>" records "has:<name> yes"
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-inline constexpr std::int32_t kTestObjectiveCode = 424;
+inline constexpr std::int32_t kTestObjectiveCode = 450;
 inline constexpr std::int32_t kTestCommandCode = 110;
 
 class TestObjective : public Objective

@@ -1,5 +1,5 @@
 // levelterrain <run folder>: writes the bundled level files (<run folder>/levels/freeplay.loc,
-// the free-play park, meadow.loc, a smaller free map, mission1.loc, the first mission,
+// the free-play park, meadow.loc, a smaller free map, mission1.loc to mission3.loc, the campaign,
 // yard.loc, a small location with a portal and an entrance, lifecycle.loc, the short-lived
 // lions, avatar.loc, where a new player makes the avatar, airport_public.loc, the airport's hall,
 // and camphut.loc, the room behind its portal), each the whole level as the game saves it, made over the staged data,
@@ -91,6 +91,25 @@ int main(int argc, char** argv)
              mission.railRide = false;
              return BuildParkLevelText(data, mission, L"mission1.loc", text, error);
          }},
+        // The campaign's second and third missions: parks of the first one's making, a tile larger each.
+        {"mission2.loc",
+         [](const std::filesystem::path& data, std::string& text, std::string& error)
+         {
+             FreePlayLayout mission;
+             mission.numTiles = 3;
+             mission.exteriorWidth = 3;
+             mission.railRide = false;
+             return BuildParkLevelText(data, mission, L"mission2.loc", text, error);
+         }},
+        {"mission3.loc",
+         [](const std::filesystem::path& data, std::string& text, std::string& error)
+         {
+             FreePlayLayout mission;
+             mission.numTiles = 4;
+             mission.exteriorWidth = 3;
+             mission.railRide = false;
+             return BuildParkLevelText(data, mission, L"mission3.loc", text, error);
+         }},
         {"yard.loc", &BuildYardLevelText},
         {"lifecycle.loc", &BuildLifeCycleLevelText},
         {"avatar.loc", &BuildAvatarLevelText},
@@ -124,8 +143,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const std::pair<const char*, Rgba8> shots[] = {
-        {"freeplay", {70, 140, 60, 255}}, {"meadow", {110, 160, 70, 255}}, {"mission1", {60, 120, 80, 255}}};
+    const std::pair<const char*, Rgba8> shots[] = {{"freeplay", {70, 140, 60, 255}},
+                                                   {"meadow", {110, 160, 70, 255}},
+                                                   {"mission1", {60, 120, 80, 255}},
+                                                   {"mission2", {80, 130, 70, 255}},
+                                                   {"mission3", {90, 110, 60, 255}}};
     for (const auto& [name, grass] : shots)
     {
         if (!WriteOut(runFolder / "init" / "levelshots" / (std::string(name) + ".png"), EncodePng(LevelShot(grass))))

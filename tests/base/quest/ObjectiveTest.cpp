@@ -229,7 +229,7 @@ TEST_F(ObjectiveTest, KeywordIconsAndListenerNames)
     SaveInto(*objective, true);
     std::string type;
     ASSERT_TRUE(document.GetString("type", type));
-    EXPECT_EQ(type, "countdown");
+    EXPECT_EQ(type, "timeacceleration");
     objective->SetKeywordCode(426);
     SaveInto(*objective, true);
     ASSERT_TRUE(document.GetString("type", type));

@@ -90,7 +90,7 @@ TEST_F(QuestFactoryTest, CreatesLoadsAndStartsAnObjectiveOfARegisteredKeyword)
     TestObjective source;
     source.InitParameters();
     source.p2 = 7;
-    ASSERT_TRUE(source.Save(&document, true)); // "type" "countdown" and every leaf
+    ASSERT_TRUE(source.Save(&document, true)); // "type" "timeacceleration" and every leaf
     const int started = TestObjective::started;
     std::unique_ptr<Objective> objective(QuestFactory::CreateObjective(&document, true));
     ASSERT_NE(objective, nullptr);

@@ -353,7 +353,7 @@ TEST_F(QuestSystemTest, EditorHelpersKeepHandlersInStep)
     std::vector<Objective*> all;
     QUESTSYSTEM()->CreateAllObjectives(all);
     ASSERT_EQ(all.size(), 1u); // one class is registered
-    EXPECT_EQ(all[0]->GetText(), L"countdown");
+    EXPECT_EQ(all[0]->GetText(), L"timeacceleration");
     delete all[0];
 
     Objective* added = QUESTSYSTEM()->AddObjectiveToQuest(id, kTestObjectiveCode);

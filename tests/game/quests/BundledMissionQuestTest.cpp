@@ -1,11 +1,14 @@
-// The third mission's quest as the game ships it: loaded from the bundled quest folder through the
-// quest factory, each target is the class and the figures the file names, and each target's text
-// is made from the bundled English labels (no label left raw, no place-holder left unfilled).
+// The campaign's quests as the game ships them: loaded from the bundled quest folder through the
+// quest factory, each target of the third mission is the class and the figures the file names,
+// each target's text is made from the bundled English labels (no label left raw, no place-holder
+// left unfilled), and each mission's time limit offers a restart and its completion the next
+// mission of the access table, the last one the way home.
 #include "ParkObjectiveFixture.h"
 
 #include "base/Application/LanguageImpl.h"
 #include "base/quest/Objective.h"
 #include "base/quest/Quest.h"
+#include "base/quest/QuestFactory.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/StringConvert.h"
@@ -17,10 +20,14 @@
 #include "game/quests/ItemObjectives.h"
 #include "game/quests/MarketCommands.h"
 #include "game/quests/ObjectPlacementCommands.h"
+#include "game/quests/MissionCommands.h"
 #include "game/quests/PlantNeedSatisfaction.h"
 #include "game/quests/StaffEmployed.h"
+#include "game/quests/SystemCommands.h"
 #include "game/quests/VisitorNeedSatisfaction.h"
 #include "game/quests/Visitors.h"
+#include "game/screens/LevelAccessRecords.h"
+#include "game/services/LevelAccess.h"
 
 #include "tests/support/BundledDataFolder.h"
 
@@ -175,5 +182,73 @@ TEST_F(BundledMissionQuest, TheItemQuestsLoadTheirCommandsAndTexts)
     EXPECT_EQ(put->m_category, "put");
     EXPECT_EQ(put->m_amount, 3);
     EXPECT_EQ(put->m_objectName, L"horse");
+}
+
+TEST_F(BundledMissionQuest, TheCampaignLeadsFromMissionToMissionAndHome)
+{
+    LevelAccess::Table missions;
+    ASSERT_TRUE(LevelAccess::ReadAccessFile(BundledDataFolder() + L"\\init\\LevelAccess.ini", missions));
+    ASSERT_EQ(missions.size(), 3u);
+    EXPECT_EQ(missions[L"mission1.loc"].flags, LevelAccessBits::kAvailable) << "the first is open";
+    EXPECT_EQ(missions[L"mission2.loc"].flags, 0u);
+    EXPECT_EQ(missions[L"mission3.loc"].flags, 0u);
+
+    const struct
+    {
+        const wchar_t* quest;
+        const char* next;
+        bool nextButton;
+    } campaign[] = {{L"mission1", "mission2.loc", true}, {L"mission2", "mission3.loc", true}, {L"mission3", "", false}};
+    const auto labelled = [](const wchar_t* folder, const std::wstring& label)
+    {
+        LANGUAGE()->SelectFolder(folder);
+        return !LANGUAGE()->GetText(label).textual.empty();
+    };
+    for (const auto& step : campaign)
+    {
+        SCOPED_TRACE(ToNarrow(step.quest));
+        const std::int32_t id = QUESTSYSTEM()->LoadQuestFile(step.quest, L"player", false, L"");
+        ASSERT_NE(id, 0);
+        const QuestHandle quest = Active(id);
+        EXPECT_EQ(quest->kind, QuestFactory::GetQuestKindCode("primary"));
+        EXPECT_GT(quest->aiTimeToLive, 0) << "a time limit";
+        EXPECT_TRUE(labelled(L"quest", ToWide(quest->text)));
+        for (Objective* objective : quest->GetObjectives())
+        {
+            const std::wstring text = objective->GetText();
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find(L"<value>"), std::wstring::npos) << ToNarrow(text);
+        }
+        // The time limit offers a restart.
+        ASSERT_EQ(quest->GetAbortCommands().size(), 1u);
+        const auto* restart = dynamic_cast<RestartMission*>(quest->GetAbortCommands()[0]);
+        ASSERT_TRUE(restart);
+        EXPECT_TRUE(labelled(L"messagebox", restart->m_caption) && labelled(L"messagebox", restart->m_text));
+        // Completed, the next mission is made available and offered; the last leads home only.
+        ASSERT_FALSE(quest->GetPostCommands().empty());
+        const auto* next = dynamic_cast<NextMission*>(quest->GetPostCommands().back());
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->m_nextMission, step.next);
+        EXPECT_EQ(next->m_nextMissionButton, step.nextButton);
+        EXPECT_TRUE(next->m_homeParkButton);
+        EXPECT_EQ(next->m_homePark, "freeplay.loc");
+        EXPECT_TRUE(labelled(L"messagebox", next->m_caption) && labelled(L"messagebox", next->m_text));
+        if (step.nextButton)
+        {
+            const auto* available = dynamic_cast<SetMissionAvailable*>(quest->GetPostCommands().front());
+            ASSERT_TRUE(available);
+            EXPECT_EQ(available->m_missionName, step.next);
+        }
+    }
+    for (const wchar_t* label :
+         {L"nextmission", L"backtobase", L"cancel", L"mainmenu", L"restart", L"save & exit", L"exit", L"on", L"off"})
+    {
+        EXPECT_TRUE(labelled(L"global", label)) << ToNarrow(label);
+    }
+    for (const wchar_t* label : {L"captionexitgame", L"textquit"})
+    {
+        EXPECT_TRUE(labelled(L"messagebox", label)) << ToNarrow(label);
+    }
+    EXPECT_TRUE(labelled(L"questobjective", L"day"));
     EXPECT_TRUE(errors.empty());
 }
