@@ -7,20 +7,12 @@
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
 #include "game/economy/EcoSimImpl.h"
+#include "game/quests/QuestKeyed.h"
 
 #include <limits>
 
 namespace
 {
-bool Keyed(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
-}
-
 bool LoadAmount(XMLDocument* document, std::int32_t& amount)
 {
     return document && Keyed(document->GetLong("amount", amount), L"Could not load amount");

@@ -6,6 +6,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "game/quests/QuestKeyed.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/screens/GuiScreenRegistry.h"
@@ -13,16 +14,6 @@
 namespace
 {
 constexpr const char* kInstructionPanelName = "instructionpanel";
-
-// A key's outcome: true when it was read or written; otherwise the failure text is logged.
-bool Keyed(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
-}
 
 bool SaveButton(XMLDocument& document, const std::string& name, const std::string& layer)
 {

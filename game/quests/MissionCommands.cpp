@@ -6,6 +6,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/StringConvert.h"
 #include "base/utils/XMLDocument.h"
+#include "game/quests/QuestKeyed.h"
 #include "game/quests/QuestObjectiveHooks.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/services/LevelAccess.h"
@@ -35,15 +36,6 @@ int Ask(const std::wstring& caption, const std::wstring& text, std::int32_t kind
         return question(caption, text, kind1, kind2, kind3, label1, label2, label3);
     }
     return gui::GUIMANAGER()->ShowMessageBox(caption, text, kind1, kind2, kind3, label1, label2, label3);
-}
-
-bool Keyed(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
 }
 
 bool LoadText(XMLDocument& document, const char* key, std::wstring& out, const wchar_t* failure)

@@ -9,6 +9,7 @@
 #include "game/economy/Achievement.h"
 #include "game/economy/Statistic.h"
 #include "game/economy/UserManager.h"
+#include "game/quests/QuestKeyed.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiInstructionPanel.h"
 #include "game/services/LevelAccess.h"
@@ -20,16 +21,6 @@ namespace
 const char* const kParkLevelLeaderboard = "parklevel";
 // The progress shown for the "parklevel" leaderboard is out of the highest park level.
 constexpr std::uint32_t kHighestParkLevel = 6;
-
-// A key's outcome: true when it was read or written; otherwise the failure text is logged.
-bool Keyed(bool done, const wchar_t* failure)
-{
-    if (!done)
-    {
-        LogConsoleFormat(LOGSOURCE(), failure);
-    }
-    return done;
-}
 
 bool LoadQuestName(XMLDocument* document, std::wstring& name)
 {

@@ -1,0 +1,7 @@
+#pragma once
+// The outcome of reading or writing one key of a quest class's document: true when it was done;
+// otherwise the failure text (the class's own wording, e.g. "Could not save button name") goes to
+// the console under the caller's file and line, and the load or save stops there.
+#include <source_location>
+
+bool Keyed(bool done, const wchar_t* failure, std::source_location where = std::source_location::current());
