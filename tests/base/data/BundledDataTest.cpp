@@ -181,9 +181,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // (menucontrollers\frontmenu_buildoptions, frontmenu_inventory, the latter with its active states).
     // The keeper's whistle the quests give (item\whistle).
     // The avatar's money gift (item\moneygift).
+    // The indications that name their pictures and had no entry before (indication\herdsize,
+    // temperature, sympathy, swim, ride, shopping, waterplant, cleanshit, fillfeeder, repair).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 468);
+    EXPECT_EQ(objects, 478);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);
