@@ -42,6 +42,7 @@
 #include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyCommandScreensHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/EconomyShopScreensHooks.h"
 #include "game/economy/Kontor.h"
 #include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
@@ -177,6 +178,7 @@ void InstallModuleHooks()
         return market ? market->GetMarketObjectId() : 0u;
     };
     AddEconomyItemScreensHooks(screens);
+    AddEconomyShopScreensHooks(screens);
     AddAIItemScreensHooks(screens);
     AddBuildCommandScreensHooks(screens);
     AddEconomyCommandScreensHooks(screens);

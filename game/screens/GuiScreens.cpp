@@ -45,6 +45,7 @@
 #include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiRadarMap.h"
 #include "game/screens/GuiSettings.h"
+#include "game/screens/GuiShop.h"
 #include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiStatistics.h"
@@ -161,6 +162,9 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         // inventory bar, loaded on its first show.
         {56, &AccessScreen<GuiFrontMenuInventory, &GUIFRONTMENUINVENTORY>, true, true,
          L"GUIFRONTMENUINVENTORY().Init() failed"},
+        // The avatar's screens, opened by the command ring's talk and the front menu's inventory
+        // bar; loaded on their first show.
+        {58, &AccessScreen<GuiShop, &GUISHOP>, true, true, L"GUISHOP().Init() failed"},
     };
     return rows;
 }
@@ -248,6 +252,7 @@ void HideAllGuiScreens()
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
     GUIPLANTLIST()->Hide();
+    GUISHOP()->Hide();
     GUISKILLS()->Hide();
     GUISTAFFLIST()->Hide();
     GUISTATISTICS()->Hide();

@@ -5,6 +5,7 @@
 #include "game/screens/GuiGoodsItemType.h"
 #include "game/screens/GuiLocalMessage.h"
 #include "game/screens/GuiNewsMessage.h"
+#include "game/screens/GuiShopGroup.h"
 #include "game/screens/GuiStatisticMonthData.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/LevelSettingsRecord.h"
@@ -421,6 +422,22 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The object is activated with its children. Empty: nothing.
     void (*activateObject)(const GameObjectPtr& object) = nullptr;
     // ---- end of the trade shop and the inventory ----
+    // ---- The shop screen (the shop catalogue, the inventory and the users of game/economy) ----
+    // The catalogue bound to the shop object (made on first use, rebuilt from the object when it
+    // held another shop): its groups in catalogue order, each with its item names in order. Empty:
+    // none.
+    void (*getShopCatalogue)(std::uint32_t shopObject, std::vector<GuiShopGroup>& out) = nullptr;
+    // Whether the owner may hold an item of the type (unique items held, "minlevel" above the
+    // owner's quest level and foreign clothes refused). Empty: false.
+    bool (*canUseItem)(std::uint32_t owner, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The owner's items of the type. Empty: 0.
+    std::uint32_t (*countInventoryItems)(std::uint32_t owner, const std::wstring& name,
+                                         const std::wstring& folder) = nullptr;
+    // Buys count units of the bound catalogue's item for the owner, their price booked. Empty:
+    // false.
+    bool (*purchaseItem)(std::uint32_t owner, const std::wstring& name, const std::wstring& folder,
+                         std::uint32_t count) = nullptr;
+    // ---- end of the shop screen ----
 };
 
 // Empty entry: false, the style untouched.
@@ -551,3 +568,10 @@ bool IsScreenMapLevel();
 LevelSettingsRecord GetScreenCurrentLevelSettings();
 std::wstring GetScreenLevelEditorFolder();
 void PublishScreenLevelFolder(const std::wstring& folder);
+// The shop screen's calls, each with the empty answer named above.
+void GetShopCatalogue(std::uint32_t shopObject, std::vector<GuiShopGroup>& out);
+bool ShopCanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder);
+std::uint32_t ShopCountItems(std::uint32_t owner, const std::wstring& name, const std::wstring& folder);
+// The catalogue price of one unit (the item buttons' entry); 0 without it.
+std::int32_t GetShopItemPrice(const std::wstring& name, const std::wstring& folder);
+bool ShopPurchaseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder, std::uint32_t count);

@@ -730,6 +730,20 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"customize", "scroll_bottom", ScrollArrow(false)});
     pictures.push_back({"customize", "scroll_thumb", ScrollThumb()});
     pictures.push_back({"customize", "button", GreenButton()});
+    // The shop: its grid and detail area, the count arrows and the open-shop button.
+    pictures.push_back({"shopping", "background", GreenPanel()});
+    pictures.push_back({"shopping", "listback", DarkWell()});
+    pictures.push_back({"shopping", "cell", IconFrame()});
+    pictures.push_back({"shopping", "selected", SelectionRing()});
+    pictures.push_back({"shopping", "scroll_back", ScrollTrack()});
+    pictures.push_back({"shopping", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"shopping", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"shopping", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"shopping", "decrease", ScrollArrow(true)});
+    pictures.push_back({"shopping", "increase", ScrollArrow(false)});
+    pictures.push_back({"shopping", "button", GreenButton()});
+    pictures.push_back({"shopping", "close", CloseButton()});
+    pictures.push_back({"shopping", "open", MessageButton()});
     // The statistics screen: the tabs, and the table, chart and guest-book pages with their rows.
     pictures.push_back({"statistic", "tab_off", GreenButton()});
     pictures.push_back({"statistic", "tab_on", MessageButton()});
