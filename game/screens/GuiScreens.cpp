@@ -164,6 +164,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
          L"GUIFRONTMENUINVENTORY().Init() failed"},
         // The avatar's screens, opened by the command ring's talk and the front menu's inventory
         // bar; loaded on their first show.
+        {57, &AccessScreen<GuiInventory, &GUIINVENTORY>, true, true, L"GUIINVENTORY().Init() failed"},
         {58, &AccessScreen<GuiShop, &GUISHOP>, true, true, L"GUISHOP().Init() failed"},
     };
     return rows;
@@ -208,9 +209,6 @@ void InitGuiScreens()
         }
         InitRow(row);
     }
-    // The inventory screen's least form is never initialised (its layer name is the achievement
-    // menu's); made here, it is there for the inventory bar to open.
-    GUIINVENTORY();
     if (client || locationService)
     {
         return;
@@ -245,6 +243,7 @@ void HideAllGuiScreens()
     GUIHELPMENU()->Hide();
     GUIINGAMEOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
+    GUIINVENTORY()->Hide();
     GUINEWSLIST()->Hide();
     GUINEWSMENU()->Hide();
     GUINOTICE()->Hide();

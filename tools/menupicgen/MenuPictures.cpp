@@ -904,6 +904,18 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"objectinfo", "icon", IconFrame()});
     // The hidden position pictures of the achievement menu and the trade shop.
     pictures.push_back({"inventory", "marker", AttachedBadge()});
+    // The avatar's inventory on the same layout: its grid, detail area and buttons.
+    pictures.push_back({"inventory", "background", GreenPanel()});
+    pictures.push_back({"inventory", "listback", DarkWell()});
+    pictures.push_back({"inventory", "cell", IconFrame()});
+    pictures.push_back({"inventory", "selected", SelectionRing()});
+    pictures.push_back({"inventory", "attached", AttachedBadge()});
+    pictures.push_back({"inventory", "scroll_back", ScrollTrack()});
+    pictures.push_back({"inventory", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"inventory", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"inventory", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"inventory", "button", GreenButton()});
+    pictures.push_back({"inventory", "close", CloseButton()});
     pictures.push_back({"shop", "marker", AttachedBadge()});
     pictures.push_back({"objectinfo", "scroll_back", ScrollTrack()});
     pictures.push_back({"objectinfo", "scroll_top", ScrollArrow(true)});
