@@ -102,6 +102,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
 {
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
+        {5, &AccessScreen<GuiCommand, &GUICOMMAND>, true, false, L"Init GUICOMMAND failed!"},
         {6, &AccessScreen<GuiPieMenu, &GUIPIEMENU>, true, false, L"Init GUIPIEMENU failed!"},
         {7, &AccessScreen<GuiDeposit, &GUIDEPOSIT>, true, false, L"Init GUIDEPOSIT failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
@@ -251,7 +252,8 @@ void HideAllGuiScreens()
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
     GUIPLANTLIST()->Hide();
-    GUISHOP()->Hide();
+    // The shop is left, not parked: its open-shop button goes with it.
+    GUISHOP()->CloseShop(true);
     GUISKILLS()->Hide();
     GUISTAFFLIST()->Hide();
     GUISTATISTICS()->Hide();

@@ -269,6 +269,11 @@ void GuiShop::CloseShop(bool leave)
         GUISHOPOPEN()->Show();
         return;
     }
+    // Leaving a parked shop takes its open-shop button away too.
+    if (SingletonExists<GuiShopOpen>())
+    {
+        GUISHOPOPEN()->Hide();
+    }
     if (const GameObjectPtr shop = FindObject(m_shopObject);
         shop && SingletonExists<GuiNotice>() && GUINOTICE()->IsShowing(ToNarrow(shop->GetName())))
     {

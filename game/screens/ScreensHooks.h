@@ -438,6 +438,21 @@ struct ScreensHooks : HookTable<ScreensHooks>
     bool (*purchaseItem)(std::uint32_t owner, const std::wstring& name, const std::wstring& folder,
                          std::uint32_t count) = nullptr;
     // ---- end of the shop screen ----
+    // ---- The command ring (the navigation of game/ai, the actor actions of game/services) ----
+    // The object's interactor (the one it uses now); 0 without one. Empty: 0.
+    std::uint32_t (*getInteractorId)(const GameObjectPtr& object) = nullptr;
+    // Whether the actor's current animation is a seated or mounted one. Empty: false.
+    bool (*isMountedAnimation)(const GameObjectPtr& actor) = nullptr;
+    // The actor's controller approaches the target and acts there with the action code. Empty:
+    // false (nothing started).
+    bool (*startActorAction)(const GameObjectPtr& actor, const GameObjectPtr& target, std::int32_t action) = nullptr;
+    // The actor stops where it is and turns to the heading with the animation. Empty: nothing.
+    void (*turnActorTo)(const GameObjectPtr& actor, float heading, const GameObjectPtr& interactor,
+                        std::int32_t difference, std::int32_t animation) = nullptr;
+    // The actor plays the animation at the interactor. Empty: nothing.
+    void (*playActorAnimation)(const GameObjectPtr& actor, const GameObjectPtr& interactor, std::int32_t difference,
+                               std::int32_t animation) = nullptr;
+    // ---- end of the command ring ----
 };
 
 // Empty entry: false, the style untouched.
@@ -575,3 +590,11 @@ std::uint32_t ShopCountItems(std::uint32_t owner, const std::wstring& name, cons
 // The catalogue price of one unit (the item buttons' entry); 0 without it.
 std::int32_t GetShopItemPrice(const std::wstring& name, const std::wstring& folder);
 bool ShopPurchaseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder, std::uint32_t count);
+// The command ring's calls, each with the empty answer named above.
+std::uint32_t GetRingInteractorId(const GameObjectPtr& object);
+bool IsRingMountedAnimation(const GameObjectPtr& actor);
+bool StartRingActorAction(const GameObjectPtr& actor, const GameObjectPtr& target, std::int32_t action);
+void TurnRingActorTo(const GameObjectPtr& actor, float heading, const GameObjectPtr& interactor,
+                     std::int32_t difference, std::int32_t animation);
+void PlayRingActorAnimation(const GameObjectPtr& actor, const GameObjectPtr& interactor, std::int32_t difference,
+                            std::int32_t animation);

@@ -1006,6 +1006,10 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"instructionpanel", "button", GreenButton()});
     // The pie menu: its panel, the line's anchor and one button per action (the placeholders
     // that place them have no picture).
+    // The avatar's command ring: its band and the take, operate and talk buttons.
+    pictures.push_back({"command", "background", DarkWell()});
+    pictures.push_back({"command", "slot", GreenButton()});
+    pictures.push_back({"command", "button", MessageButton()});
     pictures.push_back({"piemenu", "panel", GreenPanel()});
     pictures.push_back({"piemenu", "anchor", AttachedBadge()});
     for (const char* action :
