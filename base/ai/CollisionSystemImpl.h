@@ -206,6 +206,13 @@ public:
                                        float width, bool full) const;
     GameObjectPtr FirstObjectHitBySizeFrom(const std::string& shapeName, GameObjectPtr object, cPosition from,
                                            cPosition target, float width, bool full) const;
+    // The first object met along scan lines of the width and length from where the actor stands:
+    // the first line along its heading (ROTATION z), then pairs of lines ten degrees further to
+    // one side and to the other, as many lines as directions; the first line that meets an object
+    // decides. An empty shape name stands for the actor's COLLISIONTYPE. Null without an actor,
+    // lines or a usable length, and when no line meets a managed object.
+    GameObjectPtr FindObjectInView(GameObjectPtr actor, float width, std::uint16_t directions, bool full,
+                                   const std::string& shapeName, float length) const;
 
     // The user data of the agents overlapping the object's agent (the object's own id left out).
     bool CollectOverlappingAgents(const std::string& shapeName, GameObjectPtr object, IdSet& ids, bool full) const;

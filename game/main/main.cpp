@@ -43,6 +43,7 @@
 #include "game/build/BuildSystemImpl.h"
 #include "game/economy/EconomyCommandScreensHooks.h"
 #include "game/economy/EconomyHooks.h"
+#include "game/economy/EconomyShopScreensHooks.h"
 #include "game/economy/Kontor.h"
 #include "game/economy/ObjectIdsByKind.h"
 #include "game/economy/Statistic.h"
@@ -66,6 +67,7 @@
 #include "game/services/LevelSettings.h"
 #include "game/services/MessageSystem.h"
 #include "game/services/NoticeSystem.h"
+#include "game/services/ObjectAction.h"
 #include "game/services/ServicesCommandScreensHooks.h"
 #include "game/services/ServicesHooks.h"
 #include "game/services/ServicesNewsScreensHooks.h"
@@ -178,6 +180,22 @@ void InstallModuleHooks()
         return market ? market->GetMarketObjectId() : 0u;
     };
     AddEconomyItemScreensHooks(screens);
+    AddEconomyShopScreensHooks(screens);
+    // The command ring's actions of the avatar.
+    screens.getInteractorId = [](const GameObjectPtr& object)
+    {
+        GameObjectPtr interactor;
+        NavigationController::GetInteractor(interactor, object);
+        return interactor ? interactor->GetId() : 0u;
+    };
+    screens.isMountedAnimation = &NavigationController::IsMountedAnimation;
+    screens.startActorAction = &StartActorAction;
+    screens.turnActorTo = [](const GameObjectPtr& actor, float heading, const GameObjectPtr& interactor,
+                             std::int32_t difference, std::int32_t animation)
+    { NavigationController::TurnTo(actor, heading, interactor, difference, animation); };
+    screens.playActorAnimation =
+        [](const GameObjectPtr& actor, const GameObjectPtr& interactor, std::int32_t difference, std::int32_t animation)
+    { NavigationController::PlayAnimation(actor, interactor, difference, std::string(), animation); };
     AddAIItemScreensHooks(screens);
     AddBuildCommandScreensHooks(screens);
     AddEconomyCommandScreensHooks(screens);

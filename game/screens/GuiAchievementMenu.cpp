@@ -32,6 +32,11 @@ bool GuiAchievementMenu::OnInit()
         return false;
     }
     m_objectInfoMarker->SetVisible(false);
+    // The layout is the inventory screen's as well: its parts are no part of this menu.
+    for (gui::Component* child : children)
+    {
+        child->SetVisible(false);
+    }
     GUIFRONTMENU()->RegisterExclusiveScreen(this);
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the front menu's inventory bar asks of the inventory screen: its current item category
-// and opening it on one. The registry cannot find that screen, whose layer name "inventory" the
-// achievement menu holds from start-up on, so the screen is found by this role instead: the
-// inventory screen derives from it and is the current one while it lives. Main thread only.
+// What the front menu's inventory bar and the room ask of the inventory screen: its current item
+// category and opening it on one. The layer name "inventory" is shared with the achievement menu,
+// so the screen is found by this role instead of by name: the inventory screen derives from it and
+// is the current one while it lives. Main thread only.
 #include <cstdint>
 
 class GuiAppContainer;

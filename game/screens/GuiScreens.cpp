@@ -45,6 +45,7 @@
 #include "game/screens/GuiPlantList.h"
 #include "game/screens/GuiRadarMap.h"
 #include "game/screens/GuiSettings.h"
+#include "game/screens/GuiShop.h"
 #include "game/screens/GuiSkills.h"
 #include "game/screens/GuiStaffList.h"
 #include "game/screens/GuiStatistics.h"
@@ -102,6 +103,7 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
 {
     static const std::vector<GuiScreenRow> rows = {
         {1, &AccessScreen<GuiNotice, &GUINOTICE>, true, false, L"Init GUINOTICE failed!"},
+        {5, &AccessScreen<GuiCommand, &GUICOMMAND>, true, false, L"Init GUICOMMAND failed!"},
         {6, &AccessScreen<GuiPieMenu, &GUIPIEMENU>, true, false, L"Init GUIPIEMENU failed!"},
         {7, &AccessScreen<GuiDeposit, &GUIDEPOSIT>, true, false, L"Init GUIDEPOSIT failed!"},
         {8, &AccessScreen<GuiFrontend, &GUIFRONTEND>, true, false, L"Init GUIFRONTEND failed!"},
@@ -165,6 +167,10 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         // Shown by the running park under its layer "shop", which a screen without a row never
         // held: the trade shop panel, loaded on its first show.
         {57, &AccessScreen<GuiTradeShop, &GUITRADESHOP>, true, true, L"GUITRADESHOP().Init() failed"},
+        // The avatar's screens, opened by the command ring's talk and the front menu's inventory
+        // bar; loaded on their first show.
+        {58, &AccessScreen<GuiInventory, &GUIINVENTORY>, true, true, L"GUIINVENTORY().Init() failed"},
+        {59, &AccessScreen<GuiShop, &GUISHOP>, true, true, L"GUISHOP().Init() failed"},
     };
     return rows;
 }
@@ -208,9 +214,6 @@ void InitGuiScreens()
         }
         InitRow(row);
     }
-    // The inventory screen's least form is never initialised (its layer name is the achievement
-    // menu's); made here, it is there for the inventory bar to open.
-    GUIINVENTORY();
     if (client || locationService)
     {
         return;
@@ -245,6 +248,7 @@ void HideAllGuiScreens()
     GUIHELPMENU()->Hide();
     GUIINGAMEOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
+    GUIINVENTORY()->Hide();
     GUINEWSLIST()->Hide();
     GUINEWSMENU()->Hide();
     GUINOTICE()->Hide();
@@ -252,6 +256,8 @@ void HideAllGuiScreens()
     GUIOPERATORSGUIDE()->Hide();
     GUIPIEMENU()->Hide();
     GUIPLANTLIST()->Hide();
+    // The shop is left, not parked: its open-shop button goes with it.
+    GUISHOP()->CloseShop(true);
     GUISKILLS()->Hide();
     GUISTAFFLIST()->Hide();
     GUISTATISTICS()->Hide();

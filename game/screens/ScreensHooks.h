@@ -5,6 +5,7 @@
 #include "game/screens/GuiGoodsItemType.h"
 #include "game/screens/GuiLocalMessage.h"
 #include "game/screens/GuiNewsMessage.h"
+#include "game/screens/GuiShopGroup.h"
 #include "game/screens/GuiStatisticMonthData.h"
 #include "game/screens/LevelAccessRecords.h"
 #include "game/screens/LevelSettingsRecord.h"
@@ -424,6 +425,37 @@ struct ScreensHooks : HookTable<ScreensHooks>
     // The object is activated with its children. Empty: nothing.
     void (*activateObject)(const GameObjectPtr& object) = nullptr;
     // ---- end of the trade shop and the inventory ----
+    // ---- The shop screen (the shop catalogue, the inventory and the users of game/economy) ----
+    // The catalogue bound to the shop object (made on first use, rebuilt from the object when it
+    // held another shop): its groups in catalogue order, each with its item names in order. Empty:
+    // none.
+    void (*getShopCatalogue)(std::uint32_t shopObject, std::vector<GuiShopGroup>& out) = nullptr;
+    // Whether the owner may hold an item of the type (unique items held, "minlevel" above the
+    // owner's quest level and foreign clothes refused). Empty: false.
+    bool (*canUseItem)(std::uint32_t owner, const std::wstring& name, const std::wstring& folder) = nullptr;
+    // The owner's items of the type. Empty: 0.
+    std::uint32_t (*countInventoryItems)(std::uint32_t owner, const std::wstring& name,
+                                         const std::wstring& folder) = nullptr;
+    // Buys count units of the bound catalogue's item for the owner, their price booked. Empty:
+    // false.
+    bool (*purchaseItem)(std::uint32_t owner, const std::wstring& name, const std::wstring& folder,
+                         std::uint32_t count) = nullptr;
+    // ---- end of the shop screen ----
+    // ---- The command ring (the navigation of game/ai, the actor actions of game/services) ----
+    // The object's interactor (the one it uses now); 0 without one. Empty: 0.
+    std::uint32_t (*getInteractorId)(const GameObjectPtr& object) = nullptr;
+    // Whether the actor's current animation is a seated or mounted one. Empty: false.
+    bool (*isMountedAnimation)(const GameObjectPtr& actor) = nullptr;
+    // The actor's controller approaches the target and acts there with the action code. Empty:
+    // false (nothing started).
+    bool (*startActorAction)(const GameObjectPtr& actor, const GameObjectPtr& target, std::int32_t action) = nullptr;
+    // The actor stops where it is and turns to the heading with the animation. Empty: nothing.
+    void (*turnActorTo)(const GameObjectPtr& actor, float heading, const GameObjectPtr& interactor,
+                        std::int32_t difference, std::int32_t animation) = nullptr;
+    // The actor plays the animation at the interactor. Empty: nothing.
+    void (*playActorAnimation)(const GameObjectPtr& actor, const GameObjectPtr& interactor, std::int32_t difference,
+                               std::int32_t animation) = nullptr;
+    // ---- end of the command ring ----
 };
 
 // Empty entry: false, the style untouched.
@@ -554,3 +586,18 @@ bool IsScreenMapLevel();
 LevelSettingsRecord GetScreenCurrentLevelSettings();
 std::wstring GetScreenLevelEditorFolder();
 void PublishScreenLevelFolder(const std::wstring& folder);
+// The shop screen's calls, each with the empty answer named above.
+void GetShopCatalogue(std::uint32_t shopObject, std::vector<GuiShopGroup>& out);
+bool ShopCanUseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder);
+std::uint32_t ShopCountItems(std::uint32_t owner, const std::wstring& name, const std::wstring& folder);
+// The catalogue price of one unit (the item buttons' entry); 0 without it.
+std::int32_t GetShopItemPrice(const std::wstring& name, const std::wstring& folder);
+bool ShopPurchaseItem(std::uint32_t owner, const std::wstring& name, const std::wstring& folder, std::uint32_t count);
+// The command ring's calls, each with the empty answer named above.
+std::uint32_t GetRingInteractorId(const GameObjectPtr& object);
+bool IsRingMountedAnimation(const GameObjectPtr& actor);
+bool StartRingActorAction(const GameObjectPtr& actor, const GameObjectPtr& target, std::int32_t action);
+void TurnRingActorTo(const GameObjectPtr& actor, float heading, const GameObjectPtr& interactor,
+                     std::int32_t difference, std::int32_t animation);
+void PlayRingActorAnimation(const GameObjectPtr& actor, const GameObjectPtr& interactor, std::int32_t difference,
+                            std::int32_t animation);

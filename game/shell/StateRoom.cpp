@@ -32,8 +32,8 @@ constexpr std::int32_t kLeftMouseButton = 256;
 // The AI state in which an actor idles and decides what to do next.
 constexpr std::int32_t kAIStateDecide = 2;
 
-// The avatar's inventory screen, found by its role: in the screen registry its layer name
-// "inventory" is the achievement menu's, which would open the build options and the trade panel.
+// The avatar's inventory screen, found by its role: its layer name "inventory" is shared with the
+// achievement menu, which would open the build options and the trade panel.
 void ShowRoomInventory(bool show)
 {
     GuiCategoryScreen* inventory = GuiCategoryScreen::Current();

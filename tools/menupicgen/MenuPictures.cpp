@@ -731,6 +731,20 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"customize", "scroll_bottom", ScrollArrow(false)});
     pictures.push_back({"customize", "scroll_thumb", ScrollThumb()});
     pictures.push_back({"customize", "button", GreenButton()});
+    // The shop: its grid and detail area, the count arrows and the open-shop button.
+    pictures.push_back({"shopping", "background", GreenPanel()});
+    pictures.push_back({"shopping", "listback", DarkWell()});
+    pictures.push_back({"shopping", "cell", IconFrame()});
+    pictures.push_back({"shopping", "selected", SelectionRing()});
+    pictures.push_back({"shopping", "scroll_back", ScrollTrack()});
+    pictures.push_back({"shopping", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"shopping", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"shopping", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"shopping", "decrease", ScrollArrow(true)});
+    pictures.push_back({"shopping", "increase", ScrollArrow(false)});
+    pictures.push_back({"shopping", "button", GreenButton()});
+    pictures.push_back({"shopping", "close", CloseButton()});
+    pictures.push_back({"shopping", "open", MessageButton()});
     // The statistics screen: the tabs, and the table, chart and guest-book pages with their rows.
     pictures.push_back({"statistic", "tab_off", GreenButton()});
     pictures.push_back({"statistic", "tab_on", MessageButton()});
@@ -891,6 +905,18 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"objectinfo", "icon", IconFrame()});
     // The hidden position pictures of the achievement menu and the trade shop.
     pictures.push_back({"inventory", "marker", AttachedBadge()});
+    // The avatar's inventory on the same layout: its grid, detail area and buttons.
+    pictures.push_back({"inventory", "background", GreenPanel()});
+    pictures.push_back({"inventory", "listback", DarkWell()});
+    pictures.push_back({"inventory", "cell", IconFrame()});
+    pictures.push_back({"inventory", "selected", SelectionRing()});
+    pictures.push_back({"inventory", "attached", AttachedBadge()});
+    pictures.push_back({"inventory", "scroll_back", ScrollTrack()});
+    pictures.push_back({"inventory", "scroll_top", ScrollArrow(true)});
+    pictures.push_back({"inventory", "scroll_bottom", ScrollArrow(false)});
+    pictures.push_back({"inventory", "scroll_thumb", ScrollThumb()});
+    pictures.push_back({"inventory", "button", GreenButton()});
+    pictures.push_back({"inventory", "close", CloseButton()});
     pictures.push_back({"shop", "marker", AttachedBadge()});
     // The trade shop's category buttons and their chosen look.
     pictures.push_back({"shop", "button", GreenButton()});
@@ -984,6 +1010,10 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"instructionpanel", "button", GreenButton()});
     // The pie menu: its panel, the line's anchor and one button per action (the placeholders
     // that place them have no picture).
+    // The avatar's command ring: its band and the take, operate and talk buttons.
+    pictures.push_back({"command", "background", DarkWell()});
+    pictures.push_back({"command", "slot", GreenButton()});
+    pictures.push_back({"command", "button", MessageButton()});
     pictures.push_back({"piemenu", "panel", GreenPanel()});
     pictures.push_back({"piemenu", "anchor", AttachedBadge()});
     for (const char* action :

@@ -554,3 +554,46 @@ TEST_F(CollisionQueriesTest, OverlappingObstaclesFindEachOtherAcrossACellBorder)
         GAMEOBJECTMANAGER()->RemoveObject(b->GetId());
     }
 }
+
+TEST_F(CollisionQueriesTest, FindObjectInViewScansAheadThenToEitherSide)
+{
+    GameObjectPtr walker = Actor(100.0f, 400.0f, 10.0f);
+    *walker->StringAt(COLLISIONTYPE) = "visitor";
+    const GameObjectPtr ahead = Actor(400.0f, 400.0f, 20.0f);
+    struct Case
+    {
+        const char* what;
+        float length;
+        float width;
+        std::uint16_t directions;
+        const char* shape;
+        bool found;
+    };
+    const Case cases[] = {
+        {"in range", 400.0f, 10.0f, 3, "visitor", true},
+        {"short of it", 250.0f, 10.0f, 3, "visitor", false},
+        {"the actor's own collision type", 400.0f, 10.0f, 3, "", true},
+        {"no lines", 400.0f, 10.0f, 0, "visitor", false},
+        {"no length", 0.0f, 10.0f, 3, "visitor", false},
+        {"a width that is no number", 400.0f, std::nanf(""), 3, "visitor", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(system->FindObjectInView(walker, c.width, c.directions, true, c.shape, c.length),
+                  c.found ? ahead : nullptr);
+    }
+    EXPECT_EQ(system->FindObjectInView(nullptr, 10.0f, 3, true, "visitor", 400.0f), nullptr);
+
+    // Ten degrees off the heading only the side lines of a three-line scan meet it, and something
+    // beside every line is never met.
+    system->RemoveGameObject(ahead->GetId());
+    GAMEOBJECTMANAGER()->RemoveObject(ahead->GetId());
+    const GameObjectPtr aside = Actor(400.0f, 347.0f, 20.0f);
+    EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 1, true, "visitor", 400.0f), nullptr);
+    EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 3, true, "visitor", 400.0f), aside);
+    system->RemoveGameObject(aside->GetId());
+    GAMEOBJECTMANAGER()->RemoveObject(aside->GetId());
+    Actor(400.0f, 540.0f, 20.0f);
+    EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 3, true, "visitor", 400.0f), nullptr);
+}

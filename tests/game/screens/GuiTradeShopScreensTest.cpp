@@ -317,18 +317,23 @@ TEST_F(GuiTradeShopScreensTest, WithoutCategoriesOrLayoutTheShopNeverTrades)
     EXPECT_TRUE(IsUp(radar.get()));
 }
 
-TEST_F(GuiTradeShopScreensTest, TheInventoryScreenKeepsItsCategoryAndShowsNothingAndBothScreensTakeTheirRoles)
+TEST_F(GuiTradeShopScreensTest, TheInventoryScreenOpensOnItsCategoryAndBothScreensTakeTheirRoles)
 {
     GuiInventory* inventory = GUIINVENTORY();
     inventory->ShowCategory(2);
-    EXPECT_TRUE(inventory->IsShown());
+    EXPECT_FALSE(IsUp(inventory)) << "never initialised";
+    // Deferred, as the start-up table initialises it: the first opening loads the layout.
+    ASSERT_TRUE(inventory->Init(true));
+    inventory->ShowCategory(2);
+    EXPECT_TRUE(inventory->loaded);
+    EXPECT_TRUE(IsUp(inventory));
     EXPECT_EQ(inventory->GetCategory(), 2);
-    EXPECT_FALSE(inventory->loaded);
     inventory->ShowCategory(3);
     EXPECT_EQ(inventory->GetCategory(), 3);
     inventory->Hide();
     EXPECT_FALSE(IsUp(inventory));
-    EXPECT_EQ(FindGuiScreen(L"inventory"), menu) << "the achievement menu keeps the name";
+    EXPECT_FALSE(IsUp(menu));
+    EXPECT_EQ(FindGuiScreen(L"inventory"), inventory) << "initialised after the achievement menu";
     // The front menu's bars find both by their roles.
     EXPECT_EQ(GuiCategoryScreen::Current(), inventory);
     GuiTradeShop* shop = GUITRADESHOP();

@@ -210,9 +210,25 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
     ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(shed, L"shed", L"building", 0));
     shed->AddWString("objectmarker", L"shed");
 
-    // The avatar's inventory screen; the registry's "inventory" (the probe) is the achievement
-    // menu's name, which the room must leave alone.
-    const auto inventory = std::make_unique<GuiInventory>();
+    // The avatar's inventory screen is reached by its role; the registry's "inventory" (the probe)
+    // is left alone.
+    struct RoomInventory : Screen, GuiCategoryScreen
+    {
+        RoomInventory() : Screen(L"roominventory") {}
+        std::int32_t GetCategory() const override { return category; }
+        void ShowCategory(std::int32_t shown) override
+        {
+            category = shown;
+            Show();
+        }
+        GuiAppContainer* GetScreen() override { return this; }
+        bool IsShown() const { return shownNow; }
+        std::int32_t category = 0;
+    };
+    // Made after the game's own screen (the state change's hide-all makes it), so it is the role's
+    // current screen.
+    GUIINVENTORY();
+    const auto inventory = std::make_unique<RoomInventory>();
     EventSystem* events = EVENTSYSTEM();
     const std::size_t listeners = events->GetListenerCount(evtDoubleClick);
     STATEROOM()->SetLocation(L"tent");
@@ -224,7 +240,7 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
         EXPECT_EQ(services.masterCameras.back(), L"dressingroom");
         EXPECT_FALSE(GRAPHICSYSTEM()->drawGround);
         EXPECT_TRUE(inventory->IsShown());
-        EXPECT_FALSE(Shown(L"inventory")) << "the achievement menu opened in the room";
+        EXPECT_FALSE(Shown(L"inventory")) << "the room opened a screen by its registry name";
         EXPECT_TRUE(Shown(L"frontmenu_inventory"));
         // Removed listeners leave the list at the next delivery.
         events->Update(events->GetCurrentTime() + events->GetTickInterval());
