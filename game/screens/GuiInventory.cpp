@@ -27,6 +27,7 @@
 #include "game/screens/GuiFrontMenuInventory.h"
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiItemCells.h"
 #include "game/screens/GuiKeyCodes.h"
 #include "game/screens/GuiScrollBars.h"
 #include "game/screens/GuiSetText.h"
@@ -42,11 +43,6 @@ namespace
 constexpr std::uint32_t kDescriptionAlignment = 104;
 constexpr std::uint16_t kDeleteKey = 46;
 constexpr const wchar_t* kFoodFolder = L"item\\food";
-
-template <class T> T* FindPart(gui::Container* layer, const wchar_t* name, gui::GuiTypeId type)
-{
-    return dynamic_cast<T*>(layer->FindChild(name, type, false, false));
-}
 
 LanguageImpl* Language()
 {
@@ -156,8 +152,8 @@ bool GuiInventory::OnInit()
     {
         return true;
     }
-    m_itemNameText = FindPart<gui::Text>(this, L"itemname", gui::GuiTypeText);
-    m_valueText = FindPart<gui::Text>(this, L"value", gui::GuiTypeText);
+    m_itemNameText = GuiFindItemPart<gui::Text>(this, L"itemname", gui::GuiTypeText);
+    m_valueText = GuiFindItemPart<gui::Text>(this, L"value", gui::GuiTypeText);
     if (!m_itemNameText || !m_valueText)
     {
         return false;
@@ -195,9 +191,9 @@ bool GuiInventory::OnInit()
     m_sell->AddHotKey(kDeleteKey);
     m_customize->SetVisible(false);
 
-    auto* cell = FindPart<gui::Picture>(this, L"inventoryitem_0_0", gui::GuiTypePicture);
-    auto* marker = FindPart<gui::Picture>(this, L"selecteditem_0_0", gui::GuiTypePicture);
-    auto* attached = FindPart<gui::Picture>(this, L"attacheditem_0_0", gui::GuiTypePicture);
+    auto* cell = GuiFindItemPart<gui::Picture>(this, L"inventoryitem_0_0", gui::GuiTypePicture);
+    auto* marker = GuiFindItemPart<gui::Picture>(this, L"selecteditem_0_0", gui::GuiTypePicture);
+    auto* attached = GuiFindItemPart<gui::Picture>(this, L"attacheditem_0_0", gui::GuiTypePicture);
     if (!cell || !marker || !attached)
     {
         return false;
@@ -209,7 +205,7 @@ bool GuiInventory::OnInit()
     m_marker = GuiTakeCellPicture(*marker, *cell);
     m_attached = GuiTakeCellPicture(*attached, *cell);
 
-    m_description = FindPart<gui::ScrollableContainer>(this, L"description", gui::GuiTypeScrollableContainer);
+    m_description = GuiFindItemPart<gui::ScrollableContainer>(this, L"description", gui::GuiTypeScrollableContainer);
     if (!m_description || !GuiAttachScrollBar(m_description, this, L"scrolldescription_top", L"scrolldescription",
                                               L"scrolldescription_back", L"scrolldescription_thumb", false))
     {
@@ -219,7 +215,7 @@ bool GuiInventory::OnInit()
     m_descriptionText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
     m_descriptionText->SetAlignmentFlags(kDescriptionAlignment);
 
-    m_grid = FindPart<gui::ScrollableContainer>(this, L"item", gui::GuiTypeScrollableContainer);
+    m_grid = GuiFindItemPart<gui::ScrollableContainer>(this, L"item", gui::GuiTypeScrollableContainer);
     if (!m_grid || !GuiAttachScrollBar(m_grid, this, L"scrollitem_top", L"scrollitem_bottom", L"scrollitem_back",
                                        L"scrollitem_thumb", false))
     {

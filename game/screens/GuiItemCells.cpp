@@ -117,3 +117,8 @@ void GuiDetachItemChildren(GuiItem& item)
     }
     item.children.clear();
 }
+
+gui::Component* GuiFindLayoutPart(gui::Container* layer, const wchar_t* name, gui::GuiTypeId type)
+{
+    return layer ? layer->FindChild(name, type, false, false) : nullptr;
+}

@@ -19,6 +19,14 @@ class Container;
 class GuiTexture;
 } // namespace gui
 
+// A part of the shop's or the inventory's layout by name and type, without creating or warning
+// (the screens log what they miss themselves).
+gui::Component* GuiFindLayoutPart(gui::Container* layer, const wchar_t* name, gui::GuiTypeId type);
+template <class T> T* GuiFindItemPart(gui::Container* layer, const wchar_t* name, gui::GuiTypeId type)
+{
+    return dynamic_cast<T*>(GuiFindLayoutPart(layer, name, type));
+}
+
 struct GuiCellPicture
 {
     gui::GuiTexture* texture = nullptr;

@@ -15,6 +15,7 @@
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiIcons.h"
+#include "game/screens/GuiItemCells.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiNumberText.h"
 #include "game/screens/GuiScrollBars.h"
@@ -32,15 +33,10 @@ const wchar_t* const kNoDescription = L"No item selected therefore no descriptio
 // Fit, top, left.
 constexpr std::uint32_t kDescriptionAlignment = 104;
 
-template <class T> T* FindPart(gui::Container* layer, const wchar_t* name, gui::GuiTypeId type)
-{
-    return dynamic_cast<T*>(layer->FindChild(name, type, false, false));
-}
-
 // A text of the layout: white, in front of the screen.
 gui::Text* BindWhiteText(gui::Container* layer, const wchar_t* name)
 {
-    auto* text = FindPart<gui::Text>(layer, name, gui::GuiTypeText);
+    auto* text = GuiFindItemPart<gui::Text>(layer, name, gui::GuiTypeText);
     if (text)
     {
         text->SetColor(1.0f, 1.0f, 1.0f, 1.0f, true);
@@ -163,7 +159,7 @@ bool GuiShop::OnInit()
     openShop->ResetControllers();
     openShop->Setup();
 
-    m_description = FindPart<gui::ScrollableContainer>(this, L"description", gui::GuiTypeScrollableContainer);
+    m_description = GuiFindItemPart<gui::ScrollableContainer>(this, L"description", gui::GuiTypeScrollableContainer);
     if (!m_description || !GuiAttachScrollBar(m_description, this, L"scrolldescription_top", L"scrolldescription",
                                               L"scrolldescription_back", L"scrolldescription_thumb", false))
     {
@@ -173,8 +169,8 @@ bool GuiShop::OnInit()
     m_descriptionText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
     m_descriptionText->SetAlignmentFlags(kDescriptionAlignment);
 
-    auto* cell = FindPart<gui::Picture>(this, L"inventoryitem_0_0", gui::GuiTypePicture);
-    auto* marker = FindPart<gui::Picture>(this, L"selecteditem_0_0", gui::GuiTypePicture);
+    auto* cell = GuiFindItemPart<gui::Picture>(this, L"inventoryitem_0_0", gui::GuiTypePicture);
+    auto* marker = GuiFindItemPart<gui::Picture>(this, L"selecteditem_0_0", gui::GuiTypePicture);
     if (!cell || !marker)
     {
         return false;
@@ -185,7 +181,7 @@ bool GuiShop::OnInit()
     m_cell = GuiTakeCellPicture(*cell, *cell);
     m_marker = GuiTakeCellPicture(*marker, *cell);
 
-    m_grid = FindPart<gui::ScrollableContainer>(this, L"item", gui::GuiTypeScrollableContainer);
+    m_grid = GuiFindItemPart<gui::ScrollableContainer>(this, L"item", gui::GuiTypeScrollableContainer);
     if (!m_grid || !GuiAttachScrollBar(m_grid, this, L"scrollitem_top", L"scrollitem_bottom", L"scrollitem_back",
                                        L"scrollitem_thumb", false))
     {
