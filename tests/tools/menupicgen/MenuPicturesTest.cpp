@@ -77,7 +77,9 @@ const char* const kLayers[] = {
     // The quest list, the news list, their rows and the news ticker.
     "objectivelist", "objectivelistentry", "newslist", "newslistentry", "news",
     // The position pictures of the achievement menu and the trade shop.
-    "inventory", "shop"};
+    "inventory", "shop",
+    // The avatar's shop and command ring.
+    "shopping", "command"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
@@ -418,7 +420,7 @@ TEST(MenuPicturesTest, RoundedShapesHaveClearCornersAndSolidMiddles)
             (picture.layer == "customize" || picture.layer == "buildoptions" ||
              picture.layer == "statistic_guestbookentry" || picture.layer == "animalstatus_feat_entry" ||
              picture.layer == "objectivelistentry" || picture.layer == "newslistentry" ||
-             picture.layer == "buildoptionssub"))
+             picture.layer == "buildoptionssub" || picture.layer == "shopping" || picture.layer == "inventory"))
         {
             EXPECT_EQ(image.At(w / 2, h / 2).a, 0) << "the ring leaves the cell's icon visible";
             EXPECT_EQ(image.At(w / 2, 2).a, 255) << "the ring itself is solid";
