@@ -28,8 +28,10 @@ if [[ -f "$root/scripts/build-env.sh" ]]; then
 fi
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (scripts/deps.sh installs it)" >&2; exit 2; }
 
+# A unity build: about 260 steps instead of 1,800 for the libraries the targets link, which is
+# most of a loaded machine's time for a run of 60 s per target.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=CI -DMENAGERIE_FUZZ=ON \
-    -DMENAGERIE_FUZZ_SECONDS="$seconds" >/dev/null
+    -DMENAGERIE_UNITY=ON -DMENAGERIE_FUZZ_SECONDS="$seconds" >/dev/null
 
 # Every fuzz program of the build (its target's name starts with "fuzz_"), built first: CTest
 # knows a test's command only once its program exists.

@@ -92,7 +92,11 @@ void ReadTable(IniFile& ini, const std::string& section, Table& table)
 
 bool InitFolders(const std::vector<std::wstring>& initFolders)
 {
+    // A later read (another park's init folders, a restart of the start-up) must not keep what an
+    // earlier file renamed or related: those folders may not exist for the new data.
     Table& folders = FolderTable();
+    folders.clear();
+    GuiRelationTable().clear();
     for (const auto& entry : kDefaults)
     {
         folders[entry[0]] = entry[1];

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Enters the built-in folders, then reads "folder.ini" from the first init folder that has one.
+// Starts again from the built-in folders and no screen-size relations, then reads "folder.ini" from
+// the first init folder that has one.
 // False when no file could be read; the defaults stay in place either way.
 bool InitFolders(const std::vector<std::wstring>& initFolders);
 

@@ -310,6 +310,26 @@ void BM_FirstCollision(benchmark::State& state)
 }
 BENCHMARK(BM_FirstCollision);
 
+// A move aimed far off the mesh (a broken move target): the line runs to the coordinate limit, and
+// its cost must stay that of the agents near it, not of every cell it crosses.
+void BM_FirstCollisionFarOff(benchmark::State& state)
+{
+    World& world = TheWorld();
+    std::size_t i = 0;
+    std::int32_t cell = 0;
+    for (auto _ : state)
+    {
+        iAgent* agent = world.movers[i++ % world.movers.size()];
+        const std::int32_t far = (i & 1) ? 2000000000 : -2000000000;
+        iCollisionHit* hit = agent->firstCollisionTo(world.context, far, -far, cell);
+        if (hit)
+        {
+            hit->release();
+        }
+    }
+}
+BENCHMARK(BM_FirstCollisionFarOff)->Unit(benchmark::kMicrosecond);
+
 void BM_MoveAgent(benchmark::State& state)
 {
     World& world = TheWorld();

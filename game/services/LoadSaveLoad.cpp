@@ -293,19 +293,31 @@ bool LoadSaveImpl::LoadDocument(XMLDocument& document, const std::wstring& exten
                 // Removed here, not by the manager, whose error line for a taken id would end the game.
                 manager->RemoveObject(entry.id);
             }
-            if (entry.id < GameObjectManager::kReservedIdStart)
-            {
-                largestId = std::max(largestId, entry.id);
-            }
+            const std::uint32_t counterBefore = GameObjectManager::GetIdCounter();
             GameObjectPtr object;
             manager->CreateObject(object, name, folder, entry.id);
-            if (!object || !document.Enter(entry.child))
+            if (!object)
             {
                 continue;
             }
-            LoadGameObjectVariables(document, *object, version);
-            document.Leave();
-            ApplyObjectFixUps(object, version);
+            bool kept = true;
+            if (document.Enter(entry.child))
+            {
+                LoadGameObjectVariables(document, *object, version);
+                document.Leave();
+                kept = ApplyObjectFixUps(object, version);
+            }
+            // Only the ids of objects that stay are held back: one that is dropped again (NOSAVE)
+            // is not in the next save either, and holding its id would number the objects made
+            // after the load (the master camera) otherwise when that save is loaded.
+            if (!kept)
+            {
+                GameObjectManager::SetIdCounter(counterBefore);
+            }
+            else if (entry.id < GameObjectManager::kReservedIdStart)
+            {
+                largestId = std::max(largestId, entry.id);
+            }
         }
         document.Leave();
     }

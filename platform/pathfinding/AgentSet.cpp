@@ -28,6 +28,24 @@ void AgentSet::CellsAlong(Vec a, Vec b, const Box& grow, std::vector<const std::
     const std::int64_t steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / kStep + 1;
     std::vector<std::int64_t>& keys = m_keys;
     keys.clear();
+    // A line across the whole mesh (a move aimed far off it) passes millions of cells: when the
+    // walk would look at more cells than are filled, every filled cell is taken instead, in the
+    // same key order, and the caller's bounds test drops the far ones.
+    const double perSample = double(((grow.maxX - grow.minX + 2 * kReach) >> kCellShift) + 2) *
+                             double(((grow.maxY - grow.minY + 2 * kReach) >> kCellShift) + 2);
+    if (double(steps + 1) * perSample > double(m_cells.size()))
+    {
+        for (const auto& [key, agents] : m_cells)
+        {
+            keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (const std::int64_t key : keys)
+        {
+            out.push_back(&m_cells.find(key)->second);
+        }
+        return;
+    }
     // The samples move one way along each axis, so a cell met again was met by the sample just
     // before: only the cells new to each sample are kept.
     std::int64_t lastX0 = 1;

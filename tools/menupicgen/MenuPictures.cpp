@@ -1121,7 +1121,7 @@ std::vector<MenuPicture> BuildMenuPictures()
     for (int frame = 1; frame <= kTulipFrames; ++frame)
     {
         const float phase = static_cast<float>(frame) / static_cast<float>(kTulipFrames);
-        char name[16];
+        char name[24]; // room for any int: the sanitizer build cannot bound the frame
         std::snprintf(name, sizeof name, "tulip_%04d", frame);
         pictures.push_back(
             {"icon/plant/flowers/tulip", name,
@@ -1132,7 +1132,7 @@ std::vector<MenuPicture> BuildMenuPictures()
     constexpr int kLionFrames = 8;
     for (int frame = 1; frame <= kLionFrames; ++frame)
     {
-        char name[16];
+        char name[24]; // room for any int: the sanitizer build cannot bound the frame
         std::snprintf(name, sizeof name, "lion_%04d", frame);
         pictures.push_back({"icon/animal/lion", name, LionFrame(frame, kLionFrames), MenuPictureFormat::Png});
     }

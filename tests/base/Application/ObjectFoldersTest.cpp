@@ -30,7 +30,10 @@ TEST(ObjectFolders, FileOfTheFirstFolderThatHasOneOverridesDefaults)
     EXPECT_EQ(GetGuiRelation(L"1280x720", found), L"wide");
     EXPECT_TRUE(found);
 
-    // A later call restores the defaults the file had replaced.
+    // A later call restores the defaults the file had replaced and drops what it had added.
     InitFolders({temp.ProgramPath() + L"\\first"});
     EXPECT_EQ(GetFolder("animal"), L"animal");
+    EXPECT_EQ(GetFolder("NewKind"), L"NewKind");
+    EXPECT_EQ(GetGuiRelation(L"1280x720", found), L"1280x720");
+    EXPECT_FALSE(found);
 }

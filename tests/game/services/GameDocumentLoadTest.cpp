@@ -352,6 +352,16 @@ TEST_F(GameDocumentLoad, OlderVersionsAndIdentifiersLoadWithTheirFixUps)
         }
     }
 
+    // A dropped object holds back no id: the objects made after the load are numbered as when the
+    // park (saved without it) is loaded again.
+    GAMEOBJECTMANAGER()->Clear();
+    GameObjectManager::SetIdCounter(20);
+    WriteDocument("dropped.sav", Objects(lionFlagged, 1), Header());
+    XMLDocument dropped;
+    ASSERT_TRUE(OpenDocument(dropped, "dropped.sav"));
+    ASSERT_TRUE(LOADSAVE()->Load(dropped, L"sav"));
+    EXPECT_LT(GameObjectManager::GetIdCounter(), 30u);
+
     // AI states that no longer exist.
     WriteDocument("old.sav", Objects(oldState, 1), Header("qm1", 63));
     XMLDocument document;
