@@ -201,12 +201,15 @@ bool NextMission::GoHomePark()
         return true;
     }
     LevelAccess* access = LEVELACCESS();
-    if (access->StartMissionIfAvailable(m_homePark))
+    const std::wstring home = ToWide(m_homePark);
+    // Only a listed mission is started as one: the start enters an unlisted name into the mission
+    // table, and the campaign menu would then list the free-play park among its missions.
+    std::uint32_t bits = 0;
+    if (access->FindMissionBits(home, bits) && access->StartMissionIfAvailable(m_homePark))
     {
         return true;
     }
     // The player's own park may be a free map rather than a mission of the campaign.
-    const std::wstring home = ToWide(m_homePark);
     if (access->IsMapName(home))
     {
         LevelSettingsRecord settings;

@@ -202,7 +202,7 @@ TEST_F(BundledMissionQuest, TheCampaignLeadsFromMissionToMissionAndHome)
     const auto labelled = [](const wchar_t* folder, const std::wstring& label)
     {
         LANGUAGE()->SelectFolder(folder);
-        return !LANGUAGE()->GetText(label).textual.empty();
+        return LANGUAGE()->HasText(label);
     };
     for (const auto& step : campaign)
     {

@@ -106,7 +106,7 @@ TEST_F(ItemCommandsTest, AchievementsUnlockAndLock)
                            "</objectname.st><objectfolder.st>tool</objectfolder.st><unlock.b>" + (unlock ? "1" : "0") +
                            "</unlock.b>");
     };
-    EXPECT_FALSE(achievement("rake", false)->Execute() && users->IsAchievementUnlocked(7));
+    EXPECT_TRUE(achievement("rake", false)->Execute()) << "locking an absent id";
     EXPECT_EQ(users->GetUnlockedAchievements(), (std::set<std::uint16_t>{3})) << "locking an absent id";
     EXPECT_TRUE(achievement("rake", true)->Execute());
     EXPECT_EQ(users->GetUnlockedAchievements(), (std::set<std::uint16_t>{3, 7}));

@@ -189,6 +189,23 @@ TEST_F(ItemObjectivesTest, TheSendersReachTheObjectivesOfTheirItemOnly)
     EXPECT_FALSE(done(4));
 }
 
+// The inventory's unequip reaches a waiting "itemunequipped" of its item.
+TEST_F(ItemObjectivesTest, TakingAnItemOffReachesItsUnequippedObjective)
+{
+    const GameObjectPtr rake = Create(L"rake", L"tool");
+    ASSERT_TRUE(Inventory::AddItem(avatar->GetId(), rake->GetId()));
+    ASSERT_TRUE(Inventory::EquipItem(avatar->GetId(), rake->GetId(), 0, true, false, true));
+    WriteQuest("takeoff", QuestXml(ListXml("objectivelist", 1,
+                                           "<obj0>" + ItemObjective("itemunequipped", "rake", "tool") + "</obj0>")));
+    StartQuestSystem();
+    const std::int32_t id = QUESTSYSTEM()->LoadQuestFile(L"takeoff", L"player", true, L"");
+    ASSERT_NE(id, 0);
+    Objective* objective = Active(id)->GetObjectives().front();
+    EXPECT_FALSE(objective->IsFullfilled()) << "worn at the start";
+    ASSERT_TRUE(Inventory::UnequipItem(avatar->GetId(), rake->GetId(), 0, true, 0, true));
+    EXPECT_TRUE(objective->IsFullfilled());
+}
+
 TEST_F(ItemObjectivesTest, EventsAreToldApartByTypeAndKeepTheFlag)
 {
     const std::unique_ptr<Objective> equipped = Load(ItemObjective("itemequipped", "rake", "tool"));

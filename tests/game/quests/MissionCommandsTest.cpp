@@ -190,6 +190,7 @@ TEST_F(MissionCommandsTest, LeavingTheParkForTheNextMissionOrHome)
     }
     EXPECT_EQ(CountConsole(L"The game was not saved: the player stays in the park"), 1);
     EXPECT_EQ(CountConsole(L"FindMapPath for 'm3.loc'"), 0) << "no case started the third mission";
+    EXPECT_EQ(LEVELACCESS()->Missions().count(L"home.loc"), 0u) << "the home park never joins the campaign's missions";
 
     // A save that wrote the game lets the player leave: the available mission is started.
     g_savedName = L"bob\\m1.sav";
