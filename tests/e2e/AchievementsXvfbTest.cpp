@@ -17,19 +17,21 @@
 // The park's second quest is done as soon as the park runs (any number of visitors) and gives the
 // bundled news quest "parknews" during play, whose message the news ticker shows (its closing
 // time set to 0 in the copy: the sped-up replay counts it down in ticks). After its park checks
-// run 1 reads the ticker's text strip (the panel's paper with the message's glyphs on it) and
-// clicks the ticker, which opens the quest in the quest list (the console names it); Escape, the
-// list's close key, puts the list away again.
+// run 1 reads the ticker's text strip (the panel's paper with the message's glyphs on it, far
+// more than the bare paper gives) and clicks the ticker, which opens the quest in the quest list
+// (the console names it); Escape, the list's close key, puts the list away again.
+// Run 1 also reads the deposit panel's money and date: the bare panel with the values' glyphs.
 // After its checks run 1 clicks the deposit panel's pause and fast buttons (the console reports
 // each tick step), opens the in-game options with Escape (their button centres change over the
-// park), answers the exit question with "exit" into the main menu and closes the program there,
-// which ends with code 0.
-// Neither run writes an error line.
+// park and show the button picture's colour), answers the exit question with "exit" into the
+// main menu and closes the program there, which ends with code 0.
+// Neither run writes an error line. The clicks and keys need libXtst: the run fails without it.
 #include "DocumentLeaves.h"
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "LevelGround.h"
 #include "ParkPointer.h"
+#include "ParkRun.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "WideHex.h"
@@ -100,6 +102,18 @@ constexpr double kPileContrast = 30.0;
 constexpr float kDryingDungOffsetX = -350.0f;
 constexpr float kDryingDungOffsetY = 650.0f;
 constexpr double kBareGroundLikeness = 15.0;
+// Text read on a panel: a glyph pixel differs from the bare panel of its row by more than this
+// (light text on the dark green deposit panel by about 200, on the ticker's paper by about 150);
+// a row of the bare panel lies within `kPanelLikeness` of the panel picture's colour.
+constexpr int kGlyphContrast = 80;
+constexpr int kPanelLikeness = 30;
+// The least glyph pixels of the money's and the date's text (each gives 65 and more) and of the
+// ticker's message (about 150); the bare panel or paper gives next to none.
+constexpr int kDepositGlyphs = 40;
+constexpr int kTickerGlyphs = 70;
+// The in-game options' buttons, and how far their drawn colour may lie from their picture's.
+constexpr const char* kOptionButtons[] = {"save", "load", "settings", "continue", "exitgame"};
+constexpr double kButtonLikeness = 20.0;
 
 // The quest file: a park level as its pre-command, and an objective that holds it in the player's
 // list for the run (a month is far off).
@@ -258,6 +272,7 @@ public:
     std::filesystem::path PilePicture() const { return m_root.Path() / "pile.png"; }
     std::filesystem::path OptionsPicture() const { return m_root.Path() / "options.png"; }
     std::filesystem::path TickerPicture() const { return m_root.Path() / "ticker.png"; }
+    std::filesystem::path DepositPicture() const { return m_root.Path() / "deposit.png"; }
     std::filesystem::path UserStats() const { return Home() / "share" / "menagerie" / "platform" / "userstats.txt"; }
 
     // The saved park's document; empty when it was not saved or cannot be unpacked.
@@ -295,6 +310,70 @@ int CountNear(const e2e::RgbPicture& picture, double x, double y, double width, 
         }
     }
     return near;
+}
+
+// The per-channel median of a row's pixels across the rectangle: the background where text
+// covers less than half the row (a panel painted in rows, light glyphs on it).
+bool RowMedian(const e2e::RgbPicture& picture, int left, int right, int py, unsigned char (&out)[3])
+{
+    std::vector<unsigned char> channels[3];
+    for (int px = left; px < right; ++px)
+    {
+        unsigned char pixel[3];
+        if (picture.At(px, py, pixel))
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                channels[i].push_back(pixel[i]);
+            }
+        }
+    }
+    if (channels[0].empty())
+    {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        std::ranges::nth_element(channels[i], channels[i].begin() + channels[i].size() / 2);
+        out[i] = channels[i][channels[i].size() / 2];
+    }
+    return true;
+}
+
+// Text on a panel read against the panel itself: how many pixels of the relative rectangle lie
+// farther than the tolerance from their row's median (the bare panel beside the glyphs), and the
+// largest distance of a row's median from the bare panel's colour. A panel drawn without its text
+// has no such pixels however its colour runs from row to row.
+struct TextOnPanel
+{
+    int glyphs = 0;
+    int panelDistance = 0;
+};
+
+TextOnPanel ReadTextOnPanel(const e2e::RgbPicture& picture, const e2e::LayoutRect& rect, const e2e::Colour& panel,
+                            int tolerance)
+{
+    TextOnPanel found;
+    const int left = int(rect.x * kWidth);
+    const int right = int((rect.x + rect.width) * kWidth);
+    const unsigned char bare[3] = {static_cast<unsigned char>(panel[0]), static_cast<unsigned char>(panel[1]),
+                                   static_cast<unsigned char>(panel[2])};
+    for (int py = int(rect.y * kHeight); py < int((rect.y + rect.height) * kHeight); ++py)
+    {
+        unsigned char median[3];
+        if (!RowMedian(picture, left, right, py, median))
+        {
+            found.panelDistance = 255;
+            continue;
+        }
+        found.panelDistance = std::max(found.panelDistance, Distance(median, bare));
+        for (int px = left; px < right; ++px)
+        {
+            unsigned char pixel[3];
+            found.glyphs += picture.At(px, py, pixel) && Distance(pixel, median) > tolerance ? 1 : 0;
+        }
+    }
+    return found;
 }
 
 // What a spot of the park looks like against the bare ground around it.
@@ -429,7 +508,7 @@ void LeaveThroughTheOptions(e2e::XDisplay& x, unsigned long window, e2e::Program
             return false;
         }
         out.clear();
-        for (const char* name : {"save", "load", "settings", "continue", "exitgame"})
+        for (const char* name : kOptionButtons)
         {
             const e2e::LayoutRect rect = e2e::FindLayoutRect(options, name, "Button");
             out.push_back(e2e::MeanAround(picture, rect.CentreX(), rect.CentreY()));
@@ -458,6 +537,21 @@ void LeaveThroughTheOptions(e2e::XDisplay& x, unsigned long window, e2e::Program
         e2e::kProgramWait);
     EXPECT_TRUE(opened) << "the options' button centres show the buttons (" << changed << " of " << before.size()
                         << " changed)";
+    // And they show the button picture's colour (the captions leave the centres clear).
+    e2e::Colour button{};
+    ASSERT_TRUE(e2e::MenuPictureMiddle("ingameoptions", "button", button));
+    {
+        e2e::RgbPicture shown;
+        ASSERT_TRUE(e2e::ReadRgbPicture(park.OptionsPicture(), shown));
+        for (const char* name : kOptionButtons)
+        {
+            const e2e::LayoutRect rect = e2e::FindLayoutRect(options, name, "Button");
+            const e2e::Colour centre = e2e::MeanAround(shown, rect.CentreX(), rect.CentreY());
+            EXPECT_LE(e2e::ColourDistance(centre, button), kButtonLikeness)
+                << name << " shows " << centre[0] << " " << centre[1] << " " << centre[2] << ", its picture "
+                << button[0] << " " << button[1] << " " << button[2];
+        }
+    }
 
     // "exitgame" asks first: the question's box covers the options' middle.
     const e2e::LayoutRect question = e2e::FindLayoutRect(e2e::ReadBundledLayout("messagebox"), "captionback");
@@ -485,21 +579,38 @@ void LeaveThroughTheOptions(e2e::XDisplay& x, unsigned long window, e2e::Program
     EXPECT_EQ(result.exitCode, 0);
 }
 
-// How many pixels of the relative rectangle lie farther than the tolerance from the colour: the
-// glyphs (and their shadow) of the ticker's text on its paper.
-int CountFar(const e2e::RgbPicture& picture, const e2e::LayoutRect& rect, const unsigned char (&colour)[3],
-             int tolerance)
+// The deposit panel's money and date: each text rectangle of the bundled "deposit" layout shows
+// the bare panel (its rows within reach of the panel picture's colour) with the glyphs of its
+// value on it, which the empty panel has not.
+void CheckTheDeposit(unsigned long window, e2e::ProgramRun& run, const AchievementPark& park)
 {
-    int far = 0;
-    for (int py = int(rect.y * kHeight); py < int((rect.y + rect.height) * kHeight); ++py)
-    {
-        for (int px = int(rect.x * kWidth); px < int((rect.x + rect.width) * kWidth); ++px)
+    const std::vector<e2e::LayoutRect> deposit = e2e::ReadBundledLayout("deposit");
+    e2e::Colour panel{};
+    ASSERT_TRUE(e2e::MenuPictureMiddle("deposit", "background", panel));
+    std::map<std::string, TextOnPanel> found;
+    const bool drawn = run.WaitFor(
+        [&]
         {
-            unsigned char pixel[3];
-            far += picture.At(px, py, pixel) && Distance(pixel, colour) > tolerance ? 1 : 0;
-        }
-    }
-    return far;
+            e2e::RgbPicture picture;
+            if (!e2e::CaptureWindow(window, park.DepositPicture()) ||
+                !e2e::ReadRgbPicture(park.DepositPicture(), picture) || picture.width != kWidth)
+            {
+                return false;
+            }
+            bool all = true;
+            for (const char* name : {"deposit", "date"})
+            {
+                const e2e::LayoutRect rect = e2e::FindLayoutRect(deposit, name, "Text");
+                found[name] = ReadTextOnPanel(picture, rect, panel, kGlyphContrast);
+                all = all && rect.width > 0.0 && found[name].panelDistance <= kPanelLikeness &&
+                      found[name].glyphs >= kDepositGlyphs;
+            }
+            return all;
+        },
+        e2e::kProgramWait);
+    EXPECT_TRUE(drawn) << "the money shows " << found["deposit"].glyphs << " glyph pixels on a panel "
+                       << found["deposit"].panelDistance << " off its picture, the date " << found["date"].glyphs
+                       << " on one " << found["date"].panelDistance << " off";
 }
 
 // The news given in play: the ticker's text strip is drawn, mostly the panel's paper (which runs
@@ -512,6 +623,7 @@ void CheckTheNews(e2e::XDisplay& x, unsigned long window, e2e::ProgramRun& run, 
     const e2e::LayoutRect text = e2e::FindLayoutRect(e2e::ReadBundledLayout("news"), "topnews");
     ASSERT_GT(text.width, 0.0);
     const unsigned char paper[3] = {246, 239, 222};
+    const e2e::Colour paperColour{246.0, 239.0, 222.0};
     const int area = int(text.width * kWidth) * int(text.height * kHeight);
     // The list's caption strip over the park, read before the list opens to see it open and go.
     const e2e::LayoutRect caption = e2e::FindLayoutRect(e2e::ReadBundledLayout("objectivelist"), "captionback");
@@ -528,17 +640,13 @@ void CheckTheNews(e2e::XDisplay& x, unsigned long window, e2e::ProgramRun& run, 
                 return false;
             }
             onPaper = CountNear(picture, text.x, text.y, text.width, text.height, paper, 40);
-            glyphs = CountFar(picture, text, paper, 80);
+            glyphs = ReadTextOnPanel(picture, text, paperColour, kGlyphContrast).glyphs;
             closed = e2e::MeanAround(picture, caption.CentreX(), caption.CentreY());
-            return onPaper > area / 2 && glyphs >= 40;
+            return onPaper > area / 2 && glyphs >= kTickerGlyphs;
         },
         e2e::kProgramWait);
     EXPECT_TRUE(drawn) << "the ticker's strip holds " << onPaper << " paper and " << glyphs << " glyph pixels of "
                        << area;
-    if (!x.CanType())
-    {
-        return;
-    }
     const auto captionColour = [&](e2e::Colour& out)
     {
         e2e::RgbPicture picture;
@@ -642,16 +750,9 @@ void RunInWindow(e2e::XDisplay& x, const AchievementPark& park)
         EXPECT_EQ(CheckDungSpot(later, camera, ground, kDryingDungOffsetX, kDryingDungOffsetY, Spot::BareGround), "");
         EXPECT_EQ(CheckDungSpot(later, camera, ground, kDungOffsetX, kDungOffsetY, Spot::Pile), "");
     }
+    CheckTheDeposit(window, *run, park);
     CheckTheNews(x, window, *run, park);
-    if (x.CanType())
-    {
-        LeaveThroughTheOptions(x, window, *run, park);
-    }
-    else
-    {
-        run->Signal(SIGTERM);
-        EXPECT_TRUE(run->Wait(e2e::kProgramWait).exited) << testsupport::ReadFile(console);
-    }
+    LeaveThroughTheOptions(x, window, *run, park);
     EXPECT_TRUE(testsupport::FileContains(run->StderrFile(), kAchievedLine))
         << testsupport::ReadFile(run->StderrFile());
     EXPECT_EQ(testsupport::ReadFile(run->LogFolder() / "error.log"), "");
@@ -717,6 +818,9 @@ void RunAchievementsInsideDisplay()
 {
     e2e::XDisplay x;
     ASSERT_TRUE(x.Open()) << "libX11 and the display are needed inside the display";
+    // The run's clicks and keys go through the XTest extension: without it the ticker, the
+    // deposit's buttons and the options would go unchecked.
+    ASSERT_TRUE(x.CanType()) << "libXtst (libxtst6) is needed to click and type into the window";
     AchievementPark park;
     ASSERT_TRUE(park.Prepare());
     RunInWindow(x, park);
