@@ -6,8 +6,14 @@
 #include "TempFolder.h"
 
 #include "base/GameObject/GameObject.h"
+#include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
+#include "base/data/DataStart.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/gui/components/Container.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
 #include "base/utils/ErrorImpl.h"
@@ -16,6 +22,7 @@
 #include "bench/support/BenchScreen.h"
 #include "game/screens/GuiBuildItem.h"
 #include "game/screens/GuiBuildoptionsSub.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/ScreensHooks.h"
 #include "platform/win32/PathResolver.h"
 
@@ -71,6 +78,7 @@ public:
             renderer->AddFile(
                 Path(temp.Write(std::string("cast/menu/buildoptionssub/") + picture + ".tga", std::string())), 64, 64);
         }
+        LoadIndications();
         NeedCodes::InitializeTables();
         temp.Write("init/datatypes.ini",
                    "animal = bool\nprice = long\nmaintenance = long\nsex = short\nbuildindex = ulong\n"
@@ -91,6 +99,10 @@ public:
         store->SetProgramFolder(temp.ProgramPath());
         store->AddObjectFolder(L"init");
         store->AddTypeFolder(L"init");
+        // The template objects read their values from the store.
+        GameObjectHooks objects;
+        AddDataStoreHooks(objects);
+        GameObjectHooks::Install(objects);
         ScreensHooks hooks;
         hooks.createTemplateObject = [](const std::wstring& name, const std::wstring& folder)
         { return GameObjectPtr(new GameObject(name, folder)); };
@@ -103,11 +115,41 @@ public:
     }
     ~Fixture()
     {
+        GuiReleaseGameIcons();
         ScreensHooks::Reset();
         DestroySingletons();
+        GameObjectHooks::Reset();
         NeedCodes::ReleaseTables();
         renderer.reset();
         gui::SetGuiApplication(nullptr);
+    }
+
+    // The game's icon container and the bundled indications as graphic entries, each with a
+    // picture: every cell gets its picture's copy, as in the game.
+    void LoadIndications()
+    {
+        const std::string sizes = "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY|TextureOffsetX|"
+                                  "TextureOffsetY|TextureScaleX|TextureScaleY\n"
+                                  "Picture|icon||frame|0|0|0.1|0.1|0|0|0.25|0.25\n";
+        temp.WriteUtf16("menu/iconsize.txt", std::wstring(sizes.begin(), sizes.end()));
+        renderer->AddFile(Path(temp.Write("cast/menu/iconsize/frame.tga", std::string())), 64, 64);
+        if (!GuiLoadGameIcons())
+        {
+            return;
+        }
+        const std::wstring folder = L"menu\\icon\\indication";
+        auto indications = std::make_unique<IndicationSystem>();
+        for (const auto& file :
+             std::filesystem::directory_iterator(std::filesystem::path(MENAGERIE_DATA_DIR) / "init" / "indication"))
+        {
+            const std::string stem = file.path().stem().string();
+            const std::wstring name(stem.begin(), stem.end());
+            const std::wstring picture = Path(temp.Write("cast/menu/icon/indication/" + stem + ".tga", std::string()));
+            renderer->AddFile(picture, 32, 32);
+            GRAPHICDATA()->AddEntry(picture, folder, name, L"TGA", 0);
+            indications->AddIndicationEntry({name, false, true, folder, name, L""});
+        }
+        GRAPHICSYSTEM()->indications = std::move(indications);
     }
 
     static std::wstring Path(const std::filesystem::path& path) { return win32::ToProgramPath(path.string()); }
@@ -122,6 +164,17 @@ public:
         if (!ready || panel->GetVariantCount() != 12)
         {
             state.SkipWithError("the panel did not list the twelve variants");
+            return false;
+        }
+        // The cells and line backgrounds are named after their templates; the pictures are not.
+        std::size_t pictures = 0;
+        for (const gui::Component* child : panel->GetIndicationContainer()->children)
+        {
+            pictures += child->name.rfind(L"indication", 0) != 0 ? 1 : 0;
+        }
+        if (pictures == 0)
+        {
+            state.SkipWithError("no indication cell got its picture");
             return false;
         }
         return true;

@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace gui
@@ -218,8 +217,6 @@ private:
     std::vector<gui::Picture*> m_indicationCells;
     std::vector<gui::Text*> m_indicationValues;
     std::vector<gui::Picture*> m_lineBackgrounds;
-    // Indications logged for showing no picture of their graphic entry.
-    std::unordered_set<std::wstring> m_missingPictures;
 };
 
 GuiBuildoptionsSub* GUIBUILDOPTIONSSUB();

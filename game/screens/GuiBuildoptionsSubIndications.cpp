@@ -5,52 +5,27 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/gui/components/Container.h"
 #include "base/gui/core/RenderThreadWait.h"
-#include "base/utils/LogFormat.h"
 #include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/GuiGraphicPictures.h"
 #include "game/screens/GuiIcons.h"
 
-namespace
+// The cell's icon in the container: the row's icon file, or the picture of its name's graphic
+// entry. Without either the cell shows its background, tool tip and value alone.
+gui::Picture* GuiBuildoptionsSub::MakeIndicationIcon(const IndicationRow& row, gui::Container* container)
 {
-// Icon files of indications whose graphic entry shows no picture: "menu\icon\indication\<name>".
-constexpr const wchar_t* kIndicationIconFolder = L"indication";
-
-gui::Picture* LoadIconFile(const std::wstring& subfolder, const std::wstring& name, gui::Container* container)
-{
+    if (!row.useIconFile)
+    {
+        return GuiGetGraphicPicture(row.name, row.alternativeIcon, container);
+    }
     float u = 1.0f;
     float v = 1.0f;
-    gui::GuiTexture* texture = GuiLoadIconTexture(subfolder, u, name, v, L"icon");
+    gui::GuiTexture* texture = GuiLoadIconTexture(row.iconSubfolder, u, row.name, v, L"icon");
     if (!texture)
     {
         return nullptr;
     }
     auto* icon = new gui::Picture(gui::GuiTypePicture, container);
     icon->SetTexture(texture, u, v);
-    return icon;
-}
-} // namespace
-
-// The cell's icon in the container: an icon file, or the picture of the name's graphic entry. An
-// entry that shows none falls back to the indication's icon file, logged once per name, so that
-// a gap in the indication data shows in the log rather than as an empty cell.
-gui::Picture* GuiBuildoptionsSub::MakeIndicationIcon(const IndicationRow& row, gui::Container* container)
-{
-    if (row.useIconFile)
-    {
-        return LoadIconFile(row.iconSubfolder, row.name, container);
-    }
-    if (gui::Picture* picture = GuiGetGraphicPicture(row.name, row.alternativeIcon, container))
-    {
-        return picture;
-    }
-    gui::Picture* icon = LoadIconFile(kIndicationIconFolder, row.name, container);
-    if (m_missingPictures.insert(row.name).second)
-    {
-        LogConsoleFormat(LOGSOURCE(),
-                         icon ? L"Indication # has no picture; its icon file is shown"
-                              : L"Indication # has no picture and no icon file",
-                         row.name);
-    }
     return icon;
 }
 

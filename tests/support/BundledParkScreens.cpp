@@ -9,6 +9,9 @@
 #include "base/ai/AIStartSteps.h"
 #include "base/ai/AISystemImpl.h"
 #include "base/ai/CollisionStartSteps.h"
+#include "base/graphic/data/GraphicData.h"
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/gui/manager/GuiStartSteps.h"
 #include "base/utils/FolderFileIndex.h"
 #include "base/utils/MTRand.h"
@@ -41,6 +44,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -184,6 +188,7 @@ bool BundledParkScreens::StartPark(MinimalApplication& application, std::string&
     }
     BUILDSYSTEM()->Initialize();
     BUILDTOOLS()->Initialize();
+    LoadIndications();
     // The GUI's standard values are read before any screen is made, as the program's start does:
     // every layer copies them when it is made (the item grids' hover and press scales among them).
     gui::StartGuiStandardValues(application);
@@ -192,6 +197,26 @@ bool BundledParkScreens::StartPark(MinimalApplication& application, std::string&
     application.StringStateMachine::Update();
     InitGuiScreens();
     return true;
+}
+
+void BundledParkScreens::LoadIndications()
+{
+    // The entries as the graphic system's start reads them; of the cast, only the folders their
+    // pictures name are indexed (a scan of the whole cast is the program's start, not a screen's).
+    auto indications = std::make_unique<IndicationSystem>();
+    indications->LoadSettings(L"indication", L"indicationobject");
+    indications->LoadEntries();
+    GraphicData* graphicData = GRAPHICDATA();
+    graphicData->AddCastFolder(RunFolder("cast"));
+    std::set<std::wstring> folders;
+    for (const IndicationSystem::IndicationEntry& entry : indications->GetEntries())
+    {
+        if (entry.hasPictures && !entry.pictureFolder.empty() && folders.insert(entry.pictureFolder).second)
+        {
+            graphicData->RescanFolder(entry.pictureFolder);
+        }
+    }
+    GRAPHICSYSTEM()->indications = std::move(indications);
 }
 
 void BundledParkScreens::StopPark()

@@ -36,4 +36,6 @@ protected:
 private:
     static bool StartPark(MinimalApplication& application, std::string& problem);
     static void StopPark();
+    // The graphic system's indication entries and the graphic data of their pictures' folders.
+    static void LoadIndications();
 };

@@ -58,7 +58,7 @@ void IndicationSprites(const IndicationSystem* indications, std::wstring& folder
     }
 }
 
-// Page C: the pictures of the indication entries that have them, in a page whose cell is the
+// Page C: the pictures of the indication entries that have them (and their folder), in a page whose cell is the
 // first picture's width. No page without a picture.
 void AddPicturePage(SpriteRepository& repository, const IndicationSystem* indications, const std::wstring& shader)
 {
@@ -71,7 +71,8 @@ void AddPicturePage(SpriteRepository& repository, const IndicationSystem* indica
     std::uint16_t page = 0;
     for (const IndicationSystem::IndicationEntry& entry : indications->GetEntries())
     {
-        if (!entry.hasPictures)
+        // Pictures without their folder would be looked up in the cast's root.
+        if (!entry.hasPictures || entry.pictureFolder.empty())
         {
             continue;
         }

@@ -2,7 +2,6 @@
 // costs and background of the details, the template objects it reads them from, and how it
 // shares the mouse with the grid.
 #include "EventPointer.h"
-#include "LogLines.h"
 #include "ScreenTest.h"
 
 #include "base/Application/LanguageImpl.h"
@@ -749,7 +748,7 @@ TEST_F(GuiBuildoptionsSubTest, AGroupOfFiveFillsALineAndOneCellBeforeTheNextGrou
     EXPECT_EQ(count(L"indicationvalue_0_0"), 0) << "the plant's own record has no value";
 }
 
-TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesOrTheirIconFiles)
+TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesAlone)
 {
     WriteIconSizes();
     ASSERT_TRUE(GuiLoadGameIcons());
@@ -765,8 +764,8 @@ TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesOrTheirI
         files[name] = AddPicture(std::string("cast/indication/") + name + ".tga", 16, 16);
         ASSERT_TRUE(GRAPHICDATA()->AddEntry(files[name], L"indication", ToWide(name), L"TGA", 0));
     }
-    files["flesh"] = AddPicture("cast/menu/icon/indication/flesh.tga", 16, 16);
-    const LogLines log(temp.ProgramPath() + L"\\log\\");
+    // An icon file under the indication's name is no picture of it.
+    AddPicture("cast/menu/icon/indication/flesh.tga", 16, 16);
 
     // The fern offers (the alternative pictures) water, drink, flesh and fish beside its own plant
     // record, and bears temperatures from 4 up (the normal picture).
@@ -810,9 +809,9 @@ TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesOrTheirI
         const char* file; // none: the cell shows no icon
     } cases[] = {
         {L"Water", "water_a"},      {L"Drinking", "drink_n"}, // no alternative: the normal picture
-        {L"temperature", "heat_n"}, {L"flesh", "flesh"},      // no entry: its icon file
-        {L"fish", nullptr},                                   // no entry and no icon file
-        {L"satplants", nullptr},                              // an entry without pictures and no icon file
+        {L"temperature", "heat_n"}, {L"flesh", nullptr},      // no entry, though an icon file of its name
+        {L"fish", nullptr},                                   // no entry
+        {L"satplants", nullptr},                              // an entry without pictures
     };
     for (const auto& c : cases)
     {
@@ -825,11 +824,6 @@ TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesOrTheirI
         ASSERT_EQ(icons.count(c.label), 1u);
         EXPECT_EQ(icons[c.label], files[c.file]);
     }
-    EXPECT_EQ(pictures, 4u);
-    // Logged once each, however often the panel shows them.
-    EXPECT_EQ(log.Console(L"Indication flesh has no picture; its icon file is shown"), 1);
-    EXPECT_EQ(log.Console(L"Indication fish has no picture and no icon file"), 1);
-    EXPECT_EQ(log.Console(L"Indication satplants has no picture and no icon file"), 1);
-    EXPECT_EQ(log.Console(L"Indication water"), 0);
+    EXPECT_EQ(pictures, 3u);
     GuiReleaseGameIcons();
 }

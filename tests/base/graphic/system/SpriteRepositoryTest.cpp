@@ -853,4 +853,23 @@ TEST_F(BillboardAtlasTest, WithoutAnIndicationPictureThereIsNoPictureAtlas)
     }
     EXPECT_EQ(iconRecords, 2u);
 }
+
+TEST_F(BillboardAtlasTest, APictureNamedWithoutItsFolderMakesNoPictureAtlas)
+{
+    // A picture of the name lies in the cast's root, where a folderless entry would look.
+    AddIcon(L"", L"paw", 64, {0, 128, 255, 255});
+    IndicationSystem::IndicationEntry entry;
+    entry.name = L"paw";
+    entry.hasPictures = true;
+    entry.pictureName = L"paw";
+    system->indications->AddIndicationEntry(entry);
+    system->InitializeBillboards();
+    EXPECT_EQ(Id(L"", L"paw"), 0);
+    std::set<std::uint16_t> pages;
+    for (std::size_t i = 0; i < system->spriteRepository->GetSpriteCount(); ++i)
+    {
+        pages.insert(system->spriteRepository->GetSpriteInfo(static_cast<std::uint16_t>(i))->setidx);
+    }
+    EXPECT_EQ(pages, (std::set<std::uint16_t>{0, 1}));
+}
 } // namespace
