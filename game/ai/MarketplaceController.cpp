@@ -4,6 +4,7 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/utils/LogFormat.h"
 #include "base/utils/MTRand.h"
 #include "base/utils/StringConvert.h"
 #include "engine/main/math/NiPoint3.h"
@@ -35,12 +36,30 @@ MarketplaceController* MarketplaceController::Instance()
     return g_marketInstance;
 }
 
+bool MarketplaceController::IsMarketObject(const GameObjectPtr& object)
+{
+    return object && object->TestBool(MARKET);
+}
+
+bool MarketplaceController::AttachObject(const GameObjectPtr& object)
+{
+    // A type that names this controller without being the market would be taken for it: the
+    // load would make no market, and the stock would land in that object's inventory.
+    if (!IsMarketObject(object))
+    {
+        LogConsoleFormat(LOGSOURCE(),
+                         L"Marketplace: #\\# names the controller \"market\" but is no market; it is left out",
+                         object ? object->GetFolder() : std::wstring(), object ? object->GetName() : std::wstring());
+    }
+    return true;
+}
+
 std::uint32_t MarketplaceController::GetMarketObjectId() const
 {
-    // An attachment whose object the game no longer holds is no market.
+    // An attachment whose object the game no longer holds is no market, nor one of another kind.
     for (const std::uint32_t id : GetObjectIds())
     {
-        if (GAMEOBJECTMANAGER()->ObjectOrNull(id))
+        if (IsMarketObject(GAMEOBJECTMANAGER()->ObjectOrNull(id)))
         {
             return id;
         }

@@ -31,8 +31,14 @@ public:
     // The article table from the data folders whose names begin with "animal" or "maintenance",
     // and "chanceremovemarket" from the controller's data object. True.
     bool ReadSettings() override;
-    // One market step for the market object (nothing without its INVENTORYLIST).
+    // One market step for the market object (nothing for an object that is no market, nor
+    // without its INVENTORYLIST).
     void UpdateObject(const GameObjectPtr& market) override;
+    // Logs an attached object that is no market (one whose type names this controller by
+    // mistake); such an object is never taken for the market.
+    bool AttachObject(const GameObjectPtr& object) override;
+    // Whether the object is a market: it carries MARKET.
+    static bool IsMarketObject(const GameObjectPtr& object);
 
     // The market object attached to the controller; 0 when there is none.
     std::uint32_t GetMarketObjectId() const;

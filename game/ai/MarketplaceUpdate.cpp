@@ -121,7 +121,7 @@ bool MarketplaceController::RestockEntry(const std::wstring& key, MarketEntry& e
 
 void MarketplaceController::UpdateObject(const GameObjectPtr& market)
 {
-    if (!market || !market->HasULongList(INVENTORYLIST))
+    if (!IsMarketObject(market) || !market->HasULongList(INVENTORYLIST))
     {
         return;
     }

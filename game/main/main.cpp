@@ -36,6 +36,7 @@
 #include "game/ai/AppAIHooks.h"
 #include "game/ai/EmitterController.h"
 #include "game/ai/MarketplaceController.h"
+#include "game/ai/MarketplaceServicesHooks.h"
 #include "game/ai/NavigationController.h"
 #include "game/ai/TradeShopScreensHooks.h"
 #include "game/build/BuildCommandScreensHooks.h"
@@ -212,18 +213,7 @@ void InstallModuleHooks()
 
     ServicesHooks services;
     AddAppTerrainServicesHooks(services);
-    services.ensureMarketObject = []
-    {
-        if (auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market")))
-        {
-            market->EnsureMarketObject();
-        }
-    };
-    services.isInMarket = [](std::uint32_t objectId)
-    {
-        const auto* market = dynamic_cast<MarketplaceController*>(AISYSTEM()->GetController("market"));
-        return market && market->IsInMarket(objectId);
-    };
+    AddMarketplaceServicesHooks(services);
     // Ticks the timer counted before the load belong to the park that was thrown away.
     services.resetAIAfterLoad = [] { APPAI()->DropPendingTicks(); };
     services.emitForGlobalMinimums = &EmitterController::EmitForGlobalMinimums;

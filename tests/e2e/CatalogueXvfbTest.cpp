@@ -1,8 +1,8 @@
 // The park's catalogue in the real program's window under a virtual display, driven by the
 // program's own event replay. The park shows the catalogue's category bar; a click on its
 // separator button opens the build grid on the fences and checks that button; the quick-save
-// key (F3) asks for a name, which the replay types, and writes the park. The replay holds all of
-// the input: while it runs the program takes none from the window.
+// key (F3) asks for a name, which the replay types, and writes the park with its market. The
+// replay holds all of the input: while it runs the program takes none from the window.
 #include "EventReplay.h"
 #include "LayoutTable.h"
 #include "ProgramRun.h"
@@ -154,6 +154,8 @@ void RunCatalogueInsideDisplay()
     EXPECT_TRUE(e2e::TextHolds(document, "<name.st>master</name.st>"));
     EXPECT_TRUE(e2e::TextHolds(document, "<folder.st>camera</folder.st>"));
     EXPECT_TRUE(e2e::TextHolds(document, "<name.st>guestbook</name.st>"));
+    // The load made the park's market, which a kiosk once stood in for.
+    EXPECT_TRUE(e2e::TextHolds(document, "<name.st>market</name.st>"));
 }
 } // namespace
 

@@ -271,7 +271,17 @@ TEST_F(BundledDataTest, AnimalPlantAndBuildingTakeTheirImports)
     // Its radius is a default the object's creation snaps; INFLUENCERADIUS itself is run-time state.
     EXPECT_FLOAT_EQ(*kiosk->FloatAt(DEFAULTINFLUENCERADIUS), 1200.0f);
     EXPECT_FALSE(kiosk->HasFloat(INFLUENCERADIUS));
-    EXPECT_EQ(*kiosk->StringListAt(CONTROLLER), (std::vector<std::string>{"market"}));
+    // A stand is no market: served by the market controller it was taken for the park's market.
+    for (const auto& [name, folder] : {std::pair<const wchar_t*, const wchar_t*>{L"kiosk", L"building"},
+                                       std::pair<const wchar_t*, const wchar_t*>{L"snackkiosk", L"service\\food"}})
+    {
+        DataObjectRef stand(name, folder);
+        ASSERT_TRUE(stand);
+        const std::vector<std::string> controllers =
+            stand->HasStringList(CONTROLLER) ? *stand->StringListAt(CONTROLLER) : std::vector<std::string>();
+        EXPECT_EQ(std::count(controllers.begin(), controllers.end(), "market"), 0)
+            << (folder == std::wstring(L"building") ? "kiosk" : "snack kiosk");
+    }
     EXPECT_EQ(*kiosk->StringListAt(PROVIDEITEMLIST), (std::vector<std::string>{"item\\burger", "item\\cola"}));
     EXPECT_EQ(*kiosk->LongAt(MAINTENANCE), 5); // from building
     EXPECT_TRUE(*kiosk->BoolAt(INTERACTORFRONT));
