@@ -146,10 +146,10 @@ protected:
     {
         folder.Write("init/camera/master.ini", "camera = 1\ndefaultpitch = 30\nmaxdistance = 1000\nmindistance = 200\n"
                                                "viewheight = 50\ndefaultzoom = 3\n");
-        folder.Write("init/special/market.ini", "controller = market\n");
+        folder.Write("init/special/market.ini", "controller = market\nmarket = 1\n");
         std::string types = folder.Read("init/datatypes.ini");
         types += "camera = bool\ndefaultpitch = float\nmaxdistance = float\nmindistance = float\nviewheight = float\n"
-                 "defaultzoom = float\ncontroller = string_vector\n";
+                 "defaultzoom = float\ncontroller = string_vector\nmarket = bool\n";
         folder.Write("init/datatypes.ini", types);
         ASSERT_TRUE(DATA()->Init());
         AISYSTEM()->RegisterController("market", new MarketplaceController, 0);
