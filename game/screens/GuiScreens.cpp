@@ -36,6 +36,7 @@
 #include "game/screens/GuiInventory.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiMapSelection.h"
+#include "game/screens/GuiNeedStatus.h"
 #include "game/screens/GuiNewsList.h"
 #include "game/screens/GuiNewsMenu.h"
 #include "game/screens/GuiNotice.h"
@@ -171,6 +172,9 @@ const std::vector<GuiScreenRow>& GuiScreenRows()
         // bar; loaded on their first show.
         {58, &AccessScreen<GuiInventory, &GUIINVENTORY>, true, true, L"GUIINVENTORY().Init() failed"},
         {59, &AccessScreen<GuiShop, &GUISHOP>, true, true, L"GUISHOP().Init() failed"},
+        // Shown by its own watch, which the location states start on entering: the need status,
+        // loaded when the avatar first serves a need.
+        {60, &AccessScreen<GuiNeedStatus, &GUINEEDSTATUS>, true, true, L"GUINEEDSTATUS().Init() failed"},
     };
     return rows;
 }
@@ -249,6 +253,7 @@ void HideAllGuiScreens()
     GUIINGAMEOPTIONS()->Hide();
     GUIINSTRUCTIONPANEL()->Hide();
     GUIINVENTORY()->Hide();
+    GUINEEDSTATUS()->Hide();
     GUINEWSLIST()->Hide();
     GUINEWSMENU()->Hide();
     GUINOTICE()->Hide();

@@ -1,6 +1,7 @@
 #include "game/shell/StateOutdoor.h"
 
 #include "base/utils/Singleton.h"
+#include "game/screens/GuiNeedStatus.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/shell/StateSupport.h"
 
@@ -22,6 +23,8 @@ void StateOutdoor::OnLocationEntered(const std::string&, bool)
     {
         ShowGuiScreenByName(screen);
     }
+    // Feeding, praising or a healing shaman shows the need status from here on.
+    GUINEEDSTATUS()->StartWatching();
     game::FollowControlledActor(false);
 }
 
@@ -29,4 +32,5 @@ void StateOutdoor::OnLocationLeft(const std::string&)
 {
     HideGuiScreenByName(L"radarmap");
     HideGuiScreenByName(L"command");
+    GUINEEDSTATUS()->StopWatching();
 }

@@ -21,6 +21,7 @@
 #include "game/objects/FindObjectByMarker.h"
 #include "game/screens/GuiAppContainer.h"
 #include "game/screens/GuiCategoryScreen.h"
+#include "game/screens/GuiNeedStatus.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScreens.h"
 #include "game/screens/SelectGameObject.h"
@@ -79,6 +80,7 @@ void StateRoom::OnLocationEntered(const std::string&, bool)
     {
         ShowGuiScreenByName(screen);
     }
+    GUINEEDSTATUS()->StartWatching();
     GameObjectPtr avatar;
     if (USERMANAGER()->GetAvatar(avatar) && avatar)
     {
@@ -109,6 +111,7 @@ void StateRoom::OnLocationLeft(const std::string&)
     {
         HideGuiScreenByName(screen);
     }
+    GUINEEDSTATUS()->StopWatching();
     EVENTSYSTEM()->RemoveListener(evtDoubleClick, kRoomDoubleClickListener);
     UserManager* users = USERMANAGER();
     GameObjectPtr avatar;

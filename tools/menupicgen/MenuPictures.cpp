@@ -1008,6 +1008,11 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"instructionpanel", "close", CloseButton()});
     pictures.push_back({"instructionpanel", "speaker", MessageButton()});
     pictures.push_back({"instructionpanel", "button", GreenButton()});
+    // The need status: its panel, the icon shown for a need without one, and the value bar.
+    pictures.push_back({"needstatus", "background", GreenPanel()});
+    pictures.push_back({"needstatus", "icon", IconFrame()});
+    pictures.push_back({"needstatus", "bar_empty", BarTrack(false)});
+    pictures.push_back({"needstatus", "bar_full", BarTrack(true)});
     // The pie menu: its panel, the line's anchor and one button per action (the placeholders
     // that place them have no picture).
     // The avatar's command ring: its band and the take, operate and talk buttons.

@@ -184,9 +184,10 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // The indications that name their pictures and had no entry before (indication\herdsize,
     // temperature, sympathy, swim, ride, shopping, waterplant, cleanshit, fillfeeder, repair).
     // The avatar's shop and command ring's configurations (menucontrollers\shopping, command).
+    // The need status panel's configuration (menucontrollers\needstatus).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 480);
+    EXPECT_EQ(objects, 481);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -79,7 +79,9 @@ const char* const kLayers[] = {
     // The position pictures of the achievement menu and the trade shop.
     "inventory", "shop",
     // The avatar's shop and command ring.
-    "shopping", "command"};
+    "shopping", "command",
+    // The need status.
+    "needstatus"};
 
 // The rows of a bundled table, each as its cells by column name.
 std::vector<std::map<std::string, std::string>> RowsOfTable(const std::string& layer)
