@@ -4,6 +4,7 @@
 #include "base/gui/core/GuiIds.h"
 #include "base/utils/Callback.h"
 
+#include <cstddef>
 #include <string>
 
 namespace gui
@@ -33,3 +34,30 @@ bool GuiBindSpinButtons(gui::SpinControl* spin, gui::Container* container, const
                         const std::wstring& decreaseName);
 // False when any of the three is null.
 bool GuiAttachSpinButtons(gui::SpinControl* spin, gui::Component* increase, gui::Component* decrease);
+
+// One row of a screen's button table: the layout's button of that name, the screen's member that
+// keeps it, and the screen's method a click calls.
+template <class Screen> struct GuiScreenButton
+{
+    const wchar_t* name;
+    gui::Button** button;
+    void (Screen::*handler)();
+};
+
+// Binds a table of buttons the layout must hold: a missing one fails the table at once, without
+// the empty placeholder or the warning GuiBindButton would give it.
+template <class Screen, std::size_t N>
+bool GuiBindScreenButtons(Screen* screen, const GuiScreenButton<Screen> (&buttons)[N])
+{
+    for (const auto& entry : buttons)
+    {
+        if (!screen->FindChild(entry.name, gui::GuiTypeButton, false, false) ||
+            !GuiBindButton(screen, entry.name, *entry.button,
+                           NewCallback<MethodCallback<Screen, void>>(screen, entry.handler), gui::GuiEventClicked,
+                           false))
+        {
+            return false;
+        }
+    }
+    return true;
+}

@@ -149,25 +149,15 @@ bool GuiCustomize::OnInit()
     m_selectionKey = std::make_unique<gui::Text>();
     m_selectionKey->name.clear();
 
-    const struct
+    const GuiScreenButton<GuiCustomize> buttons[] = {
+        {L"attach", &m_attach, &GuiCustomize::OnAttachClicked},
+        {L"dettach", &m_detach, &GuiCustomize::OnDetachClicked},
+        {L"back", &m_back, &GuiCustomize::OnBackClicked},
+        {L"exitcustomize", &m_exit, &GuiCustomize::HideIfInitialized},
+        {L"customize_big", &m_customize, &GuiCustomize::OnCustomizeClicked}};
+    if (!GuiBindScreenButtons(this, buttons))
     {
-        const wchar_t* name;
-        gui::Button** button;
-        void (GuiCustomize::*handler)();
-    } buttons[] = {{L"attach", &m_attach, &GuiCustomize::OnAttachClicked},
-                   {L"dettach", &m_detach, &GuiCustomize::OnDetachClicked},
-                   {L"back", &m_back, &GuiCustomize::OnBackClicked},
-                   {L"exitcustomize", &m_exit, &GuiCustomize::HideIfInitialized},
-                   {L"customize_big", &m_customize, &GuiCustomize::OnCustomizeClicked}};
-    for (const auto& entry : buttons)
-    {
-        if (!FindChild(entry.name, gui::GuiTypeButton, false, false) ||
-            !GuiBindButton(this, entry.name, *entry.button,
-                           NewCallback<MethodCallback<GuiCustomize, void>>(this, entry.handler), gui::GuiEventClicked,
-                           false))
-        {
-            return false;
-        }
+        return false;
     }
     m_customize->SetVisible(false);
 

@@ -165,27 +165,19 @@ bool GuiInventory::OnInit()
     m_selectionHolder = std::make_unique<gui::Text>();
     m_selectionHolder->name.clear();
 
-    using Handler = void (GuiInventory::*)();
-    const struct
+    const GuiScreenButton<GuiInventory> buttons[] = {
+        {L"attach", &m_attach, &GuiInventory::OnAttach},
+        {L"dettach", &m_dettach, &GuiInventory::OnDettach},
+        {L"sell", &m_sell, &GuiInventory::OnSell},
+        {L"exit", &m_exit, &GuiInventory::HideIfInitialized},
+        {L"exitinventory", &m_exitInventory, &GuiInventory::HideIfInitialized},
+        {L"customize", &m_customize, &GuiInventory::OnCustomize}};
+    if (!GuiBindScreenButtons(this, buttons))
     {
-        const wchar_t* name;
-        gui::Button** button;
-        Handler handler;
-    } buttons[] = {{L"attach", &m_attach, &GuiInventory::OnAttach},
-                   {L"dettach", &m_dettach, &GuiInventory::OnDettach},
-                   {L"sell", &m_sell, &GuiInventory::OnSell},
-                   {L"exit", &m_exit, &GuiInventory::HideIfInitialized},
-                   {L"exitinventory", &m_exitInventory, &GuiInventory::HideIfInitialized},
-                   {L"customize", &m_customize, &GuiInventory::OnCustomize}};
+        return false;
+    }
     for (const auto& entry : buttons)
     {
-        if (!FindChild(entry.name, gui::GuiTypeButton, false, false) ||
-            !GuiBindButton(this, entry.name, *entry.button,
-                           NewCallback<MethodCallback<GuiInventory, void>>(this, entry.handler), gui::GuiEventClicked,
-                           false))
-        {
-            return false;
-        }
         GuiAttachButtonLabel(this, *entry.button);
     }
     m_sell->AddHotKey(kDeleteKey);

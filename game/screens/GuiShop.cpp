@@ -130,28 +130,16 @@ bool GuiShop::OnInit()
     m_selectionHolder = std::make_unique<gui::Text>();
     m_selectionHolder->name.clear();
 
-    using Handler = void (GuiShop::*)();
-    const struct
+    const GuiScreenButton<GuiShop> buttons[] = {{L"buy", &m_buy, &GuiShop::OnBuy},
+                                                {L"closeshopping", &m_closeShopping, &GuiShop::OnCloseShopping},
+                                                {L"exitshopping", &m_exitShopping, &GuiShop::OnExit},
+                                                {L"exit", &m_exit, &GuiShop::OnExit},
+                                                {L"increase", &m_increase, &GuiShop::OnIncrease},
+                                                {L"decrease", &m_decrease, &GuiShop::OnDecrease},
+                                                {L"openshopping", &m_openShopping, &GuiShop::Show}};
+    if (!GuiBindScreenButtons(this, buttons))
     {
-        const wchar_t* name;
-        gui::Button** button;
-        Handler handler;
-    } buttons[] = {{L"buy", &m_buy, &GuiShop::OnBuy},
-                   {L"closeshopping", &m_closeShopping, &GuiShop::OnCloseShopping},
-                   {L"exitshopping", &m_exitShopping, &GuiShop::OnExit},
-                   {L"exit", &m_exit, &GuiShop::OnExit},
-                   {L"increase", &m_increase, &GuiShop::OnIncrease},
-                   {L"decrease", &m_decrease, &GuiShop::OnDecrease},
-                   {L"openshopping", &m_openShopping, &GuiShop::Show}};
-    for (const auto& entry : buttons)
-    {
-        if (!FindChild(entry.name, gui::GuiTypeButton, false, false) ||
-            !GuiBindButton(this, entry.name, *entry.button,
-                           NewCallback<MethodCallback<GuiShop, void>>(this, entry.handler), gui::GuiEventClicked,
-                           false))
-        {
-            return false;
-        }
+        return false;
     }
     // The open-shop button lives on while the shop is parked.
     GuiShopOpen* openShop = GUISHOPOPEN();
