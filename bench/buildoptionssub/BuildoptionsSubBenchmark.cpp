@@ -231,6 +231,7 @@ void BM_MemoryAfter10000Hovers(benchmark::State& state)
         // storage kept), its record is no part of what the panel holds.
         fixture.renderer->calls.clear();
         const std::uint64_t start = AllocatedBytes();
+        const std::uint64_t calls = AllocationCount();
         const std::int64_t live = LiveBytes();
         for (int i = 0; i < 10000; ++i)
         {
@@ -239,6 +240,7 @@ void BM_MemoryAfter10000Hovers(benchmark::State& state)
         }
         state.counters["live_bytes_added"] = static_cast<double>(LiveBytes() - live);
         state.counters["bytes_allocated_per_hover"] = static_cast<double>(AllocatedBytes() - start) / 10000.0;
+        state.counters["allocations_per_hover"] = static_cast<double>(AllocationCount() - calls) / 10000.0;
     }
     state.counters["pool_blocks_and_copies_added"] = static_cast<double>(held() - before);
     state.counters["texel_and_quad_blocks_added"] = static_cast<double>(pictureBlocks() - blocksBefore);
