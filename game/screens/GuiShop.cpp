@@ -18,6 +18,7 @@
 #include "game/screens/GuiItemCells.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiNumberText.h"
+#include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiScrollBars.h"
 #include "game/screens/GuiSetText.h"
 #include "game/screens/GuiShopOpen.h"
@@ -333,6 +334,24 @@ void GuiShop::Fill()
     }
     m_grid->SetTextColors(textColor, textShadowColor);
     m_grid->ChildrenChanged();
+}
+
+void GuiShop::RefreshItems()
+{
+    if (!loaded || IsHidden() || IsHiding())
+    {
+        return;
+    }
+    Fill();
+    ClearSelection();
+}
+
+void RefreshShopItems()
+{
+    if (auto* shop = dynamic_cast<GuiShop*>(FindGuiScreen(L"shopping")))
+    {
+        shop->RefreshItems();
+    }
 }
 
 void GuiShop::ReleaseItems()

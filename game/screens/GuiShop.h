@@ -47,6 +47,10 @@ public:
 
     void Fill();
     void ClearSelection();
+    // What the avatar may use changed (its quest level rose): a loaded shop that is neither hidden
+    // nor on its way out refills its grid and drops the selection; otherwise nothing happens, the
+    // next opening fills anyway.
+    void RefreshItems();
     void SelectItem(GuiShopItem* item);
     void ReleaseItems();
     // Enables "buy" when the count is affordable; false without a selection.
@@ -120,3 +124,6 @@ private:
 };
 
 GuiShop* GUISHOP();
+// The shop registered under its layer "shopping" refreshes its items (`GuiShop::RefreshItems`);
+// nothing when no shop screen is registered. For callers that must not make the screen.
+void RefreshShopItems();
