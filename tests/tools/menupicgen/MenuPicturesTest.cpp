@@ -506,3 +506,61 @@ TEST(MenuPicturesTest, AnimatedIconsNumberTheirFramesFromOneWithoutGapsAndMoveEv
         }
     }
 }
+
+// The need status's icons: its own ones name needs the language knows (their name text), and each
+// bundled item of the fallback folders that offers a food, care or training need has its icon.
+TEST(MenuPicturesTest, NeedIconsNameKnownNeedsAndEveryOfferingItemHasItsIcon)
+{
+    std::set<std::pair<std::string, std::string>> generated;
+    for (const MenuPicture& picture : BuildMenuPictures())
+    {
+        generated.emplace(picture.layer, picture.name);
+    }
+    std::set<std::string> needLabels;
+    std::ifstream text(MenuSources() / ".." / ".." / "text" / "en.txt.utf8");
+    ASSERT_TRUE(text);
+    for (std::string line; std::getline(text, line);)
+    {
+        if (line.rfind("need\t", 0) == 0)
+        {
+            needLabels.insert(line.substr(5, line.find('\t', 5) - 5));
+        }
+    }
+    std::size_t needIcons = 0;
+    for (const auto& [layer, name] : generated)
+    {
+        if (layer == "icon/need")
+        {
+            ++needIcons;
+            EXPECT_TRUE(needLabels.count(name)) << name << " has an icon but no need text";
+        }
+    }
+    EXPECT_GT(needIcons, 0u);
+
+    std::size_t offering = 0;
+    for (const char* folder : {"food", "care", "train"})
+    {
+        const std::filesystem::path items = MenuSources() / ".." / "item" / folder;
+        if (!std::filesystem::exists(items))
+        {
+            continue;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(items))
+        {
+            std::ifstream in(file.path());
+            bool offers = false;
+            for (std::string line; std::getline(in, line);)
+            {
+                offers = offers || line.rfind("offer", 0) == 0;
+            }
+            if (offers)
+            {
+                ++offering;
+                const std::string name = file.path().stem().string();
+                EXPECT_TRUE(generated.count({std::string("icon/item/") + folder, name}))
+                    << folder << "/" << name << " offers a need but has no icon";
+            }
+        }
+    }
+    EXPECT_GT(offering, 0u);
+}
