@@ -9,6 +9,7 @@
 #include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Picture.h"
 #include "game/screens/GuiItemCells.h"
+#include "game/screens/GuiItemLookups.h"
 #include "game/screens/GuiScreen.h"
 #include "game/screens/GuiShopGroup.h"
 #include "game/screens/GuiShopItem.h"
@@ -79,6 +80,7 @@ public:
     gui::Text* GetDescriptionText() const { return m_descriptionText; }
     const gui::ComponentPool<GuiShopItem>& GetItemPool() const { return m_itemPool; }
     const gui::ComponentPool<gui::Picture>& GetPicturePool() const { return m_picturePool; }
+    const GuiItemLookups& GetLookups() const { return m_lookups; }
 
 private:
     GuiShopItem* AsItem(gui::Component* sender) const;
@@ -117,6 +119,7 @@ private:
     float m_gridScrollStart = 0.0f;
     // Kept for their storage: a refill of an unchanged catalogue allocates no list.
     std::vector<GuiShopGroup> m_catalogue;
+    GuiItemLookups m_lookups;
     // Destroyed before the layout: every pooled component leaves its parent as it goes.
     gui::ComponentPool<gui::Picture> m_picturePool{100};
     gui::ComponentPool<gui::Animation> m_animationPool{100};
