@@ -508,7 +508,8 @@ TEST(MenuPicturesTest, AnimatedIconsNumberTheirFramesFromOneWithoutGapsAndMoveEv
 }
 
 // The need status's icons: its own ones name needs the language knows (their name text), and each
-// bundled item of the fallback folders that offers a food, care or training need has its icon.
+// bundled item of the fallback folders that offers a food, care or training need has its icon and
+// offers it through a typed float.
 TEST(MenuPicturesTest, NeedIconsNameKnownNeedsAndEveryOfferingItemHasItsIcon)
 {
     std::set<std::pair<std::string, std::string>> generated;
@@ -537,6 +538,18 @@ TEST(MenuPicturesTest, NeedIconsNameKnownNeedsAndEveryOfferingItemHasItsIcon)
     }
     EXPECT_GT(needIcons, 0u);
 
+    // The offers are floats of the data types: an untyped one would not count as an offer.
+    std::set<std::string> floats;
+    std::ifstream types(MenuSources() / ".." / "datatypes.ini");
+    ASSERT_TRUE(types);
+    for (std::string line; std::getline(types, line);)
+    {
+        const std::size_t equals = line.find(" = ");
+        if (equals != std::string::npos && line.substr(equals + 3) == "float")
+        {
+            floats.insert(line.substr(0, equals));
+        }
+    }
     std::size_t offering = 0;
     for (const char* folder : {"food", "care", "train"})
     {
@@ -551,7 +564,13 @@ TEST(MenuPicturesTest, NeedIconsNameKnownNeedsAndEveryOfferingItemHasItsIcon)
             bool offers = false;
             for (std::string line; std::getline(in, line);)
             {
-                offers = offers || line.rfind("offer", 0) == 0;
+                if (line.rfind("offer", 0) == 0)
+                {
+                    offers = true;
+                    const std::string key = line.substr(0, line.find(' '));
+                    EXPECT_TRUE(floats.count(key))
+                        << key << " of " << file.path().filename() << " is not a typed float";
+                }
             }
             if (offers)
             {
