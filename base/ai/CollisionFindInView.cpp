@@ -17,7 +17,7 @@ GameObjectPtr CollisionSystemImpl::FindObjectInView(GameObjectPtr actor, float w
                                                     bool full, const std::string& shapeName, float length) const
 {
     iAgent* agent = actor ? GetObjectAgent(*actor) : nullptr;
-    if (!agent || directions == 0 || !(length >= 1.0f) || !std::isfinite(length))
+    if (!agent || directions == 0 || !(length > 0.0f) || !std::isfinite(length))
     {
         return nullptr;
     }
@@ -30,9 +30,9 @@ GameObjectPtr CollisionSystemImpl::FindObjectInView(GameObjectPtr actor, float w
     const float heading = actor->HasVec3(ROTATION) ? actor->Vec3At(ROTATION)->z : 0.0f;
     for (std::uint16_t line = 0; line < directions; ++line)
     {
-        // 0, +10, -10, +20, -20 ... degrees.
+        // 0, -10, +10, -20, +20 ... degrees.
         const float steps = static_cast<float>((line + 1) / 2);
-        const float offset = line % 2 == 1 ? steps * kScanStep : -steps * kScanStep;
+        const float offset = line % 2 == 1 ? -steps * kScanStep : steps * kScanStep;
         const cPosition target = MeshPositionAhead(from, length, heading + offset);
         if (GameObjectPtr hit = FirstObjectHitBySizeFrom(shape, actor, from, target, width, full))
         {

@@ -207,10 +207,11 @@ public:
     GameObjectPtr FirstObjectHitBySizeFrom(const std::string& shapeName, GameObjectPtr object, cPosition from,
                                            cPosition target, float width, bool full) const;
     // The first object met along scan lines of the width and length from where the actor stands:
-    // the first line along its heading (ROTATION z), then pairs of lines ten degrees further to
-    // one side and to the other, as many lines as directions; the first line that meets an object
-    // decides. An empty shape name stands for the actor's COLLISIONTYPE. Null without an actor,
-    // lines or a usable length, and when no line meets a managed object.
+    // the first line along its heading (ROTATION z), then pairs of lines ten degrees further out,
+    // the heading less the angle before the heading plus it (0, -10, +10, -20, +20 ...), as many
+    // lines as directions; the first line that meets an object decides. An empty shape name
+    // stands for the actor's COLLISIONTYPE. Null without an actor or lines, for a length that is
+    // not positive or not finite, and when no line meets a managed object.
     GameObjectPtr FindObjectInView(GameObjectPtr actor, float width, std::uint16_t directions, bool full,
                                    const std::string& shapeName, float length) const;
 

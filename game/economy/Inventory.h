@@ -43,24 +43,28 @@ std::uint32_t FindDefaultItemForSlot(std::uint32_t owner, const std::string& slo
 // Appends the item to the owner's INVENTORYLIST. False when either object does not exist, the
 // owner has no INVENTORYLIST, the short CanUseItem check fails, the item is held already or the
 // item is UNIQUE and one of its type is held. An avatar's item takes the avatar's USERID and
-// raises ItemsInInventory (+1). Owner and item are synchronised with the network peers.
+// raises ItemsInInventory (+1). With refreshScreen the inventory screen is refilled. Owner and item
+// are synchronised with the network peers.
 bool AddItem(std::uint32_t owner, std::uint32_t item, bool refreshScreen = true);
 // Takes the item out of the owner's INVENTORYLIST without taking it off: its USERID becomes 0 and
-// ItemsInInventory (-1) is raised. False when it was not there.
+// ItemsInInventory (-1) is raised and the inventory screen refilled. False when it was not there.
 bool RemoveItem(std::uint32_t owner, std::uint32_t item);
+// Refills the inventory screen while it is shown (keeping its selection where it can).
+void RefreshScreen();
 
 // Equipping (InventoryEquip.cpp) -----------------------------------------------------------
 // Attaches a held item to the target (0: the owner) when CanEquipOn allows it, taking off what
 // holds its slots first (their freed slots get their base attachments back) and, with
 // equipReplacements, putting on the types it brings along; with activate, an inactive item is
 // activated with its children. Raises ItemEquipped. A replacement chain that comes back to an
-// item already handled in the same call stops there with a console line.
+// item already handled in the same call stops there with a console line. The inventory screen is
+// refilled afterwards with refreshScreen, and whenever the call took other items off or put them on.
 bool EquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements,
                bool refreshScreen, bool activate);
 // Detaches a held item from the target (0: the owner) and deactivates it with its children; the
 // result is the detach's. For an item with slots: base attachments come back into its slots
 // (restoreDefaults) or into those the replacing item does not take, its replacements come off
-// and ItemUnEquipped is raised.
+// and ItemUnEquipped is raised. The inventory screen is refilled as by EquipItem.
 bool UnequipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
                  std::uint32_t replacingItem, bool refreshScreen);
 // Puts on the types of the item's REPLACESLOTLIST ("folder\name"), making those the owner lacks.

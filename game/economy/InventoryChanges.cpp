@@ -5,7 +5,9 @@
 #include "base/quest/ItemsInInventoryEvent.h"
 #include "base/quest/QuestSystem.h"
 #include "base/utils/LogFormat.h"
+#include "base/utils/Singleton.h"
 #include "game/economy/Inventory.h"
+#include "game/screens/GuiInventory.h"
 
 #include <algorithm>
 
@@ -35,7 +37,16 @@ void InventorySetItemUser(GameObject& item, std::uint32_t user)
 
 namespace Inventory
 {
-bool AddItem(std::uint32_t owner, std::uint32_t item, bool /*refreshScreen*/)
+void RefreshScreen()
+{
+    // A screen never made is not shown: nothing to refill.
+    if (SingletonExists<GuiInventory>())
+    {
+        GUIINVENTORY()->Refresh();
+    }
+}
+
+bool AddItem(std::uint32_t owner, std::uint32_t item, bool refreshScreen)
 {
     if (owner == 0 || item == 0)
     {
@@ -81,6 +92,10 @@ bool AddItem(std::uint32_t owner, std::uint32_t item, bool /*refreshScreen*/)
         InventorySetItemUser(*object, user ? *user : 0);
         InventoryRaiseItemsInInventory(*object, 1);
     }
+    if (refreshScreen)
+    {
+        RefreshScreen();
+    }
     SyncInventory(holder);
     SyncInventory(object);
     return true;
@@ -116,6 +131,7 @@ bool RemoveItem(std::uint32_t owner, std::uint32_t item)
         }
         InventoryRaiseItemsInInventory(*object, -1);
     }
+    RefreshScreen();
     SyncInventory(holder);
     SyncInventory(object);
     return true;

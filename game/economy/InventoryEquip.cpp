@@ -28,7 +28,43 @@ struct InventoryEquipVisits
 {
     std::set<std::uint32_t> equipped;
     std::set<std::uint32_t> unequipped;
+    // The outermost call's wish to refill the inventory screen; the calls it makes for other items
+    // always want it. The screen is refilled once, when the outermost call ends.
+    bool refreshScreen = false;
+    std::uint32_t depth = 0;
+    bool refreshDue = false;
 };
+
+// Counts the calls in progress, so that a change of a nested call is known as such.
+class InventoryDepthScope
+{
+public:
+    explicit InventoryDepthScope(InventoryEquipVisits& visits) : m_visits(visits) { ++m_visits.depth; }
+    ~InventoryDepthScope() { --m_visits.depth; }
+    InventoryDepthScope(const InventoryDepthScope&) = delete;
+    InventoryDepthScope& operator=(const InventoryDepthScope&) = delete;
+
+private:
+    InventoryEquipVisits& m_visits;
+};
+
+// A call reached the point after which its inventory refresh is due.
+void InventoryMarkRefresh(InventoryEquipVisits& visits)
+{
+    if (visits.refreshScreen || visits.depth > 1)
+    {
+        visits.refreshDue = true;
+    }
+}
+
+bool InventoryFinishVisits(const InventoryEquipVisits& visits, bool result)
+{
+    if (visits.refreshDue)
+    {
+        Inventory::RefreshScreen();
+    }
+    return result;
+}
 
 // Holds the item in one of the sets for the length of its own call.
 class InventoryVisitScope
@@ -139,6 +175,7 @@ void UnequipReplacementsVisiting(std::uint32_t owner, std::uint32_t item, std::u
 bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements, bool activate,
                    InventoryEquipVisits& visits)
 {
+    const InventoryDepthScope depth(visits);
     if (owner == 0 || item == 0)
     {
         return false;
@@ -189,12 +226,14 @@ bool EquipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target
     }
     ItemEquippedEvent event(object->GetName(), object->GetFolder());
     QUESTSYSTEM()->DispatchObjectiveEvent(&event);
+    InventoryMarkRefresh(visits);
     return true;
 }
 
 bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
                      std::uint32_t replacingItem, InventoryEquipVisits& visits)
 {
+    const InventoryDepthScope depth(visits);
     if (owner == 0 || item == 0)
     {
         return false;
@@ -225,6 +264,7 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
     {
         DeactivateEconomyObject(object);
     }
+    InventoryMarkRefresh(visits);
     const std::vector<std::string>* slotList =
         object ? FindValue<VariableMap::StringList>(*object, PARENTSLOTLIST) : nullptr;
     if (!detached || !slotList)
@@ -263,30 +303,37 @@ bool UnequipVisiting(std::uint32_t owner, std::uint32_t item, std::uint32_t targ
 namespace Inventory
 {
 bool EquipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool equipReplacements,
-               bool /*refreshScreen*/, bool activate)
+               bool refreshScreen, bool activate)
 {
     InventoryEquipVisits visits;
-    return EquipVisiting(owner, item, target, equipReplacements, activate, visits);
+    visits.refreshScreen = refreshScreen;
+    return InventoryFinishVisits(visits, EquipVisiting(owner, item, target, equipReplacements, activate, visits));
 }
 
 bool UnequipItem(std::uint32_t owner, std::uint32_t item, std::uint32_t target, bool restoreDefaults,
-                 std::uint32_t replacingItem, bool /*refreshScreen*/)
+                 std::uint32_t replacingItem, bool refreshScreen)
 {
     InventoryEquipVisits visits;
-    return UnequipVisiting(owner, item, target, restoreDefaults, replacingItem, visits);
+    visits.refreshScreen = refreshScreen;
+    return InventoryFinishVisits(visits, UnequipVisiting(owner, item, target, restoreDefaults, replacingItem, visits));
 }
 
 void EquipReplacements(std::uint32_t owner, std::uint32_t item, std::uint32_t target)
 {
     InventoryEquipVisits visits;
     visits.equipped.insert(item);
+    // Each type is put on as by EquipItem with its refresh.
+    visits.refreshScreen = true;
     EquipReplacementsVisiting(owner, item, target != 0 ? target : owner, visits);
+    InventoryFinishVisits(visits, true);
 }
 
 void UnequipReplacements(std::uint32_t owner, std::uint32_t item, std::uint32_t target)
 {
     InventoryEquipVisits visits;
     visits.unequipped.insert(item);
+    visits.refreshScreen = true;
     UnequipReplacementsVisiting(owner, item, target != 0 ? target : owner, visits);
+    InventoryFinishVisits(visits, true);
 }
 } // namespace Inventory

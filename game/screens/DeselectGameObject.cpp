@@ -10,6 +10,7 @@
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiGoods.h"
 #include "game/screens/GuiHelpMenu.h"
+#include "game/screens/GuiInventory.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiOperatorsGuide.h"
 #include "game/screens/GuiPieMenu.h"
@@ -48,6 +49,10 @@ bool DeselectGameObject(bool keepLists)
         GUIBUILDOPTIONS()->ClearSelection();
     }
     ScreensHooks::Tell(&ScreensHooks::stopBuildTool);
+    if (SingletonExists<GuiInventory>() && GUIINVENTORY()->GetCategory() == GuiInventory::kCategoryCustomize)
+    {
+        GUIINVENTORY()->Refresh();
+    }
     if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
         GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
     {

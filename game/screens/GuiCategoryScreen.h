@@ -1,8 +1,8 @@
 #pragma once
-// What the front menu's inventory bar and the room ask of the inventory screen: its current item
-// category and opening it on one. The layer name "inventory" is shared with the achievement menu,
-// so the screen is found by this role instead of by name: the inventory screen derives from it and
-// is the current one while it lives. Main thread only.
+// What the front menu's inventory bar and the location states ask of the inventory screen: its
+// current item category, opening it on one, refilling it and clearing its selection. The layer name "inventory" is
+// shared with the achievement menu, so the screen is found by this role instead of by name: the inventory screen
+// derives from it and is the current one while it lives. Main thread only.
 #include <cstdint>
 
 class GuiAppContainer;
@@ -19,6 +19,10 @@ public:
     // Loads a deferred screen, stores the category and shows the screen (or refreshes it when the
     // category changed).
     virtual void ShowCategory(std::int32_t category) = 0;
+    // Refills the shown screen, keeping the selection while its item is still listed.
+    virtual void Refresh() = 0;
+    // Forgets the chosen item and empties the detail area.
+    virtual void ClearSelection() = 0;
     // The screen itself, for its show state and hiding.
     virtual GuiAppContainer* GetScreen() = 0;
 

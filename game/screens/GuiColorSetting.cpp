@@ -15,6 +15,7 @@
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
+#include "game/screens/GuiInventory.h"
 #include "game/screens/GuiScrollBars.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -321,7 +322,15 @@ void GuiColorSetting::OnHide()
         return;
     }
     gui::Container::Hide();
-    // The inventory's colour mode goes with this screen once the inventory screen exists.
+    // The inventory's colouring mode is shown together with this screen and goes with it.
+    if (SingletonExists<GuiInventory>())
+    {
+        GuiInventory* inventory = GUIINVENTORY();
+        if (inventory->GetCategory() == GuiInventory::kCategoryCustomize && inventory->IsScreenShown())
+        {
+            inventory->Hide();
+        }
+    }
 }
 
 void GuiColorSetting::Reset()

@@ -10,6 +10,7 @@
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/Config.h"
 #include "base/data/DataObjectRef.h"
+#include "base/gui/components/Manager.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Picture.h"
 #include "base/utils/Callback.h"
@@ -160,7 +161,8 @@ GuiCommandItem* GuiCommand::FindItem(const std::wstring& elementName) const
 
 bool GuiCommand::Update(const EventData&)
 {
-    if (!loaded || !visible)
+    const gui::Manager* manager = gui::ExistingGuiManager();
+    if (!loaded || !visible || !manager || !manager->guiEnabled)
     {
         return false;
     }

@@ -58,8 +58,8 @@ public:
     GuiAppContainer* GetScreen() override { return this; }
 
     // Refills the shown screen, keeping the selection while its item is still listed.
-    void Refresh();
-    void ClearSelection();
+    void Refresh() override;
+    void ClearSelection() override;
     void Fill();
     void PlaceItems(const std::vector<GuiInventoryItem*>& items);
     void ReleaseItems();

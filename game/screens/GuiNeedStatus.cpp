@@ -9,6 +9,7 @@
 #include "base/data/Config.h"
 #include "base/data/DataImpl.h"
 #include "base/data/DataObjectRef.h"
+#include "base/gui/components/Manager.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/LifeBar.h"
@@ -246,7 +247,8 @@ bool GuiNeedStatus::Watch(const EventData&)
 
 bool GuiNeedStatus::UpdateValueTimed(const EventData&)
 {
-    if (!loaded)
+    const gui::Manager* manager = gui::ExistingGuiManager();
+    if (!loaded || !manager || !manager->guiEnabled)
     {
         return false;
     }
@@ -347,7 +349,7 @@ void GuiNeedStatus::SetNeed(NeedCode need, GameObjectPtr object)
         texture = m_defaultIcon;
         u = m_defaultIconSize[0];
         v = m_defaultIconSize[1];
-        LogDebugFormat(LOGSOURCE(), L"Need Picture not found");
+        LogConsoleFormat(LOGSOURCE(), L"Need Picture not found");
     }
     if (texture != m_icon->texture)
     {

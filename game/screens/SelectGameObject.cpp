@@ -17,6 +17,7 @@
 #include "game/screens/GuiFacilityList.h"
 #include "game/screens/GuiGoods.h"
 #include "game/screens/GuiHelpMenu.h"
+#include "game/screens/GuiInventory.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/GuiPlantList.h"
@@ -102,9 +103,13 @@ bool SelectGameObject(std::uint32_t objectId, bool /*keepDialogs*/)
     CFocusSystemImpl* focus = FOCUSSYSTEM();
     focus->SetArrowColor(0.0f, 1.0f, 1.0f, 0.6f);
     focus->SetFocusTexture(L"mselected", UsesRectangularFocus(object));
-    // The editor's object browser and way editor, the inventory's colouring mode, the help menu,
-    // the upgrades screen and the object lists take their part here as
-    // they arrive, in this order around the steps below.
+    // The editor's object browser and way editor, the help menu, the upgrades screen and the
+    // object lists take their part here as they arrive, in this order around the steps below.
+    // The inventory's colouring mode lists what the new object can wear.
+    if (SingletonExists<GuiInventory>() && GUIINVENTORY()->GetCategory() == GuiInventory::kCategoryCustomize)
+    {
+        GUIINVENTORY()->Refresh();
+    }
     if (SingletonExists<GuiCustomize>() && GUICUSTOMIZE()->IsScreenShown() &&
         GUICUSTOMIZE()->GetMode() == kCustomizeModeObject)
     {

@@ -21,6 +21,7 @@ StateAirport::~StateAirport()
 
 void StateAirport::OnLocationEntered(const std::string&, bool)
 {
+    game::RefreshInventoryScreen();
     for (const wchar_t* screen : {L"frontmenu_inventory", L"command", L"deposit"})
     {
         ShowGuiScreenByName(screen);

@@ -19,6 +19,7 @@ StateOutdoor::~StateOutdoor()
 
 void StateOutdoor::OnLocationEntered(const std::string&, bool)
 {
+    game::RefreshInventoryScreen();
     for (const wchar_t* screen : {L"frontmenu_inventory", L"command", L"deposit", L"frontmenu", L"radarmap"})
     {
         ShowGuiScreenByName(screen);

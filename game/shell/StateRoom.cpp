@@ -32,22 +32,28 @@ namespace
 constexpr std::int32_t kLeftMouseButton = 256;
 // The AI state in which an actor idles and decides what to do next.
 constexpr std::int32_t kAIStateDecide = 2;
+// The inventory's category of clothes.
+constexpr std::int32_t kClothesCategory = 4;
 
 // The avatar's inventory screen, found by its role: its layer name "inventory" is shared with the
-// achievement menu, which would open the build options and the trade panel.
-void ShowRoomInventory(bool show)
+// achievement menu, which would open the build options and the trade panel. The room opens it on
+// the clothes, with nothing chosen, whichever category it showed last.
+void OpenRoomInventory()
 {
     GuiCategoryScreen* inventory = GuiCategoryScreen::Current();
-    GuiAppContainer* screen = inventory ? inventory->GetScreen() : nullptr;
-    if (!screen)
+    if (!inventory)
     {
         return;
     }
-    if (show)
-    {
-        screen->Show();
-    }
-    else
+    inventory->ClearSelection();
+    inventory->Refresh();
+    inventory->ShowCategory(kClothesCategory);
+}
+
+void HideRoomInventory()
+{
+    GuiCategoryScreen* inventory = GuiCategoryScreen::Current();
+    if (GuiAppContainer* screen = inventory ? inventory->GetScreen() : nullptr)
     {
         screen->Hide();
     }
@@ -75,7 +81,7 @@ StateRoom::~StateRoom()
 void StateRoom::OnLocationEntered(const std::string&, bool)
 {
     HideAllGuiScreens();
-    ShowRoomInventory(true);
+    OpenRoomInventory();
     for (const wchar_t* screen : {L"frontmenu_inventory", L"command"})
     {
         ShowGuiScreenByName(screen);
@@ -106,7 +112,7 @@ void StateRoom::OnLocationEntered(const std::string&, bool)
 
 void StateRoom::OnLocationLeft(const std::string&)
 {
-    ShowRoomInventory(false);
+    HideRoomInventory();
     for (const wchar_t* screen : {L"frontmenu_inventory", L"command"})
     {
         HideGuiScreenByName(screen);

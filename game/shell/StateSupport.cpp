@@ -11,6 +11,7 @@
 #include "base/utils/StringConvert.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
+#include "game/screens/GuiCategoryScreen.h"
 
 namespace game
 {
@@ -70,5 +71,13 @@ bool FollowControlledActor(bool requireActorFlag)
     camera->SetInteractor(actor->GetId(), "");
     camera->SetLookAt("", users->GetAvatarId());
     return true;
+}
+
+void RefreshInventoryScreen()
+{
+    if (GuiCategoryScreen* inventory = GuiCategoryScreen::Current())
+    {
+        inventory->Refresh();
+    }
 }
 } // namespace game

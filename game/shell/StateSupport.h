@@ -1,7 +1,7 @@
 #pragma once
 // What several of the game's states do alike: the load bar of a change, the music list of their
-// data object, loading the location from the level folders and aiming the camera at the actor
-// the player controls.
+// data object, loading the location from the level folders, aiming the camera at the actor the
+// player controls and refilling the avatar's inventory screen.
 #include <string>
 #include <vector>
 
@@ -18,4 +18,7 @@ bool LoadFromLevelFolders(const std::wstring& path);
 // The direct camera follows the controlled actor of the user's avatar and looks at the avatar.
 // With requireActorFlag the actor's ACTOR must be set. False (the camera unchanged) without one.
 bool FollowControlledActor(bool requireActorFlag);
+// Refills the avatar's inventory screen when it is shown. It is found by its role: its layer name
+// "inventory" is shared with the achievement menu.
+void RefreshInventoryScreen();
 } // namespace game

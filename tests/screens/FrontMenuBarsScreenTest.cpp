@@ -70,6 +70,9 @@ public:
         Show();
     }
     GuiAppContainer* GetScreen() override { return this; }
+    // The bar never refills the screen or clears its selection.
+    void Refresh() override {}
+    void ClearSelection() override {}
     void Show() override
     {
         shown = true;

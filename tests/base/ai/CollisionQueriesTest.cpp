@@ -12,6 +12,7 @@
 #include "platform/pathfinding/PathInterfaces.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -592,8 +593,32 @@ TEST_F(CollisionQueriesTest, FindObjectInViewScansAheadThenToEitherSide)
     const GameObjectPtr aside = Actor(400.0f, 347.0f, 20.0f);
     EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 1, true, "visitor", 400.0f), nullptr);
     EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 3, true, "visitor", 400.0f), aside);
-    system->RemoveGameObject(aside->GetId());
-    GAMEOBJECTMANAGER()->RemoveObject(aside->GetId());
+    // One on either side: the line of the heading less ten degrees comes first.
+    const GameObjectPtr otherSide = Actor(400.0f, 453.0f, 20.0f);
+    EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 3, true, "visitor", 400.0f), otherSide);
+    EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 2, true, "visitor", 400.0f), otherSide);
+    for (const GameObjectPtr& gone : {aside, otherSide})
+    {
+        system->RemoveGameObject(gone->GetId());
+        GAMEOBJECTMANAGER()->RemoveObject(gone->GetId());
+    }
     Actor(400.0f, 540.0f, 20.0f);
     EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 3, true, "visitor", 400.0f), nullptr);
+}
+
+TEST_F(CollisionQueriesTest, FindObjectInViewScansAnyPositiveRange)
+{
+    // Something right against the walker: a range below one unit still looks where it stands.
+    GameObjectPtr walker = Actor(100.0f, 400.0f, 10.0f);
+    const GameObjectPtr against = Actor(118.0f, 400.0f, 20.0f);
+    const struct
+    {
+        float length;
+        bool found;
+    } cases[] = {{0.5f, true}, {0.0f, false}, {-0.5f, false}, {std::numeric_limits<float>::infinity(), false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        EXPECT_EQ(system->FindObjectInView(walker, 10.0f, 3, true, "visitor", c.length), c.found ? against : nullptr);
+    }
 }

@@ -12,6 +12,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/components/Manager.h"
 #include "base/gui/controls/Button.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiAvatarCommands.h"
@@ -209,6 +210,12 @@ TEST_F(GuiCommandTest, ItemsApplyInReachAndNeverWhileTheAvatarIsBusy)
     world.focused = near;
     ring->Refresh();
     EXPECT_EQ(Applicable(ring), (std::vector<std::wstring>{L"operate", L"talk"})) << "not a plant: no take";
+    // While the GUI manager is switched off the ring stands still.
+    gui::GUIMANAGER()->guiEnabled = false;
+    world.focused = far;
+    ring->Refresh();
+    EXPECT_EQ(Applicable(ring).size(), 2u);
+    gui::GUIMANAGER()->guiEnabled = true;
     world.focused = far;
     ring->Refresh();
     EXPECT_TRUE(Applicable(ring).empty());

@@ -10,6 +10,7 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/NeedCodes.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/components/Manager.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/LifeBar.h"
@@ -158,7 +159,7 @@ TEST_F(GuiNeedStatusTest, IconsComeFromTheNeedFolderOrTheFirstItemOfTheFallbackF
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.need);
-        const std::size_t before = DebugLinesWith(L"Need Picture not found");
+        const std::size_t before = ConsoleLinesWith(L"Need Picture not found");
         panel->SetNeed(c.need, animal);
         const std::wstring shown = TextureOf(panel->GetIconPicture());
         if (*c.icon)
@@ -170,15 +171,16 @@ TEST_F(GuiNeedStatusTest, IconsComeFromTheNeedFolderOrTheFirstItemOfTheFallbackF
                 ch = ch == L'/' ? L'\\' : ch;
             }
             EXPECT_NE(shown.find(wide), std::wstring::npos) << std::string(shown.begin(), shown.end());
-            EXPECT_EQ(DebugLinesWith(L"Need Picture not found"), before);
+            EXPECT_EQ(ConsoleLinesWith(L"Need Picture not found"), before);
         }
         else
         {
             EXPECT_EQ(shown, defaultIcon);
-            EXPECT_EQ(DebugLinesWith(L"Need Picture not found"), before + 1);
+            EXPECT_EQ(ConsoleLinesWith(L"Need Picture not found"), before + 1);
         }
         EXPECT_EQ(panel->GetNeed(), c.need);
     }
+    EXPECT_EQ(DebugLinesWith(L"Need Picture not found"), 0u) << "a console line, not a debug line";
     panel->SetNeed(21, animal);
     EXPECT_EQ(panel->GetNameText()->text, L"Meat");
 }
@@ -271,6 +273,14 @@ TEST_F(GuiNeedStatusTest, FeedingShowsThePanelWithItsValueAndItHidesAfterwards)
     *Object(lion)->FloatAt(NeedCodes::GetKey(NeedKey::Need, 21)) = 0.25f;
     Ticks(5);
     EXPECT_FLOAT_EQ(panel->GetBar()->fillFraction, 0.25f);
+    // While the GUI manager is switched off the panel stands still.
+    gui::GUIMANAGER()->guiEnabled = false;
+    *Object(lion)->FloatAt(NeedCodes::GetKey(NeedKey::Need, 21)) = 0.75f;
+    Ticks(5);
+    EXPECT_FLOAT_EQ(panel->GetBar()->fillFraction, 0.25f);
+    gui::GUIMANAGER()->guiEnabled = true;
+    Ticks(5);
+    EXPECT_FLOAT_EQ(panel->GetBar()->fillFraction, 0.75f);
 
     Animate(avatar, 0);
     Ticks(5);

@@ -20,6 +20,7 @@
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObjectHooks.h"
 #include "game/screens/GuiAvatarCreate.h"
+#include "game/screens/GuiCategoryScreen.h"
 #include "game/screens/GuiInventory.h"
 #include "game/screens/SelectGameObject.h"
 #include "game/shell/StateAirport.h"
@@ -30,6 +31,8 @@
 #include "game/shell/StateTest.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,33 @@ protected:
         USERMANAGER()->SetAvatarId(avatar->GetId());
         return avatar;
     }
+    // The avatar's inventory screen as the location states reach it, by its role: what they ask of
+    // it, in order. The registry's "inventory" (a plain screen here) is left alone.
+    struct LocationInventory : Screen, GuiCategoryScreen
+    {
+        LocationInventory() : Screen(L"locationinventory") {}
+        std::int32_t GetCategory() const override { return category; }
+        void ShowCategory(std::int32_t shown) override
+        {
+            category = shown;
+            calls.push_back(L"category " + std::to_wstring(shown));
+            Show();
+        }
+        void Refresh() override { calls.push_back(L"refresh"); }
+        void ClearSelection() override { calls.push_back(L"clear"); }
+        GuiAppContainer* GetScreen() override { return this; }
+        bool IsShown() const { return shownNow; }
+        std::int32_t category = 0;
+        std::vector<std::wstring> calls;
+    };
+    // Made after the game's own screen (the state change's hide-all makes that), so it is the
+    // role's current screen.
+    static std::unique_ptr<LocationInventory> MakeLocationInventory()
+    {
+        GUIINVENTORY();
+        return std::make_unique<LocationInventory>();
+    }
+
     // A child of the avatar in a clothing slot.
     std::uint32_t Dress(const GameObjectPtr& avatar, const wchar_t* name, const char* slot)
     {
@@ -191,14 +221,18 @@ TEST_F(StateLocationsTest, OutdoorAndAirportFollowTheControlledActorWhenThereIsO
     view->AddULong("lookatid", 0u);
     view->AddString("lookatnode", "");
     CAMERASYSTEM()->SetMaster(view->GetId());
+    const auto inventory = MakeLocationInventory();
     for (const char* state : {"outdoor", "airport"})
     {
         SCOPED_TRACE(state);
         USERMANAGER()->SetAvatarId(0);
+        inventory->calls.clear();
         DirectCameraControllerImpl* camera = DIRECTCAMERACONTROLLER();
         camera->SetInteractor(99, "saddle");
         camera->SetLookAt("head", 98);
         Be(state);
+        // The inventory screen is refilled on entering (a shown one takes the location's items).
+        EXPECT_EQ(inventory->calls, std::vector<std::wstring>{L"refresh"});
         EXPECT_TRUE(Shown(L"command"));
         EXPECT_TRUE(Shown(L"deposit"));
         EXPECT_TRUE(Shown(L"frontmenu_inventory"));
@@ -229,25 +263,7 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
     ASSERT_TRUE(GAMEOBJECTMANAGER()->CreateObject(shed, L"shed", L"building", 0));
     shed->AddWString("objectmarker", L"shed");
 
-    // The avatar's inventory screen is reached by its role; the registry's "inventory" (the probe)
-    // is left alone.
-    struct RoomInventory : Screen, GuiCategoryScreen
-    {
-        RoomInventory() : Screen(L"roominventory") {}
-        std::int32_t GetCategory() const override { return category; }
-        void ShowCategory(std::int32_t shown) override
-        {
-            category = shown;
-            Show();
-        }
-        GuiAppContainer* GetScreen() override { return this; }
-        bool IsShown() const { return shownNow; }
-        std::int32_t category = 0;
-    };
-    // Made after the game's own screen (the state change's hide-all makes it), so it is the role's
-    // current screen.
-    GUIINVENTORY();
-    const auto inventory = std::make_unique<RoomInventory>();
+    const auto inventory = MakeLocationInventory();
     EventSystem* events = EVENTSYSTEM();
     const std::size_t listeners = events->GetListenerCount(evtDoubleClick);
     STATEROOM()->SetLocation(L"tent");
@@ -258,7 +274,9 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
         EXPECT_EQ(GetSelectedObjectId(), hut->GetId());
         EXPECT_EQ(services.masterCameras.back(), L"dressingroom");
         EXPECT_FALSE(GRAPHICSYSTEM()->drawGround);
+        // On the clothes with nothing chosen, whichever category was open before.
         EXPECT_TRUE(inventory->IsShown());
+        EXPECT_EQ(inventory->calls, (std::vector<std::wstring>{L"clear", L"refresh", L"category 4"}));
         EXPECT_FALSE(Shown(L"inventory")) << "the room opened a screen by its registry name";
         EXPECT_TRUE(Shown(L"frontmenu_inventory"));
         // Removed listeners leave the list at the next delivery.
@@ -269,6 +287,8 @@ TEST_F(StateLocationsTest, TheRoomSelectsTheCamphutTakesItsCameraHidesTheGroundA
         EXPECT_TRUE(GRAPHICSYSTEM()->drawGround);
         EXPECT_FALSE(inventory->IsShown());
         EXPECT_EQ(events->GetListenerCount(evtDoubleClick), listeners);
+        inventory->ShowCategory(1);
+        inventory->calls.clear();
     }
 }
 
