@@ -64,7 +64,9 @@ template <class T> bool GuiCommand::AddItem(gui::Button* slot, const wchar_t* el
         return false;
     }
     m_items.push_back(item);
-    AddChild(item, true, false);
+    // In front of the ring's background and its empty slots: the first child is drawn last and
+    // is the first a click reaches.
+    AddChild(item, true, true);
     return true;
 }
 

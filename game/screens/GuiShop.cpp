@@ -140,6 +140,12 @@ bool GuiShop::OnInit()
     {
         return false;
     }
+    // The layout's captions lie over their buttons: made the buttons' labels, they no longer take
+    // the clicks meant for the buttons.
+    for (const auto& entry : buttons)
+    {
+        GuiAttachButtonLabel(this, *entry.button);
+    }
     // The open-shop button lives on while the shop is parked.
     GuiShopOpen* openShop = GUISHOPOPEN();
     openShop->AddChild(m_openShopping, true, true);

@@ -625,6 +625,35 @@ bool PlaceWasteBinAndGate(float x, float y, std::string& error)
     *gate->BoolAt(OPEN) = false;
     return true;
 }
+
+// The trade office at (x, y), facing the park's middle, set down with its doors as the build
+// system places a building; its keeper's name is the one its greeting speaks.
+bool PlaceTradeOffice(float x, float y, std::string& error)
+{
+    const GameObjectPtr office = PlaceObject(L"tradeoffice", L"building", x, y, 0.0f, error);
+    if (!office)
+    {
+        return false;
+    }
+    if (!office->HasStringList(KONTOR) || office->StringListAt(KONTOR)->empty())
+    {
+        error += "the trade office has no shop\n";
+        return false;
+    }
+    SetDown(office);
+    if (!office->HasWString(OBJECTNAME))
+    {
+        office->AddWString("objectname", L"");
+    }
+    *office->WStringAt(OBJECTNAME) = FreePlayTradeOfficeKeeper;
+    // A name of the player's making: the load keeps it instead of numbering the type's name.
+    if (!office->HasBool(OBJECTNAMEUSERDEFINED))
+    {
+        office->AddBool("objectnameuserdefined", true);
+    }
+    *office->BoolAt(OBJECTNAMEUSERDEFINED) = true;
+    return PlaceLevelDoors(office, error);
+}
 } // namespace
 
 bool BuildFreePlayLevelText(const std::filesystem::path& dataFolder, const FreePlayLayout& layout, std::string& text,
@@ -735,6 +764,12 @@ bool BuildFurnishedParkLevelText(const std::filesystem::path& dataFolder, const 
             // reason.
             if (layout.enclosure && layout.wasteBinAndGate &&
                 !PlaceWasteBinAndGate(middle + FreePlayKioskOffsetX, middle + FreePlayKioskOffsetY, problems))
+            {
+                return false;
+            }
+            // The trade office by the park's middle, after everything else for the same reason.
+            if (layout.tradeOffice &&
+                !PlaceTradeOffice(middle + FreePlayTradeOfficeOffsetX, middle + FreePlayTradeOfficeOffsetY, problems))
             {
                 return false;
             }

@@ -64,6 +64,11 @@ struct FreePlayLayout
     // finds animals to buy (a free-play start from the map selection keeps the markets closed):
     // the shipped free-play park has it; the other parks and the tests' parks leave it out.
     bool animalMarket = false;
+    // The trade office beside the avatar's arrival in the park's middle, its keeper named, whose
+    // shop the avatar's talk opens: the shipped free-play park has it, placed after everything
+    // else so that every object before keeps its id; the other parks and the tests' parks leave
+    // it out.
+    bool tradeOffice = false;
 };
 
 // The duck pond (an emitter of ducks with a global minimum) lies as far north-east of the middle.
@@ -81,6 +86,12 @@ inline constexpr float FreePlayRailStationOffset = 300.0f;
 // the park's middle.
 inline constexpr float FreePlayKioskOffsetX = -2500.0f;
 inline constexpr float FreePlayKioskOffsetY = -2500.0f;
+
+// The trade office stands this far from the park's middle, where an avatar without an entrance
+// arrives: ahead of it and in the start camera's view. Its keeper's name greets the avatar.
+inline constexpr float FreePlayTradeOfficeOffsetX = 400.0f;
+inline constexpr float FreePlayTradeOfficeOffsetY = -400.0f;
+inline constexpr const wchar_t* FreePlayTradeOfficeKeeper = L"Mrs Tamsin";
 
 // The waste bin lies as far west of the kiosk's middle, the gate as far south of it.
 inline constexpr float FreePlayWasteBinOffsetX = -400.0f;

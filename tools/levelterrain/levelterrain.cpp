@@ -79,6 +79,7 @@ int main(int argc, char** argv)
              freePlay.stationDoor = true;
              freePlay.wasteBinAndGate = true;
              freePlay.animalMarket = true;
+             freePlay.tradeOffice = true;
              return BuildFreePlayLevelText(data, freePlay, text, error);
          }},
         {"meadow.loc", &BuildMeadowLevelText},

@@ -185,9 +185,11 @@ TEST_F(BundledDataTest, EveryObjectLoadsWithoutAComplaint)
     // temperature, sympathy, swim, ride, shopping, waterplant, cleanshit, fillfeeder, repair).
     // The avatar's shop and command ring's configurations (menucontrollers\shopping, command).
     // The need status panel's configuration (menucontrollers\needstatus).
+    // The park's trade office (building\tradeoffice) and its shop's goods (shop\tradeoffice\parkmap,
+    // lantern, keeperbadge).
     // The settings objects of the data folder itself (the direct camera controller's among them)
     // are not counted here.
-    EXPECT_EQ(objects, 481);
+    EXPECT_EQ(objects, 485);
     EXPECT_TRUE(ErrorLines().empty());
     EXPECT_EQ(CountDebug(L"has no defined data type"), 0);
     EXPECT_EQ(CountDebug(L"multiple import entries"), 0);

@@ -21,6 +21,7 @@
 #include "game/screens/GuiShop.h"
 #include "game/screens/ScreensHooks.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -379,4 +380,32 @@ TEST_F(GuiCommandInViewTest, ThePlantInFrontOfTheAvatarIsTakenIntoItsInventory)
     EXPECT_EQ(Applicable(ring), (std::vector<std::wstring>{L"operate", L"talk"}));
     ring->FindItem(L"take")->Execute();
     EXPECT_EQ(world.taken.size(), 1u);
+}
+
+// An item that applies slides its button into its slot, in front of the ring's background and
+// empty slots, where it is drawn on top and a click reaches it.
+TEST_F(GuiCommandTest, AnApplicableItemSlidesIntoItsSlotInFrontWhereAClickReachesIt)
+{
+    const std::uint32_t near = Make(L"bench", 120, 100);
+    GuiCommand* ring = OpenRing();
+    auto* slot = dynamic_cast<gui::Button*>(ring->FindChild(L"button5", gui::GuiTypeButton, false, false));
+    ASSERT_NE(slot, nullptr);
+    GuiCommandItem* item = ring->FindItem(L"talk");
+    gui::Button* talk = item->GetElement();
+    world.focused = near;
+    ring->Refresh();
+    // Long enough for the slide at any configured speed.
+    for (int i = 0; i < 200; ++i)
+    {
+        ring->gui::Container::Update();
+    }
+    EXPECT_EQ(talk->pixelX, slot->pixelX);
+    EXPECT_EQ(talk->pixelY, slot->pixelY);
+    EXPECT_EQ(talk->pixelWidth, slot->pixelWidth);
+    EXPECT_EQ(talk->pixelHeight, slot->pixelHeight);
+    EXPECT_EQ(ring->HitTest(slot->pixelX + slot->pixelWidth / 2, slot->pixelY + slot->pixelHeight / 2), item);
+    const std::vector<gui::Component*>& order = ring->children;
+    const auto front = [&](const gui::Component* part)
+    { return std::find(order.begin(), order.end(), part) - order.begin(); };
+    EXPECT_LT(front(item), front(ring->FindChild(L"commandback", gui::GuiTypePicture, false, false)));
 }

@@ -373,6 +373,22 @@ TEST_F(GuiShopTest, BuyingBooksTheCountAndAUniqueItemLeavesTheGrid)
     EXPECT_EQ(screen->GetItemPool().GetUsed(), 4u);
 }
 
+// The layout's captions lie over their buttons: a click in a captioned button's middle reaches
+// the button, not its caption (which would take it and leave buying and leaving unreachable).
+TEST_F(GuiShopTest, AClickOnACaptionedButtonReachesTheButton)
+{
+    world.deposit = 1000;
+    GuiShop* screen = OpenShop();
+    for (const wchar_t* name : {L"buy", L"closeshopping", L"exitshopping"})
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        gui::Button* button = screen->GetButton(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(screen->HitTest(button->pixelX + button->pixelWidth / 2, button->pixelY + button->pixelHeight / 2),
+                  button);
+    }
+}
+
 TEST_F(GuiShopTest, ReopeningParkingAndLeaving)
 {
     WriteNoticeLayout();

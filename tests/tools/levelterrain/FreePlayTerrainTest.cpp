@@ -634,6 +634,62 @@ TEST(FreePlayTerrain, TheShippedParksWasteBinAndClosedGateComeLastAndMoveNothing
     testsupport::StopBundledData();
 }
 
+// The trade office of the shipped park comes after everything else, the gate included, so every
+// object the park's runs and tests know keeps its id; it stands by the avatar's arrival in the
+// middle with its shop list, its keeper's name and a door.
+TEST(FreePlayTerrain, TheShippedParksTradeOfficeComesLastWithItsShopAndKeeper)
+{
+    FreePlayLayout layout;
+    layout.kiosk = true;
+    layout.stationDoor = true;
+    layout.wasteBinAndGate = true;
+    const auto load = [&layout](std::map<std::uint32_t, std::wstring>& names)
+    {
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), layout, text, error)) << error;
+        SetLogFolder(testsupport::ProgramLifetimeFolder());
+        ASSERT_TRUE(testsupport::StartBundledData());
+        ASSERT_TRUE(testsupport::LoadLevelText(text));
+        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+        {
+            names[id] = object->GetFolder() + L"\\" + object->GetName();
+        }
+    };
+    std::map<std::uint32_t, std::wstring> before;
+    load(before);
+    DestroySingletons();
+    testsupport::StopBundledData();
+    ASSERT_FALSE(HasFatalFailure());
+
+    layout.tradeOffice = true;
+    std::map<std::uint32_t, std::wstring> after;
+    load(after);
+    ASSERT_FALSE(HasFatalFailure());
+    GameObjectPtr office;
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        office = object->GetName() == L"tradeoffice" ? object : office;
+    }
+    ASSERT_TRUE(office);
+    const std::size_t added = after.size() - before.size();
+    EXPECT_GE(added, 2u) << "the office and its door";
+    for (const auto& [id, name] : before)
+    {
+        EXPECT_EQ(after[id < office->GetId() ? id : id + static_cast<std::uint32_t>(added)], name) << "#" << id;
+    }
+    const float middle = TERRAIN()->GetTerrainSize() * 0.5f;
+    EXPECT_NEAR(office->Vec3At(TRANSLATION)->x, middle + FreePlayTradeOfficeOffsetX, 1.0f);
+    EXPECT_NEAR(office->Vec3At(TRANSLATION)->y, middle + FreePlayTradeOfficeOffsetY, 1.0f);
+    EXPECT_TRUE(office->TestBool(ACTIVE));
+    ASSERT_TRUE(office->HasStringList(KONTOR));
+    EXPECT_EQ(*office->StringListAt(KONTOR), (std::vector<std::string>{"shop\\tradeoffice"}));
+    ASSERT_TRUE(office->HasWString(OBJECTNAME));
+    EXPECT_EQ(*office->WStringAt(OBJECTNAME), FreePlayTradeOfficeKeeper);
+    DestroySingletons();
+    testsupport::StopBundledData();
+}
+
 TEST(FreePlayTerrain, OnlyAParkMadeWithItsAnimalMarketOpensItWhenLoaded)
 {
     SetLogFolder(testsupport::ProgramLifetimeFolder());
