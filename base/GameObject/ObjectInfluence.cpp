@@ -1,5 +1,6 @@
 #include "base/GameObject/ObjectInfluence.h"
 
+#include "base/GameObject/FindValue.h"
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectHooks.h"
 #include "base/GameObject/GameObjectManager.h"
@@ -45,9 +46,11 @@ GameObjectPtr FirstLinkedObject(const GameObjectPtr& object)
 
 float FloatOr(const GameObjectPtr& object, KeyId key, float (*handOn)(const GameObjectPtr&))
 {
-    if (object->HasFloat(key))
+    // One lookup: each walks the object's floats, and the candidate lists ask for the radius of
+    // every actor on every rating step.
+    if (const float* value = FindValue<VariableMap::Float>(*object, key))
     {
-        return *object->FloatAt(key);
+        return *value;
     }
     DepthGuard guard;
     GameObjectPtr linked = FirstLinkedObject(object);

@@ -3,6 +3,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/GameObject/ObjectInfluence.h"
+#include "base/ai/ActorController.h"
 #include "base/ai/ScanNotifications.h"
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
@@ -60,17 +61,36 @@ void AISystemImpl::RegisterController(const std::string& name, AIController* con
         return;
     }
     m_indexByName.emplace(name, m_controllers.size());
-    m_controllers.push_back(Entry{name, AIControllerRef(controller)});
+    m_controllers.push_back(Entry{name, AIControllerRef(controller), dynamic_cast<InfluenceController*>(controller),
+                                  dynamic_cast<ActorController*>(controller)});
     controller->SetName(name);
     controller->SetUpdatePass(updatePass);
     controller->ReadBaseSettings();
     controller->ReadSettings();
 }
 
-AIController* AISystemImpl::GetController(const std::string& name) const
+const AISystemImpl::Entry* AISystemImpl::FindEntry(const std::string& name) const
 {
     const auto found = m_indexByName.find(name);
-    return found != m_indexByName.end() ? m_controllers[found->second].controller.Get() : nullptr;
+    return found != m_indexByName.end() ? &m_controllers[found->second] : nullptr;
+}
+
+AIController* AISystemImpl::GetController(const std::string& name) const
+{
+    const Entry* entry = FindEntry(name);
+    return entry ? entry->controller.Get() : nullptr;
+}
+
+InfluenceController* AISystemImpl::GetInfluenceController(const std::string& name) const
+{
+    const Entry* entry = FindEntry(name);
+    return entry ? entry->influence : nullptr;
+}
+
+ActorController* AISystemImpl::GetActorController(const std::string& name) const
+{
+    const Entry* entry = FindEntry(name);
+    return entry ? entry->actor : nullptr;
 }
 
 void AISystemImpl::UpdateControllers()
@@ -225,5 +245,5 @@ InfluenceController* FindInfluenceController(const std::string& controllerName)
     {
         return nullptr;
     }
-    return dynamic_cast<InfluenceController*>(AISYSTEM()->GetController(controllerName));
+    return AISYSTEM()->GetInfluenceController(controllerName);
 }

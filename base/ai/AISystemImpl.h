@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class ActorController;
 class InfluenceController;
 
 class AISystemImpl
@@ -35,6 +36,10 @@ public:
     void RegisterController(const std::string& name, AIController* controller, std::int32_t updatePass);
     // The controller of that name, or null; never adds an entry.
     AIController* GetController(const std::string& name) const;
+    // The same as an answerer of influence queries or as an actor controller, or null when it is
+    // none.
+    InfluenceController* GetInfluenceController(const std::string& name) const;
+    ActorController* GetActorController(const std::string& name) const;
     std::size_t GetControllerCount() const { return m_controllers.size(); }
     // One AI tick: the controllers of pass 0, then those of pass 1, each in registration order.
     void UpdateControllers();
@@ -62,7 +67,12 @@ private:
     {
         std::string name;
         AIControllerRef controller;
+        // Cast once at registration: the influence and actor queries look their object's
+        // controller up by name for every object they answer, many times per update.
+        InfluenceController* influence = nullptr;
+        ActorController* actor = nullptr;
     };
+    const Entry* FindEntry(const std::string& name) const;
     std::string FormatReport(bool basic) const;
 
     std::vector<Entry> m_controllers;

@@ -529,5 +529,5 @@ ActorController* ActorControllerOf(const GameObject& object)
     {
         return nullptr;
     }
-    return dynamic_cast<ActorController*>(AISYSTEM()->GetController(object.controllerName));
+    return AISYSTEM()->GetActorController(object.controllerName);
 }

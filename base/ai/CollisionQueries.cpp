@@ -149,12 +149,21 @@ bool CollisionSystemImpl::PrepareQuery(const std::string& shapeName, const GameO
 
 bool CollisionSystemImpl::TestAgentCollisionHere(const std::string& shapeName, GameObjectPtr object, bool full) const
 {
+    // The test of TestAgentCollisionAt without looking the agent up a second time: the candidate
+    // lists ask it for every actor they update.
     iAgent* agent = object ? GetObjectAgent(*object) : nullptr;
     if (!agent)
     {
         return false;
     }
-    return TestAgentCollisionAt(shapeName, object, agent->getPosition(), full);
+    const cPosition position = agent->getPosition();
+    iQueryContext* context = position.cell != -1 ? GetShapeContext(shapeName, nullptr, full) : nullptr;
+    if (!context)
+    {
+        return false;
+    }
+    ApplyQueryBounds(context, position);
+    return agent->testCollisionAt(context, position);
 }
 
 bool CollisionSystemImpl::TestAgentCollisionAt(const std::string& shapeName, GameObjectPtr object,

@@ -138,16 +138,26 @@ NeedListCopy::NeedListCopy(const std::vector<NeedCode>& needs) : m_size(needs.si
     m_data = m_more.data();
 }
 
+// A triple is usable only whole, and each lookup walks the actor's table of that type to its end
+// when the key is missing (most kinds lack most lists): the lookups stop at the first one missing.
+template <VariableMap EntryMap, class Entry>
+Triple<Entry> FindTriple(GameObject& actor, KeyId list, KeyId ratings, KeyId cursor)
+{
+    Triple<Entry> triple;
+    triple.entries = FindValue<EntryMap>(actor, list);
+    triple.ratings = triple.entries ? FindValue<VariableMap::FloatList>(actor, ratings) : nullptr;
+    triple.cursor = triple.ratings ? FindValue<VariableMap::ULong>(actor, cursor) : nullptr;
+    return triple;
+}
+
 Triple<std::uint32_t> IdTriple(GameObject& actor, KeyId list, KeyId ratings, KeyId cursor)
 {
-    return {FindValue<VariableMap::ULongList>(actor, list), FindValue<VariableMap::FloatList>(actor, ratings),
-            FindValue<VariableMap::ULong>(actor, cursor)};
+    return FindTriple<VariableMap::ULongList, std::uint32_t>(actor, list, ratings, cursor);
 }
 
 Triple<std::int32_t> CellTriple(GameObject& actor, KeyId list, KeyId ratings, KeyId cursor)
 {
-    return {FindValue<VariableMap::IntList>(actor, list), FindValue<VariableMap::FloatList>(actor, ratings),
-            FindValue<VariableMap::ULong>(actor, cursor)};
+    return FindTriple<VariableMap::IntList, std::int32_t>(actor, list, ratings, cursor);
 }
 
 template <class Entry> void Add(const Triple<Entry>& triple, Entry entry, bool rateNext)

@@ -281,14 +281,17 @@ void RateCellsUntilQueried(ListRangeController& controller, const GameObjectPtr&
 
 void RateCellNeed(ListRangeController& controller, const GameObjectPtr& actor, NeedCode need, int budget)
 {
-    const float radius = GetInfluenceRadius(actor);
+    // The radius only where a list is rated by distance: its lookup walks the actor's floats.
     switch (need)
     {
     case kCellNeedJump:
+    {
+        const float radius = GetInfluenceRadius(actor);
         for (int step = 0; step < 5 && RateCellByDistance(controller, actor, kRocksideList, radius * 0.5f); ++step)
         {
         }
         break;
+    }
     case kCellNeedSwim:
     case kCellNeedRelax:
         RateCellsUntilQueried(controller, actor, kSwimWaterList, kCellNeedSwim, budget, 5);
@@ -300,10 +303,13 @@ void RateCellNeed(ListRangeController& controller, const GameObjectPtr& actor, N
         RateCellsUntilQueried(controller, actor, kWatersideList, kCellNeedWater, budget, 5);
         break;
     case kCellNeedSoilage:
+    {
+        const float radius = GetInfluenceRadius(actor);
         for (int step = 0; step < 15 && RateCellByDistance(controller, actor, kLawnList, radius); ++step)
         {
         }
         break;
+    }
     case kCellNeedWork:
         RateCellsUntilQueried(controller, actor, kWorkCellList, kCellNeedWork, budget, 15);
         break;

@@ -165,11 +165,10 @@ bool StaffAIController::IsCellInInfluence(const GameObjectPtr& object, const Pat
     {
         return false;
     }
+    // The centre's mesh test is the dear part and comes last: a job request tests every member's
+    // area, and most of them lie elsewhere. An area off the mesh holds nothing and is not reported.
     const CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    if (collision->HasGroundMesh() && !collision->IsPositionOnMesh(centre))
-    {
-        return false;
-    }
+    const auto centreOnMesh = [&] { return !collision->HasGroundMesh() || collision->IsPositionOnMesh(centre); };
     const std::int64_t dx = static_cast<std::int64_t>(position.x) - centre.x;
     const std::int64_t dy = static_cast<std::int64_t>(position.y) - centre.y;
     const float* width = FindValue<VariableMap::Float>(*area, INFLUENCERECTWIDTH);
@@ -180,21 +179,27 @@ bool StaffAIController::IsCellInInfluence(const GameObjectPtr& object, const Pat
         const double halfHeight = static_cast<double>(*height) * 0.5;
         if (!IsUsableHalfSide(halfWidth) || !IsUsableHalfSide(halfHeight))
         {
-            ReportBadWorkArea(object, L"rectangle");
+            if (centreOnMesh())
+            {
+                ReportBadWorkArea(object, L"rectangle");
+            }
             return false;
         }
         return std::llabs(dx) <= static_cast<std::int64_t>(std::trunc(halfWidth)) &&
-               std::llabs(dy) <= static_cast<std::int64_t>(std::trunc(halfHeight));
+               std::llabs(dy) <= static_cast<std::int64_t>(std::trunc(halfHeight)) && centreOnMesh();
     }
     const float* radiusValue = FindValue<VariableMap::Float>(*area, INFLUENCERADIUS);
     const double radius = radiusValue ? *radiusValue : 0.0f;
     if (!IsUsableHalfSide(radius))
     {
-        ReportBadWorkArea(object, L"radius");
+        if (centreOnMesh())
+        {
+            ReportBadWorkArea(object, L"radius");
+        }
         return false;
     }
     const double distance = static_cast<double>(std::max(dx * dx, dy * dy));
-    return radius * radius >= distance;
+    return radius * radius >= distance && centreOnMesh();
 }
 
 void StaffAIController::ReportBadWorkArea(const GameObjectPtr& object, const wchar_t* what)

@@ -182,6 +182,38 @@ TEST_F(ActorControllerTest, ObjectDestroyedWhileLeavingIsNotEntered)
     EXPECT_EQ(actor.journal, (std::vector<std::string>{"1:4"}));
 }
 
+TEST_F(ActorControllerTest, AnObjectsActorControllerIsFoundByItsNameUntilTheSystemShutsDown)
+{
+    JournalActor* actor = new JournalActor;
+    AISYSTEM()->RegisterController("journal", actor, 0);
+    AISYSTEM()->RegisterController("plain", new AIController, 0);
+    GameObjectPtr object = Actor(5, 1);
+    struct Case
+    {
+        const char* controllerName;
+        ActorController* actor;
+        InfluenceController* influence;
+    };
+    const Case cases[] = {
+        {"journal", actor, actor},
+        {"plain", nullptr, nullptr},
+        {"unknown", nullptr, nullptr},
+        {"", nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        object->controllerName = c.controllerName;
+        EXPECT_EQ(ActorControllerOf(*object), c.actor) << c.controllerName;
+        EXPECT_EQ(FindInfluenceController(c.controllerName), c.influence) << c.controllerName;
+    }
+    // The answers are kept with the registry's entries and leave with them.
+    object->controllerName = "journal";
+    AISYSTEM()->Initialize();
+    AISYSTEM()->Shutdown();
+    EXPECT_EQ(ActorControllerOf(*object), nullptr);
+    EXPECT_EQ(FindInfluenceController("journal"), nullptr);
+}
+
 TEST_F(ActorControllerTest, PostedMessagesWaitForTheirTickAndTheirTarget)
 {
     JournalActor* actor = new JournalActor;
