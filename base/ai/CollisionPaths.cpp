@@ -95,6 +95,18 @@ GameObjectPtr CollisionSystemImpl::ObjectOfCollision(const iAgent* agent)
 iMeshPath* CollisionSystemImpl::FindPath(const std::string& shapeName, const cPosition& target, GameObjectPtr object,
                                          bool own)
 {
+    return SearchPathTo(shapeName, target, object, own, false);
+}
+
+iMeshPath* CollisionSystemImpl::FindPathEndingAt(const std::string& shapeName, const cPosition& target,
+                                                 GameObjectPtr object, bool own)
+{
+    return SearchPathTo(shapeName, target, object, own, true);
+}
+
+iMeshPath* CollisionSystemImpl::SearchPathTo(const std::string& shapeName, const cPosition& target,
+                                             const GameObjectPtr& object, bool own, bool exact)
+{
     iAgent* agent = object ? GetObjectAgent(*object) : nullptr;
     if (m_queryCallBack.budget == 0 || !agent || !agent->pathReady() || target.cell == -1)
     {
@@ -105,7 +117,12 @@ iMeshPath* CollisionSystemImpl::FindPath(const std::string& shapeName, const cPo
     {
         context->prepareShapePaths(agent->shapeOf());
     }
-    return RunSearch([&](iQueryCallBack* callback) { return agent->findShortestPathTo(context, target, callback); });
+    return RunSearch(
+        [&](iQueryCallBack* callback)
+        {
+            return exact ? agent->findShortestPathEndingAt(context, target, callback)
+                         : agent->findShortestPathTo(context, target, callback);
+        });
 }
 
 bool CollisionSystemImpl::GetPathLengthTo(const std::string& shapeName, const cPosition& target, GameObjectPtr object,

@@ -317,6 +317,11 @@ float CollisionSystemImpl::GetSwimHeight(const GameObjectPtr& object, float& pit
 
 bool CollisionSystemImpl::IsInWaterAt(const GameObjectPtr& object, const NiPoint3& position, float heading)
 {
+    // Without SWIMDEPTH the swim height is the stand height: nothing to sample.
+    if (!object || !object->HasFloat(SWIMDEPTH))
+    {
+        return false;
+    }
     float pitch = 0.0f;
     float roll = 0.0f;
     const float stand = GetStandHeightAt(object, position, heading, pitch, roll);
@@ -358,6 +363,12 @@ bool CollisionSystemImpl::TestWaterAt(std::int32_t animationCode, const GameObje
     if (restLike && terrain->GetWaterDepthAt(position.x, position.y) > 0.0f)
     {
         return false;
+    }
+    // Without SWIMDEPTH the swim height is the stand height (the same samples), which is never
+    // above itself: the walker never stands too deep (every visitor's walk asks this).
+    if (!object->HasFloat(SWIMDEPTH))
+    {
+        return true;
     }
     float pitch = 0.0f;
     float roll = 0.0f;

@@ -268,6 +268,8 @@ public:
     // one is the callback's countdown. Every search that runs sets pathQueried. The caller owns
     // the path; none for an empty one.
     iMeshPath* FindPath(const std::string& shapeName, const cPosition& target, GameObjectPtr object, bool own);
+    // FindPath for a caller that takes only a path ending at the target: that path, else none.
+    iMeshPath* FindPathEndingAt(const std::string& shapeName, const cPosition& target, GameObjectPtr object, bool own);
     // The length of the path to the target (in the group context); true when it reaches it.
     bool GetPathLengthTo(const std::string& shapeName, const cPosition& target, GameObjectPtr object, float& length);
     iMeshPath* FindPathAway(const std::string& shapeName, GameObjectPtr object, const cPosition& awayFrom,
@@ -342,6 +344,8 @@ private:
                                  const cPosition& at) const;
     // Runs a search under the budget: the countdown is set, the flag raised, an empty path dropped.
     template <class Search> iMeshPath* RunSearch(Search search);
+    iMeshPath* SearchPathTo(const std::string& shapeName, const cPosition& target, const GameObjectPtr& object,
+                            bool own, bool exact);
     // The object an agent met stands for: an environment pseudo-object moved to the agent's
     // grid point, or a managed object.
     GameObjectPtr ObjectOfCollision(const iAgent* agent);

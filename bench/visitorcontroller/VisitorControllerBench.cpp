@@ -5,9 +5,12 @@
 // target spot is still usable; one in ten stands deciding (a carried item, the need search, the
 // ways and the return to its last way cell under the budget of 4), one in ten walks in way mode on
 // a way cell, whose cells the way-cell memory records. The navigation pass carries the decisions
-// out between the measured passes, so that visitors arrive, decide anew and walk on.
+// out between the measured passes, so that visitors arrive, decide anew and walk on, and the
+// graphic side takes the indications' changes there as it does every frame in the game.
 #include "bench/visitorcontroller/BenchVisitors.h"
 
+#include "base/graphic/focus/IndicationSystem.h"
+#include "base/graphic/system/GraphicSystemImpl.h"
 #include "base/time/AITime.h"
 #include "base/time/CDateImpl.h"
 #include "base/utils/MTRand.h"
@@ -17,8 +20,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -45,6 +52,7 @@ struct VisitorWorld
         wayCells.SetMaxListSize(kBenchWayMemory);
         navigation.SetName("navigation");
         navigation.SetUpdateInterval(1);
+        LoadIndications();
         std::mt19937 random(128);
         for (int i = 0; i < kBenchVisitors; ++i)
         {
@@ -55,6 +63,38 @@ struct VisitorWorld
             visitors.AddGameObject(visitor->GetId());
             wayCells.AddGameObject(visitor->GetId());
             navigation.AddGameObject(visitor->GetId());
+        }
+    }
+
+    // The bundled indications, as the graphic system holds them in the game: the status each
+    // update shows is found by its name (without them every update logged it as missing).
+    static void LoadIndications()
+    {
+        std::vector<std::wstring> names;
+        for (const auto& file :
+             std::filesystem::directory_iterator(std::filesystem::path(MENAGERIE_DATA_DIR) / "init" / "indication"))
+        {
+            const std::string stem = file.path().stem().string();
+            names.emplace_back(stem.begin(), stem.end());
+        }
+        std::sort(names.begin(), names.end());
+        auto indications = std::make_unique<IndicationSystem>();
+        for (const std::wstring& name : names)
+        {
+            indications->AddIndicationEntry(name, false);
+        }
+        GRAPHICSYSTEM()->indications = std::move(indications);
+    }
+
+    // What the graphic side does with every shown change in each frame.
+    void TakeIndicationChanges()
+    {
+        for (const GameObjectPtr& visitor : objects)
+        {
+            if (visitor->HasBool(INDICATIONOBJECTCHANGE))
+            {
+                *visitor->BoolAt(INDICATIONOBJECTCHANGE) = false;
+            }
         }
     }
 
@@ -83,6 +123,7 @@ void BM_VisitorControllerPass0(benchmark::State& state)
         world.wayCells.UpdateObjects();
         state.PauseTiming();
         world.navigation.UpdateObjects();
+        world.TakeIndicationChanges();
         state.ResumeTiming();
     }
     std::int32_t walking = 0;

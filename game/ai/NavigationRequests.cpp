@@ -207,7 +207,9 @@ bool NavigationController::RepathToTarget(const GameObjectPtr& object)
         return false;
     }
     CollisionSystemImpl* collision = COLLISIONSYSTEM();
-    iMeshPath* path = collision->FindPath(shape.name, goal, object, shape.contextFlag);
+    // Only a path to the goal itself is taken: the library stops once it knows the goal is out of
+    // reach instead of working out how near it could get.
+    iMeshPath* path = collision->FindPathEndingAt(shape.name, goal, object, shape.contextFlag);
     PathPosition end;
     bool found = false;
     collision->GetPathEnd(path, end, found);

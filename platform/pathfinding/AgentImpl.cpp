@@ -198,6 +198,16 @@ iMeshPath* AgentImpl::findShortestPathTo(iQueryContext* context, const cPosition
     return m_mesh->ShortestPath(*m_shape, AsContext(context), this, m_position, target, callback);
 }
 
+iMeshPath* AgentImpl::findShortestPathEndingAt(iQueryContext* context, const cPosition& target,
+                                               iQueryCallBack* callback) const
+{
+    if (!Alive())
+    {
+        return nullptr;
+    }
+    return m_mesh->ShortestPath(*m_shape, AsContext(context), this, m_position, target, callback, true);
+}
+
 iMeshPath* AgentImpl::findPathAway(iQueryContext* context, const cPosition& awayFrom, std::int32_t distance,
                                    iQueryCallBack* callback) const
 {

@@ -38,6 +38,8 @@ public:
     cPosition findClosestUnobstructedPoint(iQueryContext* context, std::int32_t maxDistance) const override;
     iMeshPath* findShortestPathTo(iQueryContext* context, const cPosition& target,
                                   iQueryCallBack* callback) const override;
+    iMeshPath* findShortestPathEndingAt(iQueryContext* context, const cPosition& target,
+                                        iQueryCallBack* callback) const override;
     iMeshPath* findPathAway(iQueryContext* context, const cPosition& awayFrom, std::int32_t distance,
                             iQueryCallBack* callback) const override;
     iCollisionHit* advanceAlongPath(iMeshPath* path, float distance, iQueryContext* context) override;

@@ -458,7 +458,8 @@ cPosition MeshImpl::ClosestFree(const ShapeImpl& shape, const ContextImpl* conte
 }
 
 iMeshPath* MeshImpl::ShortestPath(const ShapeImpl& shape, const ContextImpl* context, const AgentImpl* self,
-                                  const cPosition& from, const cPosition& to, iQueryCallBack* callback) const
+                                  const cPosition& from, const cPosition& to, iQueryCallBack* callback,
+                                  bool exact) const
 {
     if (!Valid(from))
     {
@@ -477,6 +478,7 @@ iMeshPath* MeshImpl::ShortestPath(const ShapeImpl& shape, const ContextImpl* con
     request.area = context && context->HasArea() ? &context->Area() : nullptr;
     request.callback = callback;
     request.weight = Library()->HeuristicWeight();
+    request.exact = exact;
     return PathFromSearch(FindPath(world, request), from);
 }
 

@@ -71,8 +71,10 @@ public:
                             const cPosition& from, std::int32_t x, std::int32_t y, std::int32_t& cell) const;
     cPosition ClosestFree(const ShapeImpl& shape, const ContextImpl* context, const AgentImpl* self,
                           const cPosition& position, std::int32_t maxDistance) const;
+    // exact: only a path that ends at `to` (none otherwise; see SearchRequest).
     iMeshPath* ShortestPath(const ShapeImpl& shape, const ContextImpl* context, const AgentImpl* self,
-                            const cPosition& from, const cPosition& to, iQueryCallBack* callback) const;
+                            const cPosition& from, const cPosition& to, iQueryCallBack* callback,
+                            bool exact = false) const;
     iMeshPath* PathAway(const ShapeImpl& shape, const ContextImpl* context, const AgentImpl* self,
                         const cPosition& from, const cPosition& awayFrom, std::int32_t distance,
                         iQueryCallBack* callback) const;

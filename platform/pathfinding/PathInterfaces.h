@@ -141,6 +141,11 @@ public:
 
     virtual iMeshPath* findShortestPathTo(iQueryContext* context, const cPosition& target,
                                           iQueryCallBack* callback) const = 0;
+    // findShortestPathTo for a caller that has no use for a path ending short of the target: the
+    // same path when it ends at the target, none otherwise (and no search for the nearest place
+    // that can be reached, which costs as much as the search itself).
+    virtual iMeshPath* findShortestPathEndingAt(iQueryContext* context, const cPosition& target,
+                                                iQueryCallBack* callback) const = 0;
     virtual iMeshPath* findPathAway(iQueryContext* context, const cPosition& awayFrom, std::int32_t distance,
                                     iQueryCallBack* callback) const = 0;
     // Moves along the path by distance; the path keeps only what is left. On a collision nothing

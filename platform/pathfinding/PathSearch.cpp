@@ -121,6 +121,12 @@ public:
         m_goalUsable = false;
         if (!m_request.away)
         {
+            // A goal that is obstructed or outside the area would be moved to the nearest free
+            // point, where the path would end instead.
+            if (m_request.exact && !(InArea(m_goal) && m_world.PointFree(m_goal)))
+            {
+                return {};
+            }
             PrepareGoal();
             // Most trips are a straight line.
             if (m_goalUsable && m_world.SegmentFree(start, m_goal))
@@ -148,6 +154,12 @@ public:
             if (m_stopped)
             {
                 return Finish(Truncate(Points(Chain(m_bestIndex))), false);
+            }
+            if (!found && m_request.exact)
+            {
+                // Every round searches the world with only a part of its obstacles known: a goal
+                // this round cannot reach, no later round (knowing more) reaches either.
+                return {};
             }
             std::vector<Vec> points = found ? Points(Chain(m_goalIndex)) : Partial();
             const std::size_t knownBefore = m_known.Size();
@@ -1434,6 +1446,11 @@ private:
 std::vector<Vec> FindPath(const CollisionWorld& world, const SearchRequest& request)
 {
     Search search(world, request);
-    return search.Run();
+    std::vector<Vec> points = search.Run();
+    if (request.exact && !request.away && !points.empty() && !(points.back() == request.goal))
+    {
+        points.clear();
+    }
+    return points;
 }
 } // namespace pathfinding

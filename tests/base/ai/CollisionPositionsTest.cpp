@@ -191,6 +191,7 @@ TEST_F(CollisionPositionsTest, WaterDecidesWhichAnimationsMayPlay)
         {"walking in deep water", 50.0f, false, false, true, 300, false},
         {"walking in water too shallow to swim", 20.0f, false, false, true, 300, true},
         {"walking on land", -10.0f, false, false, true, 300, true},
+        {"walking in deep water without a swim depth", 50.0f, false, false, false, 300, true},
     };
     for (const Case& c : cases)
     {

@@ -343,3 +343,72 @@ TEST(PathQuery, CurvedPathsKeepEndsAndDirections)
     path->release();
     Root()->releaseEverything();
 }
+
+// A search that takes only a path ending at its target answers exactly what the full search
+// answers when that path ends there, and nothing otherwise: over dense fields (the group's graph),
+// a pen of direct posts learnt in rounds around some targets, targets inside obstacles, a query
+// area and budgets that stop searches short.
+TEST(PathQuery, APathEndingAtTheTargetIsTheFullSearchsPathOrNone)
+{
+    int reached = 0;
+    int missed = 0;
+    for (unsigned seed = 50; seed <= 57; ++seed)
+    {
+        Field field(seed, 35, 6);
+        iAgentShape* post = SquareShape(20);
+        std::vector<PlacedObstacle> placed = field.placed;
+        for (int i = -3; i <= 3; ++i)
+        {
+            for (const auto& [x, y] : {std::pair{500 + i * 30, 410}, std::pair{500 + i * 30, 590},
+                                       std::pair{410, 500 + i * 30}, std::pair{590, 500 + i * 30}})
+            {
+                field.context->insertAgent(field.mesh->placeAgent(post, field.mesh->positionFor3DPoint(x, y, 1000)));
+                placed.push_back({{{-20, -20}, {-20, 20}, {20, 20}, {20, -20}}, {x, y}});
+            }
+        }
+        if (seed % 4 == 3)
+        {
+            field.context->limitQueryArea(50, 50, 800, 800);
+        }
+        const Oracle oracle(kMeshSize, ShapePoints(field.moving), placed);
+        std::mt19937 rng(seed * 31);
+        std::uniform_int_distribution<int> anywhere(0, kMeshSize);
+        std::uniform_int_distribution<int> pen(440, 560);
+        for (int q = 0; q < 12; ++q)
+        {
+            const cPosition from = field.FreePoint(rng, oracle);
+            const cPosition to = q % 3 == 0   ? field.FreePoint(rng, oracle)
+                                 : q % 3 == 1 ? field.mesh->positionFor3DPoint(pen(rng), pen(rng), 1000)
+                                              : field.mesh->positionFor3DPoint(anywhere(rng), anywhere(rng), 1000);
+            iAgent* walker = field.mesh->placeAgent(field.moving, from);
+            const int budget = q % 4 == 3 ? 30 : 0;
+            StopAfter fullStop(budget);
+            StopAfter exactStop(budget);
+            iMeshPath* full = walker->findShortestPathTo(field.context, to, budget > 0 ? &fullStop : nullptr);
+            iMeshPath* exact = walker->findShortestPathEndingAt(field.context, to, budget > 0 ? &exactStop : nullptr);
+            ASSERT_NE(full, nullptr) << seed << "/" << q;
+            const cPosition end = full->pointAt(full->size() - 1);
+            if (end.x == to.x && end.y == to.y)
+            {
+                ++reached;
+                ASSERT_NE(exact, nullptr) << seed << "/" << q;
+                ASSERT_EQ(exact->size(), full->size()) << seed << "/" << q;
+                for (int i = 0; i < full->size(); ++i)
+                {
+                    EXPECT_TRUE(exact->pointAt(i) == full->pointAt(i)) << seed << "/" << q << " point " << i;
+                }
+                exact->release();
+            }
+            else
+            {
+                ++missed;
+                EXPECT_EQ(exact, nullptr) << seed << "/" << q;
+            }
+            full->release();
+            walker->release();
+        }
+    }
+    // Both answers were met (the cases above hold targets of either kind).
+    EXPECT_GT(reached, 0);
+    EXPECT_GT(missed, 0);
+}
