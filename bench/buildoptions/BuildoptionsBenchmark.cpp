@@ -6,10 +6,10 @@
 
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "platform/win32/PathResolver.h"
 
@@ -61,15 +61,11 @@ class Fixture
 public:
     Fixture()
     {
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
-        SetLogFolder(temp.ProgramPath() + L"\\");
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         // The layout table is UTF-16LE with its byte-order mark.
         const std::string layout(kLayout);
         temp.WriteUtf16("menu/buildoptions.txt", std::wstring(layout.begin(), layout.end()));
-        screen.layoutFolders = {Path(temp.Path() / "menu")};
-        screen.castFolders = {Path(temp.Path() / "cast")};
-        screen.Install();
+        screen.Install({Path(temp.Path() / "menu")}, {Path(temp.Path() / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* picture : {"back", "button", "cell", "selected", "rowback", "bar", "scroll"})
         {

@@ -18,10 +18,10 @@
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
 #include "base/gui/drawing/GuiSpriteTransformPool.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiBuildItem.h"
 #include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/GuiIcons.h"
@@ -66,14 +66,10 @@ class Fixture
 public:
     Fixture()
     {
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
-        SetLogFolder(temp.ProgramPath() + L"\\");
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         const std::string layout(kLayout);
         temp.WriteUtf16("menu/buildoptionssub.txt", std::wstring(layout.begin(), layout.end()));
-        screen.layoutFolders = {Path(temp.Path() / "menu")};
-        screen.castFolders = {Path(temp.Path() / "cast")};
-        screen.Install();
+        screen.Install({Path(temp.Path() / "menu")}, {Path(temp.Path() / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* picture : {"back", "cell"})
         {

@@ -9,10 +9,10 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
@@ -59,15 +59,11 @@ public:
     Fixture()
     {
         // The log exists first: making it later would point it back at its default folder.
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
-        SetLogFolder(temp.ProgramPath() + L"\\");
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         // The layout table is UTF-16LE with its byte-order mark.
         const std::string layout(kLayout);
         temp.WriteUtf16("menu/customize.txt", std::wstring(layout.begin(), layout.end()));
-        screen.layoutFolders = {Path(temp.Path() / "menu")};
-        screen.castFolders = {Path(temp.Path() / "cast")};
-        screen.Install();
+        screen.Install({Path(temp.Path() / "menu")}, {Path(temp.Path() / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* picture : {"button", "cell", "select", "attached", "small", "arrow", "track", "thumb"})
         {

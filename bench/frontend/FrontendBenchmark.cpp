@@ -9,8 +9,8 @@
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiMainMenu.h"
 #include "game/screens/GuiUserManager.h"
 #include "game/screens/ScreensHooks.h"
@@ -42,13 +42,9 @@ class Fixture
 public:
     Fixture()
     {
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
-        screen.layoutFolders = {Path(run / "init" / "menu")};
-        screen.castFolders = {Path(run / "cast")};
-        screen.Install();
+        screen.Install({Path(run / "init" / "menu")}, {Path(run / "cast")});
         LANGUAGE()->SetLanguage(L"en", {Path(run / "text")}, false);
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* layer : {"mainmenu", "usermanager"})

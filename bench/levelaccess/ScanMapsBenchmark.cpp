@@ -3,7 +3,7 @@
 #include "MinimalApplication.h"
 #include "TempFolder.h"
 
-#include "base/utils/ErrorImpl.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/services/LevelAccess.h"
 #include "game/services/UGCSystem.h"
 #include "platform/steam/SteamApi.h"
@@ -24,9 +24,7 @@ class ScanFixture
 public:
     ScanFixture()
     {
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         for (int item = 1; item <= kItems; ++item)
         {
             const std::string id = std::to_string(1000 + item);

@@ -10,9 +10,9 @@
 #include "base/GameObject/GameObjectPtr.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/XMLDocument.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/economy/UserManager.h"
 #include "game/screens/GuiMapSelection.h"
 #include "game/screens/ScreensHooks.h"
@@ -87,13 +87,9 @@ class Fixture
 public:
     Fixture()
     {
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
-        screen.layoutFolders = {Path(run / "init" / "menu")};
-        screen.castFolders = {Path(run / "cast")};
-        screen.Install();
+        screen.Install({Path(run / "init" / "menu")}, {Path(run / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const auto& entry : std::filesystem::recursive_directory_iterator(run / "cast" / "menu" / "mapselection"))
         {

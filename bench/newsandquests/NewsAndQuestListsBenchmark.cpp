@@ -8,10 +8,10 @@
 #include "base/quest/Quest.h"
 #include "base/quest/QuestHandle.h"
 #include "base/quest/QuestSystem.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/XMLDocument.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiAvatarStatusQuestlist.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiNewsList.h"
@@ -60,12 +60,8 @@ class Fixture
 public:
     Fixture()
     {
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        screen.layoutFolders = {Path(temp.Path() / "menu")};
-        screen.castFolders = {Path(temp.Path() / "cast")};
-        screen.Install();
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
+        screen.Install({Path(temp.Path() / "menu")}, {Path(temp.Path() / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         temp.WriteUtf16("menu/iconsize.txt", L"Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY|TextureOffsetX|"
                                              L"TextureOffsetY|TextureScaleX|TextureScaleY\n"

@@ -12,10 +12,10 @@
 #include "base/graphic/focus/CFocusSystemImpl.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiObjectInfo.h"
 #include "game/screens/ScreensHooks.h"
 
@@ -42,16 +42,12 @@ class Fixture
 public:
     Fixture()
     {
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         NeedCodes::InitializeTables();
         std::ifstream in(std::string(MENAGERIE_DATA_DIR) + "/init/menu/objectinfo.txt.utf8", std::ios::binary);
         const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         temp.WriteUtf16("menu/objectinfo.txt", ToWide(table));
-        screen.layoutFolders = {temp.ProgramPath() + L"\\menu"};
-        screen.castFolders = {temp.ProgramPath() + L"\\cast"};
-        screen.Install();
+        screen.Install({temp.ProgramPath() + L"\\menu"}, {temp.ProgramPath() + L"\\cast"});
         renderer = std::make_unique<RecordingRenderer>();
         std::istringstream rows(table);
         std::string row;

@@ -9,9 +9,9 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiVisitorList.h"
 #include "platform/win32/PathResolver.h"
@@ -68,15 +68,11 @@ class Fixture
 public:
     Fixture()
     {
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
-        SetLogFolder(temp.ProgramPath() + L"\\");
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         temp.WriteUtf16("menu/visitorlist.txt", Widened(std::string(kHeader) + kList));
         temp.WriteUtf16("menu/visitorlistentry.txt", Widened(std::string(kHeader) + kEntry));
         temp.WriteUtf16("menu/iconsize.txt", Widened(kIconSizes));
-        screen.layoutFolders = {Path(temp.Path() / "menu")};
-        screen.castFolders = {Path(temp.Path() / "cast")};
-        screen.Install();
+        screen.Install({Path(temp.Path() / "menu")}, {Path(temp.Path() / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* layer : {"visitorlist", "visitorlistentry", "iconsize"})
         {

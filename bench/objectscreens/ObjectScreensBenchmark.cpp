@@ -13,9 +13,9 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiGoods.h"
 #include "game/screens/GuiPieMenu.h"
 #include "game/screens/ScreensHooks.h"
@@ -41,13 +41,9 @@ class ObjectScreensFixture
 public:
     ObjectScreensFixture()
     {
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
-        screen.layoutFolders = {Path(run / "init" / "menu")};
-        screen.castFolders = {Path(run / "cast")};
-        screen.Install();
+        screen.Install({Path(run / "init" / "menu")}, {Path(run / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const std::filesystem::directory_entry& entry :
              std::filesystem::recursive_directory_iterator(run / "cast" / "menu"))

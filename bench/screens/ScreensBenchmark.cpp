@@ -8,9 +8,9 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiScreens.h"
@@ -36,13 +36,9 @@ public:
     Fixture()
     {
         std::filesystem::create_directories(temp.Path() / "icon" / "menu" / "icon" / "animal");
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
-        screen.layoutFolders = {Path(run / "init" / "menu")};
-        screen.castFolders = {Path(run / "cast"), Path(temp.Path() / "icon")};
-        screen.Install();
+        screen.Install({Path(run / "init" / "menu")}, {Path(run / "cast"), Path(temp.Path() / "icon")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const std::filesystem::directory_entry& entry :
              std::filesystem::recursive_directory_iterator(run / "cast"))

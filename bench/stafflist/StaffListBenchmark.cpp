@@ -12,10 +12,10 @@
 #include "base/gui/components/Manager.h"
 #include "base/gui/controls/Radiobutton.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiHelpMenu.h"
 #include "game/screens/GuiStaffList.h"
 #include "game/screens/ScreensHooks.h"
@@ -46,12 +46,8 @@ class Fixture
 public:
     Fixture()
     {
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        screen.layoutFolders = {Path(temp.Path() / "menu")};
-        screen.castFolders = {Path(temp.Path() / "cast")};
-        screen.Install();
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
+        screen.Install({Path(temp.Path() / "menu")}, {Path(temp.Path() / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* layer : {"iconsize", "stafflist", "stafflistentry", "help"})
         {

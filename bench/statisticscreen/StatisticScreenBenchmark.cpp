@@ -7,9 +7,9 @@
 #include "base/graphic/utilities/DynamicTexture.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "bench/support/BenchScreen.h"
 #include "bench/support/OffscreenRenderer.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "engine/main/images/PixelFormat.h"
 #include "game/screens/GuiStatisticChart.h"
 #include "game/screens/GuiStatisticParts.h"
@@ -73,13 +73,9 @@ class TableFixture
 public:
     TableFixture()
     {
-        SetLogFolder(temp.ProgramPath() + L"\\");
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         const std::filesystem::path run(MENAGERIE_RUN_DIR);
-        screen.layoutFolders = {Path(run / "init" / "menu")};
-        screen.castFolders = {Path(run / "cast")};
-        screen.Install();
+        screen.Install({Path(run / "init" / "menu")}, {Path(run / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const auto& entry : std::filesystem::recursive_directory_iterator(run / "cast" / "menu"))
         {

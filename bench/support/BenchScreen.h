@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchsupport
@@ -23,6 +24,13 @@ public:
     {
         gui::SetGuiApplication(this);
         gui::GUIMANAGER()->Initialize(GetScreenWidth(), GetScreenHeight());
+    }
+    // The same with the layout and picture folders the benchmark stages.
+    void Install(std::vector<std::wstring> layouts, std::vector<std::wstring> casts)
+    {
+        layoutFolders = std::move(layouts);
+        castFolders = std::move(casts);
+        Install();
     }
 
     std::vector<std::wstring> layoutFolders;

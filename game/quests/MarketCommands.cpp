@@ -9,6 +9,7 @@
 #include "engine/main/math/NiPoint3.h"
 #include "game/ai/MarketplaceController.h"
 #include "game/objects/AppGameObject.h"
+#include "game/quests/QuestKeyed.h"
 #include "game/quests/QuestObjectTypes.h"
 #include "game/services/LevelSettings.h"
 
@@ -92,19 +93,12 @@ bool MarketAddObject::LoadParameters(XMLDocument* document)
     {
         return false;
     }
+    if (!KeyedText(*document, "objectfolder", m_objectFolder, L"Could not load type c_sObjectFolderTag") ||
+        !KeyedText(*document, "objectname", m_objectName, L"Could not load type c_sObjectNameTag"))
+    {
+        return false;
+    }
     std::string text;
-    if (!document->GetString("objectfolder", text))
-    {
-        LogConsoleFormat(LOGSOURCE(), L"Could not load type c_sObjectFolderTag");
-        return false;
-    }
-    m_objectFolder = ToWide(text);
-    if (!document->GetString("objectname", text))
-    {
-        LogConsoleFormat(LOGSOURCE(), L"Could not load type c_sObjectNameTag");
-        return false;
-    }
-    m_objectName = ToWide(text);
     if (document->GetString("objectmarker", text, true))
     {
         m_objectMarker = ToWide(text);

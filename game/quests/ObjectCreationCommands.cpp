@@ -12,6 +12,7 @@
 #include "game/economy/Inventory.h"
 #include "game/economy/UserManager.h"
 #include "game/objects/AppGameObject.h"
+#include "game/quests/QuestKeyed.h"
 #include "game/quests/QuestObjectTypes.h"
 #include "game/screens/DeselectGameObject.h"
 
@@ -226,20 +227,8 @@ bool UserAddObject::LoadParameters(XMLDocument* document)
     {
         return false;
     }
-    std::string text;
-    if (!document->GetString("objectfolder", text))
-    {
-        LogConsoleFormat(LOGSOURCE(), L"Could not load type c_sObjectFolderTag");
-        return false;
-    }
-    m_objectFolder = ToWide(text);
-    if (!document->GetString("objectmarker", text))
-    {
-        LogConsoleFormat(LOGSOURCE(), L"Could not load type c_sObjectMarkerTag");
-        return false;
-    }
-    m_objectMarker = ToWide(text);
-    return true;
+    return KeyedText(*document, "objectfolder", m_objectFolder, L"Could not load type c_sObjectFolderTag") &&
+           KeyedText(*document, "objectmarker", m_objectMarker, L"Could not load type c_sObjectMarkerTag");
 }
 
 bool UserAddObject::Execute()

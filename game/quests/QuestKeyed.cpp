@@ -1,6 +1,8 @@
 #include "game/quests/QuestKeyed.h"
 
 #include "base/utils/LogFormat.h"
+#include "base/utils/StringConvert.h"
+#include "base/utils/XMLDocument.h"
 
 #include <cstdint>
 
@@ -12,4 +14,16 @@ bool Keyed(bool done, const wchar_t* failure, std::source_location where)
         LogConsoleFormat(ERROR(), failure);
     }
     return done;
+}
+
+bool KeyedText(XMLDocument& document, const char* key, std::wstring& value, const wchar_t* failure,
+               std::source_location where)
+{
+    std::string text;
+    if (!Keyed(document.GetString(key, text), failure, where))
+    {
+        return false;
+    }
+    value = ToWide(text);
+    return true;
 }

@@ -13,7 +13,6 @@
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiRadioButtons.h"
 #include "game/screens/ScreensHooks.h"
-#include "game/screens/SelectGameObject.h"
 
 #include <memory>
 #include <vector>
@@ -210,25 +209,12 @@ GuiObjectListEntry* GuiAnimalList::CreateEntry()
 
 void GuiAnimalList::OnEntrySelected(GuiObjectListEntry* entry, bool quiet)
 {
-    if (!loaded || !entry)
-    {
-        return;
-    }
-    m_sell->SetEnabled(true);
-    m_sellAll->SetEnabled(true);
-    if (!quiet)
-    {
-        SelectGameObject(entry->GetObjectId(), false);
-    }
+    SelectEntryWithButtons(entry, quiet, m_sell, m_sellAll);
 }
 
 void GuiAnimalList::OnEntryDeselected(GuiObjectListEntry* /*entry*/)
 {
-    if (m_sell && m_sellAll)
-    {
-        m_sell->SetEnabled(false);
-        m_sellAll->SetEnabled(false);
-    }
+    DisableEntryButtons(m_sell, m_sellAll);
 }
 
 void GuiAnimalList::OnEntryActivated(GuiObjectListEntry* entry)

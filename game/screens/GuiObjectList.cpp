@@ -24,6 +24,7 @@
 #include "game/screens/GuiScrollBars.h"
 #include "game/screens/GuiWaitCursor.h"
 #include "game/screens/ScreensHooks.h"
+#include "game/screens/SelectGameObject.h"
 
 #include <algorithm>
 
@@ -461,4 +462,28 @@ void GuiObjectList::ApplySortButton(bool checked, ObjectListComparator comparato
     ObjectListSortDescending = !checked;
     m_comparator = comparator;
     Rebuild();
+}
+
+void GuiObjectList::SelectEntryWithButtons(GuiObjectListEntry* entry, bool quiet, gui::Button* first,
+                                           gui::Button* second)
+{
+    if (!loaded || !entry)
+    {
+        return;
+    }
+    first->SetEnabled(true);
+    second->SetEnabled(true);
+    if (!quiet)
+    {
+        SelectGameObject(entry->GetObjectId(), false);
+    }
+}
+
+void GuiObjectList::DisableEntryButtons(gui::Button* first, gui::Button* second)
+{
+    if (first && second)
+    {
+        first->SetEnabled(false);
+        second->SetEnabled(false);
+    }
 }

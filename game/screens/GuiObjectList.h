@@ -72,6 +72,11 @@ protected:
     // The rows of a radio-button sort group: the comparator of the pressed button, ascending on
     // the first click and descending once it is switched off again; then Rebuild.
     void ApplySortButton(bool checked, ObjectListComparator comparator);
+    // The lists whose selection arms a pair of object buttons (sell and sell all, lay off and lay
+    // off all): a loaded list's selection enables both and, unless quiet, picks the object in the
+    // world; losing it disables them once both are bound.
+    void SelectEntryWithButtons(GuiObjectListEntry* entry, bool quiet, gui::Button* first, gui::Button* second);
+    static void DisableEntryButtons(gui::Button* first, gui::Button* second);
 
 private:
     void DeleteRows();

@@ -10,7 +10,6 @@
 #include "game/screens/GuiPlantListEntry.h"
 #include "game/screens/GuiRadioButtons.h"
 #include "game/screens/ScreensHooks.h"
-#include "game/screens/SelectGameObject.h"
 
 #include <memory>
 #include <string>
@@ -151,25 +150,12 @@ GuiObjectListEntry* GuiPlantList::CreateEntry()
 
 void GuiPlantList::OnEntrySelected(GuiObjectListEntry* entry, bool quiet)
 {
-    if (!loaded || !entry)
-    {
-        return;
-    }
-    m_sell->SetEnabled(true);
-    m_sellAll->SetEnabled(true);
-    if (!quiet)
-    {
-        SelectGameObject(entry->GetObjectId(), false);
-    }
+    SelectEntryWithButtons(entry, quiet, m_sell, m_sellAll);
 }
 
 void GuiPlantList::OnEntryDeselected(GuiObjectListEntry* /*entry*/)
 {
-    if (m_sell && m_sellAll)
-    {
-        m_sell->SetEnabled(false);
-        m_sellAll->SetEnabled(false);
-    }
+    DisableEntryButtons(m_sell, m_sellAll);
 }
 
 void GuiPlantList::OnSell()

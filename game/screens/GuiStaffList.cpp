@@ -12,7 +12,6 @@
 #include "game/screens/GuiRadioButtons.h"
 #include "game/screens/GuiStaffListEntry.h"
 #include "game/screens/ScreensHooks.h"
-#include "game/screens/SelectGameObject.h"
 
 #include <cmath>
 #include <memory>
@@ -199,25 +198,12 @@ GuiObjectListEntry* GuiStaffList::CreateEntry()
 
 void GuiStaffList::OnEntrySelected(GuiObjectListEntry* entry, bool quiet)
 {
-    if (!loaded || !entry)
-    {
-        return;
-    }
-    m_layOff->SetEnabled(true);
-    m_layOffAll->SetEnabled(true);
-    if (!quiet)
-    {
-        SelectGameObject(entry->GetObjectId(), false);
-    }
+    SelectEntryWithButtons(entry, quiet, m_layOff, m_layOffAll);
 }
 
 void GuiStaffList::OnEntryDeselected(GuiObjectListEntry* /*entry*/)
 {
-    if (m_layOff && m_layOffAll)
-    {
-        m_layOff->SetEnabled(false);
-        m_layOffAll->SetEnabled(false);
-    }
+    DisableEntryButtons(m_layOff, m_layOffAll);
 }
 
 void GuiStaffList::ShowDisposalDisabled()
