@@ -121,6 +121,23 @@ GameObject::~GameObject()
     SetPathInterpolator(nullptr);
 }
 
+void GameObject::PrefetchTables() const
+{
+    constexpr std::size_t kCacheLine = 64;
+    const char* begin = reinterpret_cast<const char*>(&m_maps);
+    const char* end = reinterpret_cast<const char*>(&m_refCount + 1);
+    for (const char* line = begin; line < end; line += kCacheLine)
+    {
+        __builtin_prefetch(line);
+    }
+    __builtin_prefetch(end - 1);
+}
+
+void GameObject::PrefetchVariables() const
+{
+    m_maps.arena.Prefetch();
+}
+
 bool GameObject::Init(bool fromData, bool loadFile)
 {
     m_changedKeys.clear();

@@ -60,6 +60,13 @@ public:
     // The variables the object's worth is computed from (ObjectValueInputs.h).
     const ObjectValueInputs& GetValueInputs() const { return m_valueInputs; }
 
+    // Ask the processor for what a variable read touches first, for a walk over many objects that
+    // are cold by the time it reaches them: the object's tables (and its reference count), and the
+    // first blocks of its variables. The second reads the tables, so it pays off when the first was
+    // asked for the same object a little earlier.
+    void PrefetchTables() const;
+    void PrefetchVariables() const;
+
     // The generic families; the named accessors below forward to them.
     template <VariableMap M> VariableValue<M>* VariableAt(KeyId key);
     template <VariableMap M> VariableValue<M>* GetVariable(KeyId key, bool* found);

@@ -114,7 +114,7 @@ template <VariableMap M> bool GameObject::HasVariableByName(const char* name) co
 
 template <VariableMap M> std::pair<Variable<VariableValue<M>>*, bool> GameObject::EmplaceVariable(KeyId key)
 {
-    auto made = (m_maps.*VariableTraits<M>::table).TryEmplace(key);
+    auto made = m_maps.TryEmplace<M>(key);
     if (made.second)
     {
         [[maybe_unused]] const VariableValue<M>* value = &made.first->value;

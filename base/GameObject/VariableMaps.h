@@ -2,11 +2,13 @@
 // The 36 typed variable maps of a game object: KeyId -> {changed flag, value}, one map per value
 // type, and the traits that tie a VariableMap index to its value type and its map.
 #include "base/GameObject/KeyId.h"
+#include "base/GameObject/VariableArena.h"
 #include "base/GameObject/VariableTypes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 template <class T> struct Variable
@@ -19,24 +21,26 @@ template <class T> struct Variable
 // a chain of small slot blocks (1, 2, 4 ... slots) searched in order: no block ever moves, which
 // keeps the pointers the accessors hand out valid for the object's life (an erased variable only
 // marks its slot), and an empty map costs one pointer. Large hash maps per type would cost an object
-// kilobytes, which a park of many thousand objects pays in memory and creation time.
+// kilobytes, which a park of many thousand objects pays in memory and creation time. The blocks
+// of all an object's maps come from one arena (VariableArena.h), so they lie together.
 template <class T> class VariableTable
 {
 public:
     VariableTable() = default;
     VariableTable(const VariableTable&) = delete;
     VariableTable& operator=(const VariableTable&) = delete;
+    // The blocks' memory belongs to the object's arena and goes with it; only the values go here.
     ~VariableTable()
     {
-        while (m_first)
+        if constexpr (!std::is_trivially_destructible_v<Slot>)
         {
-            Block* next = m_first->next;
-            for (std::uint32_t i = 0; i < m_first->count; ++i)
+            for (Block* block = m_first; block; block = block->next)
             {
-                m_first->Slots()[i].~Slot();
+                for (std::uint32_t i = 0; i < block->count; ++i)
+                {
+                    block->Slots()[i].~Slot();
+                }
             }
-            ::operator delete(m_first);
-            m_first = next;
         }
     }
 
@@ -84,7 +88,8 @@ public:
     }
 
     // The variable of the key, made with the type's default when new (second: whether it was).
-    std::pair<Variable<T>*, bool> TryEmplace(KeyId key)
+    // A new block comes from the arena, which must outlive the table.
+    std::pair<Variable<T>*, bool> TryEmplace(KeyId key, VariableArena& arena)
     {
         if (Variable<T>* existing = Find(key))
         {
@@ -98,7 +103,7 @@ public:
         if (!last || last->count == last->capacity)
         {
             const std::uint32_t capacity = last ? last->capacity * 2 : 1;
-            void* memory = ::operator new(sizeof(Block) + capacity * sizeof(Slot));
+            void* memory = arena.Allocate(sizeof(Block) + capacity * sizeof(Slot));
             Block* block = new (memory) Block{nullptr, 0, capacity};
             (last ? last->next : m_first) = block;
             last = block;
@@ -174,9 +179,13 @@ private:
 
 struct GameObjectVariableMaps
 {
+    // First, so that it outlives the tables whose blocks it holds.
+    VariableArena arena;
 #define MENAGERIE_VARIABLE_MEMBER(word, type) VariableTable<type> word##Map;
     MENAGERIE_VARIABLE_MAPS(MENAGERIE_VARIABLE_MEMBER)
 #undef MENAGERIE_VARIABLE_MEMBER
+
+    template <VariableMap M> auto TryEmplace(KeyId key);
 };
 
 template <VariableMap M> struct VariableTraits;
@@ -192,3 +201,9 @@ MENAGERIE_VARIABLE_MAPS(MENAGERIE_VARIABLE_TRAITS)
 #undef MENAGERIE_VARIABLE_TRAITS
 
 template <VariableMap M> using VariableValue = typename VariableTraits<M>::Value;
+
+// The variable of the key in the map of M, made when new (second: whether it was).
+template <VariableMap M> auto GameObjectVariableMaps::TryEmplace(KeyId key)
+{
+    return (this->*VariableTraits<M>::table).TryEmplace(key, arena);
+}

@@ -179,6 +179,27 @@ bool AIController::RemoveGameObject(std::uint32_t objectId)
     return true;
 }
 
+void AIController::PrefetchAhead(const Attached* entry)
+{
+    // A walk over thousands of objects finds each one cold. While one object is updated, the
+    // processor fetches the variables of the next (whose tables it was asked for one object
+    // earlier) and the tables of the one after: the variables hang off the tables, so asking for
+    // both of one object at once would wait for the tables right here.
+    const Attached* next = entry->nextInPhase;
+    if (!next)
+    {
+        return;
+    }
+    if (next->object)
+    {
+        next->object->PrefetchVariables();
+    }
+    if (const Attached* after = next->nextInPhase; after && after->object)
+    {
+        after->object->PrefetchTables();
+    }
+}
+
 void AIController::UpdateObjects()
 {
     const auto start = std::chrono::steady_clock::now();
@@ -193,12 +214,17 @@ void AIController::UpdateObjects()
     const auto list = m_phases.find(static_cast<std::uint32_t>(phase));
     if (list != m_phases.end())
     {
+        if (list->second.first && list->second.first->object)
+        {
+            list->second.first->object->PrefetchTables();
+        }
         WalkCursor cursor{list->second.first, m_walk};
         m_walk = &cursor;
         while (Attached* entry = cursor.next)
         {
             // Moved on before the call, so the object may detach itself (or the next one).
             cursor.next = entry->nextInPhase;
+            PrefetchAhead(entry);
             const GameObjectPtr object = entry->object;
             UpdateObject(object);
             ++updated;

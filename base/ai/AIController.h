@@ -152,6 +152,7 @@ private:
     void RebuildPhases();
     void Erase(AttachedList::iterator entry);
     void RecordUpdate(float seconds, std::int32_t objects);
+    static void PrefetchAhead(const Attached* entry);
 
     std::int32_t m_referenceCount = 0;
     DataObjectRef m_settings;

@@ -75,7 +75,7 @@ template <VariableMap E> VariableValue<E> ConvertElement(const std::string& text
 template <VariableMap M>
 void StoreSingle(GameObjectVariableMaps& maps, const std::string&, KeyId key, const VariableValue<M>& value)
 {
-    (maps.*VariableTraits<M>::table).TryEmplace(key).first->value = value;
+    maps.TryEmplace<M>(key).first->value = value;
 }
 
 template <VariableMap M>

@@ -88,6 +88,7 @@ Crowd& TheCrowd()
     return crowd;
 }
 
+// The pass as the AI step runs it: the controller's own walk over its attached objects.
 void BM_NavigationPass(benchmark::State& state)
 {
     Crowd& crowd = TheCrowd();
@@ -96,6 +97,7 @@ void BM_NavigationPass(benchmark::State& state)
     for (const GameObjectPtr& walker : crowd.walkers)
     {
         walking += GetObjectMeshPath(*walker) != nullptr ? 1 : 0;
+        navigation.AddGameObject(walker->GetId());
     }
     std::mt19937 random(8);
     std::size_t cursor = 0;
@@ -103,10 +105,7 @@ void BM_NavigationPass(benchmark::State& state)
     for (auto _ : state)
     {
         const std::uint64_t before = AllocationCount();
-        for (const GameObjectPtr& walker : crowd.walkers)
-        {
-            navigation.UpdateObject(walker);
-        }
+        navigation.UpdateObjects();
         allocations += AllocationCount() - before;
         state.PauseTiming();
         for (int replanned = 0, looked = 0; replanned < kReplansPerStep && looked < 200; ++looked)

@@ -241,7 +241,10 @@ iCollisionHit* AgentImpl::advanceAlongPathPrecise(iMeshPath* path, float distanc
     double py = m_position.y;
     double remaining = distance;
     std::size_t next = 1;
-    std::vector<Vec> walked{Position()};
+    // Every step of every walker comes here: the corners passed go into one buffer per thread
+    // rather than a new vector each time.
+    thread_local std::vector<Vec> walked;
+    walked.assign(1, Position());
     while (next < route.size())
     {
         const double dx = double(route[next].x) - px;
@@ -283,12 +286,7 @@ iCollisionHit* AgentImpl::advanceAlongPathPrecise(iMeshPath* path, float distanc
     {
         return nullptr;
     }
-    std::vector<cPosition> rest{now};
-    for (std::size_t i = next; i < route.size(); ++i)
-    {
-        rest.push_back(route[i]);
-    }
-    impl->Replace(std::move(rest));
+    impl->DropPassed(next, now);
     moveTo(now);
     fractionX = float(px - fx);
     fractionY = float(py - fy);

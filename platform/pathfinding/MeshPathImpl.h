@@ -3,6 +3,7 @@
 #include "platform/pathfinding/Handle.h"
 #include "platform/pathfinding/PathInterfaces.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace pathfinding
@@ -20,7 +21,13 @@ public:
     void Kill() override;
 
     const std::vector<cPosition>& Points() const { return m_points; }
-    void Replace(std::vector<cPosition> points) { m_points = std::move(points); }
+    // Starts the path at `from` followed by the points from `next` on (1 <= next <= size), in the
+    // path's own memory: an advance along the path must not allocate.
+    void DropPassed(std::size_t next, const cPosition& from)
+    {
+        m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(next - 1));
+        m_points.front() = from;
+    }
 
 private:
     std::vector<cPosition> m_points;

@@ -144,8 +144,8 @@ TEST_F(PropertyRowsTest, TwoMapsSharingANameShareTheLaterRow)
     GameObjectPtr object = NewObject();
     // A key can live in two maps when it was entered into each directly.
     const KeyId key = KEYREGISTRY()->GetKeyId("shared");
-    object->Maps().LongMap.TryEmplace(key).first->value = 3;
-    object->Maps().FloatListMap.TryEmplace(key).first->value = {0.5f};
+    object->Maps().TryEmplace<VariableMap::Long>(key).first->value = 3;
+    object->Maps().TryEmplace<VariableMap::FloatList>(key).first->value = {0.5f};
     gui::FillPropertyRows(window, object);
     ASSERT_EQ(window.rows.size(), 1u);
     EXPECT_EQ(Row(L"shared").text, L"0.5");
@@ -323,8 +323,8 @@ TEST_F(PropertyRowsTest, FilledRowsSavedAndReadBackGiveTheSameObject)
 TEST_F(PropertyRowsTest, VariablesWithoutAKeyNameShareTheEmptyRow)
 {
     GameObjectPtr object = NewObject();
-    object->Maps().LongMap.TryEmplace(0xFFFFFF00u).first->value = 1;
-    object->Maps().FloatMap.TryEmplace(0xFFFFFF01u).first->value = 2.5f;
+    object->Maps().TryEmplace<VariableMap::Long>(0xFFFFFF00u).first->value = 1;
+    object->Maps().TryEmplace<VariableMap::Float>(0xFFFFFF01u).first->value = 2.5f;
     gui::FillPropertyRows(window, object);
     ASSERT_EQ(window.rows.size(), 1u);
     EXPECT_EQ(Row(L"").text, L"2.5");
