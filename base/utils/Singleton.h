@@ -46,7 +46,7 @@ public:
         if (object)
         {
             object->~T();
-            std::free(object);
+            ::operator delete(object);
         }
     }
 
@@ -77,7 +77,13 @@ template <class T> T* AccessSingleton()
     {
         return object;
     }
-    void* memory = AllocateOrThrow(sizeof(T));
+    // The storage of a plain new: a screen singleton is also a GUI child, which its container
+    // frees with delete.
+    void* memory = ::operator new(sizeof(T), std::nothrow);
+    if (!memory)
+    {
+        ThrowBadAllocation();
+    }
     T* object = nullptr;
     try
     {
@@ -85,7 +91,7 @@ template <class T> T* AccessSingleton()
     }
     catch (...)
     {
-        std::free(memory);
+        ::operator delete(memory);
         throw;
     }
     SingletonInstance<T>::pointer = object;
