@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -24,6 +26,10 @@ bool TimedStart(benchmark::State& state, const std::filesystem::path& home, doub
     // The GL driver's cache belongs to the home, whatever the caller's environment says.
     run.SetEnv("MESA_SHADER_CACHE_DIR", (home / "mesa_shader_cache").string());
     run.SetEnv("XDG_CACHE_HOME", (home / "cache").string());
+    // A warm home keeps the last start's console log, whose main-menu line would end the wait
+    // before the program has even begun.
+    std::error_code ignored;
+    std::filesystem::remove(run.LogFolder() / "console.log", ignored);
     const auto start = std::chrono::steady_clock::now();
     if (!run.Start())
     {
