@@ -1,7 +1,8 @@
 // The build option detail panel: ShowForItem for an item of 12 variants (each with its
 // attractiveness bar) whose object fills every indication group, once the pools have grown; and
-// what 10,000 hovers allocate, with the pool blocks and attractiveness copies they leave (the same
-// as after the first hover when nothing piles up).
+// what 10,000 hovers allocate, with the pool blocks and attractiveness copies they leave and the
+// blocks of the GUI's texel rectangle and quad record pools (the same as after the first hover when
+// nothing piles up: each hover's picture copies give their records back when they go).
 #include "RecordingRenderer.h"
 #include "TempFolder.h"
 
@@ -16,6 +17,7 @@
 #include "base/gui/components/Container.h"
 #include "base/gui/components/Manager.h"
 #include "base/gui/core/GuiApplication.h"
+#include "base/gui/drawing/GuiSpriteTransformPool.h"
 #include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/AllocationCounter.h"
@@ -206,7 +208,7 @@ BENCHMARK(BM_HoverTwelveVariants)->Unit(benchmark::kMillisecond);
 // 10,000 hovers after the first: the bytes they leave allocated (allocations minus frees: none,
 // once the pools, the strips and the attractiveness copies are made), the bytes they allocate on
 // the way (each hover's name, texts and cells come and go), and the pool blocks and copies they
-// add (none).
+// add (none), the GUI's picture record pools included.
 void BM_MemoryAfter10000Hovers(benchmark::State& state)
 {
     Fixture fixture;
@@ -220,12 +222,16 @@ void BM_MemoryAfter10000Hovers(benchmark::State& state)
                fixture.panel->GetStripCopyCount();
     };
     const std::size_t before = held();
+    const auto pictureBlocks = []
+    { return gui::GUIMANAGER()->texelRectPool.BlockCount() + gui::GUISPRITETRANSFORMPOOL()->BlockCount(); };
+    const std::size_t blocksBefore = pictureBlocks();
     for (auto _ : state)
     {
         // The recording renderer writes down every call it gets; emptied after each hover (its
         // storage kept), its record is no part of what the panel holds.
         fixture.renderer->calls.clear();
         const std::uint64_t start = AllocatedBytes();
+        const std::uint64_t calls = AllocationCount();
         const std::int64_t live = LiveBytes();
         for (int i = 0; i < 10000; ++i)
         {
@@ -234,8 +240,10 @@ void BM_MemoryAfter10000Hovers(benchmark::State& state)
         }
         state.counters["live_bytes_added"] = static_cast<double>(LiveBytes() - live);
         state.counters["bytes_allocated_per_hover"] = static_cast<double>(AllocatedBytes() - start) / 10000.0;
+        state.counters["allocations_per_hover"] = static_cast<double>(AllocationCount() - calls) / 10000.0;
     }
     state.counters["pool_blocks_and_copies_added"] = static_cast<double>(held() - before);
+    state.counters["texel_and_quad_blocks_added"] = static_cast<double>(pictureBlocks() - blocksBefore);
     state.counters["attractiveness_copies"] = static_cast<double>(fixture.panel->GetBarCopyCount());
 }
 BENCHMARK(BM_MemoryAfter10000Hovers)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -142,6 +142,9 @@ void GuiBuildoptionsSub::Unload()
     m_indicationContainer = nullptr;
     m_barCopies.clear();
     m_stripCopies.clear();
+    m_lineCopies.clear();
+    m_cellCopies.clear();
+    m_iconCopies.clear();
     ClearTables();
     m_shownItem = nullptr;
     m_hoveredVariant = nullptr;

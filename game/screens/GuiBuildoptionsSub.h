@@ -143,6 +143,11 @@ public:
     const gui::ObjectPool<GuiBuildItem>& GetButtonPool() const { return m_buttonPool; }
     std::size_t GetBarCopyCount() const { return m_barCopies.size(); }
     std::size_t GetStripCopyCount() const { return m_stripCopies.size(); }
+    // The line background, cell and icon copies the indication grid has made so far.
+    std::size_t GetIndicationCopyCount() const
+    {
+        return m_lineCopies.size() + m_cellCopies.size() + m_iconCopies.size();
+    }
     gui::Picture* GetFullBackground() const { return m_fullBackground; }
     gui::Picture* GetCaptionBackground() const { return m_captionBackground; }
     gui::Text* GetNameText() const { return m_nameText; }
@@ -161,7 +166,7 @@ private:
     void ReleaseGridParts();
     bool InitVariantCells();
     bool InitIndicationCells();
-    gui::Picture* MakeIndicationIcon(const IndicationRow& row, gui::Container* container);
+    gui::Picture* MakeIndicationIcon(const IndicationRow& row, std::size_t index);
     void ClearTables();
 
     bool m_layoutFailed = false;
@@ -217,6 +222,11 @@ private:
     std::vector<gui::Picture*> m_indicationCells;
     std::vector<gui::Text*> m_indicationValues;
     std::vector<gui::Picture*> m_lineBackgrounds;
+    // The copies the grid shows of its line backgrounds (by line), cells and icons (by cell), made
+    // on their first need and refilled at every opening, as the strips are.
+    std::vector<std::unique_ptr<gui::Picture>> m_lineCopies;
+    std::vector<std::unique_ptr<gui::Picture>> m_cellCopies;
+    std::vector<std::unique_ptr<gui::Picture>> m_iconCopies;
 };
 
 GuiBuildoptionsSub* GUIBUILDOPTIONSSUB();

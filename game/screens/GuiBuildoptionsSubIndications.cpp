@@ -5,17 +5,68 @@
 #include "base/GameObject/KeyVocabulary.h"
 #include "base/gui/components/Container.h"
 #include "base/gui/core/RenderThreadWait.h"
+#include "base/gui/drawing/GuiTexelRectPool.h"
+#include "base/gui/drawing/GuiTexture.h"
 #include "game/screens/GuiBuildoptionsSub.h"
 #include "game/screens/GuiGraphicPictures.h"
 #include "game/screens/GuiIcons.h"
 
-// The cell's icon in the container: the row's icon file, or the picture of its name's graphic
-// entry. Without either the cell shows its background, tool tip and value alone.
-gui::Picture* GuiBuildoptionsSub::MakeIndicationIcon(const IndicationRow& row, gui::Container* container)
+#include <memory>
+#include <vector>
+
+namespace
 {
+// The copy made from the source on its first need, else refilled from it: what a new copy would
+// take (name, tool tip, texture, texel rectangle, rectangle, switches), in the records the copy
+// already holds. The copy is the panel's, never its container's.
+gui::Picture& RefillCopy(std::unique_ptr<gui::Picture>& copy, const gui::Picture& source)
+{
+    if (!copy)
+    {
+        copy.reset(gui::ClonePicture(source));
+        copy->ownedByParent = false;
+        return *copy;
+    }
+    copy->name = source.name;
+    copy->layoutName = source.layoutName;
+    copy->SetToolTip(source.GetToolTip());
+    copy->texture = source.texture;
+    if (source.texelRect)
+    {
+        copy->SetTexelRect(*source.texelRect);
+    }
+    else if (copy->texelRect)
+    {
+        // The whole texture, as no rectangle draws it.
+        copy->SetTexelRect({0, 0, source.texture ? static_cast<std::int32_t>(source.texture->GetWidth()) : 0,
+                            source.texture ? static_cast<std::int32_t>(source.texture->GetHeight()) : 0});
+    }
+    copy->SetRectFrom(&source, true);
+    copy->alphaSensitive = source.alphaSensitive;
+    copy->smoothFiltering = source.smoothFiltering;
+    return *copy;
+}
+
+// The slot's copy, made on its first need.
+std::unique_ptr<gui::Picture>& Slot(std::vector<std::unique_ptr<gui::Picture>>& copies, std::size_t index)
+{
+    if (copies.size() <= index)
+    {
+        copies.resize(index + 1);
+    }
+    return copies[index];
+}
+} // namespace
+
+// The cell's icon: the row's icon file, or the picture of its name's graphic entry, in the cell's
+// own icon copy. Without either the cell shows its background, tool tip and value alone.
+gui::Picture* GuiBuildoptionsSub::MakeIndicationIcon(const IndicationRow& row, std::size_t index)
+{
+    std::unique_ptr<gui::Picture>& copy = Slot(m_iconCopies, index);
     if (!row.useIconFile)
     {
-        return GuiGetGraphicPicture(row.name, row.alternativeIcon, container);
+        const gui::Picture* picture = GuiFindGraphicPicture(row.name, row.alternativeIcon);
+        return picture ? &RefillCopy(copy, *picture) : nullptr;
     }
     float u = 1.0f;
     float v = 1.0f;
@@ -24,9 +75,15 @@ gui::Picture* GuiBuildoptionsSub::MakeIndicationIcon(const IndicationRow& row, g
     {
         return nullptr;
     }
-    auto* icon = new gui::Picture(gui::GuiTypePicture, container);
-    icon->SetTexture(texture, u, v);
-    return icon;
+    if (!copy)
+    {
+        copy = std::make_unique<gui::Picture>();
+        copy->ownedByParent = false;
+    }
+    copy->name.clear();
+    copy->layoutName.clear();
+    copy->SetTexture(texture, u, v);
+    return copy.get();
 }
 
 bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
@@ -35,6 +92,8 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
     {
         return false;
     }
+    // The values go; the pictures are the panel's copies, refilled below (each picture copied anew
+    // took a texel rectangle and a quad record that the GUI's pools never give back).
     m_indicationContainer->DeleteChildren();
     m_indicationContainer->SetRectFrom(this, true);
 
@@ -79,26 +138,26 @@ bool GuiBuildoptionsSub::ShowIndications(const GameObjectPtr& object)
             const std::size_t index = column + columns * static_cast<std::size_t>(line);
             if (column == 0 && static_cast<std::size_t>(line) < m_lineBackgrounds.size() && m_lineBackgrounds[line])
             {
-                gui::Picture* back = gui::ClonePicture(*m_lineBackgrounds[line]);
-                back->SetVisible(true);
+                gui::Picture& back =
+                    RefillCopy(Slot(m_lineCopies, static_cast<std::size_t>(line)), *m_lineBackgrounds[line]);
+                back.SetVisible(true);
                 // Each part goes in front of those before it: the front child is drawn last, so
                 // a line's background stays under its cells, a cell under its icon and value.
-                m_indicationContainer->AddChild(back, true, true);
+                m_indicationContainer->AddChild(&back, true, true);
             }
             gui::Picture* cellTemplate = m_indicationCells[index];
             if (cellTemplate)
             {
-                gui::Picture* cell = gui::ClonePicture(*cellTemplate);
-                cell->SetVisible(true);
-                cell->SetToolTip(row.label);
-                m_indicationContainer->AddChild(cell, true, true);
+                gui::Picture& cell = RefillCopy(Slot(m_cellCopies, index), *cellTemplate);
+                cell.SetVisible(true);
+                cell.SetToolTip(row.label);
+                m_indicationContainer->AddChild(&cell, true, true);
             }
-            if (gui::Picture* icon = MakeIndicationIcon(row, m_indicationContainer))
+            if (gui::Picture* icon = MakeIndicationIcon(row, index))
             {
                 icon->SetVisible(true);
                 icon->SetToolTip(row.label);
-                icon->ownedByParent = true;
-                m_indicationContainer->BringChildToFront(icon);
+                m_indicationContainer->AddChild(icon, true, true);
                 if (cellTemplate)
                 {
                     icon->SetRectFrom(cellTemplate, true);

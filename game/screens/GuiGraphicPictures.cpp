@@ -74,7 +74,7 @@ gui::Picture* GuiLoadGraphicPicture(const std::wstring& folder, const std::wstri
     return picture;
 }
 
-gui::Picture* GuiGetGraphicPicture(const std::wstring& entryName, bool alternative, gui::Container* container)
+const gui::Picture* GuiFindGraphicPicture(const std::wstring& entryName, bool alternative)
 {
     // Without the icon container nothing can load, and a miss remembered now would outlast it.
     if (!GuiGetIconContainer())
@@ -88,7 +88,12 @@ gui::Picture* GuiGetGraphicPicture(const std::wstring& entryName, bool alternati
         cached = pictures.emplace(entryName, LoadEntryPictures(entryName)).first;
     }
     const auto [normal, alternate] = cached->second;
-    gui::Picture* chosen = alternative && alternate ? alternate : normal;
+    return alternative && alternate ? alternate : normal;
+}
+
+gui::Picture* GuiGetGraphicPicture(const std::wstring& entryName, bool alternative, gui::Container* container)
+{
+    const gui::Picture* chosen = GuiFindGraphicPicture(entryName, alternative);
     if (!chosen || !container)
     {
         return nullptr;

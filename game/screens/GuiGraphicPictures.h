@@ -18,5 +18,8 @@ gui::Picture* GuiLoadGraphicPicture(const std::wstring& folder, const std::wstri
 // such picture, no container or no icon container. An entry's pictures are loaded on its first
 // request, and an entry without pictures is remembered as such.
 gui::Picture* GuiGetGraphicPicture(const std::wstring& entryName, bool alternative, gui::Container* container);
+// The loaded picture itself (the icon container's, never to be shown or changed): for a screen
+// that refills copies of its own instead of making new ones. Null under the same conditions.
+const gui::Picture* GuiFindGraphicPicture(const std::wstring& entryName, bool alternative);
 // Forgets the loaded pictures (their container deletes them).
 void GuiReleaseGraphicPictures();

@@ -28,19 +28,20 @@
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiItemCells.h"
+#include "game/screens/GuiItemGridLayout.h"
+#include "game/screens/GuiItemLookups.h"
 #include "game/screens/GuiKeyCodes.h"
-#include "game/screens/GuiScrollBars.h"
 #include "game/screens/GuiSetText.h"
 #include "game/screens/ScreensHooks.h"
 #include "game/screens/SelectGameObject.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <set>
 
 namespace
 {
-constexpr std::uint32_t kDescriptionAlignment = 104;
 constexpr std::uint16_t kDeleteKey = 46;
 constexpr const wchar_t* kFoodFolder = L"item\\food";
 
@@ -183,44 +184,20 @@ bool GuiInventory::OnInit()
     m_sell->AddHotKey(kDeleteKey);
     m_customize->SetVisible(false);
 
-    auto* cell = GuiFindItemPart<gui::Picture>(this, L"inventoryitem_0_0", gui::GuiTypePicture);
-    auto* marker = GuiFindItemPart<gui::Picture>(this, L"selecteditem_0_0", gui::GuiTypePicture);
-    auto* attached = GuiFindItemPart<gui::Picture>(this, L"attacheditem_0_0", gui::GuiTypePicture);
-    if (!cell || !marker || !attached)
+    const wchar_t* const markerNames[] = {L"selecteditem", L"attacheditem"};
+    GuiCellPicture markers[2];
+    GuiItemGridLayout layout;
+    const bool bound = GuiBindItemGridLayout(this, markerNames, markers, layout);
+    m_description = layout.description;
+    m_descriptionText = layout.descriptionText;
+    m_grid = layout.grid;
+    if (!bound)
     {
         return false;
     }
-    std::int32_t columns = 1;
-    std::int32_t rows = 1;
-    GuiCellBlockCounts(*cell, columns, rows);
-    m_cell = GuiTakeCellPicture(*cell, *cell);
-    m_marker = GuiTakeCellPicture(*marker, *cell);
-    m_attached = GuiTakeCellPicture(*attached, *cell);
-
-    m_description = GuiFindItemPart<gui::ScrollableContainer>(this, L"description", gui::GuiTypeScrollableContainer);
-    if (!m_description || !GuiAttachScrollBar(m_description, this, L"scrolldescription_top", L"scrolldescription",
-                                              L"scrolldescription_back", L"scrolldescription_thumb", false))
-    {
-        return false;
-    }
-    m_descriptionText = new gui::Text(m_description);
-    m_descriptionText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
-    m_descriptionText->SetAlignmentFlags(kDescriptionAlignment);
-
-    m_grid = GuiFindItemPart<gui::ScrollableContainer>(this, L"item", gui::GuiTypeScrollableContainer);
-    if (!m_grid || !GuiAttachScrollBar(m_grid, this, L"scrollitem_top", L"scrollitem_bottom", L"scrollitem_back",
-                                       L"scrollitem_thumb", false))
-    {
-        return false;
-    }
-    std::int32_t cellWidth = 0;
-    std::int32_t cellHeight = 0;
-    if (!GuiSetupGridFromTemplates(m_grid, this, L"inventoryitem", cellWidth, cellHeight))
-    {
-        return false;
-    }
-    GuiDeleteCellTemplates(this, L"selecteditem", columns, rows);
-    GuiDeleteCellTemplates(this, L"attacheditem", columns, rows);
+    m_cell = layout.cell;
+    m_marker = markers[0];
+    m_attached = markers[1];
     // The achievement menu's position markers share the layout; they are never seen.
     for (const wchar_t* name : {L"setposition_buildoptions", L"setposition_objectinfo"})
     {
@@ -298,6 +275,7 @@ void GuiInventory::OnShow()
     const std::wstring kept = GetSelectionName();
     m_selected = nullptr;
     m_shownFlag = true;
+    m_lookups.Forget();
     Fill();
     ClearSelection();
     gui::Container::Show();
@@ -323,6 +301,7 @@ void GuiInventory::OnHide()
     HideColorSetting();
     gui::Container::Hide();
     m_shownFlag = false;
+    m_lookups.Forget();
 }
 
 void GuiInventory::Refresh()
@@ -373,9 +352,17 @@ GuiInventoryItem* GuiInventory::NewItem(const std::wstring& name, const std::wst
     item->Reset();
     item->objectName = name;
     item->folder = folder;
-    item->alternativeIcon = folder + L"\\" + name;
     item->objectId = id;
-    item->name = std::to_wstring(id);
+    // Written into the button's own name: a refill makes no string per button.
+    wchar_t digits[10];
+    wchar_t* const end = std::end(digits);
+    wchar_t* first = end;
+    do
+    {
+        *--first = static_cast<wchar_t>(L'0' + id % 10);
+        id /= 10;
+    } while (id != 0);
+    item->name.assign(first, end);
     return item;
 }
 
@@ -413,9 +400,13 @@ void GuiInventory::FillInventory(std::vector<GuiInventoryItem*>& items)
     for (const std::uint32_t id : m_items)
     {
         const GameObjectPtr object = FindObject(id);
-        if (!object || GetEquipTarget(id) != avatarId ||
-            CustomizeIsDefaultAttachment(avatarId, object->GetFolder() + L"\\" + object->GetName()) ||
-            !IsListedInCategory(object))
+        if (!object || GetEquipTarget(id) != avatarId)
+        {
+            continue;
+        }
+        // The type path "folder\name" is the looked-up alternative icon's.
+        const GuiItemLookups::Icon& icon = m_lookups.Find(object->GetName(), object->GetFolder());
+        if (CustomizeIsDefaultAttachment(avatarId, icon.alternativeIcon) || !IsListedInCategory(object))
         {
             continue;
         }
@@ -528,12 +519,13 @@ void GuiInventory::PlaceItems(const std::vector<GuiInventoryItem*>& items)
 {
     m_shown.clear();
     m_grid->ResetGrid();
-    const std::wstring iconFolder = GuiIconFolder();
+    static const std::wstring kButtonLine = L"Inventory button: #, #";
     for (GuiInventoryItem* item : items)
     {
-        gui::Animation* animation = GuiPutItemIcon(*item, m_picturePool, m_animationPool, m_cell, iconFolder);
+        GuiItemLookups::Icon& icon = m_lookups.Find(item->objectName, item->folder);
+        gui::Animation* animation = GuiPutLookedUpIcon(*item, icon, m_picturePool, m_animationPool, m_cell);
         m_grid->AddToGrid(item, true, false);
-        LogConsoleFormat(LOGSOURCE(), L"Inventory button: #, #", item->pixelWidth, item->pixelHeight);
+        LogConsoleFormat(LOGSOURCE(), kButtonLine, item->pixelWidth, item->pixelHeight);
         item->SetColor(0.5f, 0.5f, 0.5f, 0.0f, true);
         item->attachedMarker = GuiPutCellMarker(*item, m_picturePool, m_attached, true);
         item->overlay = GuiPutCellMarker(*item, m_picturePool, m_marker, false);
@@ -545,7 +537,12 @@ void GuiInventory::PlaceItems(const std::vector<GuiInventoryItem*>& items)
         {
             animation->SetRelRect(0.0f, 0.0f, 1.0f, 1.0f, true);
         }
-        item->toolTip = item->GetNameText();
+        if (!icon.toolTipKnown)
+        {
+            icon.toolTip = item->GetNameText();
+            icon.toolTipKnown = true;
+        }
+        item->toolTip = icon.toolTip;
         m_shown.push_back(item);
         if (item->controllers.empty())
         {

@@ -13,6 +13,7 @@
 #include "game/screens/GuiCategoryScreen.h"
 #include "game/screens/GuiInventoryItem.h"
 #include "game/screens/GuiItemCells.h"
+#include "game/screens/GuiItemLookups.h"
 #include "game/screens/GuiScreen.h"
 
 #include <cstdint>
@@ -92,6 +93,7 @@ public:
     gui::ScrollableContainer* GetGrid() const { return m_grid; }
     const gui::ComponentPool<GuiInventoryItem>& GetItemPool() const { return m_itemPool; }
     const gui::ComponentPool<gui::Picture>& GetPicturePool() const { return m_picturePool; }
+    const GuiItemLookups& GetLookups() const { return m_lookups; }
 
 private:
     GuiInventoryItem* AsItem(gui::Component* sender) const;
@@ -127,6 +129,8 @@ private:
     std::vector<GuiInventoryItem*> m_fill;
     std::vector<std::uint32_t> m_items;
     std::vector<std::wstring> m_options;
+    // Forgotten when the screen shows or hides; refills while it shows reuse them.
+    GuiItemLookups m_lookups;
     // Destroyed before the layout: every pooled component leaves its parent as it goes.
     gui::ComponentPool<gui::Picture> m_picturePool{100};
     gui::ComponentPool<gui::Animation> m_animationPool{100};

@@ -58,11 +58,12 @@ void GuiInventoryData::OnItemActivated(const GuiBuildoptionsItemRecord& item, bo
     {
         const std::int32_t amount = *money;
         // The gift is added to the deposit the bank holds now. A bank that does not tell it would
-        // be given the gift alone as the park's whole money: the gift stays in the inventory.
+        // be given the gift alone as the park's whole money: the gift stays in the inventory. A
+        // console line, not an error line: an error line ends the running game.
         std::int64_t deposit = 0;
         if (!GetScreenDeposit(deposit))
         {
-            LogErrorFormat(LOGSOURCE(), false, L"GuiInventoryData: no deposit to pay the money gift # into", itemId);
+            LogConsoleFormat(LOGSOURCE(), L"GuiInventoryData: no deposit to pay the money gift # into", itemId);
             return;
         }
         ScreensHooks::Ask(&ScreensHooks::removeInventoryItem, false, avatar, itemId);

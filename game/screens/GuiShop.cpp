@@ -13,12 +13,13 @@
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiBindButtons.h"
-#include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/GuiItemCells.h"
+#include "game/screens/GuiItemGridLayout.h"
+#include "game/screens/GuiItemLookups.h"
 #include "game/screens/GuiNotice.h"
 #include "game/screens/GuiNumberText.h"
-#include "game/screens/GuiScrollBars.h"
+#include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/GuiSetText.h"
 #include "game/screens/GuiShopOpen.h"
 #include "game/screens/GuiWaitCursor.h"
@@ -30,8 +31,6 @@
 namespace
 {
 const wchar_t* const kNoDescription = L"No item selected therefore no description";
-// Fit, top, left.
-constexpr std::uint32_t kDescriptionAlignment = 104;
 
 // A text of the layout: white, in front of the screen.
 gui::Text* BindWhiteText(gui::Container* layer, const wchar_t* name)
@@ -147,42 +146,20 @@ bool GuiShop::OnInit()
     openShop->ResetControllers();
     openShop->Setup();
 
-    m_description = GuiFindItemPart<gui::ScrollableContainer>(this, L"description", gui::GuiTypeScrollableContainer);
-    if (!m_description || !GuiAttachScrollBar(m_description, this, L"scrolldescription_top", L"scrolldescription",
-                                              L"scrolldescription_back", L"scrolldescription_thumb", false))
+    const wchar_t* const markerNames[] = {L"selecteditem"};
+    GuiCellPicture markers[1];
+    GuiItemGridLayout layout;
+    const bool bound = GuiBindItemGridLayout(this, markerNames, markers, layout);
+    m_description = layout.description;
+    m_descriptionText = layout.descriptionText;
+    m_grid = layout.grid;
+    if (!bound)
     {
         return false;
     }
-    m_descriptionText = new gui::Text(m_description);
-    m_descriptionText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
-    m_descriptionText->SetAlignmentFlags(kDescriptionAlignment);
-
-    auto* cell = GuiFindItemPart<gui::Picture>(this, L"inventoryitem_0_0", gui::GuiTypePicture);
-    auto* marker = GuiFindItemPart<gui::Picture>(this, L"selecteditem_0_0", gui::GuiTypePicture);
-    if (!cell || !marker)
-    {
-        return false;
-    }
-    std::int32_t columns = 1;
-    std::int32_t rows = 1;
-    GuiCellBlockCounts(*cell, columns, rows);
-    m_cell = GuiTakeCellPicture(*cell, *cell);
-    m_marker = GuiTakeCellPicture(*marker, *cell);
-
-    m_grid = GuiFindItemPart<gui::ScrollableContainer>(this, L"item", gui::GuiTypeScrollableContainer);
-    if (!m_grid || !GuiAttachScrollBar(m_grid, this, L"scrollitem_top", L"scrollitem_bottom", L"scrollitem_back",
-                                       L"scrollitem_thumb", false))
-    {
-        return false;
-    }
-    std::int32_t cellWidth = 0;
-    std::int32_t cellHeight = 0;
-    if (!GuiSetupGridFromTemplates(m_grid, this, L"inventoryitem", cellWidth, cellHeight))
-    {
-        return false;
-    }
+    m_cell = layout.cell;
+    m_marker = markers[0];
     m_gridScrollStart = m_grid->verticalBar ? m_grid->verticalBar->relY : 0.0f;
-    GuiDeleteCellTemplates(this, L"selecteditem", columns, rows);
     return true;
 }
 
@@ -218,6 +195,8 @@ void GuiShop::OpenShop(std::uint32_t shopObject, std::uint32_t customer)
     }
     std::unique_ptr<GuiWaitCursor> wait = wasShown ? std::make_unique<GuiWaitCursor>() : nullptr;
     m_selected = nullptr;
+    // Looked up anew for each opening; refills while open reuse them.
+    m_lookups.Forget();
     m_shopObject = shopObject;
     m_customer = customer;
     Fill();
@@ -248,6 +227,7 @@ void GuiShop::CloseShop(bool leave)
     }
     gui::Container::Hide();
     ReleaseItems();
+    m_lookups.Forget();
     if (!leave)
     {
         GUISHOPOPEN()->Show();
@@ -280,7 +260,6 @@ void GuiShop::Fill()
         return;
     }
     ReleaseItems();
-    const std::wstring iconFolder = GuiIconFolder();
     LanguageImpl* language = Language();
     for (const GuiShopGroup& group : m_catalogue)
     {
@@ -292,10 +271,10 @@ void GuiShop::Fill()
             }
             GuiShopItem* item = m_itemPool.Allocate();
             item->Reset();
-            item->alternativeIcon = group.folder + L"\\" + name;
             item->objectName = name;
             item->folder = group.folder;
-            gui::Animation* animation = GuiPutItemIcon(*item, m_picturePool, m_animationPool, m_cell, iconFolder);
+            GuiItemLookups::Icon& icon = m_lookups.Find(name, group.folder);
+            gui::Animation* animation = GuiPutLookedUpIcon(*item, icon, m_picturePool, m_animationPool, m_cell);
             m_grid->AddToGrid(item, true, false);
             item->SetColor(0.5f, 0.5f, 0.5f, 0.0f, true);
             item->name = name;
@@ -309,8 +288,13 @@ void GuiShop::Fill()
             }
             if (language)
             {
-                language->SelectFolder(group.folder);
-                item->toolTip = language->FindText(name).hint;
+                if (!icon.toolTipKnown)
+                {
+                    language->SelectFolder(group.folder);
+                    icon.toolTip = language->FindText(name).hint;
+                    icon.toolTipKnown = true;
+                }
+                item->toolTip = icon.toolTip;
             }
             item->overlay = GuiPutCellMarker(*item, m_picturePool, m_marker, false);
             if (item->controllers.empty())
@@ -333,6 +317,24 @@ void GuiShop::Fill()
     }
     m_grid->SetTextColors(textColor, textShadowColor);
     m_grid->ChildrenChanged();
+}
+
+void GuiShop::RefreshItems()
+{
+    if (!loaded || IsHidden() || IsHiding())
+    {
+        return;
+    }
+    Fill();
+    ClearSelection();
+}
+
+void RefreshShopItems()
+{
+    if (auto* shop = dynamic_cast<GuiShop*>(FindGuiScreen(L"shopping")))
+    {
+        shop->RefreshItems();
+    }
 }
 
 void GuiShop::ReleaseItems()

@@ -9,6 +9,7 @@
 #include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Picture.h"
 #include "game/screens/GuiItemCells.h"
+#include "game/screens/GuiItemLookups.h"
 #include "game/screens/GuiScreen.h"
 #include "game/screens/GuiShopGroup.h"
 #include "game/screens/GuiShopItem.h"
@@ -47,6 +48,10 @@ public:
 
     void Fill();
     void ClearSelection();
+    // What the avatar may use changed (its quest level rose): a loaded shop that is neither hidden
+    // nor on its way out refills its grid and drops the selection; otherwise nothing happens, the
+    // next opening fills anyway.
+    void RefreshItems();
     void SelectItem(GuiShopItem* item);
     void ReleaseItems();
     // Enables "buy" when the count is affordable; false without a selection.
@@ -75,6 +80,7 @@ public:
     gui::Text* GetDescriptionText() const { return m_descriptionText; }
     const gui::ComponentPool<GuiShopItem>& GetItemPool() const { return m_itemPool; }
     const gui::ComponentPool<gui::Picture>& GetPicturePool() const { return m_picturePool; }
+    const GuiItemLookups& GetLookups() const { return m_lookups; }
 
 private:
     GuiShopItem* AsItem(gui::Component* sender) const;
@@ -113,6 +119,7 @@ private:
     float m_gridScrollStart = 0.0f;
     // Kept for their storage: a refill of an unchanged catalogue allocates no list.
     std::vector<GuiShopGroup> m_catalogue;
+    GuiItemLookups m_lookups;
     // Destroyed before the layout: every pooled component leaves its parent as it goes.
     gui::ComponentPool<gui::Picture> m_picturePool{100};
     gui::ComponentPool<gui::Animation> m_animationPool{100};
@@ -120,3 +127,6 @@ private:
 };
 
 GuiShop* GUISHOP();
+// The shop registered under its layer "shopping" refreshes its items (`GuiShop::RefreshItems`);
+// nothing when no shop screen is registered. For callers that must not make the screen.
+void RefreshShopItems();

@@ -206,7 +206,12 @@ void StateTest::Leave(const std::string& nextStateName, bool)
     {
         shop->EndTrading();
     }
-    HideGuiScreenByName(kTradeShopLayer);
+    // The hide-all leaves out some of the park's own screens (the radar map, the trade panel):
+    // shown on entering, they are hidden on leaving, or they stay over the main menu.
+    for (const wchar_t* screen : kParkScreens)
+    {
+        HideGuiScreenByName(screen);
+    }
     HideAllGuiScreens();
     // Every leave, also for a state of the same location: the park is the user's to keep.
     if (!SaveCurrentUser())

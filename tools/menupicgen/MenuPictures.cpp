@@ -1,6 +1,7 @@
 #include "tools/menupicgen/MenuPictures.h"
 #include "tools/menupicgen/FeatIcons.h"
 #include "tools/menupicgen/IndicationIcons.h"
+#include "tools/menupicgen/NeedIcons.h"
 #include "tools/menupicgen/WeatherIcons.h"
 #include "tools/scenegen/ImageFiles.h"
 #include "tools/scenegen/TgaFile.h"
@@ -585,6 +586,22 @@ RgbaImage FishIcon()
         });
 }
 
+// A bale of hay: a straw-coloured block with two cords round it.
+RgbaImage HayIcon()
+{
+    return OnDisc(
+        [](float x, float y, Colour paper)
+        {
+            if (RoundedDistance(x - 12.0f, y - 20.0f, 40.0f, 26.0f, 4.0f) >= 0.0f)
+            {
+                return paper;
+            }
+            const bool cord = std::fabs(x - 24.0f) < 1.5f || std::fabs(x - 40.0f) < 1.5f;
+            const bool stalk = std::fmod(y + x * 0.3f, 5.0f) < 1.0f;
+            return cord ? kBark : (stalk ? kSandDark : kSandLight);
+        });
+}
+
 // A swatch of a goat's coat or fur: the colour, with dark spots or long strands when asked.
 RgbaImage CoatIcon(Colour coat, bool spotted, bool shaggy)
 {
@@ -999,6 +1016,12 @@ std::vector<MenuPicture> BuildMenuPictures()
     pictures.push_back({"icon/user", "avatar_medal", MedalIcon()});
     pictures.push_back({"icon/item/food", "carrot", CarrotIcon()});
     pictures.push_back({"icon/item/food", "fish", FishIcon()});
+    pictures.push_back({"icon/item/food", "hay", HayIcon()});
+    // The need status panel's own need icons ("icon/need").
+    for (auto& [name, image] : BuildNeedIcons())
+    {
+        pictures.push_back({"icon/need", name, std::move(image), MenuPictureFormat::Png});
+    }
     pictures.push_back({"icon/actor", "goat_coat_white", CoatIcon(white, false, false)});
     pictures.push_back({"icon/actor", "goat_coat_brown", CoatIcon(brown, false, false)});
     pictures.push_back({"icon/actor", "goat_spotted", CoatIcon(white, true, false)});

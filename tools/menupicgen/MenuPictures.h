@@ -11,7 +11,8 @@
 // list and buttons, the in-game bar's buttons, the build options screen's parts and the catalogue's
 // icons (the lion's and the tulip's animated in numbered frames); the pie menu's panel and action
 // buttons; the icons of the bundled customisations (clothes, medal, food, the goat's coats and
-// furs); the indications' normal and alternative pictures (below "icon/indication").
+// furs) and the need status's own need icons (below "icon/need"); the indications' normal and
+// alternative pictures (below "icon/indication").
 #include "tools/scenegen/RgbaImage.h"
 
 #include <cstdint>

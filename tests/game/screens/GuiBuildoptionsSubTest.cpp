@@ -12,8 +12,10 @@
 #include "base/graphic/data/GraphicData.h"
 #include "base/graphic/focus/IndicationSystem.h"
 #include "base/graphic/system/GraphicSystemImpl.h"
+#include "base/gui/components/Manager.h"
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/drawing/GuiSpriteTransformPool.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
 #include "game/screens/GuiBuildItem.h"
@@ -746,6 +748,36 @@ TEST_F(GuiBuildoptionsSubTest, AGroupOfFiveFillsALineAndOneCellBeforeTheNextGrou
     EXPECT_EQ(count(L"indication_1_1"), 0);
     EXPECT_EQ(count(L"indicationvalue_0_2"), 1) << "the temperature's value";
     EXPECT_EQ(count(L"indicationvalue_0_0"), 0) << "the plant's own record has no value";
+}
+
+// Every hover rebuilds the indication grid from copies of its cells and line backgrounds: the
+// copies of the hover before give their texel rectangles and quad records back, so hovering to and
+// fro leaves the GUI's pools as the first hovers left them.
+TEST_F(GuiBuildoptionsSubTest, RepeatedHoversLeaveThePicturePoolsAtTheirSize)
+{
+    GuiBuildoptionsSub* panel = OpenPanel();
+    GuiBuildItem fern;
+    GuiBuildItem kiosk;
+    const auto hover = [&](int times)
+    {
+        for (int i = 0; i < times; ++i)
+        {
+            panel->ShowForItem(&Item(fern, L"plant", L"fern"), 0, 0);
+            panel->ShowForItem(&Item(kiosk, L"shop", L"kiosk"), 0, 0);
+        }
+    };
+    hover(1);
+    ASSERT_EQ(panel->GetIndicationContainer()->children.size(), 5u) << "the kiosk's line, two cells and values";
+    const std::size_t copies = panel->GetIndicationCopyCount();
+    const gui::GuiTexelRectPool& rects = gui::GUIMANAGER()->texelRectPool;
+    const std::size_t rectBlocks = rects.BlockCount();
+    const std::size_t quadBlocks = gui::GUISPRITETRANSFORMPOOL()->BlockCount();
+    // Some 12 copies a pair of hovers: enough to fill a block of each pool many times over.
+    hover(100);
+    EXPECT_EQ(rects.BlockCount(), rectBlocks);
+    EXPECT_EQ(gui::GUISPRITETRANSFORMPOOL()->BlockCount(), quadBlocks);
+    EXPECT_EQ(panel->GetIndicationCopyCount(), copies);
+    EXPECT_EQ(panel->GetIndicationContainer()->children.size(), 5u);
 }
 
 TEST_F(GuiBuildoptionsSubTest, IndicationIconsComeFromTheEntriesPicturesAlone)

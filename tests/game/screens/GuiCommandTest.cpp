@@ -1,6 +1,8 @@
 // The command ring over its bundled layout and test hooks: its parts and items, the scan values,
 // the target it chooses, the listener, the busy rule, and talking and operating (a trade office
 // greets and opens its shop).
+#include "CollisionWorld.h"
+#include "FixtureTerrain.h"
 #include "ScreenTest.h"
 
 #include "base/Application/EventSystem.h"
@@ -8,6 +10,7 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/KeyVocabulary.h"
+#include "base/ai/CollisionSystemImpl.h"
 #include "base/data/DataImpl.h"
 #include "base/gui/controls/Button.h"
 #include "base/utils/Singleton.h"
@@ -29,6 +32,8 @@ struct RingWorld
     std::uint32_t focused = 0;
     std::uint32_t interactor = 0;
     std::vector<std::string> calls;
+    // What the avatar's take action put into its inventory.
+    std::vector<std::uint32_t> taken;
 };
 RingWorld* g_ring = nullptr;
 
@@ -57,6 +62,18 @@ protected:
         {
             g_ring->calls.push_back("play " + std::to_string(target->GetId()) + " " + std::to_string(difference) + " " +
                                     std::to_string(animation));
+        };
+        // The avatar's controller walks to the target and, for the take, moves it into the
+        // avatar's inventory.
+        hooks.startActorAction = [](const GameObjectPtr& actor, const GameObjectPtr& target, std::int32_t action)
+        {
+            g_ring->calls.push_back("start " + std::to_string(actor->GetId()) + " " + std::to_string(target->GetId()) +
+                                    " " + std::to_string(action));
+            if (action == kAnimCodeTake)
+            {
+                g_ring->taken.push_back(target->GetId());
+            }
+            return true;
         };
         ScreensHooks::Install(hooks);
         temp.Write("init/datatypes.ini", "guiscanrange = float\nguiscanwidth = float\n");
@@ -258,4 +275,101 @@ TEST_F(GuiCommandTest, ShowingTwiceListensOnceAndHidingStopsIt)
     ring->Hide();
     ring->Hide();
     EXPECT_FALSE(ring->IsListenerRegistered());
+}
+
+namespace
+{
+// The ring over the small collision world: what stands in front of the avatar is found by the
+// scan, and the take needs an interaction place beside the plant on the ground mesh.
+class GuiCommandInViewTest : public GuiCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiCommandTest::SetUp();
+        ASSERT_NE(testsupport::MakeFixtureTerrain(1, 9, 100.0f), nullptr);
+        // The terrain's own store went with it: the ring's store again, with a scan that ends on
+        // the 800 x 800 ground mesh (a scan line's end off the mesh meets nothing).
+        temp.Write("init/menucontrollers/command.ini", "guiscanrange = 300\n");
+        DataImpl* store = DATA();
+        store->SetProgramFolder(temp.ProgramPath());
+        store->AddObjectFolder(L"init");
+        store->AddTypeFolder(L"init");
+        ASSERT_TRUE(store->Init());
+        ASSERT_TRUE(testsupport::StartCollisionWorld());
+        // The world's start-up application is gone: the screens' one runs again.
+        application = std::make_unique<TestApplication>();
+        GAMEOBJECTMANAGER()->AddIndexFlag(ACTOR);
+        GAMEOBJECTMANAGER()->RemoveObject(world.avatar);
+        world.avatar = Place(L"keeper", 200.0f, 400.0f, 10.0f, true)->GetId();
+        GameObjectPtr avatar = Object(world.avatar);
+        avatar->AddFloat("influenceradius", 300.0f);
+        avatar->AddLong("aistatetarget", 0);
+        avatar->AddAnimCode("targetanim", 110);
+    }
+    void TearDown() override
+    {
+        GAMEOBJECTMANAGER()->Clear();
+        GuiCommandTest::TearDown();
+        testsupport::StopCollisionWorld();
+    }
+
+    // An object of the collision world at (x, y), facing along x.
+    static GameObjectPtr Place(const wchar_t* name, float x, float y, float radius, bool actor)
+    {
+        GameObjectPtr object;
+        EXPECT_TRUE(GAMEOBJECTMANAGER()->CreateObject(object, name, L"npc", 0));
+        object->AddBool("actor", actor);
+        object->AddVec3("translation", Vec3f(x, y, 0.0f));
+        object->AddVec3("rotation", Vec3f(0.0f, 0.0f, 0.0f));
+        object->AddVec3("dimension", Vec3f(radius * 2.0f, radius * 2.0f, 50.0f));
+        object->AddFloat("collisionradius", radius);
+        object->AddPosition("position", COLLISIONSYSTEM()->MeshPositionAtFloat(x, y));
+        object->AddFloat("fineposx", 0.0f);
+        object->AddFloat("fineposy", 0.0f);
+        object->AddInt("cell", -1);
+        object->AddStringList("collisioncontextadd", {"standard", "animal", "visitor"});
+        object->AddString("collisiontype", std::string("visitor"));
+        object->AddULongList("colliderlist", {});
+        // Entered again so that the manager's actor index holds it.
+        GAMEOBJECTMANAGER()->RemoveObject(object->GetId());
+        GAMEOBJECTMANAGER()->AddObject(object);
+        EXPECT_TRUE(COLLISIONSYSTEM()->AddGameObject(object));
+        return object;
+    }
+    static GameObjectPtr Plant(float x, float y)
+    {
+        GameObjectPtr plant = Place(L"berrybush", x, y, 15.0f, false);
+        plant->AddBool("plant", true);
+        plant->AddStringList("emittertarget", {"berries"});
+        return plant;
+    }
+};
+} // namespace
+
+TEST_F(GuiCommandInViewTest, ThePlantInFrontOfTheAvatarIsTakenIntoItsInventory)
+{
+    const std::uint32_t bush = Plant(320.0f, 400.0f)->GetId();
+    // Behind the avatar: never met by the scan ahead.
+    Plant(80.0f, 400.0f);
+    GuiCommand* ring = OpenRing();
+    ASSERT_EQ(ring->GetScanRange(), 300.0f);
+    ring->Refresh();
+    EXPECT_EQ(ring->GetTargetId(), bush);
+    EXPECT_EQ(Applicable(ring), (std::vector<std::wstring>{L"take", L"operate", L"talk"}));
+    // The scan's query area is put back afterwards.
+    EXPECT_EQ(COLLISIONSYSTEM()->GetQueryHalfSide(), 0);
+
+    ring->FindItem(L"take")->Execute();
+    EXPECT_EQ(world.taken, std::vector<std::uint32_t>{bush});
+    ASSERT_EQ(world.calls.size(), 1u);
+    EXPECT_EQ(world.calls[0], "start " + std::to_string(world.avatar) + " " + std::to_string(bush) + " " +
+                                  std::to_string(kAnimCodeTake));
+
+    // No longer a plant: nothing to take, and nothing is taken.
+    *Object(bush)->BoolAt(PLANT) = false;
+    ring->Refresh();
+    EXPECT_EQ(Applicable(ring), (std::vector<std::wstring>{L"operate", L"talk"}));
+    ring->FindItem(L"take")->Execute();
+    EXPECT_EQ(world.taken.size(), 1u);
 }

@@ -8,12 +8,14 @@
 #include "base/GameObject/GameObjectManager.h"
 #include "base/GameObject/ObjectSubordinator.h"
 #include "base/data/DataImpl.h"
+#include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Button.h"
 #include "base/gui/controls/Text.h"
 #include "base/gui/widgets/GuiMessageBox.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "base/utils/Singleton.h"
 #include "game/screens/GuiCategoryScreen.h"
+#include "game/screens/GuiIcons.h"
 #include "game/screens/GuiInventory.h"
 #include "game/screens/GuiScreenRegistry.h"
 #include "game/screens/ScreensHooks.h"
@@ -392,4 +394,64 @@ TEST_F(GuiInventoryTest, TheRoleAndTheRegistryReachTheScreen)
     EXPECT_EQ(screen->GetShownItems().size(), 1u);
     HideGuiScreenByName(L"inventory");
     EXPECT_FALSE(screen->IsShown() || screen->IsShowing());
+}
+
+TEST_F(GuiInventoryTest, ButtonsShowTheirTypesIconsInEveryFill)
+{
+    // Two hats animated in numbered frames, a bell with a still icon, a stone without one.
+    AddPicture("cast/menu/icon/zoo/hat/hat_0001.tga");
+    AddPicture("cast/menu/icon/zoo/hat/hat_0002.tga");
+    const std::wstring bellIcon = AddPicture("cast/menu/icon/zoo/bell.tga");
+    const std::uint32_t hat = Make(L"hat");
+    const std::uint32_t otherHat = Make(L"hat");
+    const std::uint32_t bell = Make(L"bell");
+    const std::uint32_t stone = Make(L"stone");
+    world.inventory[world.avatar] = {hat, bell, otherHat, stone};
+    ASSERT_TRUE(GuiLoadGameIcons());
+    GuiInventory* screen = Open(0);
+    std::wstring cellTexture;
+    for (int fill = 0; fill < 3; ++fill)
+    {
+        SCOPED_TRACE(fill);
+        if (fill == 2)
+        {
+            // A new showing looks the icons up again.
+            screen->Hide();
+            screen->ShowCategory(0);
+        }
+        else if (fill == 1)
+        {
+            screen->Fill();
+        }
+        ASSERT_EQ(screen->GetShownItems().size(), 4u);
+        for (const GuiInventoryItem* item : screen->GetShownItems())
+        {
+            SCOPED_TRACE(item->name);
+            EXPECT_EQ(item->alternativeIcon, L"zoo\\" + item->objectName);
+            ASSERT_NE(item->background, nullptr);
+            const auto* frames = dynamic_cast<const gui::Animation*>(item->GetPicture(0));
+            if (item->objectName == L"hat")
+            {
+                ASSERT_NE(frames, nullptr);
+                EXPECT_EQ(frames->frames.size(), 2u);
+                EXPECT_EQ(frames->parent, item);
+            }
+            else
+            {
+                EXPECT_EQ(frames, nullptr);
+            }
+            if (item->objectName == L"bell")
+            {
+                EXPECT_EQ(TextureOf(item->background), bellIcon);
+            }
+            if (item->objectName == L"stone")
+            {
+                EXPECT_NE(TextureOf(item->background), bellIcon);
+                EXPECT_FALSE(TextureOf(item->background).empty());
+                cellTexture = TextureOf(item->background);
+            }
+        }
+        // The hats and the stone's cell background share the cell picture of the layout.
+        EXPECT_EQ(TextureOf(screen->GetShownItems()[0]->background), cellTexture);
+    }
 }

@@ -34,6 +34,8 @@ struct ShopWorld
     std::int64_t deposit = 1000;
     std::vector<GuiShopGroup> catalogue;
     std::set<std::wstring> refused;
+    // Items with a higher "minlevel" are refused, as the usage rules refuse them.
+    std::uint32_t questLevel = 0;
     std::map<std::wstring, std::uint32_t> owned;
     std::vector<std::pair<std::wstring, std::uint32_t>> purchases;
     int priceLookups = 0;
@@ -75,7 +77,12 @@ protected:
             out = g_shop->catalogue;
         };
         hooks.canUseItem = [](std::uint32_t, const std::wstring& name, const std::wstring& folder)
-        { return !g_shop->refused.contains(Key(name, folder)); };
+        {
+            DataObjectRef ref;
+            const bool known = DataObjectExists(name, folder) && ref.Set(name, folder);
+            const std::uint32_t minLevel = known ? Config::GetULong("minlevel", ref, nullptr, 0) : 0;
+            return !g_shop->refused.contains(Key(name, folder)) && minLevel <= g_shop->questLevel;
+        };
         hooks.countInventoryItems = [](std::uint32_t, const std::wstring& name, const std::wstring& folder)
         { return g_shop->owned[Key(name, folder)]; };
         hooks.purchaseItem =
@@ -95,7 +102,7 @@ protected:
         };
         ScreensHooks::Install(hooks);
 
-        temp.Write("init/datatypes.ini", "price = long\nunique = bool\n");
+        temp.Write("init/datatypes.ini", "price = long\nunique = bool\nminlevel = ulong\n");
         Entry("item/tool/brush", "price = 40\n");
         Entry("item/tool/rake", "price = 1048576\n");
         Entry("item/tool/bucket", "");
@@ -428,4 +435,43 @@ TEST_F(GuiShopTest, WithoutAnAvatarAFillKeepsTheGrid)
     unloaded->CloseShop(true);
     unloaded->OnBuy();
     EXPECT_TRUE(unloaded->GetShownItems().empty());
+}
+
+TEST_F(GuiShopTest, ARisenQuestLevelRefillsOnlyAShopOnScreen)
+{
+    Entry("item/treasure/map", "price = 20\nminlevel = 2\n");
+    ASSERT_TRUE(DATA()->Init());
+    world.catalogue.back().items.push_back(L"map");
+    world.questLevel = 1;
+    const std::vector<std::wstring> before{L"item\\tool\\brush", L"item\\tool\\rake", L"item\\tool\\bucket",
+                                           L"item\\food\\carrot", L"item\\treasure\\crown"};
+    std::vector<std::wstring> after = before;
+    after.push_back(L"item\\treasure\\map");
+
+    // No shop screen registered, and one registered but never loaded: nothing happens.
+    RefreshShopItems();
+    GUISHOP()->RefreshItems();
+    EXPECT_TRUE(GUISHOP()->GetShownItems().empty());
+
+    GuiShop* screen = OpenShop();
+    EXPECT_EQ(Listed(screen), before);
+    screen->OnItemClicked(Item(screen, L"brush"));
+    world.questLevel = 2;
+    RefreshShopItems();
+    EXPECT_EQ(Listed(screen), after);
+    EXPECT_EQ(screen->GetSelected(), nullptr);
+    EXPECT_EQ(screen->GetSelectionName(), L"");
+    EXPECT_FALSE(screen->GetButton(L"buy")->enabled);
+
+    // Parked (hiding, then hidden): the grid stays as it is until the shop opens again.
+    world.questLevel = 1;
+    screen->CloseShop(false);
+    ASSERT_TRUE(screen->IsHiding() || screen->IsHidden());
+    world.catalogue.front().items.pop_back();
+    RefreshShopItems();
+    EXPECT_TRUE(screen->GetShownItems().empty());
+    screen->FinishHide();
+    ASSERT_TRUE(screen->IsHidden());
+    RefreshShopItems();
+    EXPECT_TRUE(screen->GetShownItems().empty());
 }

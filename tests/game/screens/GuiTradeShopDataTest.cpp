@@ -2,6 +2,7 @@
 // categories, locks, the animal limit, buying, accepting and declining offers) and the avatar's
 // inventory (mission levels, money gifts, attachments, items put into the hand), with the paths
 // that name their objects.
+#include "LogLines.h"
 #include "ScreenTest.h"
 
 #include "base/Application/LanguageImpl.h"
@@ -614,7 +615,11 @@ TEST_F(GuiTradeShopDataTest, UsingAnInventoryItemTakesItOutOfTheInventory)
         ASSERT_EQ(items.size(), 1u);
         EXPECT_FALSE(items[0].locked);
         bool refresh = false;
+        const LogLines log(temp.ProgramPath() + L"\\log\\");
         inventory.OnItemActivated(items[0], &refresh);
+        // A refusal is a console line: an error line would end the running game.
+        EXPECT_EQ(log.Errors(L"GuiInventoryData"), 0);
+        EXPECT_EQ(log.Console(L"no deposit to pay the money gift"), c.bankAnswers ? 0 : 1);
         EXPECT_EQ(world.calls, c.calls);
         EXPECT_EQ(world.deposit, c.deposit);
         EXPECT_EQ(questions, c.questions);

@@ -161,6 +161,25 @@ TEST_F(StateLocationsTest, LoadingAGamePausesTheQuestsAndWithdrawsTheUsersOnLeav
     }
 }
 
+TEST_F(StateLocationsTest, LeavingTheParkHidesTheScreensItShowed)
+{
+    // The hide-all of a state change leaves the radar map and the trade panel alone.
+    for (const wchar_t* name : {L"frontend", L"undoredo", L"frontend_buildoptions", L"shop"})
+    {
+        AddScreen(name);
+    }
+    Be("ingame");
+    for (const wchar_t* name : {L"radarmap", L"shop", L"undoredo", L"frontmenu"})
+    {
+        EXPECT_TRUE(Shown(name)) << testing::PrintToString(std::wstring(name));
+    }
+    Be("mainmenu");
+    for (const wchar_t* name : {L"radarmap", L"shop", L"undoredo", L"frontmenu"})
+    {
+        EXPECT_FALSE(Shown(name)) << testing::PrintToString(std::wstring(name));
+    }
+}
+
 TEST_F(StateLocationsTest, OutdoorAndAirportFollowTheControlledActorWhenThereIsOne)
 {
     // The controller keeps what it is told in the master camera's object.

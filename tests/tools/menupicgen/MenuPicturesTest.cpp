@@ -506,3 +506,80 @@ TEST(MenuPicturesTest, AnimatedIconsNumberTheirFramesFromOneWithoutGapsAndMoveEv
         }
     }
 }
+
+// The need status's icons: its own ones name needs the language knows (their name text), and each
+// bundled item of the fallback folders that offers a food, care or training need has its icon and
+// offers it through a typed float.
+TEST(MenuPicturesTest, NeedIconsNameKnownNeedsAndEveryOfferingItemHasItsIcon)
+{
+    std::set<std::pair<std::string, std::string>> generated;
+    for (const MenuPicture& picture : BuildMenuPictures())
+    {
+        generated.emplace(picture.layer, picture.name);
+    }
+    std::set<std::string> needLabels;
+    std::ifstream text(MenuSources() / ".." / ".." / "text" / "en.txt.utf8");
+    ASSERT_TRUE(text);
+    for (std::string line; std::getline(text, line);)
+    {
+        if (line.rfind("need\t", 0) == 0)
+        {
+            needLabels.insert(line.substr(5, line.find('\t', 5) - 5));
+        }
+    }
+    std::size_t needIcons = 0;
+    for (const auto& [layer, name] : generated)
+    {
+        if (layer == "icon/need")
+        {
+            ++needIcons;
+            EXPECT_TRUE(needLabels.count(name)) << name << " has an icon but no need text";
+        }
+    }
+    EXPECT_GT(needIcons, 0u);
+
+    // The offers are floats of the data types: an untyped one would not count as an offer.
+    std::set<std::string> floats;
+    std::ifstream types(MenuSources() / ".." / "datatypes.ini");
+    ASSERT_TRUE(types);
+    for (std::string line; std::getline(types, line);)
+    {
+        const std::size_t equals = line.find(" = ");
+        if (equals != std::string::npos && line.substr(equals + 3) == "float")
+        {
+            floats.insert(line.substr(0, equals));
+        }
+    }
+    std::size_t offering = 0;
+    for (const char* folder : {"food", "care", "train"})
+    {
+        const std::filesystem::path items = MenuSources() / ".." / "item" / folder;
+        if (!std::filesystem::exists(items))
+        {
+            continue;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(items))
+        {
+            std::ifstream in(file.path());
+            bool offers = false;
+            for (std::string line; std::getline(in, line);)
+            {
+                if (line.rfind("offer", 0) == 0)
+                {
+                    offers = true;
+                    const std::string key = line.substr(0, line.find(' '));
+                    EXPECT_TRUE(floats.count(key))
+                        << key << " of " << file.path().filename() << " is not a typed float";
+                }
+            }
+            if (offers)
+            {
+                ++offering;
+                const std::string name = file.path().stem().string();
+                EXPECT_TRUE(generated.count({std::string("icon/item/") + folder, name}))
+                    << folder << "/" << name << " offers a need but has no icon";
+            }
+        }
+    }
+    EXPECT_GT(offering, 0u);
+}
