@@ -8,10 +8,10 @@
 #include "base/GameObject/GameObject.h"
 #include "base/GameObject/GameObjectManager.h"
 #include "base/gui/core/GuiApplication.h"
-#include "base/utils/ErrorImpl.h"
 #include "base/utils/Singleton.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/QuietBenchLogs.h"
 #include "game/screens/GuiInventory.h"
 #include "game/screens/GuiShop.h"
 #include "game/screens/ScreensHooks.h"
@@ -76,9 +76,7 @@ public:
     Fixture()
     {
         // The log exists first: making it later would point it back at its default folder.
-        ERROR()->consoleEnabled = false;
-        ERROR()->debugEnabled = false;
-        SetLogFolder(temp.ProgramPath() + L"\\");
+        benchsupport::QuietBenchLogs(temp.ProgramPath());
         const std::string header =
             "Type|Name|Parent|Texture|UVPosX|UVPosY|UVSizeX|UVSizeY|VecNumX|VecNumY|VecUVOffsetX|VecUVOffsetY\n";
         for (const auto& [layer, rows] : {std::pair<std::string, std::string>{"inventory", kInventoryRows},
@@ -88,9 +86,7 @@ public:
             const std::string table = header + kGridRows + rows;
             temp.WriteUtf16("menu/" + layer + ".txt", std::wstring(table.begin(), table.end()));
         }
-        screen.layoutFolders = {Path(temp.Path() / "menu")};
-        screen.castFolders = {Path(temp.Path() / "cast")};
-        screen.Install();
+        screen.Install({Path(temp.Path() / "menu")}, {Path(temp.Path() / "cast")});
         renderer = std::make_unique<RecordingRenderer>();
         for (const char* layer : {"inventory", "shopping"})
         {

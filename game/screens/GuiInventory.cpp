@@ -597,21 +597,6 @@ GuiInventoryItem* GuiInventory::FindItemByName(const std::wstring& name) const
     return nullptr;
 }
 
-void GuiInventory::ShowDescription(const std::wstring& text)
-{
-    if (m_description->verticalBar)
-    {
-        m_description->verticalBar->SetPosition(0.0f);
-    }
-    m_descriptionText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
-    GuiSetTextIfChanged(m_descriptionText, text);
-    m_description->ChildrenChanged();
-    if (m_description->verticalBar)
-    {
-        m_description->verticalBar->SetPosition(0.0f);
-    }
-}
-
 void GuiInventory::SelectItem(GuiInventoryItem* item)
 {
     if (!loaded || !item)
@@ -629,7 +614,7 @@ void GuiInventory::SelectItem(GuiInventoryItem* item)
     m_sell->SetEnabled(item->objectId != 0 && m_category != kCategoryTrainTools && CommandIsDisposalEnabled());
     GuiSetTextIfChanged(m_itemNameText, item->GetNameText());
     GuiSetTextIfChanged(m_valueText, item->GetPriceText());
-    ShowDescription(item->GetStageText());
+    GuiShowItemDescription(m_description, m_descriptionText, item->GetStageText());
     UpdateButtons();
 }
 
@@ -651,7 +636,7 @@ void GuiInventory::ClearSelection()
     }
     GuiSetTextIfChanged(m_itemNameText, noItem);
     GuiSetTextIfChanged(m_valueText, std::wstring());
-    ShowDescription(std::wstring());
+    GuiShowItemDescription(m_description, m_descriptionText, std::wstring());
     UpdateButtons();
 }
 

@@ -101,7 +101,6 @@ private:
     void FillInventory(std::vector<GuiInventoryItem*>& items);
     void FillCustomize(std::vector<GuiInventoryItem*>& items);
     bool IsListedInCategory(const GameObjectPtr& object) const;
-    void ShowDescription(const std::wstring& text);
     void HideColorSetting();
 
     bool m_shownFlag = false;

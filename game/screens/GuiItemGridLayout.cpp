@@ -2,9 +2,11 @@
 
 #include "base/gui/controls/Picture.h"
 #include "base/gui/controls/Text.h"
+#include "base/gui/widgets/ScrollBar.h"
 #include "base/gui/widgets/ScrollableContainer.h"
 #include "game/screens/GuiGlobals.h"
 #include "game/screens/GuiScrollBars.h"
+#include "game/screens/GuiSetText.h"
 
 #include <string>
 #include <vector>
@@ -75,4 +77,19 @@ bool GuiBindItemGridLayout(gui::Container* layer, std::span<const wchar_t* const
         GuiDeleteCellTemplates(layer, name, columns, rows);
     }
     return true;
+}
+
+void GuiShowItemDescription(gui::ScrollableContainer* description, gui::Text* descriptionText, const std::wstring& text)
+{
+    if (description->verticalBar)
+    {
+        description->verticalBar->SetPosition(0.0f);
+    }
+    descriptionText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
+    GuiSetTextIfChanged(descriptionText, text);
+    description->ChildrenChanged();
+    if (description->verticalBar)
+    {
+        description->verticalBar->SetPosition(0.0f);
+    }
 }

@@ -6,6 +6,7 @@
 #include "game/screens/GuiItemCells.h"
 
 #include <span>
+#include <string>
 
 namespace gui
 {
@@ -27,3 +28,7 @@ struct GuiItemGridLayout
 // found so far bound.
 bool GuiBindItemGridLayout(gui::Container* layer, std::span<const wchar_t* const> markerNames,
                            std::span<GuiCellPicture> markers, GuiItemGridLayout& layout);
+
+// Shows the text in the bound description area, scrolled to its top.
+void GuiShowItemDescription(gui::ScrollableContainer* description, gui::Text* descriptionText,
+                            const std::wstring& text);

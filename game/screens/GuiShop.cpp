@@ -365,21 +365,6 @@ GuiShopItem* GuiShop::AsItem(gui::Component* sender) const
     return item && std::find(m_shown.begin(), m_shown.end(), item) != m_shown.end() ? item : nullptr;
 }
 
-void GuiShop::ShowDescription(const std::wstring& text)
-{
-    if (m_description->verticalBar)
-    {
-        m_description->verticalBar->SetPosition(0.0f);
-    }
-    m_descriptionText->SetRelRect(0.0f, 0.0f, 0.99f, 0.99f, true);
-    GuiSetTextIfChanged(m_descriptionText, text);
-    m_description->ChildrenChanged();
-    if (m_description->verticalBar)
-    {
-        m_description->verticalBar->SetPosition(0.0f);
-    }
-}
-
 void GuiShop::SetCountText()
 {
     GuiSetTextIfChanged(m_countText, std::to_wstring(m_count));
@@ -404,7 +389,7 @@ void GuiShop::SelectItem(GuiShopItem* item)
     m_selected = item;
     GuiSetItemMarked(item, true);
     GuiSetTextIfChanged(m_itemNameText, item->GetNameText());
-    ShowDescription(item->GetStageText());
+    GuiShowItemDescription(m_description, m_descriptionText, item->GetStageText());
     m_count = 1;
     SetCountText();
     const bool unique = item->IsUnique();
@@ -432,7 +417,7 @@ void GuiShop::ClearSelection()
         noItem = language->GetText(L"noitem").textual;
     }
     GuiSetTextIfChanged(m_itemNameText, noItem);
-    ShowDescription(kNoDescription);
+    GuiShowItemDescription(m_description, m_descriptionText, kNoDescription);
     GuiSetTextIfChanged(m_amountText, std::wstring());
     GuiSetTextIfChanged(m_priceText, std::wstring());
 }

@@ -86,7 +86,6 @@ private:
     GuiShopItem* AsItem(gui::Component* sender) const;
     void OnCloseShopping() { CloseShop(false); }
     void OnExit() { CloseShop(true); }
-    void ShowDescription(const std::wstring& text);
     void SetCountText();
     void SetPriceText(std::int64_t price);
     std::uint32_t AvatarId() const;
