@@ -20,6 +20,7 @@
 #include "base/utils/LogFormat.h"
 #include "base/utils/Singleton.h"
 #include "base/utils/StringConvert.h"
+#include "game/screens/GuiCustomizableFoods.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiIcons.h"
 #include "game/screens/ScreensHooks.h"
@@ -30,7 +31,7 @@
 
 namespace
 {
-const wchar_t* const kFoodFolder = L"item\\food";
+const wchar_t* const kFoodFolder = kGuiFoodFolder;
 // Made once: the log's format is taken as a string, and a line per entry would make one each.
 const std::wstring kButtonLine = L"Inventory button: #, #";
 
@@ -359,22 +360,9 @@ void GuiCustomize::ListFoods()
     }
     m_foodsListed = true;
     m_foods.clear();
-    DataImpl* store = DATA();
-    const std::uint32_t count = store->GetObjectCount(kFoodFolder);
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (const std::wstring& name : GuiCustomizableFoodNames())
     {
-        const std::wstring name = store->GetObjectName(i, kFoodFolder);
-        if (name.empty() || !DataObjectExists(name, kFoodFolder))
-        {
-            continue;
-        }
-        const DataObjectRef food(name, kFoodFolder);
-        const bool mounted = Config::HasString("sourcenodename", food) || Config::HasString("texturelayer", food) ||
-                             Config::HasString("parentnodename", food);
-        if (mounted && !Config::HasBool("notcustomizeable", food))
-        {
-            m_foods.emplace_back(name, PathOf(kFoodFolder, name));
-        }
+        m_foods.emplace_back(name, PathOf(kFoodFolder, name));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "game/screens/GuiBindButtons.h"
 #include "game/screens/GuiBuildoptions.h"
 #include "game/screens/GuiColorSetting.h"
+#include "game/screens/GuiCustomizableFoods.h"
 #include "game/screens/GuiCustomize.h"
 #include "game/screens/GuiFrontMenuInventory.h"
 #include "game/screens/GuiGlobals.h"
@@ -43,7 +44,7 @@
 namespace
 {
 constexpr std::uint16_t kDeleteKey = 46;
-constexpr const wchar_t* kFoodFolder = L"item\\food";
+constexpr const wchar_t* kFoodFolder = kGuiFoodFolder;
 
 LanguageImpl* Language()
 {
@@ -475,20 +476,9 @@ void GuiInventory::FillCustomize(std::vector<GuiInventoryItem*>& items)
     {
         return;
     }
-    DataImpl* store = DATA();
-    const std::uint32_t count = store->GetObjectCount(kFoodFolder);
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (const std::wstring& name : GuiCustomizableFoodNames())
     {
-        const std::wstring name = store->GetObjectName(i, kFoodFolder);
-        if (name.empty() || !DataObjectExists(name, kFoodFolder))
-        {
-            continue;
-        }
-        const DataObjectRef food(name, kFoodFolder);
-        const bool mounted = Config::HasString("sourcenodename", food) || Config::HasString("texturelayer", food) ||
-                             Config::HasString("parentnodename", food);
-        if (!mounted || Config::HasBool("notcustomizeable", food) ||
-            CustomizeIsDefaultAttachment(focusedId, std::wstring(kFoodFolder) + L"\\" + name))
+        if (CustomizeIsDefaultAttachment(focusedId, std::wstring(kFoodFolder) + L"\\" + name))
         {
             continue;
         }
