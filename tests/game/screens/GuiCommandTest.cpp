@@ -22,7 +22,6 @@
 #include "game/screens/ScreensHooks.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,16 +138,7 @@ TEST_F(GuiCommandTest, InitialisationBindsTheSlotsAndMakesTheThreeItemsOnce)
     for (const char* part : {"commandback", "button1", "button5"})
     {
         SCOPED_TRACE(part);
-        std::string table;
-        std::istringstream lines(BundledMenuTable("command"));
-        for (std::string line; std::getline(lines, line);)
-        {
-            if (line.find(std::string("|") + part + "|") == std::string::npos)
-            {
-                table += line + "\n";
-            }
-        }
-        WriteTable("menu/command.txt", table);
+        WriteTable("menu/command.txt", BundledMenuTableWithout("command", part));
         EXPECT_FALSE(GUICOMMAND()->Init(false));
         DestroySingletons();
         ScreensHooks::Install(ScreensHooks::Get());

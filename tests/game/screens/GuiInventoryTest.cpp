@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,16 +177,7 @@ TEST_F(GuiInventoryTest, InitialisationNeedsEveryNamedPart)
           "selecteditem", "attacheditem", "description", "item", "scrollitem_thumb"})
     {
         SCOPED_TRACE(part);
-        std::string table;
-        std::istringstream lines(BundledMenuTable("inventory"));
-        for (std::string line; std::getline(lines, line);)
-        {
-            if (line.find(std::string("|") + part + "|") == std::string::npos)
-            {
-                table += line + "\n";
-            }
-        }
-        WriteTable("menu/inventory.txt", table);
+        WriteTable("menu/inventory.txt", BundledMenuTableWithout("inventory", part));
         EXPECT_FALSE(GUIINVENTORY()->Init(false));
         GUIINVENTORY()->ShowCategory(1);
         GUIINVENTORY()->Refresh();

@@ -20,7 +20,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,16 +186,7 @@ TEST_F(GuiShopTest, InitialisationNeedsEveryNamedPart)
                              "scrolldescription_thumb", "inventoryitem", "selecteditem", "item", "scrollitem_back"})
     {
         SCOPED_TRACE(part);
-        std::string table;
-        std::istringstream lines(BundledMenuTable("shopping"));
-        for (std::string line; std::getline(lines, line);)
-        {
-            if (line.find(std::string("|") + part + "|") == std::string::npos)
-            {
-                table += line + "\n";
-            }
-        }
-        WriteTable("menu/shopping.txt", table);
+        WriteTable("menu/shopping.txt", BundledMenuTableWithout("shopping", part));
         EXPECT_FALSE(GUISHOP()->Init(false));
         GUISHOP()->OpenShop(0, world.avatar);
         EXPECT_FALSE(GUISHOP()->IsShown() || GUISHOP()->IsShowing());

@@ -195,6 +195,20 @@ std::string ScreenTest::BundledMenuTable(const std::string& layer)
     return BundledDataFile("init/menu/" + layer + ".txt.utf8");
 }
 
+std::string ScreenTest::BundledMenuTableWithout(const std::string& layer, const std::string& part)
+{
+    std::string table;
+    std::istringstream lines(BundledMenuTable(layer));
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.find("|" + part + "|") == std::string::npos)
+        {
+            table += line + "\n";
+        }
+    }
+    return table;
+}
+
 void ScreenTest::WriteBundledLayout(const std::string& layer)
 {
     const std::string table = BundledMenuTable(layer);

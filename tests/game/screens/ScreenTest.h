@@ -44,6 +44,8 @@ protected:
     void WriteObjectInfoLayout(const std::string& table = BundledMenuTable("objectinfo"));
     // The UTF-8 source of a bundled layout table of data/init/menu.
     static std::string BundledMenuTable(const std::string& layer);
+    // The same without the rows that name the part (a layout missing that part).
+    static std::string BundledMenuTableWithout(const std::string& layer, const std::string& part);
     // The bytes of a bundled file of data/ (a path below it, such as "init/quest/x.qst").
     static std::string BundledDataFile(const std::string& relative);
     // With the layout "frontend_buildoptions" written: the bundled "buildoptions" and
