@@ -562,17 +562,13 @@ void GuiInventory::ReleaseItems()
     }
     m_selected = nullptr;
     m_grid->DeleteItems();
-    m_itemPool.Rewind();
-    m_picturePool.Rewind();
-    m_animationPool.Rewind();
-    m_itemPool.ForEach([](GuiInventoryItem& item) { GuiDetachItemChildren(item); });
+    GuiRewindItemPools(m_itemPool, m_picturePool, m_animationPool);
     m_shown.clear();
 }
 
 GuiInventoryItem* GuiInventory::AsItem(gui::Component* sender) const
 {
-    auto* item = dynamic_cast<GuiInventoryItem*>(sender);
-    return item && std::find(m_shown.begin(), m_shown.end(), item) != m_shown.end() ? item : nullptr;
+    return GuiFindShownItem(m_shown, sender);
 }
 
 GuiInventoryItem* GuiInventory::FindItemByName(const std::wstring& name) const

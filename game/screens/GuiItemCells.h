@@ -7,9 +7,11 @@
 #include "base/gui/controls/Animation.h"
 #include "base/gui/controls/Picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class GuiItem;
 
@@ -59,3 +61,22 @@ gui::Picture* GuiPutCellMarker(GuiItem& item, gui::ComponentPool<gui::Picture>& 
 void GuiSetItemMarked(GuiItem* item, bool marked);
 // The pooled pictures of the last fill leave the item (their controllers with them).
 void GuiDetachItemChildren(GuiItem& item);
+
+// Every pooled button, picture and animation goes back to its pool for the next fill, each button
+// without the pictures of the last one.
+template <class Item>
+void GuiRewindItemPools(gui::ComponentPool<Item>& items, gui::ComponentPool<gui::Picture>& pictures,
+                        gui::ComponentPool<gui::Animation>& animations)
+{
+    items.Rewind();
+    pictures.Rewind();
+    animations.Rewind();
+    items.ForEach([](Item& item) { GuiDetachItemChildren(item); });
+}
+
+// The shown button the sender is; nullptr for any other component.
+template <class Item> Item* GuiFindShownItem(const std::vector<Item*>& shown, gui::Component* sender)
+{
+    auto* item = dynamic_cast<Item*>(sender);
+    return item && std::find(shown.begin(), shown.end(), item) != shown.end() ? item : nullptr;
+}

@@ -351,18 +351,14 @@ void GuiShop::ReleaseItems()
     }
     m_selected = nullptr;
     m_grid->DeleteItems();
-    m_itemPool.Rewind();
-    m_picturePool.Rewind();
-    m_animationPool.Rewind();
-    m_itemPool.ForEach([](GuiShopItem& item) { GuiDetachItemChildren(item); });
+    GuiRewindItemPools(m_itemPool, m_picturePool, m_animationPool);
     m_grid->ResetGrid();
     m_shown.clear();
 }
 
 GuiShopItem* GuiShop::AsItem(gui::Component* sender) const
 {
-    auto* item = dynamic_cast<GuiShopItem*>(sender);
-    return item && std::find(m_shown.begin(), m_shown.end(), item) != m_shown.end() ? item : nullptr;
+    return GuiFindShownItem(m_shown, sender);
 }
 
 void GuiShop::SetCountText()
