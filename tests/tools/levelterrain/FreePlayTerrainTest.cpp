@@ -73,6 +73,22 @@ void ExpectEveryColliderOnTheMeshWhereItStands()
     }
     EXPECT_GT(checked, 0);
 }
+
+// Loads the shipped park built with the layout and names its objects by id ("folder\name"); the
+// data and the level stay loaded for the caller.
+void LoadFreePlayObjectNames(const FreePlayLayout& layout, std::map<std::uint32_t, std::wstring>& names)
+{
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), layout, text, error)) << error;
+    SetLogFolder(testsupport::ProgramLifetimeFolder());
+    ASSERT_TRUE(testsupport::StartBundledData());
+    ASSERT_TRUE(testsupport::LoadLevelText(text));
+    for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
+    {
+        names[id] = object->GetFolder() + L"\\" + object->GetName();
+    }
+}
 } // namespace
 
 TEST(FreePlayTerrain, TheBlockReadsBackAsThePark)
@@ -567,18 +583,7 @@ TEST(FreePlayTerrain, TheShippedParksWasteBinAndClosedGateComeLastAndMoveNothing
     layout.kiosk = true;
     layout.stationDoor = true;
     const auto load = [&layout](std::map<std::uint32_t, std::wstring>& names)
-    {
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), layout, text, error)) << error;
-        SetLogFolder(testsupport::ProgramLifetimeFolder());
-        ASSERT_TRUE(testsupport::StartBundledData());
-        ASSERT_TRUE(testsupport::LoadLevelText(text));
-        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
-        {
-            names[id] = object->GetFolder() + L"\\" + object->GetName();
-        }
-    };
+    { LoadFreePlayObjectNames(layout, names); };
     std::map<std::uint32_t, std::wstring> before;
     load(before);
     DestroySingletons();
@@ -644,18 +649,7 @@ TEST(FreePlayTerrain, TheShippedParksTradeOfficeComesLastWithItsShopAndKeeper)
     layout.stationDoor = true;
     layout.wasteBinAndGate = true;
     const auto load = [&layout](std::map<std::uint32_t, std::wstring>& names)
-    {
-        std::string text;
-        std::string error;
-        ASSERT_TRUE(BuildFreePlayLevelText(BundledDataPath(), layout, text, error)) << error;
-        SetLogFolder(testsupport::ProgramLifetimeFolder());
-        ASSERT_TRUE(testsupport::StartBundledData());
-        ASSERT_TRUE(testsupport::LoadLevelText(text));
-        for (const auto& [id, object] : GAMEOBJECTMANAGER()->GetObjects())
-        {
-            names[id] = object->GetFolder() + L"\\" + object->GetName();
-        }
-    };
+    { LoadFreePlayObjectNames(layout, names); };
     std::map<std::uint32_t, std::wstring> before;
     load(before);
     DestroySingletons();
